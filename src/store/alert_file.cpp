@@ -1,0 +1,1 @@
+// The alert definition file reader and writer.

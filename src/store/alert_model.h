@@ -1,0 +1,439 @@
+#pragma once
+// The alert definitions in memory.
+//
+// One AlertList per run holds the definitions in file order. Each AlertEntry carries the three
+// names and an AlertBody: the definition's fixed part and one record per subvector it holds, in
+// the encodings of the SNA alert major vector (X'92' generic alert data, X'93' probable causes,
+// X'94'/X'95'/X'96' user, install and failure causes, X'97' cause undetermined, X'98' detailed
+// data, X'05' hierarchy/resource list, X'10'/X'11' product set identification, X'31'
+// self-defining text) plus the program's own X'FE' block of further subvectors.
+//
+// Records own their children: a null pointer or an empty chain means the thing is absent, and
+// releasing a definition releases its whole tree. Every record starts zero-filled apart from its
+// key byte; fields named reserved are carried unchanged from the file and zero otherwise. The
+// file reader and writer (alert_file.h) convert between these records and the file's bytes.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <variant>
+
+#include "store/chain.h"
+
+namespace quentaro::store {
+
+using Byte = std::uint8_t;
+using Word = std::uint16_t;
+
+// A code point as it is written in hexadecimal: X'12C4' is {0x12, 0xC4}.
+using CodePoint = std::array<Byte, 2>;
+
+inline constexpr int kMaxCodePoints = 20;
+
+// ---------------------------------------------------------------------------------------------
+// The detail rule: the third hexadecimal digit of a cause or recommended-action code point (the
+// high half of its second byte) says what detail follows it: A or B one detailed data element,
+// C two, D three, E one product index element, any other digit nothing. The reader depends on it
+// to know how many element images follow a list, so an editor that changes a code point changes
+// its detail slot to match.
+
+enum class DetailKind { kNone, kDataElements, kProductIndex };
+
+struct DetailRule {
+  DetailKind kind = DetailKind::kNone;
+  int dataElements = 0;  // 1 to 3 for kDataElements, else 0
+};
+
+constexpr DetailRule DetailRuleOf(CodePoint codePoint) {
+  switch (codePoint[1] >> 4) {
+    case 0xA:
+    case 0xB:
+      return {DetailKind::kDataElements, 1};
+    case 0xC:
+      return {DetailKind::kDataElements, 2};
+    case 0xD:
+      return {DetailKind::kDataElements, 3};
+    case 0xE:
+      return {DetailKind::kProductIndex, 0};
+    default:
+      return {};
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Detail elements.
+
+// The detailed data element (key X'82'). In the file its 50th byte, the qualifier byte, packs
+// productCode (four bits), productFlag (one bit) and productIndex (three bits); here they are kept
+// apart.
+struct DetailedDataElement : Links<DetailedDataElement> {
+  Byte key = 0x82;
+  Byte emptyFlag = 0;     // 1 when the element carries no data bytes
+  Byte length = 0;        // number of data bytes + 3
+  Byte dataId = 0;
+  Byte dataEncoding = 0;  // 0 hexadecimal bytes, 1 binary number (4 bytes), X'11' characters
+  std::array<Byte, 44> data{};
+  Byte productCode = 0;
+  Byte productFlag = 0;
+  Byte productIndex = 0;
+};
+
+// The product set index element (key X'83').
+struct ProductIndexElement {
+  Byte key = 0x83;
+  Byte reserved = 0;
+  Byte length = 1;
+  Byte productCode = 0;
+  Byte productFlag = 0;
+  Byte productIndex = 0;
+};
+
+inline constexpr Byte PackQualifier(Byte productCode, Byte productFlag, Byte productIndex) {
+  return static_cast<Byte>(((productCode & 0x0F) << 4) | ((productFlag & 0x01) << 3) |
+                           (productIndex & 0x07));
+}
+
+template <class Element>
+Byte QualifierByteOf(const Element& element) {
+  return PackQualifier(element.productCode, element.productFlag, element.productIndex);
+}
+
+template <class Element>
+void SetQualifierByte(Element& element, Byte qualifier) {
+  element.productCode = static_cast<Byte>(qualifier >> 4);
+  element.productFlag = static_cast<Byte>((qualifier >> 3) & 0x01);
+  element.productIndex = static_cast<Byte>(qualifier & 0x07);
+}
+
+// What one code point carries: nothing, a chain of one to three detailed data elements, or one
+// product index element.
+class DetailSlot {
+ public:
+  bool empty() const { return std::holds_alternative<std::monostate>(content_); }
+  bool holdsChain() const { return std::holds_alternative<Chain<DetailedDataElement>>(content_); }
+  bool holdsProductIndex() const {
+    return std::holds_alternative<std::unique_ptr<ProductIndexElement>>(content_);
+  }
+
+  // Null unless the slot holds that kind of detail.
+  Chain<DetailedDataElement>* chain() { return std::get_if<Chain<DetailedDataElement>>(&content_); }
+  const Chain<DetailedDataElement>* chain() const {
+    return std::get_if<Chain<DetailedDataElement>>(&content_);
+  }
+  ProductIndexElement* productIndex() const {
+    const auto* element = std::get_if<std::unique_ptr<ProductIndexElement>>(&content_);
+    return element != nullptr ? element->get() : nullptr;
+  }
+
+  // Replace whatever the slot held (releasing it) by the given detail.
+  Chain<DetailedDataElement>& SetChain(Chain<DetailedDataElement> chain) {
+    return content_.emplace<Chain<DetailedDataElement>>(std::move(chain));
+  }
+  ProductIndexElement& SetProductIndex(std::unique_ptr<ProductIndexElement> element) {
+    return *content_.emplace<std::unique_ptr<ProductIndexElement>>(std::move(element));
+  }
+  void Clear() { content_.emplace<std::monostate>(); }
+
+ private:
+  std::variant<std::monostate, Chain<DetailedDataElement>, std::unique_ptr<ProductIndexElement>>
+      content_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Code point lists.
+
+// Subvector X'93'. Places after the last code point keep whatever they last held and are written
+// as they are.
+struct ProbableCauseList {
+  Byte key = 0x93;
+  Byte codePointBytes = 0;  // 2 x number of code points (0 to 40)
+  Byte reserved = 0;
+  std::array<CodePoint, kMaxCodePoints> codePoints{};
+};
+
+// One list inside a cause or cause-undetermined subvector: key X'01' (causes) or X'81'
+// (recommended actions). Slot i holds the detail of code point i.
+struct CodePointList {
+  explicit CodePointList(Byte listKey = 0) : key(listKey) {}
+
+  Byte key = 0;
+  Byte reserved = 0;
+  Byte codePointBytes = 0;  // 2 x number of code points (0 to 40)
+  std::array<CodePoint, kMaxCodePoints> codePoints{};
+  std::array<DetailSlot, kMaxCodePoints> detailSlots;
+
+  int codePointCount() const { return codePointBytes / 2; }
+};
+
+// X'94' user causes, X'95' install causes, X'96' failure causes.
+struct CauseSubvector {
+  Byte key = 0;
+  Byte reserved = 0;
+  Byte subfieldCount = 0;  // 2 + the number of detail elements of both lists
+  CodePointList causes{0x01};
+  CodePointList actions{0x81};
+};
+
+// X'97' cause undetermined.
+struct CauseUndeterminedSubvector {
+  Byte key = 0x97;
+  Byte reserved = 0;
+  Byte subfieldCount = 0;  // 2 + the number of detail elements of the list
+  CodePointList actions{0x81};
+};
+
+// X'98' detailed data.
+struct DetailedDataSubvector {
+  Byte key = 0x98;
+  Byte reserved = 0;
+  Chain<DetailedDataElement> elements;
+
+  std::size_t count() const { return elements.size(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Self-defining text (X'31').
+
+struct TextSubfieldX12 {
+  Byte key = 0x12;
+  Byte reserved = 0;
+  Byte length = 3;
+  std::array<char, 3> characters{};
+};
+
+struct TextSubfieldX21 {
+  Byte key = 0x21;
+  Byte reserved = 0;
+  Byte length = 1;
+  Byte value = 0;
+};
+
+struct SelfDefiningText {
+  Byte key = 0x31;
+  Byte reserved = 0;
+  Byte subfieldCount = 0;  // 2 + one per optional subfield present; 0: empty, to be dropped
+  Byte codeSetKey = 0x02;
+  Byte codeSetReserved = 0;
+  Byte codeSetLength = 4;
+  std::array<Byte, 2> characterSetId{};
+  std::array<Byte, 2> codePageId{};
+  Byte textKey = 0x30;
+  Byte emptyFlag = 0;   // 1 when the text is empty
+  Byte textLength = 0;  // 0 to 254
+  std::array<char, 254> text{};
+  std::unique_ptr<TextSubfieldX12> subfieldX12;
+  std::unique_ptr<TextSubfieldX21> subfieldX21;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Hierarchy and resource list (X'05').
+
+struct HierarchyEntry : Links<HierarchyEntry> {
+  Byte nameLength = 0;  // length of the name + 1; 0 when the name is empty
+  std::array<char, 56> name{};
+  Byte entryFlag = 0;   // X'10' entries: 0 or 1; X'11' entries: 0
+  Byte entryType = 0;
+};
+
+// A sub-list: key X'10' (names) or X'11' (resources).
+struct HierarchyList {
+  Byte key = 0;
+  Byte emptyCount = 0;     // entries whose name is empty
+  Byte contentLength = 0;  // 1 + per entry (nameLength + 2), or 3 for an entry with an empty name
+  Byte listFlag = 0;
+  Chain<HierarchyEntry> entries;
+
+  std::size_t count() const { return entries.size(); }
+};
+
+struct HierarchySubvector {
+  Byte key = 0x05;
+  Byte reserved = 0;
+  Byte subListCount = 0;  // 0, 1 or 2
+  std::unique_ptr<HierarchyList> namesList;      // key X'10'
+  std::unique_ptr<HierarchyList> resourcesList;  // key X'11'
+};
+
+// ---------------------------------------------------------------------------------------------
+// Product set identification (X'10' with X'11' product identifiers).
+
+// The hardware product identifier subfield; each text keeps a terminator here (the file packs
+// the 4 + 3 + 2 + 7 characters without them).
+struct HardwareProductId {
+  Byte length = 0;
+  Byte key = 0;
+  Byte format = 0;
+  std::array<char, 5> machineType{};
+  std::array<char, 4> modelNumber{};
+  std::array<char, 3> plantOfManufacture{};
+  std::array<char, 8> sequenceNumber{};
+};
+
+// A subfield of a product identifier: the software identity, X'0E' hardware level or X'0F'
+// extra data. Empty (and not written) when its data, read as a text, is empty. The last byte
+// always stays zero, so the data is a terminated text even at its full 31 bytes.
+struct ProductSubfield {
+  Byte length = 0;  // counts itself and the key
+  Byte key = 0;
+  std::array<char, 32> data{};
+};
+
+// The X'04' software level; absent from the file when all three are empty.
+struct SoftwareLevel {
+  Byte length = 0;
+  Byte key = 0x04;
+  std::array<char, 3> version{};
+  std::array<char, 3> release{};
+  std::array<char, 3> modification{};
+};
+
+// One X'11' product identifier. Classification 3 and 9 are hardware, any other software; every
+// identifier carries the records of both kinds, and the classification says which are in use.
+struct ProductIdentifier : Links<ProductIdentifier> {
+  Byte length = 0;  // encoded length of this X'11' subvector
+  Byte key = 0x11;
+  Byte classification = 0;
+  Byte subfieldCount = 0;       // hardware: 1 + one per optional subfield present
+  HardwareProductId hardware;   // identity of a hardware product
+  ProductSubfield softwareId;   // identity of a software product
+  ProductSubfield hardwareLevel;  // X'0E', hardware only
+  SoftwareLevel softwareLevel;    // X'04', software only
+  ProductSubfield extra;          // X'0F'
+
+  bool isHardware() const { return classification == 3 || classification == 9; }
+};
+
+struct ProductSetId {
+  Byte length = 0;  // total encoded length of the X'10' subvector (equals productSetLength)
+  Byte key = 0x10;
+  Byte productCount = 0;
+  Byte hardwareCount = 0;
+  Byte softwareCount = 0;
+  Chain<ProductIdentifier> identifiers;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The X'FE' block: subvectors the operator composes freely, each holding data or subfields.
+
+// Data formats of X'FE' entries and sub-entries.
+inline constexpr Byte kFeCharacters = 0;
+inline constexpr Byte kFeHexadecimal = 1;
+inline constexpr Byte kFeDecimal = 2;
+
+struct FeSubEntry : Links<FeSubEntry> {
+  Byte key = 0;  // never 0 in a stored sub-entry
+  Byte emptyFlag = 0;
+  Byte dataLength = 0;  // 0 to 254
+  Byte dataFormat = kFeHexadecimal;
+  std::array<Byte, 254> data{};
+};
+
+struct FeEntry : Links<FeEntry> {
+  Byte key = 0;
+  Byte dataLength = 0;  // 0 to 254
+  Byte dataFormat = kFeHexadecimal;
+  std::array<Byte, 254> data{};
+  Chain<FeSubEntry> subEntries;
+
+  std::size_t subEntryCount() const { return subEntries.size(); }
+};
+
+struct FeBlock {
+  Byte key = 0xFE;
+  Chain<FeEntry> entries;  // a block whose last entry goes is released
+
+  std::size_t count() const { return entries.size(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// One definition.
+
+// The order of the blockLengths words.
+enum BlockIndex : int {
+  kFailureCausesBlock = 0,     // X'96'
+  kUserCausesBlock = 1,        // X'94'
+  kInstallCausesBlock = 2,     // X'95'
+  kCauseUndeterminedBlock = 3, // X'97'
+  kDetailedDataBlock = 4,      // X'98'
+  kSelfDefiningTextBlock = 5,  // X'31'
+  kHierarchyBlock = 6,         // X'05'
+  kFeBlockBlock = 7,           // X'FE'
+  kBlockCount = 8,
+};
+
+// The content of the generic alert data subvector X'92' (its bytes 2 to 10). Only alertType and
+// alertDescriptionCode are edited; the rest is carried unchanged.
+struct GenericAlertData {
+  std::array<Byte, 2> flags{};
+  Byte alertType = 0;  // 0: the definition has no generic alert data
+  CodePoint alertDescriptionCode{};
+  std::array<Byte, 4> alertIdNumber{};
+};
+
+struct AlertBody {
+  // The fixed part of the definition's record, in file order.
+  Word recordLength = 0;  // 333 + the sum of blockLengths, set by the writer
+  std::array<char, 32> name1{};  // zero after the name, no terminator at 32 characters
+  std::array<char, 32> name2{};
+  std::array<char, 64> name3{};
+  Word productSetLength = 0;  // 0 exactly when productSet is null
+  std::array<Byte, 128> productSetBytes{};  // the encoded product set, zero after it
+  GenericAlertData alertData;
+  // Three reserved bytes follow in the file; they are always zero in memory.
+  Byte emptyDataCount = 0;
+  Byte subvectorCount = 0;
+  std::array<Word, kBlockCount> blockLengths{};
+
+  // The subvectors, each null while absent.
+  std::unique_ptr<ProbableCauseList> probableCauses;
+  std::unique_ptr<CauseSubvector> failureCauses;  // X'96'
+  std::unique_ptr<CauseSubvector> userCauses;     // X'94'
+  std::unique_ptr<CauseSubvector> installCauses;  // X'95'
+  std::unique_ptr<CauseUndeterminedSubvector> causeUndetermined;
+  std::unique_ptr<HierarchySubvector> hierarchy;
+  std::unique_ptr<DetailedDataSubvector> detailedData;
+  std::unique_ptr<SelfDefiningText> selfDefiningText;
+  std::unique_ptr<ProductSetId> productSet;  // decoded form of productSetBytes
+  std::unique_ptr<FeBlock> feBlock;
+};
+
+struct AlertEntry : Links<AlertEntry> {
+  std::unique_ptr<AlertBody> body;  // never null for an entry in the list
+  // The working copy of the names, each terminated. (name1, name2) is the definition's key.
+  std::array<char, 33> name1{};
+  std::array<char, 33> name2{};  // never empty
+  std::array<char, 65> name3{};
+};
+
+struct AlertList {
+  Chain<AlertEntry> entries;  // file order; new definitions are appended
+  AlertEntry* currentEntry = nullptr;  // not owning: where the alert list screen opens; null: first
+
+  AlertEntry* head() const { return entries.first(); }
+  AlertEntry* tail() const { return entries.last(); }
+  bool empty() const { return entries.empty(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Operations.
+
+// A zero-filled entry with a zero-filled body.
+std::unique_ptr<AlertEntry> NewDefinition();
+
+// Links a definition after the list's tail and returns it.
+AlertEntry* AppendDefinition(AlertList& list, std::unique_ptr<AlertEntry> entry);
+
+// Releases a definition that has been unlinked from its list, with every record it holds.
+void ReleaseDefinition(std::unique_ptr<AlertEntry> entry);
+
+// Releases what slot i (0 to 19) of the list holds; the slot becomes empty. Returns 0.
+int FreeDetailSlot(CodePointList& list, int i);
+
+// The first entry whose name1 and name2 equal the pair (exact, case-sensitive), or null.
+AlertEntry* FindEntryByKey(const AlertList& list, const char* name1, const char* name2);
+
+// True when an entry other than the given one has the pair (name1, name2).
+bool IsDuplicateKey(const AlertList& list, const AlertEntry* entry, const char* name1,
+                    const char* name2);
+
+}  // namespace quentaro::store

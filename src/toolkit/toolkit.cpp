@@ -1,0 +1,1 @@
+// The screen toolkit is being built.

@@ -1,0 +1,2 @@
+// The message compiler is being built.
+int main() { return 0; }
