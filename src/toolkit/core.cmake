@@ -1,0 +1,3 @@
+target_sources(quentaro_toolkit PRIVATE
+  toolkit.cpp
+)

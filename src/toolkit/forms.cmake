@@ -1,0 +1,2 @@
+target_sources(quentaro_toolkit PRIVATE
+)

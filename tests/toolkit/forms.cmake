@@ -1,0 +1,1 @@
+# Tests of forms and fields and the pop-up editor.
