@@ -23,6 +23,8 @@ struct ModeCase {
   int bufferSize;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+
 const ModeCase kModes[] = {
     {"WholeFile", kWholeFileMode, 256},
     {"Disk256", kDiskMode, 256},
