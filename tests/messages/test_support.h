@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ inline void WriteText(const std::string& path, const std::string& text) {
 
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream content;
+  if (in) content << in.rdbuf();
+  return content.str();
 }
 
 // Sets or unsets an environment variable for the life of the object.
