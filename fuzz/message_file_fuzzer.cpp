@@ -21,7 +21,8 @@ struct Mode {
   int mode;
   int bufferSize;
 };
-constexpr Mode kModes[] = {{msg::kWholeFileMode, 256}, {msg::kDiskMode, 256}, {msg::kDiskMode, 2048}};
+constexpr Mode kModes[] = {
+    {msg::kWholeFileMode, 256}, {msg::kDiskMode, 256}, {msg::kDiskMode, 2048}};
 
 // Lookups per slot: the first numbers, the last of the index and beyond it, and the highest.
 constexpr std::uint32_t kFirstNumbers = 300;
@@ -45,8 +46,9 @@ void CheckText(int slot, std::uint32_t number, const char* text,
   const void* end = std::memchr(storage.data + offset, 0, storage.size - offset);
   if (end == nullptr) Fail("text without its zero inside the slot's storage", slot, number);
   if (wholeFile) {
-    const std::size_t length = static_cast<std::size_t>(static_cast<const unsigned char*>(end) -
-                                                        (storage.data + offset)) + 1;
+    const std::size_t length =
+        static_cast<std::size_t>(static_cast<const unsigned char*>(end) - (storage.data + offset)) +
+        1;
     if (storage.size != file.size() || std::memcmp(text, file.data() + offset, length) != 0) {
       Fail("text differs from the file's bytes", slot, number);
     }
@@ -57,8 +59,8 @@ void CheckNumber(int slot, std::uint32_t number, std::span<const unsigned char> 
                  bool wholeFile) {
   const int n = static_cast<int>(number);
   CheckText(slot, number, msg::LookupMessage(slot, n), file, wholeFile);
-  const char* text = slot == msg::kToolkitSlot ? msg::GetMessage(msg::ToolkitMessage(n))
-                                               : msg::GetMessage(n);
+  const char* text =
+      slot == msg::kToolkitSlot ? msg::GetMessage(msg::ToolkitMessage(n)) : msg::GetMessage(n);
   CheckText(slot, number, text, file, wholeFile);
 }
 

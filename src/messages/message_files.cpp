@@ -76,6 +76,8 @@ struct Library {
   int currentSlot = kProgramSlot;
   std::array<const char*, kFirstSpecialNumber - kLastSpecialNumber + 1> specialTexts{};
   int nesting = 0;
+  bool endingOnLostFiles = false;
+  std::string lostFilePath;  // the program's file, as it was when the texts were lost
   Hooks hooks;
 };
 
@@ -259,8 +261,8 @@ const char* LookupOnDisk(LoadedFile& file, std::uint32_t number) {
       file.layout.indexStart + std::uint64_t{ReadLittleEndian32(entryBytes.data())};
   if (textStart >= file.fileSize || !SeekTo(stream, textStart)) return kEmptyText;
   unsigned char* buffer = file.buffer.data.get();
-  const auto wanted =
-      static_cast<std::size_t>(std::min<std::uint64_t>(file.buffer.size, file.fileSize - textStart));
+  const auto wanted = static_cast<std::size_t>(
+      std::min<std::uint64_t>(file.buffer.size, file.fileSize - textStart));
   const std::size_t got = std::fread(buffer, 1, wanted, stream);
   if (std::memchr(buffer, 0, got) != nullptr) return TextAt(buffer);
   // A full buffer without the zero holds the start of a longer text: it is cut to the buffer.
@@ -272,11 +274,17 @@ const char* LookupOnDisk(LoadedFile& file, std::uint32_t number) {
 }
 
 [[noreturn]] void EndOnLostMessageFiles() {
-  // The shutdown closes the message files, so the path is taken first.
-  const std::string path = MessageFilePath(kProgramSlot);
-  const Library& library = State();
-  if (library.hooks.shutdown != nullptr) library.hooks.shutdown();
-  std::printf("Unable to access the message file \"%s\".\r\n", path.c_str());
+  Library& library = State();
+  // Texts the shutdown looks up count afresh, and a shutdown that loses texts again ends here
+  // without running a second time. The shutdown closes the message files, so the path is taken
+  // before it runs.
+  if (!library.endingOnLostFiles) {
+    library.endingOnLostFiles = true;
+    library.lostFilePath = MessageFilePath(kProgramSlot);
+    library.nesting = 0;
+    if (library.hooks.shutdown != nullptr) library.hooks.shutdown();
+  }
+  std::printf("Unable to access the message file \"%s\".\r\n", library.lostFilePath.c_str());
   std::fflush(stdout);
   std::exit(1);
 }

@@ -26,8 +26,8 @@ constexpr int ToolkitMessage(int k) { return 0x8000 + k; }
 enum OpenResult : int {
   kFileNotFound = -1,
   kFileNotOpened = -2,
-  kFileTooLarge = -3,      // also: no memory for the file or its buffer
-  kFileUnreadable = -4,    // a read error, or a file that is not a message file
+  kFileTooLarge = -3,    // also: no memory for the file or its buffer
+  kFileUnreadable = -4,  // a read error, or a file that is not a message file
   kNoSlotLeft = -5,
   kSlotInUse = -6,
   kNoLoadDirectory = -7,

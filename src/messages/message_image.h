@@ -34,8 +34,8 @@ inline constexpr std::size_t kMaxWholeFileSize = 65535;
 inline constexpr int kMaxMessageNumber = 0x7FFF;
 
 struct IndexLayout {
-  std::size_t indexStart = 0;     // file offset of index entry 0
-  std::uint32_t entryCount = 0;   // index entries the file says it has
+  std::size_t indexStart = 0;    // file offset of index entry 0
+  std::uint32_t entryCount = 0;  // index entries the file says it has
 };
 
 // Finds the first header end within the first searchLimit bytes of head and reads the entry

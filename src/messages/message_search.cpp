@@ -7,6 +7,8 @@
 // bin/) is searched after the load directory, so the program finds its files in the build tree
 // and under an installed prefix alike.
 
+#include "messages/message_search.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +23,6 @@
 
 #include "messages/message_files.h"
 #include "messages/message_files_internal.h"
-#include "messages/message_search.h"
 
 namespace quentaro::messages {
 

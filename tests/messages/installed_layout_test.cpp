@@ -56,9 +56,8 @@ TEST_F(MessageFilesTest, BuildTreeFindsItsFiles) {
 
 TEST_F(MessageFilesTest, InstalledPrefixFindsItsFiles) {
   const std::string prefix = scratch_ / "prefix";
-  const std::string command = "'" QUENTARO_CMAKE "' --install '" QUENTARO_BUILD_DIR
-                              "' --prefix '" + prefix + "' >'" + (scratch_ / "install.log") +
-                              "' 2>&1";
+  const std::string command = "'" QUENTARO_CMAKE "' --install '" QUENTARO_BUILD_DIR "' --prefix '" +
+                              prefix + "' >'" + (scratch_ / "install.log") + "' 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(scratch_ / "install.log");
   ASSERT_TRUE(std::filesystem::exists(prefix + "/bin/quentaro"));

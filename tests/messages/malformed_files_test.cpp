@@ -15,13 +15,15 @@ namespace quentaro::messages::testing {
 namespace {
 
 void AppendLe32(Bytes& out, std::uint32_t value) {
-  for (unsigned shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(value >> shift));
+  for (unsigned shift = 0; shift < 32; shift += 8) {
+    out.push_back(static_cast<unsigned char>(value >> shift));
+  }
 }
 
 // A file put together byte by byte: header, X'1A', the entry count and two zero bytes, the
 // index entries, then the text bytes as given (each text with its zero, unless left out).
-Bytes Raw(const std::string& header, std::uint32_t count, const std::vector<std::uint32_t>& entries,
-          const std::string& texts) {
+Bytes Raw(const std::string& header, std::uint32_t count,
+          const std::vector<std::uint32_t>& entries, const std::string& texts) {
   Bytes out(header.begin(), header.end());
   out.push_back(0x1A);
   AppendLe32(out, count);

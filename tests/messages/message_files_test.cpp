@@ -1,5 +1,7 @@
 // Opening message files into slots and looking texts up, in whole-file mode and disk mode.
 
+#include "messages/message_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <map>
 #include <string>
 
-#include "messages/message_files.h"
 #include "messages/message_files_internal.h"
 #include "test_support.h"
 
@@ -64,10 +65,13 @@ TEST_P(MessageModeTest, LooksUpEveryNumberOfTheFile) {
     const char* text;
   };
   const Expected expected[] = {
-      {0, "zero"}, {1, ""},  // an entry that points at a zero byte
-      {2, "two"},  {3, ""},  // a number without an entry
-      {5, "five of the program"}, {7, "seven\r\nlines\t\xB3"},
-      {8, ""},                // the first number beyond the index
+      {0, "zero"},
+      {1, ""},  // an entry that points at a zero byte
+      {2, "two"},
+      {3, ""},  // a number without an entry
+      {5, "five of the program"},
+      {7, "seven\r\nlines\t\xB3"},
+      {8, ""},  // the first number beyond the index
       {0x7FFF, ""},
   };
   for (const Expected& e : expected) {
@@ -179,8 +183,8 @@ TEST_F(MessageFilesTest, WholeFileModeRefusesAFileOverOneMemoryBlock) {
   EXPECT_EQ(OpenMessageFile(1, "largest.msg", nullptr), 1);
   std::string error;
   EXPECT_EQ(OpenMessageFile(2, "toolarge.msg", &error), kFileTooLarge);
-  EXPECT_EQ(error, "Memory allocation error: The message file \n" + (scratch_ / "prog/bin/toolarge.msg") +
-                       " is too large.\n");
+  EXPECT_EQ(error, "Memory allocation error: The message file \n" +
+                       (scratch_ / "prog/bin/toolarge.msg") + " is too large.\n");
 }
 
 TEST_F(MessageFilesTest, DiskModeTakesAFileOverOneMemoryBlock) {
@@ -346,6 +350,27 @@ void LookUpMissingTextThreeDeep() {
 TEST_F(NestingTest, EmptyTextThreeDeepEndsTheProcess) {
   EXPECT_EXIT(LookUpMissingTextThreeDeep(), ::testing::ExitedWithCode(1),
               "shutdown ran\nUnable to access the message file \"" + path_ + "\".\r\n");
+}
+
+// A shutdown that itself looks up texts of the lost file, as an orderly end of the screen may.
+void ShutdownThatLooksUpTexts() {
+  std::fputs("shutdown ran\n", stderr);
+  CloseMessageFiles();
+  const NestedLookup outer;
+  const NestedLookup middle;
+  GetMessage(2);
+}
+
+void LookUpMissingTextThreeDeepWithALookingShutdown() {
+  Hooks hooks;
+  hooks.shutdown = ShutdownThatLooksUpTexts;
+  SetHooks(hooks);
+  LookUpMissingTextThreeDeep();
+}
+
+TEST_F(NestingTest, ShutdownThatLosesTextsAgainRunsOnce) {
+  EXPECT_EXIT(LookUpMissingTextThreeDeepWithALookingShutdown(), ::testing::ExitedWithCode(1),
+              "^shutdown ran\nUnable to access the message file \"" + path_ + "\".\r\n$");
 }
 
 TEST_F(NestingTest, CountFallsBackAfterEachCall) {

@@ -49,16 +49,22 @@ struct GoodCase {
 
 TEST(MessageSourceTest, ReadsEveryFormOfEntry) {
   const GoodCase cases[] = {
-      {"decimal and hex numbers", "18 \".adf\"\n0x00E \"Yes\"\n0X1f\t\"tab before\"\n",
+      {"decimal and hex numbers",
+       "18 \".adf\"\n0x00E \"Yes\"\n0X1f\t\"tab before\"\n",
        {{18, ".adf"}, {14, "Yes"}, {31, "tab before"}}},
-      {"escapes", R"(1 "a\\b\"c\nd\re\tf\x41\xB3\xff")" "\n",
+      {"escapes",
+       R"(1 "a\\b\"c\nd\re\tf\x41\xB3\xff")"
+       "\n",
        {{1, "a\\b\"c\nd\re\tfA\xB3\xFF"}}},
-      {"continuation lines", "5 \"first \"\n  \"second \"\n\t\"third\"\n6 \"next\"\n",
+      {"continuation lines",
+       "5 \"first \"\n  \"second \"\n\t\"third\"\n6 \"next\"\n",
        {{5, "first second third"}, {6, "next"}}},
       {"comments and blank lines are ignored, inside an entry too",
        "# heading\n\n7 \"one\"\n# between\n\n   \n  \"two\"\n",
        {{7, "onetwo"}}},
-      {"CR LF line ends", "1 \"dos\"\r\n  \" lines\"\r\n2 \"x\"  \r\n", {{1, "dos lines"}, {2, "x"}}},
+      {"CR LF line ends",
+       "1 \"dos\"\r\n  \" lines\"\r\n2 \"x\"  \r\n",
+       {{1, "dos lines"}, {2, "x"}}},
       {"last line without line end", "3 \"end\"", {{3, "end"}}},
       {"empty text and highest number", "4 \"\"\n32767 \"top\"\n", {{4, ""}, {32767, "top"}}},
       {"blanks after the closing quote", "9 \"x\" \t \n", {{9, "x"}}},
@@ -87,7 +93,8 @@ TEST(MessageSourceTest, RefusesFaultyLinesWithFileAndLine) {
        "src.msgsrc:1: bad escape \\x: two hexadecimal digits must follow"},
       {"hex escape without digits", "1 \"\\xg0\"\n",
        "src.msgsrc:1: bad escape \\x: two hexadecimal digits must follow"},
-      {"zero byte", "1 \"a\\x00b\"\n", "src.msgsrc:1: bad escape \\x00: a zero byte would end the text"},
+      {"zero byte", "1 \"a\\x00b\"\n",
+       "src.msgsrc:1: bad escape \\x00: a zero byte would end the text"},
       {"tab inside quotes", "1 \"a\tb\"\n",
        "src.msgsrc:1: byte X'09' outside printable ASCII inside the quotes; write it as \\x09"},
       {"high byte inside quotes", "1 \"caf\xC3\xA9\"\n",
@@ -205,8 +212,8 @@ TEST_F(MessageFilesTest, CompilerRefusesAFaultySourceAndWritesNothing) {
   WriteText(scratch_ / "bad.msgsrc", "1 \"ok\"\n1 \"twice\"\n2 \"\\z\"\n");
   const std::string output = scratch_ / "out.msg";
   std::string errors;
-  EXPECT_EQ(RunCompiler("-o '" + output + "' '" + (scratch_ / "bad.msgsrc") + "'", errors, scratch_),
-            1);
+  EXPECT_EQ(
+      RunCompiler("-o '" + output + "' '" + (scratch_ / "bad.msgsrc") + "'", errors, scratch_), 1);
   const std::string source = scratch_ / "bad.msgsrc";
   EXPECT_EQ(errors, source + ":2: message 1 is given twice (first at " + source + ":1)\n" + source +
                         ":3: bad escape \\z (known: \\\\ \\\" \\n \\r \\t \\xHH)\n");
@@ -215,7 +222,8 @@ TEST_F(MessageFilesTest, CompilerRefusesAFaultySourceAndWritesNothing) {
 
 TEST_F(MessageFilesTest, CompilerRefusesAFileTheReaderCouldNotHoldWhole) {
   std::string source;
-  for (int n = 0; n < 70; ++n) source += std::to_string(n) + " \"" + std::string(1000, 'x') + "\"\n";
+  for (int n = 0; n < 70; ++n)
+    source += std::to_string(n) + " \"" + std::string(1000, 'x') + "\"\n";
   WriteText(scratch_ / "big.msgsrc", source);
   std::string errors;
   EXPECT_EQ(RunCompiler("-o '" + (scratch_ / "big.msg") + "' '" + (scratch_ / "big.msgsrc") + "'",

@@ -70,7 +70,8 @@ class LineReader {
       }
       const auto byte = static_cast<unsigned char>(c);
       if (!IsPrintable(byte)) {
-        return Failure{"byte " + ByteName(byte) + " outside printable ASCII inside the quotes; write it as \\x" +
+        return Failure{"byte " + ByteName(byte) +
+                       " outside printable ASCII inside the quotes; write it as \\x" +
                        ByteName(byte).substr(2, 2)};
       }
       text += c;
@@ -87,19 +88,28 @@ class LineReader {
 
  private:
   std::variant<char, Failure> TakeEscape() {
-    if (AtEnd()) return Failure{"the quoted text ends in a lone backslash and has no closing quote"};
+    if (AtEnd())
+      return Failure{"the quoted text ends in a lone backslash and has no closing quote"};
     const char c = line_[pos_++];
     switch (c) {
-      case '\\': return '\\';
-      case '"': return '"';
-      case 'n': return '\n';
-      case 'r': return '\r';
-      case 't': return '\t';
-      case 'x': return TakeHexEscape();
-      default: break;
+      case '\\':
+        return '\\';
+      case '"':
+        return '"';
+      case 'n':
+        return '\n';
+      case 'r':
+        return '\r';
+      case 't':
+        return '\t';
+      case 'x':
+        return TakeHexEscape();
+      default:
+        break;
     }
     const auto byte = static_cast<unsigned char>(c);
-    const std::string shown = IsPrintable(byte) ? std::string("\\") + c : "\\ followed by " + ByteName(byte);
+    const std::string shown =
+        IsPrintable(byte) ? std::string("\\") + c : "\\ followed by " + ByteName(byte);
     return Failure{"bad escape " + shown + " (known: \\\\ \\\" \\n \\r \\t \\xHH)"};
   }
 
@@ -142,7 +152,7 @@ class SourceParser {
     lineNumber_ = lineNumber;
     LineReader reader(line);
     const bool indented = reader.SkipBlanks() > 0;
-    if (reader.AtEnd()) return;                   // a blank line
+    if (reader.AtEnd()) return;                     // a blank line
     if (!indented && reader.Peek() == '#') return;  // a comment
     if (indented) {
       ParseContinuation(reader);

@@ -60,7 +60,8 @@ bool WriteAndRename(const std::string& path, const std::vector<unsigned char>& b
   const std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
       std::remove(temporary.c_str());
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
   for (const std::string& source : arguments->sources) {
     const std::optional<std::string> content = ReadWholeFile(source);
     if (!content) {
-      std::fprintf(stderr, "quentaro-msgc: cannot read %s: %s\n", source.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "quentaro-msgc: cannot read %s: %s\n", source.c_str(),
+                   std::strerror(errno));
       return 1;
     }
     quentaro::msgc::ParseMessageSource(*content, source, catalog, errors);
