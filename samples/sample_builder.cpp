@@ -89,11 +89,13 @@ ProductSetId& ProductSetOf(AlertBody& body) {
   return *body.productSet;
 }
 
+// An empty subfield stays zero-filled, as the reader leaves one that the file does not hold.
 void SetSubfield(ProductSubfield& subfield, Byte key, const char* text) {
+  const Byte length = TextLength(text, 31);
+  if (length == 0) return;
   subfield.key = key;
   CopyText(subfield.data, text, 31);
-  const Byte length = TextLength(text, 31);
-  subfield.length = length == 0 ? Byte{0} : static_cast<Byte>(length + 2);
+  subfield.length = static_cast<Byte>(length + 2);
 }
 
 // The encoded length of one identifier as the identifier forms store it.
@@ -302,7 +304,8 @@ void AddSoftwareProduct(AlertBody& body, Byte classification, const char* identi
   const bool hasLevel = version[0] != '\0' || release[0] != '\0' || modification[0] != '\0';
   level.length = hasLevel ? 8 : 0;
   SetSubfield(identifier->extra, 0x0F, extra);
-  identifier->subfieldCount = static_cast<Byte>(1 + (hasLevel ? 1 : 0));
+  identifier->subfieldCount =
+      static_cast<Byte>(1 + (hasLevel ? 1 : 0) + (extra[0] != '\0' ? 1 : 0));
   identifier->length = IdentifierLength(*identifier);
   set.identifiers.Append(std::move(identifier));
   ++set.productCount;

@@ -87,8 +87,11 @@ class AreaDecoder {
     return true;
   }
 
+  // The subfield count is counted as for hardware (the identity and each optional subfield),
+  // the way the software identifier form stores it.
   bool DecodeSoftware(ProductIdentifier& identifier) {
     if (!DecodeSubfield(identifier.softwareId)) return false;
+    identifier.subfieldCount = 1;
     if (SubfieldFollows(kSoftwareLevelKey)) {
       if (!cursor_.Has(kSoftwareLevelBytes)) {
         return Fail(cursor_.position(), "a software level subfield runs past the area");
@@ -99,8 +102,12 @@ class AreaDecoder {
       cursor_.TakeInto(level.version, 2);
       cursor_.TakeInto(level.release, 2);
       cursor_.TakeInto(level.modification, 2);
+      ++identifier.subfieldCount;
     }
-    if (SubfieldFollows(kExtraKey)) return DecodeSubfield(identifier.extra);
+    if (SubfieldFollows(kExtraKey)) {
+      if (!DecodeSubfield(identifier.extra)) return false;
+      ++identifier.subfieldCount;
+    }
     return true;
   }
 
