@@ -160,6 +160,8 @@ void FreeChoiceList(ChoiceList* list) {
   if (found != lists.end()) lists.erase(found);
 }
 
+int OpenChoiceListCount() { return static_cast<int>(LiveLists().size()); }
+
 void StandardChoiceDisplay(const FormField& field, char* out, int max) {
   const std::shared_ptr<ChoiceList> list = field.choices.lock();
   const int* value = static_cast<const int*>(field.data);

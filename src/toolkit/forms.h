@@ -199,6 +199,9 @@ FormField* AppendYesNoField(int row, int col, int flags, int* value, int yesMsg,
 // FreeFormFields does not release it again. A null list is ignored.
 void FreeChoiceList(ChoiceList* list);
 
+// How many choice lists exist (made and not yet released), for tests and leak checks.
+int OpenChoiceListCount();
+
 // The standard display of a choice field.
 void StandardChoiceDisplay(const FormField& field, char* out, int max);
 
