@@ -1,110 +1,357 @@
-// Building stub of the toolkit core: every operation exists and returns its failure value until
-// the real ones land.
+// Starting and ending the toolkit, the title line and ReadKey.
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "messages/message_files.h"
+#include "toolkit/backends/open_display.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/toolkit_state.h"
 
 namespace quentaro::toolkit {
 
-namespace {
-ItemList currentList;
-const std::string kNoIdentifier;
-const RunSettings& StubSettings() {
-  static const RunSettings settings = DefaultRunSettings();
-  return settings;
+namespace detail {
+
+ToolkitState& State() {
+  static ToolkitState state;
+  return state;
 }
+
+std::function<void(int)>& ProcessExit() {
+  static std::function<void(int)> exitProcess;
+  return exitProcess;
+}
+
+void ExitProcess(int code) {
+  std::fflush(stdout);
+  if (const auto& exitProcess = ProcessExit()) exitProcess(code);
+  std::exit(code);
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::State;
+
+constexpr const char* kInitializationFailure =
+    "\r\nProgram initialization failure - Execution terminated.\r\n";
+constexpr std::size_t kTitleTextLimit = 36;
+constexpr std::size_t kProgramIdLength = 8;
+
+// Prints the problem, closes the message files, calls the hook with 1 and ends with exit code 1.
+[[noreturn]] void FailStartup(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  std::fputs(kInitializationFailure, stdout);
+  messages::CloseMessageFiles();
+  if (State().hook != nullptr) State().hook(1);
+  State() = detail::ToolkitState{};
+  detail::ExitProcess(1);
+}
+
+void OpenToolkitMessageFile() {
+  const int result = messages::OpenMessageFile(0, messages::ToolkitMessageFileName().c_str(), nullptr);
+  if (result < 0) FailStartup(MessageFileFailureText(result));
+  State().ownsMessageFiles = true;
+}
+
+// A support file's path: the one the environment gives, else the one the search path finds;
+// empty when there is none.
+std::string SupportFilePath(const std::optional<std::string>& given, const char* name) {
+  if (given) return *given;
+  std::string found;
+  return messages::FindSupportFile(name, found, nullptr) == 0 ? found : std::string();
+}
+
+void LoadRunFile(const std::optional<std::string>& given) {
+  State().settings = DefaultRunSettings();
+  const std::string path = SupportFilePath(given, "$RUN.OVL");
+  if (path.empty()) return;
+  std::string problem;
+  if (!LoadRunSettings(path, State().settings, problem)) FailStartup("\r\n" + problem + "\r\n");
+}
+
+void OpenDisplay(Display* given) {
+  if (given != nullptr) {
+    State().display = given;
+    return;
+  }
+  std::string problem;
+  State().ownedDisplay = OpenProgramDisplay(State().settings, problem);
+  if (!State().ownedDisplay) FailStartup("\r\n" + problem + "\r\n");
+  State().display = State().ownedDisplay.get();
+}
+
+// A missing or damaged help or error file is not fatal: help says so, error boxes fall back to
+// the toolkit message of the error's own number.
+void LoadHelpAndErrorFiles(const ToolkitEnvironment& environment) {
+  std::string problem;
+  const std::string helpPath = SupportFilePath(environment.helpFile, "SYS$HELP.HEP");
+  if (helpPath.empty()) {
+    State().helpProblem = "SYS$HELP.HEP";
+  } else if (!State().helpFile.Load(helpPath, problem)) {
+    State().helpProblem = problem;
+  }
+  const std::string errorPath = SupportFilePath(environment.errorFile, "SYS$ERR.IDX");
+  if (!errorPath.empty()) State().errorFile.Load(errorPath, problem);
+}
+
+void BlankScreen(std::uint8_t attr) {
+  Display& display = *State().display;
+  for (int row = 0; row < display.rows(); ++row) {
+    for (int col = 0; col < display.cols(); ++col) display.SetCell(row, col, Cell{' ', attr});
+  }
+}
+
+std::uint8_t TitleAttribute() { return SchemeAttribute(0, kAttrHighlight); }
+
+int TitleTextRow() { return State().titleRows == 1 ? 0 : 1; }
+
+void WriteScreenText(int row, int col, const std::string& text, std::uint8_t attr) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    State().display->SetCell(row, col + static_cast<int>(i),
+                             Cell{static_cast<std::uint8_t>(text[i]), attr});
+  }
+}
+
+std::string CutTitleText(int msg) {
+  std::string text = ToolkitText(msg);
+  if (text.size() > kTitleTextLimit) text.resize(kTitleTextLimit);
+  return text;
+}
+
+// The title line: the title from column 1, the subtitle two blanks after it; the clock at the
+// right end is drawn by UpdateClock.
+void DrawTitleLine(int titleMsg, int subtitleMsg, int kind) {
+  Display& display = *State().display;
+  State().titleRows = kind == 0 ? 1 : 3;
+  const std::uint8_t attr = TitleAttribute();
+  for (int row = 0; row < State().titleRows; ++row) {
+    for (int col = 0; col < display.cols(); ++col) display.SetCell(row, col, Cell{' ', attr});
+  }
+  if (kind != 0) {
+    const int right = display.cols() - 1;
+    for (int col = 1; col < right; ++col) {
+      display.SetCell(0, col, Cell{0xC4, attr});
+      display.SetCell(2, col, Cell{0xC4, attr});
+    }
+    display.SetCell(0, 0, Cell{0xDA, attr});
+    display.SetCell(0, right, Cell{0xBF, attr});
+    display.SetCell(1, 0, Cell{0xB3, attr});
+    display.SetCell(1, right, Cell{0xB3, attr});
+    display.SetCell(2, 0, Cell{0xC0, attr});
+    display.SetCell(2, right, Cell{0xD9, attr});
+  }
+  const std::string title = CutTitleText(titleMsg);
+  const std::string subtitle = CutTitleText(subtitleMsg);
+  const int row = TitleTextRow();
+  const int col = kind == 0 ? 1 : 2;
+  WriteScreenText(row, col, title, attr);
+  WriteScreenText(row, col + static_cast<int>(title.size()) + 2, subtitle, attr);
+}
+
+bool TitleTooLong(int titleMsg, int subtitleMsg) {
+  return std::strlen(ToolkitText(titleMsg)) + std::strlen(ToolkitText(subtitleMsg)) + 2 >
+         kTitleTextLimit;
+}
+
+std::time_t Now() { return State().clock != nullptr ? State().clock() : std::time(nullptr); }
+
+// The date and time in the locale's formats, as bytes a code page 437 screen can show.
+std::string ClockText(std::time_t now) {
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, "%x %X", &parts);
+  std::string shown(text, length);
+  for (char& ch : shown) {
+    if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) > 0x7E) ch = ' ';
+  }
+  return shown;
+}
+
+int MillisecondsToNextSecond() {
+  if (State().clock != nullptr) return 1000;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000;
+  return static_cast<int>(1000 - ms);
+}
+
+void AskQuitQuestion() {
+  State().askingQuit = true;
+  const int answer = AskYesNo(kMsgQuitQuestion, 0, 0, 1);
+  State().askingQuit = false;
+  if (answer == 1) EndProgramWithoutSaving();
+}
+
 }  // namespace
 
-void ToolkitInit(int, int, int, int, ExitHook, ToolkitEnvironment) {}
-void ToolkitEnd() {}
-bool ToolkitRunning() { return false; }
-void GetScreenSize(int& rows, int& cols) { rows = cols = 0; }
-const std::string& ProgramIdentifier() { return kNoIdentifier; }
-const char* ToolkitText(int) { return ""; }
-const RunSettings& CurrentRunSettings() { return StubSettings(); }
+namespace detail {
+
+int UpdateClock() {
+  ToolkitState& state = State();
+  const std::string text = ClockText(Now());
+  if (text != state.clockText) {
+    const int row = TitleTextRow();
+    const int right = state.display->cols() - (state.titleRows == 1 ? 1 : 2);
+    const std::size_t span = std::max(text.size(), state.clockText.size());
+    const int first = right - static_cast<int>(span);
+    const std::string padded = std::string(span - text.size(), ' ') + text;
+    for (std::size_t i = 0; i < span; ++i) {
+      const int col = first + static_cast<int>(i);
+      // A portal over the title line keeps its cells; the clock is drawn again when it closes.
+      if (col < 0 || CoveredByPortal(row, col)) continue;
+      state.display->SetCell(row, col, Cell{static_cast<std::uint8_t>(padded[i]), TitleAttribute()});
+    }
+    state.clockText = text;
+  }
+  return MillisecondsToNextSecond();
+}
+
+}  // namespace detail
+
+std::string MessageFileFailureText(int result) {
+  switch (result) {
+    case -1: return "\r\nSYS$MSG.MSG not found.\r\n";
+    case -2: return "\r\nSYS$MSG.MSG could not be opened.\r\n";
+    case -3:
+      return "\r\nA memory allocation error occured while attempting to initialize "
+             "SYS$MSG.MSG.\r\n";
+    case -4: return "\r\nRead Error : SYS$MSG.MSG.\r\n";
+    case -5:
+    case -6: return "\r\nNo slot available for SYS$MSG.MSG.\r\n";
+    case -7: return "\r\nLoad Directory has not been set.\n";
+    default: return "\r\nSYS$MSG.MSG could not be opened.\r\n";
+  }
+}
+
+void ToolkitInit(int titleMsg, int subtitleMsg, int programIdMsg, int titleLineKind,
+                 ExitHook hook, ToolkitEnvironment environment) {
+  if (State().running) ToolkitEnd();
+  State() = detail::ToolkitState{};
+  detail::ProcessExit() = std::move(environment.exitProcess);
+  detail::ToolkitState& state = State();
+  state.hook = hook;
+  state.lookupMessage = environment.lookupMessage;
+  state.clock = environment.clock;
+  std::setlocale(LC_TIME, "");
+  if (state.lookupMessage == nullptr) OpenToolkitMessageFile();
+  LoadRunFile(environment.runFile);
+  OpenDisplay(environment.display);
+  LoadHelpAndErrorFiles(environment);
+  state.programId = std::string(ToolkitText(programIdMsg)).substr(0, kProgramIdLength);
+  state.running = true;
+  BlankScreen(SchemeAttribute(0, kAttrNormal));
+  DrawTitleLine(titleMsg, subtitleMsg, titleLineKind);
+  detail::UpdateClock();
+  state.display->SetCursor(0, 0, false);
+  state.display->Refresh();
+  if (TitleTooLong(titleMsg, subtitleMsg)) ShowToolkitMessage(kMsgTitleTooLong);
+}
+
+void ToolkitEnd() {
+  detail::ToolkitState& state = State();
+  if (!state.running) return;
+  BlankScreen(0x07);
+  state.display->SetCursor(0, 0, true);
+  state.display->Refresh();
+  state.helpFile.Clear();
+  state.errorFile.Clear();
+  messages::CloseMessageFiles();
+  detail::ReleaseAllPortals();
+  ReleaseAllItemLists();
+  state.running = false;
+  // The terminal is given back when the display the toolkit opened goes.
+  state.ownedDisplay.reset();
+  state = detail::ToolkitState{};
+}
+
+bool ToolkitRunning() { return State().running; }
+
+void GetScreenSize(int& rows, int& cols) {
+  rows = State().running ? State().display->rows() : 0;
+  cols = State().running ? State().display->cols() : 0;
+}
+
+const std::string& ProgramIdentifier() { return State().programId; }
+
+const char* ToolkitText(int number) {
+  const char* text = State().lookupMessage != nullptr ? State().lookupMessage(number)
+                                                      : messages::GetMessage(number);
+  return text != nullptr ? text : "";
+}
+
+const RunSettings& CurrentRunSettings() { return State().settings; }
+
 int ReadKey(int& key) {
-  key = 128;
-  return -1;
+  detail::ToolkitState& state = State();
+  for (;;) {
+    if (!state.running) {
+      key = 128;
+      return -1;
+    }
+    if (!state.pendingKeys.empty()) {
+      const auto [result, pending] = state.pendingKeys.back();
+      state.pendingKeys.pop_back();
+      key = pending;
+      return result;
+    }
+    if (state.keyboardLost) EndProgramWithoutSaving();
+    const int wait = detail::UpdateClock();
+    state.display->Refresh();
+    const KeyEvent event = ReadKeyEvent(*state.display, state.settings.keys, wait);
+    switch (event.kind) {
+      case KeyEvent::Kind::kTimeout:
+      case KeyEvent::Kind::kResize:
+        continue;
+      case KeyEvent::Kind::kEnd:
+        state.keyboardLost = true;
+        key = 128;
+        return -1;
+      case KeyEvent::Kind::kCharacter:
+        key = event.code;
+        return 0;
+      case KeyEvent::Kind::kCommand:
+        break;
+    }
+    if (event.code == kKeyHelp) {
+      // The help viewer itself closes on the help key.
+      if (state.showingHelp) {
+        key = kKeyHelp;
+        return 1;
+      }
+      if (!state.askingQuit) ShowHelp();
+      continue;
+    }
+    if (event.code == kKeyQuit) {
+      if (!state.askingQuit) AskQuitQuestion();
+      continue;
+    }
+    key = event.code;
+    return 1;
+  }
 }
-void PutBackKey(int, int) {}
-bool KeyboardLost() { return true; }
-void Beep() {}
-void EndProgramWithoutSaving() { std::exit(0); }
 
-int OpenPortal(int, int, int, int, int, int, bool, const char*, int, int, int, bool, bool) {
-  return -2;
+void PutBackKey(int result, int key) {
+  if (State().running) State().pendingKeys.emplace_back(result, key);
 }
-void UsePortal(int) {}
-int GetCurrentPortal() { return -1; }
-void SelectPortal(int) {}
-void ClosePortal(int) {}
-void RefreshPortal() {}
-void ClearPortal() {}
-void WriteText(int, int, const char*, int) {}
-void FillArea(int, int, int, int, std::uint8_t, int) {}
-void PaintArea(int, int, int, int, int) {}
-void SetPortalCursor(int, int) {}
-void ExplodePortal(std::uint8_t, int) {}
-const Portal* FindPortal(int) { return nullptr; }
-int OpenPortalCount() { return 0; }
 
-int PushColourScheme(int) { return -1; }
-int PopColourScheme() { return -1; }
-int CurrentColourScheme() { return 0; }
-int SavedColourSchemeCount() { return 0; }
-std::uint8_t SchemeAttribute(int, int) { return 0x07; }
+bool KeyboardLost() { return State().keyboardLost; }
 
-bool PlaceBox(int, int, int, int, int&, int&) { return false; }
-int PlacementFirstRow() { return 1; }
-int PlacementRowCount() { return 0; }
-
-void ShowBusyBox(int, int) {}
-void HideBusyBox() {}
-bool BusyBoxShown() { return false; }
-
-void ShowToolkitError(int, std::optional<int>) {}
-void ShowToolkitMessage(int) {}
-int ErrorTextMessage(int errorNumber) { return errorNumber; }
-
-int SetHelpContext(int) { return kHelpNone; }
-int CurrentHelpContext() { return kHelpNone; }
-const char* KeyHelpName(int) { return nullptr; }
-int LogicalKeyOfHelpName(const std::string&) { return -1; }
-std::vector<std::string> HelpLines(int) { return {}; }
-void ShowHelp() {}
-
-void SetLeadByteRanges(std::span<const LeadByteRange>) {}
-int CharByteCount(std::uint8_t) { return 1; }
-int CountChars(const char*, int) { return 0; }
-const char* FindText(const char*, const char*) { return nullptr; }
-char* CopyChars(char* dst, const char*, int) { return dst; }
-const char* PrevChar(const char* s, const char*) { return s; }
-int CompareText(const char*, const char*) { return 0; }
-const CollatingTable& CodePage437Collating() {
-  static const CollatingTable table{};
-  return table;
+void Beep() {
+  if (State().running) State().display->Beep();
 }
-void SetCollatingTable(const CollatingTable*) {}
-std::uint8_t CollatingWeight(std::uint8_t ch) { return ch; }
-bool StartsWithCollated(const char*, const char*) { return false; }
 
-ItemList& CurrentItemList() { return currentList; }
-void BeginItemList() { currentList = ItemList{}; }
-int PushItemList() { return 0; }
-int PopItemList() { return 0; }
-int SavedItemListCount() { return 0; }
-void FreeItemList() {}
-Item* AppendItem(const char*, std::unique_ptr<ItemData>, int, int) { return nullptr; }
-Item* AppendMenuItem(int, int, int, int) { return nullptr; }
-void SetItemListHead(Item* item) { currentList.head = item; }
-void SetItemListTail(Item* item) { currentList.tail = item; }
-int CountItems() { return 0; }
-void ReleaseAllItemLists() {}
-
-int RunMenu(int, int, int, Item*, const MenuCallback&) { return -2; }
-int AskYesNo(int, int, int, int, const MenuCallback&) { return -2; }
-int RunList(int, int, int, int, int, int, Item**, int, const ListDisplay&, const ListAction&) {
-  return 1;
+void EndProgramWithoutSaving() {
+  const ExitHook hook = State().hook;
+  if (hook != nullptr) hook(0);
+  ToolkitEnd();
+  detail::ExitProcess(0);
 }
 
 }  // namespace quentaro::toolkit

@@ -88,6 +88,10 @@ struct ToolkitEnvironment {
 void ToolkitInit(int titleMsg, int subtitleMsg, int programIdMsg, int titleLineKind,
                  ExitHook hook = nullptr, ToolkitEnvironment environment = {});
 
+// The text ToolkitInit prints (before "Program initialization failure - Execution terminated.")
+// when opening the toolkit's message file gave openResult (-1 to -7).
+std::string MessageFileFailureText(int openResult);
+
 // Blanks the screen, puts the cursor at the top-left corner, closes the help and error files
 // and the message files, releases every portal and every item list (the current one and those
 // saved on the stack) and the display the toolkit opened. Does nothing when ToolkitInit has not
