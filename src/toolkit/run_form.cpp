@@ -172,8 +172,9 @@ class FormRun {
   const FormKeyRoutine& keyRoutine_;
   std::vector<FormField*> fields_;
   RunningForm running_;
-  FormField* drawnCurrent_ = nullptr;
+  FormField* drawnCurrent_ = nullptr;  // the field last painted as current
   bool redrawAll_ = true;
+  bool repaintCurrent_ = false;
   int changed_ = 0;
   int result_ = 0;
 };
@@ -242,11 +243,14 @@ int FormRun::RunWithoutStops() {
 void FormRun::Redraw() {
   if (redrawAll_) {
     for (const FormField* field : fields_) DrawField(*field, field == running_.current);
-    redrawAll_ = false;
-  } else if (drawnCurrent_ != running_.current) {
-    if (drawnCurrent_ != nullptr) DrawField(*drawnCurrent_, false);
+  } else if (drawnCurrent_ != running_.current || repaintCurrent_) {
+    if (drawnCurrent_ != nullptr && drawnCurrent_ != running_.current) {
+      DrawField(*drawnCurrent_, false);
+    }
     DrawField(*running_.current, true);
   }
+  redrawAll_ = false;
+  repaintCurrent_ = false;
   drawnCurrent_ = running_.current;
 }
 
@@ -359,10 +363,9 @@ int FormRun::CallEditRoutine(FormField& field, int action) {
     field.flags |= kFieldChanged;
     changed_ = 1;
   }
-  // An edit routine may have drawn over the form (a pop-up, a nested form): the current field
-  // is painted again in any case.
+  // The edit routine drew the field its own way: it is painted again in any case.
   if (redraw != 0) redrawAll_ = true;
-  drawnCurrent_ = nullptr;
+  repaintCurrent_ = true;
   return key;
 }
 

@@ -167,7 +167,10 @@ std::string ClockText(std::time_t now) {
   std::tm parts{};
   localtime_r(&now, &parts);
   char text[64];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-y2k"
   const std::size_t length = std::strftime(text, sizeof text, "%x %X", &parts);
+#pragma GCC diagnostic pop
   std::string shown(text, length);
   for (char& ch : shown) {
     if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) > 0x7E) ch = ' ';

@@ -271,7 +271,8 @@ TEST_F(Forms, CheckRoutineKeepsTheEditorUntilItAgrees) {
   Keys({"A", kKeyEnter, "B", kKeyEnter, kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 1);
   EXPECT_STREQ(text, "AB");
-  EXPECT_EQ(checked, (std::vector<std::string>{"A", "AB"})) << "no final check without 0x0004";
+  // Flags 0x84 hold 0x0004: the field is checked again when the form is accepted.
+  EXPECT_EQ(checked, (std::vector<std::string>{"A", "AB", "AB final"}));
 }
 
 TEST_F(Forms, VerifiedFieldsAreCheckedOnAcceptance) {
