@@ -12,6 +12,8 @@
 namespace quentaro::frame {
 namespace {
 
+using testing::PrintTo;
+
 using testing::Exited;
 using testing::In;
 using testing::ObservedDisplay;

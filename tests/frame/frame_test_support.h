@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,14 @@ struct CaseName {
     return param.param.name;
   }
 };
+
+// Prints the cases of a parameterised test by their name member (bring it into the test's
+// namespace with a using-declaration so that GoogleTest finds it).
+template <class Case>
+  requires requires(const Case& c) { std::string(c.name); }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // One step of a key script: a logical key (kKey... of logical_keys.h) or characters typed.
 struct In {
