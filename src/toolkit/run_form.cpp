@@ -243,7 +243,7 @@ int FormRun::RunWithoutStops() {
 void FormRun::Redraw() {
   if (redrawAll_) {
     for (const FormField* field : fields_) DrawField(*field, field == running_.current);
-  } else if (drawnCurrent_ != running_.current || repaintCurrent_) {
+  } else if (running_.current != nullptr && (drawnCurrent_ != running_.current || repaintCurrent_)) {
     if (drawnCurrent_ != nullptr && drawnCurrent_ != running_.current) {
       DrawField(*drawnCurrent_, false);
     }
@@ -252,6 +252,9 @@ void FormRun::Redraw() {
   redrawAll_ = false;
   repaintCurrent_ = false;
   drawnCurrent_ = running_.current;
+  // The portal shows no cursor, but its place keeps the current field in view when the
+  // buffer is larger than the portal.
+  if (running_.current != nullptr) SetPortalCursor(running_.current->row, running_.current->col);
 }
 
 void FormRun::MakeCurrent(FormField* field) {
