@@ -152,11 +152,11 @@ struct ChoiceList {
 // (owned by its item, released by FreeFormFields), or null after toolkit error 0x8006 when it
 // cannot be made.
 
-FormField* AppendFormField(int row, int col, int width, int attrIndex, DisplayRoutine displayRoutine,
-                           EditRoutine editRoutine, CheckRoutine checkRoutine,
-                           ReleaseRoutine releaseRoutine, void* data, void* aux, int flags,
-                           int keyActions, int helpContext, int reserved, int pointerHint1,
-                           int pointerHint2);
+FormField* AppendFormField(int row, int col, int width, int attrIndex,
+                           DisplayRoutine displayRoutine, EditRoutine editRoutine,
+                           CheckRoutine checkRoutine, ReleaseRoutine releaseRoutine, void* data,
+                           void* aux, int flags, int keyActions, int helpContext, int reserved,
+                           int pointerHint1, int pointerHint2);
 
 // A label showing text (copied): width the text's length, attribute 1, flags 0x0011.
 FormField* AppendFormLabel(int row, int col, const char* text, int pointerHint1, int pointerHint2);
@@ -164,8 +164,9 @@ FormField* AppendFormLabel(int row, int col, const char* text, int pointerHint1,
 // An editable text over buffer, which holds a terminated text and at least width + 1 bytes.
 // allowed is the set of characters that may be typed, in range notation (allowed_characters.h);
 // it is read once, here. keyActions Enter, F3 and Del; the standard text display; the line editor.
-FormField* AppendTextField(int row, int col, int width, int flags, char* buffer, const char* allowed,
-                           int helpContext, int reserved, int pointerHint1, int pointerHint2);
+FormField* AppendTextField(int row, int col, int width, int flags, char* buffer,
+                           const char* allowed, int helpContext, int reserved, int pointerHint1,
+                           int pointerHint2);
 
 // The standard display of a text field: the field's data text, cut to its width; a text longer
 // than the width shows its first width - 4 characters and " ..."; padded by the alignment flags.

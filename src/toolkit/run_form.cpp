@@ -95,7 +95,9 @@ struct FormShape {
   int keyFlags;
 };
 
-bool IsStop(const FormField* field) { return field != nullptr && (field->flags & kFieldNotStop) == 0; }
+bool IsStop(const FormField* field) {
+  return field != nullptr && (field->flags & kFieldNotStop) == 0;
+}
 
 std::vector<FormField*> FieldsOfCurrentList() {
   std::vector<FormField*> fields;
@@ -183,7 +185,8 @@ class FormRun {
 // ends (a test's exit function may throw out of ReadKey).
 class FormScope {
  public:
-  explicit FormScope(RunningForm& form) : form_(form), outer_(forms_internal::SetActiveForm(&form)) {}
+  explicit FormScope(RunningForm& form)
+      : form_(form), outer_(forms_internal::SetActiveForm(&form)) {}
   ~FormScope() {
     ClosePortal(form_.portal);
     forms_internal::SetActiveForm(outer_);
@@ -243,7 +246,8 @@ int FormRun::RunWithoutStops() {
 void FormRun::Redraw() {
   if (redrawAll_) {
     for (const FormField* field : fields_) DrawField(*field, field == running_.current);
-  } else if (running_.current != nullptr && (drawnCurrent_ != running_.current || repaintCurrent_)) {
+  } else if (running_.current != nullptr &&
+             (drawnCurrent_ != running_.current || repaintCurrent_)) {
     if (drawnCurrent_ != nullptr && drawnCurrent_ != running_.current) {
       DrawField(*drawnCurrent_, false);
     }

@@ -513,7 +513,8 @@ TEST_F(Forms, OtherKeysThatEndEditingDoNotPassTheKeyRoutine) {
   Keys({"AB", kKeyDown, kKeyEscape});
   EXPECT_EQ(RunPlainForm(0, 0, 0, routine), 1);
   EXPECT_STREQ(a, "AB");
-  EXPECT_EQ(seen, std::vector<std::string>{"Esc"}) << "the Down that ended the editing moved on its own";
+  EXPECT_EQ(seen, std::vector<std::string>{"Esc"})
+      << "the Down that ended the editing moved on its own";
   EXPECT_EQ(FieldAttr(LastSeen(), 1, 1), Highlight());
 }
 
@@ -530,7 +531,9 @@ TEST_F(Forms, YesNoQuestionEndsWithOneEnter) {
 
 TEST_F(Forms, PortalThatCannotBeOpenedGivesMinusOne) {
   std::vector<int> portals;
-  for (int i = 0; i < kMaxPortals; ++i) portals.push_back(OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false));
+  for (int i = 0; i < kMaxPortals; ++i) {
+    portals.push_back(OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false));
+  }
   ASSERT_EQ(portals.back(), kMaxPortals - 1);
   char text[3] = "A";
   AppendTextField(0, 1, 2, 0x84, text, "A..Z", 0, 0, -2, -2);
@@ -560,7 +563,8 @@ TEST_F(Forms, FormsNest) {
   ExpectScriptUsedUp();
   EXPECT_EQ(innerResult, 1);
   EXPECT_STREQ(inner, "IN");
-  EXPECT_EQ(FieldText(LastSeen(), 0, 1, 4), "OUT ") << "the outer form is back" << LastSeen().Text();
+  EXPECT_EQ(FieldText(LastSeen(), 0, 1, 4), "OUT ") << "the outer form is back\n"
+                                                    << LastSeen().Text();
 }
 
 TEST_F(Forms, ScreenIsRestoredAfterTheForm) {
