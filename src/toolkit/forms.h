@@ -78,8 +78,9 @@ using DisplayRoutine = std::function<void(const FormField& field, char* out, int
 // Runs when the field is edited: action kActionCharacter for a typed character, or the
 // keyActions code of the key. Sets *changed (the word behind changed) to 1 when it changed the
 // field's data, and may set redraw to 1 to have every field redrawn. Returns the logical key
-// with which the form goes on: kKeyEnter (7) on to the next field, kKeyNothing (127) nothing
-// further, any other code handled as if typed. An edit routine may run a whole other form.
+// with which the form goes on: kKeyEnter (7) on to the next field, kKeyNothing (127) or 0
+// nothing further (0 is not taken as Escape: only the operator's Escape leaves a form), any other
+// code handled as if typed. An edit routine may run a whole other form.
 using EditRoutine = std::function<int(FormField& field, int action, int& redraw, int& changed)>;
 
 // Checks the field's data (for a text field being edited, the working text): nonzero accepts.

@@ -306,6 +306,10 @@ FormRun::Next FormRun::Dispatch(int key, bool returnedByEditRoutine) {
         return Next::kGoOn;
       }
     }
+    // An edit routine that answers 0 lets the form go on: the code-point grids' field actions
+    // do so after a pop-up that was given up, and their grid must stay until the operator
+    // leaves it. Only an Escape typed on the form (or made by its key routine) leaves.
+    if (returnedByEditRoutine && key == kKeyEscape) return Next::kGoOn;
     switch (key) {
       case kKeyNothing:
         return Next::kGoOn;
