@@ -12,4 +12,5 @@ target_sources(quentaro_toolkit PRIVATE
   placement.cpp
   portals.cpp
   string_steps.cpp
+  toolkit.cpp
 )

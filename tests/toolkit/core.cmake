@@ -1,1 +1,14 @@
 # Tests of the toolkit core: start-up, portals, colour schemes, item lists, menus, lists.
+quentaro_test(toolkit_core_tests
+  SOURCES
+    toolkit_harness.cpp
+    colour_schemes_test.cpp
+    help_sources_test.cpp
+    item_lists_test.cpp
+    menus_test.cpp
+    numbered_texts_test.cpp
+    placement_test.cpp
+    portals_test.cpp
+    string_steps_test.cpp
+    toolkit_test.cpp
+  LIBS quentaro_toolkit)
