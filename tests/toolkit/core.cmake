@@ -12,3 +12,5 @@ quentaro_test(toolkit_core_tests
     string_steps_test.cpp
     toolkit_test.cpp
   LIBS quentaro_toolkit)
+# The help sources are read from the source tree (ctest also sets QUENTARO_SOURCE_DIR).
+target_compile_definitions(toolkit_core_tests PRIVATE QUENTARO_SOURCE_TREE="${PROJECT_SOURCE_DIR}")

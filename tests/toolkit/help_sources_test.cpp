@@ -30,7 +30,7 @@ std::vector<std::string> KeyLists(const std::string& source) {
 
 TEST(HelpSources, EveryKeyNamedIsALogicalKey) {
   const char* sourceDir = std::getenv("QUENTARO_SOURCE_DIR");
-  ASSERT_NE(sourceDir, nullptr);
+  if (sourceDir == nullptr) sourceDir = QUENTARO_SOURCE_TREE;
   int checked = 0;
   for (const char* name : {"help.msgsrc", "help_forms.msgsrc"}) {
     const std::filesystem::path path = std::filesystem::path(sourceDir) / "data/toolkit" / name;
