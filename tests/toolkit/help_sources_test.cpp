@@ -35,8 +35,9 @@ TEST(HelpSources, EveryKeyNamedIsALogicalKey) {
   for (const char* name : {"help.msgsrc", "help_forms.msgsrc"}) {
     const std::filesystem::path path = std::filesystem::path(sourceDir) / "data/toolkit" / name;
     if (!std::filesystem::exists(path)) continue;
+    std::string source;
     std::ifstream in(path);
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::string line; std::getline(in, line);) source += line + "\n";
     for (const std::string& list : KeyLists(source)) {
       std::istringstream names(list);
       for (std::string key; std::getline(names, key, ',');) {

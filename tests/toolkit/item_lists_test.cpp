@@ -41,8 +41,9 @@ TEST_F(ItemLists, AppendLinksItemsAndCopiesTexts) {
   EXPECT_EQ(second->prev, first);
   EXPECT_EQ(first->marked, 0);
   EXPECT_EQ(first->attr1, -2);
-  ASSERT_NE(DataOf<MenuValue>(second), nullptr);
-  EXPECT_EQ(DataOf<MenuValue>(second)->value, 7);
+  const MenuValue* value = DataOf<MenuValue>(second);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->value, 7);
   EXPECT_EQ(DataOf<MenuValue>(first), nullptr);
   FreeItemList();
   EXPECT_EQ(CurrentItemList().head, nullptr);

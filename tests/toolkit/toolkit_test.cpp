@@ -46,11 +46,10 @@ TEST_F(StartUp, TitleTextsThatDoNotFitTheTitleLineAreReported) {
   for (const Case& c : cases) {
     FixtureTexts()[28] = c.title;
     FixtureTexts()[31] = c.subtitle;
-    display_ = nullptr;
+    ToolkitEnd();
     auto display = std::make_unique<RecordingDisplay>();
     display->screen().PushKey(Key::kEscape);  // closes the notice
     RecordingDisplay* shown = display.get();
-    ToolkitEnd();
     ToolkitEnvironment environment;
     environment.display = shown;
     environment.lookupMessage = &FixtureText;
