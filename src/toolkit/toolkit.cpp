@@ -1,8 +1,6 @@
 // Starting and ending the toolkit, the title line and ReadKey.
 #include "toolkit/toolkit.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <chrono>
 #include <clocale>
@@ -168,13 +166,10 @@ std::time_t Now() { return State().clock != nullptr ? State().clock() : std::tim
 std::string ClockText(std::time_t now) {
   std::tm parts{};
   localtime_r(&now, &parts);
-  // The locale's own date and time formats (what "%x %X" gives).
-  const std::string format = std::string(nl_langinfo(D_FMT)) + " " + nl_langinfo(T_FMT);
   char text[64];
-  // The format is the locale's, not ours to write as a literal.
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  const std::size_t length = std::strftime(text, sizeof text, format.c_str(), &parts);
+#pragma GCC diagnostic ignored "-Wformat-y2k"
+  const std::size_t length = std::strftime(text, sizeof text, "%x %X", &parts);
 #pragma GCC diagnostic pop
   std::string shown(text, length);
   for (char& ch : shown) {
