@@ -2,6 +2,7 @@
 quentaro_test(toolkit_core_tests
   SOURCES
     toolkit_harness.cpp
+    built_files_test.cpp
     colour_schemes_test.cpp
     help_sources_test.cpp
     item_lists_test.cpp
@@ -14,3 +15,5 @@ quentaro_test(toolkit_core_tests
   LIBS quentaro_toolkit)
 # The help sources are read from the source tree (ctest also sets QUENTARO_SOURCE_DIR).
 target_compile_definitions(toolkit_core_tests PRIVATE QUENTARO_SOURCE_TREE="${PROJECT_SOURCE_DIR}")
+# The built message, help and error files.
+add_dependencies(toolkit_core_tests quentaro_data)
