@@ -280,8 +280,8 @@ TEST_F(Help, EveryBindingOfAKeyIsShown) {
   const std::vector<std::string> lines = HelpLines(kHelpList);
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  EXPECT_NE(text.find("PgUp, Alt-PgUp, PgDn  Page"), std::string::npos) << text;
-  EXPECT_NE(text.find("F1, Alt-1"), std::string::npos) << text;
+  EXPECT_NE(text.find("PgUp (Alt-PgUp), PgDn  Page"), std::string::npos) << text;
+  EXPECT_NE(text.find("F1 (Alt-1)"), std::string::npos) << text;
 }
 
 TEST_F(Help, WithoutAHelpFileTheHelpSaysSoAndListsEveryKey) {
