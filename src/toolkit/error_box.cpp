@@ -103,7 +103,10 @@ void ShowToolkitError(int errorNumber, std::optional<int> code) {
     std::snprintf(number, sizeof number, " %04X", static_cast<unsigned>(errorNumber & 0xFFFF));
   }
   const std::string heading = std::string(ToolkitText(kMsgErrorHeading)) + number;
-  ShowBox(heading, SplitLines(ToolkitText(ErrorTextMessage(errorNumber))));
+  const char* text = ToolkitText(ErrorTextMessage(errorNumber));
+  // A message file that lacks the named text still says something.
+  if (*text == '\0') text = ToolkitText(0x8000 | (errorNumber & 0x7FFF));
+  ShowBox(heading, SplitLines(text));
 }
 
 void ShowToolkitMessage(int number) { ShowBox(std::string(), SplitLines(ToolkitText(number))); }

@@ -77,12 +77,15 @@ std::string BindingName(const PhysicalKey& key) {
   return name;
 }
 
+// The default key of a logical key, its alternatives in parentheses: "F1 (Alt-1)".
 std::string BindingsOf(int logicalKey) {
-  std::string names;
-  for (const PhysicalKey& key : State().settings.keys.KeysOf(logicalKey)) {
-    names += (names.empty() ? "" : ", ") + BindingName(key);
+  const std::vector<PhysicalKey> keys = State().settings.keys.KeysOf(logicalKey);
+  if (keys.empty()) return std::string();
+  std::string names = BindingName(keys[0]);
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    names += (i == 1 ? " (" : ", ") + BindingName(keys[i]);
   }
-  return names;
+  return keys.size() > 1 ? names + ")" : names;
 }
 
 struct HelpLine {
@@ -242,7 +245,8 @@ void ShowHelp() {
   std::size_t longest = std::strlen(title);
   for (const std::string& line : lines) longest = std::max(longest, line.size());
   const int width = std::min(static_cast<int>(longest) + 4, cols);
-  const int height = std::min(static_cast<int>(lines.size()) + 4, PlacementRowCount());
+  const int frameRows = *title != '\0' ? 4 : 2;
+  const int height = std::min(static_cast<int>(lines.size()) + frameRows, PlacementRowCount());
   int top = 0;
   int left = 0;
   if (!PlaceBox(height, width, 0, 0, top, left)) {
