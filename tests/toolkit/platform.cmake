@@ -9,3 +9,15 @@ quentaro_test(toolkit_keyboard_tests
 add_executable(toolkit_key_probe key_probe.cpp)
 quentaro_target(toolkit_key_probe)
 target_link_libraries(toolkit_key_probe PRIVATE quentaro_toolkit)
+
+quentaro_test(toolkit_platform_tests
+  SOURCES
+    cp437_test.cpp
+    key_names_test.cpp
+    memory_display_test.cpp
+    key_decoder_test.cpp
+    run_settings_test.cpp
+    terminal_cells_test.cpp
+  LIBS quentaro_toolkit)
+target_compile_definitions(toolkit_platform_tests PRIVATE QUENTARO_RUN_FILE="${QUENTARO_RUN_FILE}")
+add_dependencies(toolkit_platform_tests quentaro_run_file)
