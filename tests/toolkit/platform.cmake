@@ -21,3 +21,7 @@ quentaro_test(toolkit_platform_tests
   LIBS quentaro_toolkit)
 target_compile_definitions(toolkit_platform_tests PRIVATE QUENTARO_RUN_FILE="${QUENTARO_RUN_FILE}")
 add_dependencies(toolkit_platform_tests quentaro_run_file)
+
+quentaro_test(toolkit_terminal_tests
+  SOURCES terminal_pty_test.cpp
+  LIBS quentaro_toolkit util)

@@ -159,6 +159,7 @@ class TerminalDisplay final : public Display {
         rows_(rows),
         cols_(cols),
         ownsProcess_(ownsProcess),
+        outputFd_(fileno(output_.get())),
         image_(static_cast<std::size_t>(rows * cols)),
         shown_(image_.size()),
         source_(fileno(input_.get()), codes_),
@@ -187,11 +188,13 @@ class TerminalDisplay final : public Display {
     keypad(stdscr, TRUE);
     set_escdelay(EscapeDelayFromEnvironment());
     utf8_ = LocaleIsUtf8();
+    WindowSize(outputFd_, windowRows_, windowCols_);
     StartColours();
     codes_ = LearnKeyCodes();
-    // The first refresh paints the whole blank screen: the image starts as blanks in attribute 0x07
-    // and so does what the terminal shows after the library's clear.
+    // The whole screen is painted once, in the image's blanks of attribute 0x07, with the cursor
+    // hidden; from here on only changes are sent.
     DrawAll();
+    PlaceCursor();
     wrefresh(stdscr);
   }
 
@@ -249,8 +252,14 @@ class TerminalDisplay final : public Display {
   InputEvent ReadInput(int timeoutMs) override {
     set_term(screen_);
     for (;;) {
+      if (WindowSizeChanged()) {
+        Resized();
+        return InputEvent{InputEvent::Kind::kResize, {}, 0};
+      }
       const InputEvent event = decoder_.Next(timeoutMs);
       if (event.kind == InputEvent::Kind::kResize) {
+        // The library's own report of a resize that was handled above already is dropped.
+        if (!WindowSizeChanged()) continue;
         Resized();
         return event;
       }
@@ -278,6 +287,9 @@ class TerminalDisplay final : public Display {
   void StartColours() {
     colourMode_ = ColourMode::kNone;
     if (NoColourAsked() || !has_colors() || start_color() != OK) return;
+    // Pair 0 stays the terminal's own colours, so that what the library writes between our cells
+    // (and after the program) is in the user's colours.
+    use_default_colors();
     if (COLORS >= 16 && COLOR_PAIRS > 256) {
       colourMode_ = ColourMode::kSixteen;
     } else if (COLORS >= 8 && COLOR_PAIRS > 1) {
@@ -335,7 +347,22 @@ class TerminalDisplay final : public Display {
     }
   }
 
+  // The library learns of a resize from SIGWINCH only while it waits for input; one that came
+  // while the program was busy would wait for the next key. Asking the terminal first catches it.
+  bool WindowSizeChanged() {
+    int rows = 0;
+    int cols = 0;
+    if (!WindowSize(outputFd_, rows, cols) || (rows == windowRows_ && cols == windowCols_)) {
+      return false;
+    }
+    windowRows_ = rows;
+    windowCols_ = cols;
+    resizeterm(rows, cols);
+    return true;
+  }
+
   void Resized() {
+    WindowSize(outputFd_, windowRows_, windowCols_);
     if (LINES < rows_ || COLS < cols_) {
       tooSmall_ = true;
       ShowTooSmallNotice();
@@ -375,6 +402,7 @@ class TerminalDisplay final : public Display {
   int rows_;
   int cols_;
   bool ownsProcess_;
+  int outputFd_;
   std::vector<Cell> image_;
   std::vector<Cell> shown_;
   KeyCodes codes_;
@@ -390,6 +418,8 @@ class TerminalDisplay final : public Display {
   bool cursorShown_ = true;
   bool tooSmall_ = false;
   int sequenceCount_ = 0;
+  int windowRows_ = 0;  // the window's size as the terminal last reported it
+  int windowCols_ = 0;
 
   friend void EndProcessDisplay();
 };

@@ -194,7 +194,7 @@ void TeachVariants(KeyCodes& codes) {
     Key key;
     std::uint8_t modifiers;
   };
-  static constexpr std::array<Variant, 50> kVariants = {{
+  static constexpr std::array<Variant, 51> kVariants = {{
       // Cursor keys in both of their modes.
       {"\x1b[A", Key::kUp, 0}, {"\x1b[B", Key::kDown, 0},
       {"\x1b[C", Key::kRight, 0}, {"\x1b[D", Key::kLeft, 0},
@@ -221,8 +221,8 @@ void TeachVariants(KeyCodes& codes) {
       {"\x1b[18~", Key::kF7, 0}, {"\x1b[19~", Key::kF8, 0},
       {"\x1b[20~", Key::kF9, 0}, {"\x1b[21~", Key::kF10, 0},
       {"\x1b[23~", Key::kF11, 0}, {"\x1b[24~", Key::kF12, 0},
-      // The keypad's Enter in application mode.
-      {"\x1bOM", Key::kEnter, 0},
+      // The keypad's Enter in application mode; Shift Tab.
+      {"\x1bOM", Key::kEnter, 0}, {"\x1b[Z", Key::kTab, kShift},
       // rxvt's Ctrl with the cursor keys and the page keys.
       {"\x1bOa", Key::kUp, kCtrl}, {"\x1bOb", Key::kDown, kCtrl},
       {"\x1bOc", Key::kRight, kCtrl}, {"\x1bOd", Key::kLeft, kCtrl},
