@@ -25,3 +25,11 @@ add_dependencies(toolkit_platform_tests quentaro_run_file)
 quentaro_test(toolkit_terminal_tests
   SOURCES terminal_pty_test.cpp
   LIBS quentaro_toolkit util)
+
+# Under tmux: the key probe on the real terminal (skipped when tmux is missing).
+quentaro_test(toolkit_tmux_tests
+  SOURCES terminal_tmux_test.cpp
+  LIBS)
+target_compile_definitions(toolkit_tmux_tests PRIVATE
+  QUENTARO_KEY_PROBE="$<TARGET_FILE:toolkit_key_probe>")
+add_dependencies(toolkit_tmux_tests toolkit_key_probe)
