@@ -379,7 +379,9 @@ class TerminalDisplay final : public Display {
   void ShowTooSmallNotice() {
     std::string notice = messages::GetMessage(kTooSmallMessage);
     if (notice.empty()) notice = kTooSmallFallback;
-    notice += " " + SizeText(cols_, rows_) + ".";
+    notice += ' ';
+    notice += SizeText(cols_, rows_);
+    notice += '.';
     werase(stdscr);
     const int width = std::max(1, COLS);
     const int lines = static_cast<int>((notice.size() + static_cast<std::size_t>(width) - 1) /

@@ -168,21 +168,28 @@ void TeachIfMissing(KeyCodes& codes, const std::string& sequence, const Physical
   codes.keys.emplace(code, key);
 }
 
+// ESC [ number ; m final, the form xterm gives every modified key.
+std::string XtermSequence(int number, int m, char final) {
+  std::string sequence = "\x1b[";
+  sequence += std::to_string(number);
+  sequence += ';';
+  sequence += std::to_string(m);
+  sequence += final;
+  return sequence;
+}
+
 void TeachXtermSequences(KeyCodes& codes) {
-  const std::string csi = "\x1b[";
   for (int m = 2; m <= 8; ++m) {
     const std::uint8_t modifiers = ModifiersOfParameter(m);
-    const std::string parameter = ";" + std::to_string(m);
     for (const CursorKey& cursor : kCursorKeys) {
-      const std::string sequence =
-          cursor.xtermFinal != 0 ? csi + "1" + parameter + cursor.xtermFinal
-                                 : csi + std::to_string(cursor.xtermNumber) + parameter + "~";
+      const std::string sequence = cursor.xtermFinal != 0
+                                       ? XtermSequence(1, m, cursor.xtermFinal)
+                                       : XtermSequence(cursor.xtermNumber, m, '~');
       TeachIfMissing(codes, sequence, PhysicalKey{cursor.key, modifiers, 0});
     }
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
-      const std::string sequence =
-          i < 4 ? csi + "1" + parameter + static_cast<char>('P' + i)
-                : csi + std::to_string(kFunctionNumbers[i]) + parameter + "~";
+      const std::string sequence = i < 4 ? XtermSequence(1, m, static_cast<char>('P' + i))
+                                         : XtermSequence(kFunctionNumbers[i], m, '~');
       TeachIfMissing(codes, sequence, PhysicalKey{kFunctionKeys[i], modifiers, 0});
     }
   }
