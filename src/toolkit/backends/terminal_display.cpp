@@ -45,6 +45,9 @@ bool CanEncode(char32_t character) {
   return std::wcrtomb(buffer, static_cast<wchar_t>(character), &state) != static_cast<std::size_t>(-1);
 }
 
+// The terminal description's picture of a letter of the VT100 line-drawing set.
+chtype LineDrawingCharacter(unsigned char letter) { return NCURSES_ACS(letter); }
+
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -318,8 +321,10 @@ class TerminalDisplay final : public Display {
     const short pair = colourMode_ == ColourMode::kNone ? 0 : PairOf(colours);
     const Glyph glyph = GlyphOf(cell.ch, utf8_, CanEncode);
     if (glyph.kind == Glyph::Kind::kLineDrawing) {
+      const chtype line = LineDrawingCharacter(static_cast<unsigned char>(glyph.character));
       wattr_set(stdscr, attributes, pair, nullptr);
-      mvwaddch(stdscr, row, col, NCURSES_ACS(static_cast<unsigned char>(glyph.character)));
+      wmove(stdscr, row, col);
+      waddch(stdscr, line);
       wattr_set(stdscr, A_NORMAL, 0, nullptr);
       return;
     }
