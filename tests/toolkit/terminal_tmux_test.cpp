@@ -280,6 +280,18 @@ TEST_P(TerminalUnderTmux, EndingSignalsRestoreTheTerminal) {
   }
 }
 
+// A fatal error that ends the process with exit() and never closes the display.
+TEST_P(TerminalUnderTmux, AnExitThatSkipsTheDisplaysEndRestoresTheTerminal) {
+  ProbeInTmux tmux(GetParam());
+  ASSERT_TRUE(tmux.started());
+  ASSERT_TRUE(tmux.WaitForReady()) << "the probe did not start: " << ReadFile(tmux.Path("stderr"));
+  ExpectProbeOwnsTheScreen(tmux);
+  tmux.Send({"!"});
+  ASSERT_TRUE(tmux.WaitForStatus()) << "the probe did not end";
+  EXPECT_EQ(tmux.Status(), "exit 4\n");
+  ExpectTerminalRestored(tmux);
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalUnderTmux, testing::Values("xterm-256color", "screen"),
                          [](const testing::TestParamInfo<const char*>& param) {
                            std::string name = param.param;

@@ -517,12 +517,13 @@ std::unique_ptr<Display> OpenTerminalDisplay(const TerminalOptions& options, std
   cols = std::min(COLS, options.maxCols);
   auto display = std::make_unique<TerminalDisplay>(std::move(input), std::move(output), screen,
                                                    rows, cols, options.ownsProcess);
-  display->Start();
+  // Armed before the modes change, so that no moment leaves the terminal unguarded.
   if (options.ownsProcess) {
     display->ArmRestore(options.inputFd, options.outputFd, modes);
     static const bool registered = std::atexit(EndProcessDisplay) == 0;
     (void)registered;
   }
+  display->Start();
   return display;
 }
 
