@@ -173,6 +173,19 @@ TEST(TerminalPty, KeysDecodeUnderEveryTerminalType) {
   }
 }
 
+TEST(TerminalPty, TheEscapeDelayIsTheUsersWhenItIsANumber) {
+  struct Case {
+    const char* value;  // null: not set
+    int delay;
+  };
+  const Case cases[] = {{nullptr, 25}, {"", 25}, {"0", 0}, {"10", 10}, {"10000", 10000},
+                        {"10001", 25}, {"123456", 25}, {"1e3", 25}, {"-5", 25}, {" 5", 25}};
+  for (const Case& c : cases) {
+    const ScopedEnvironment escdelay("ESCDELAY", c.value);
+    EXPECT_EQ(EscapeDelayFromEnvironment(), c.delay) << (c.value != nullptr ? c.value : "(unset)");
+  }
+}
+
 TEST(TerminalPty, ALoneEscapeArrivesAsEscape) {
   PseudoTerminal pty(25, 80);
   std::string problem;

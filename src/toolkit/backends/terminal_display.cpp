@@ -1,20 +1,22 @@
 #include "toolkit/backends/terminal_display.h"
 
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <langinfo.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-#include <unordered_map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "messages/message_files.h"
@@ -22,7 +24,6 @@
 #include "toolkit/backends/terminal_cells.h"
 #include "toolkit/backends/terminal_keys.h"
 #include "toolkit/backends/terminal_restore.h"
-#include "toolkit/cp437.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -165,8 +166,10 @@ class TerminalDisplay final : public Display {
         outputFd_(fileno(output_.get())),
         image_(static_cast<std::size_t>(rows * cols)),
         shown_(image_.size()),
+        escapeDelayMs_(EscapeDelayFromEnvironment()),
         source_(fileno(input_.get()), codes_),
-        decoder_(source_, EscapeDelayFromEnvironment(), [this] { Beep(); }) {}
+        // The rest of an escape sequence gets as long as the library gave its start.
+        decoder_(source_, escapeDelayMs_, [this] { Beep(); }) {}
 
   ~TerminalDisplay() override {
     set_term(screen_);
@@ -181,7 +184,7 @@ class TerminalDisplay final : public Display {
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
-  // Everything that needs the screen made current; false with problem when it cannot go on.
+  // Sets the terminal's modes, learns its keys and paints the blank screen.
   void Start() {
     set_term(screen_);
     raw();
@@ -189,7 +192,9 @@ class TerminalDisplay final : public Display {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    set_escdelay(EscapeDelayFromEnvironment());
+    // Not the library's full second: Escape must act at once, and the function keys' sequences
+    // arrive in one piece well within this.
+    set_escdelay(escapeDelayMs_);
     utf8_ = LocaleIsUtf8();
     WindowSize(outputFd_, windowRows_, windowCols_);
     StartColours();
@@ -413,6 +418,7 @@ class TerminalDisplay final : public Display {
   std::vector<Cell> image_;
   std::vector<Cell> shown_;
   KeyCodes codes_;
+  int escapeDelayMs_;
   CursesSource source_;
   KeyDecoder decoder_;
   bool utf8_ = false;
