@@ -1,0 +1,114 @@
+// The toolkit's own boxes: its errors and the messages it shows by itself.
+#include "toolkit/error_box.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "toolkit/placement.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/toolkit_state.h"
+
+namespace quentaro::toolkit {
+
+namespace {
+
+using detail::State;
+
+constexpr int kErrorScheme = 3;
+
+std::vector<std::string> SplitLines(const char* text) {
+  std::vector<std::string> lines(1);
+  for (; *text != '\0'; ++text) {
+    if (*text == '\n') {
+      lines.emplace_back();
+    } else if (*text != '\r') {
+      lines.back().push_back(*text);
+    }
+  }
+  return lines;
+}
+
+// A modal box with a heading (may be empty) and text lines; waits for one key.
+void ShowBox(const std::string& heading, std::vector<std::string> lines) {
+  if (!State().running) return;
+  if (!heading.empty()) lines.insert(lines.begin(), heading);
+  int rows = 0;
+  int cols = 0;
+  GetScreenSize(rows, cols);
+  const int maxText = std::max(1, cols - 4);
+  const int maxLines = std::max(1, PlacementRowCount() - 2);
+  if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
+  int textWidth = 1;
+  for (std::string& line : lines) {
+    if (static_cast<int>(line.size()) > maxText) line.resize(static_cast<std::size_t>(maxText));
+    textWidth = std::max(textWidth, static_cast<int>(line.size()));
+  }
+  const int height = static_cast<int>(lines.size()) + 2;
+  const int width = textWidth + 4;
+  int top = 0;
+  int left = 0;
+  if (!PlaceBox(height, width, 0, 0, top, left)) {
+    Beep();
+    return;
+  }
+  const int remembered = State().currentPortal;
+  const int box = detail::OpenPortalInScheme(kErrorScheme, top, left, height, width, 0, 0, true,
+                                             nullptr, kAttrFrame, kDoubleFrame, kAttrFrame, false,
+                                             true);
+  if (box < 0) {
+    Beep();
+    return;
+  }
+  UsePortal(box);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool isHeading = i == 0 && !heading.empty();
+    const int row = static_cast<int>(i);
+    if (isHeading) PaintArea(row, 0, 1, width - 2, kAttrHighlight);
+    WriteText(row, 1, lines[i].c_str(), static_cast<int>(lines[i].size()));
+  }
+  int key = 0;
+  ReadKey(key);
+  if (State().running) {
+    ClosePortal(box);
+    UsePortal(remembered);
+  }
+}
+
+}  // namespace
+
+int ErrorTextMessage(int errorNumber) {
+  const int k = errorNumber & 0x7FFF;
+  const char* entry = State().errorFile.Text(k);
+  if (*entry != '\0') {
+    char* end = nullptr;
+    errno = 0;
+    const long named = std::strtol(entry, &end, 0);
+    if (errno == 0 && end != entry && named >= 0 && named <= 0xFFFF) {
+      return 0x8000 | static_cast<int>(named & 0x7FFF);
+    }
+  }
+  return 0x8000 | k;
+}
+
+void ShowToolkitError(int errorNumber, std::optional<int> code) {
+  char number[32];
+  if (code) {
+    std::snprintf(number, sizeof number, " %04X (%d)", static_cast<unsigned>(errorNumber & 0xFFFF),
+                  *code);
+  } else {
+    std::snprintf(number, sizeof number, " %04X", static_cast<unsigned>(errorNumber & 0xFFFF));
+  }
+  const std::string heading = std::string(ToolkitText(kMsgErrorHeading)) + number;
+  const char* text = ToolkitText(ErrorTextMessage(errorNumber));
+  // A message file that lacks the named text still says something.
+  if (*text == '\0') text = ToolkitText(0x8000 | (errorNumber & 0x7FFF));
+  ShowBox(heading, SplitLines(text));
+}
+
+void ShowToolkitMessage(int number) { ShowBox(std::string(), SplitLines(ToolkitText(number))); }
+
+}  // namespace quentaro::toolkit

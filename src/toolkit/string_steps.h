@@ -1,0 +1,70 @@
+#pragma once
+// Stepping through texts character by character, and comparing them the country's way.
+//
+// A character is one byte, or two when its first byte is a lead byte of the country's table of
+// double-byte lead-byte ranges. On this platform that table is empty (every character is one
+// byte); SetLeadByteRanges installs another, and every step below honours it. A lead byte
+// directly before a text's terminating zero counts as a character of one byte, so no step ever
+// reads past the terminator.
+//
+// Texts are NUL-terminated code page 437 bytes. None of these functions allocates.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace quentaro::toolkit {
+
+struct LeadByteRange {
+  std::uint8_t low;
+  std::uint8_t high;
+};
+
+// Installs the lead-byte ranges (copied; at most 8 ranges are kept). An empty span: every
+// character is one byte, as on this platform.
+void SetLeadByteRanges(std::span<const LeadByteRange> ranges);
+
+// 2 when ch is a lead byte, else 1. Usable as the ByteCountOf of the editors.
+int CharByteCount(std::uint8_t ch);
+
+// The number of characters in s, counting at most n (callers hand it texts of at most n
+// characters, so the result is at most n). Null s: 0.
+int CountChars(const char* s, int n);
+
+// The first occurrence of sub in s that starts at a character boundary, or null. An empty sub
+// is found at s.
+const char* FindText(const char* s, const char* sub);
+
+// Copies at most n bytes of src into dst, never half a double-byte character, stopping at the
+// end of src; writes a terminating zero when fewer than n bytes were copied (so dst needs n
+// bytes). Returns the position in dst after the copied bytes.
+char* CopyChars(char* dst, const char* src, int n);
+
+// The start of the character before position p in s; s itself when p is s. The text is walked
+// from s, because a trail byte cannot be told from a lead byte on its own.
+const char* PrevChar(const char* s, const char* p);
+
+// Compares a and b through the collating table, so that letters compare without regard to case
+// (double-byte characters compare byte for byte); without a table a byte comparison. Returns
+// a negative number, 0 or a positive number.
+int CompareText(const char* a, const char* b);
+
+// The collating table: each byte's sort weight.
+using CollatingTable = std::array<std::uint8_t, 256>;
+
+// The table of code page 437: lower-case letters weigh as their capitals, the accented letters
+// as their base capitals, the currency signs as "$", "\" as "/", "_", DEL and the control
+// characters as a blank; every other byte as itself.
+const CollatingTable& CodePage437Collating();
+
+// Installs the collating table used by CompareText and the list search (null: none, byte
+// comparison). The toolkit starts with the code page 437 table.
+void SetCollatingTable(const CollatingTable* table);
+
+// The weight of ch in the table in force (ch itself without a table).
+std::uint8_t CollatingWeight(std::uint8_t ch);
+
+// Whether text begins with prefix, comparing through the collating table.
+bool StartsWithCollated(const char* text, const char* prefix);
+
+}  // namespace quentaro::toolkit
