@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "key_names.h"
+#include "editor_steps.h"
 
 namespace quentaro::toolkit {
 namespace {
