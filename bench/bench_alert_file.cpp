@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -58,7 +61,7 @@ namespace store = quentaro::store;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefinitions = 50000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 struct TempFile {
   TempFile() {
@@ -75,17 +78,32 @@ struct TempFile {
   std::string path;
 };
 
-// The best of kRounds runs, in seconds. Only run is timed: what prepare makes is released
-// after the clock has stopped.
+// The best of kRounds runs: the elapsed time, and the processor time (user and system) of the
+// process, which other work on a shared machine disturbs less. Only run is timed: what it leaves
+// in its state is released after the clocks have stopped.
+struct Timing {
+  double elapsed = 1e30;
+  double processor = 1e30;
+};
+
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 template <class State>
-double Best(const std::function<void(State&)>& run) {
-  double best = 1e30;
+Timing Best(const std::function<void(State&)>& run) {
+  Timing best;
   for (int i = 0; i < kRounds; ++i) {
     {
       State state;
+      const double processorStart = ProcessorSeconds();
       const auto start = Clock::now();
       run(state);
-      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+      best.elapsed =
+          std::min(best.elapsed, std::chrono::duration<double>(Clock::now() - start).count());
+      best.processor = std::min(best.processor, ProcessorSeconds() - processorStart);
     }
     // The next round starts from a tidy heap, as a program that has just started does.
     malloc_trim(0);
@@ -123,17 +141,27 @@ void Load(store::AlertList& list, const std::string& path) {
   std::fclose(in);
 }
 
-std::vector<char> PlainRead(const std::string& path, long size) {
-  std::vector<char> bytes(static_cast<std::size_t>(size));
+// The plain copy: the whole file read into a buffer of its size, and that buffer written out.
+struct Buffer {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  bool operator==(const Buffer& other) const {
+    return size == other.size && std::memcmp(bytes.get(), other.bytes.get(), size) == 0;
+  }
+};
+
+Buffer PlainRead(const std::string& path, long size) {
+  Buffer buffer{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size)),
+                static_cast<std::size_t>(size)};
   std::FILE* in = Open(path, "rb");
-  if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::exit(1);
+  if (std::fread(buffer.bytes.get(), 1, buffer.size, in) != buffer.size) std::exit(1);
   std::fclose(in);
-  return bytes;
+  return buffer;
 }
 
-void PlainWrite(const std::vector<char>& bytes, const std::string& path) {
+void PlainWrite(const Buffer& buffer, const std::string& path) {
   std::FILE* out = Open(path, "wb");
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) std::exit(1);
+  if (std::fwrite(buffer.bytes.get(), 1, buffer.size, out) != buffer.size) std::exit(1);
   if (std::fclose(out) != 0) std::exit(1);
 }
 
@@ -161,12 +189,12 @@ int main() {
   const long size = FileSize(source.path);
   const double megabytes = static_cast<double>(size) / (1024.0 * 1024.0);
 
-  const double plainRead = Best<std::vector<char>>(
-      [&](std::vector<char>& bytes) { bytes = PlainRead(source.path, size); });
-  const std::vector<char> bytes = PlainRead(source.path, size);
-  const double plainWrite = Best<Nothing>([&](Nothing&) { PlainWrite(bytes, copy.path); });
+  const Timing plainRead =
+      Best<Buffer>([&](Buffer& buffer) { buffer = PlainRead(source.path, size); });
+  const Buffer bytes = PlainRead(source.path, size);
+  const Timing plainWrite = Best<Nothing>([&](Nothing&) { PlainWrite(bytes, copy.path); });
 
-  const double load = Best<store::AlertList>(
+  const Timing load = Best<store::AlertList>(
       [&](store::AlertList& list) { Load(list, source.path); });
   store::AlertList loaded;
   counting = true;
@@ -176,19 +204,26 @@ int main() {
   const long long modelBytes = heapBytes.load() - heapBefore;
   const long long loadPeak = heapPeak.load() - heapBefore;
   counting = false;
-  const double save = Best<Nothing>([&](Nothing&) { Save(loaded, copy.path); });
+  const Timing save = Best<Nothing>([&](Nothing&) { Save(loaded, copy.path); });
   const bool same = PlainRead(copy.path, size) == bytes && FileSize(copy.path) == size;
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("file: %d definitions, %.1f MB (%ld bytes, %ld per definition)\n", kDefinitions,
               megabytes, size, size / kDefinitions);
-  std::printf("plain read   %8.1f ms  %8.1f MB/s\n", plainRead * 1e3, megabytes / plainRead);
-  std::printf("plain write  %8.1f ms  %8.1f MB/s\n", plainWrite * 1e3, megabytes / plainWrite);
-  std::printf("load         %8.1f ms  %8.1f MB/s\n", load * 1e3, megabytes / load);
-  std::printf("save         %8.1f ms  %8.1f MB/s\n", save * 1e3, megabytes / save);
-  std::printf("load + save against plain read + write: %.2f times (aim: within 5)\n",
-              (load + save) / (plainRead + plainWrite));
+  const auto line = [megabytes](const char* name, Timing timing) {
+    std::printf("%-12s %8.1f ms elapsed %8.1f MB/s   %8.1f ms processor %8.1f MB/s\n", name,
+                timing.elapsed * 1e3, megabytes / timing.elapsed, timing.processor * 1e3,
+                megabytes / timing.processor);
+  };
+  line("plain read", plainRead);
+  line("plain write", plainWrite);
+  line("load", load);
+  line("save", save);
+  std::printf("load + save against plain read + write: %.2f times elapsed, %.2f times processor "
+              "(aim: within 5)\n",
+              (load.elapsed + save.elapsed) / (plainRead.elapsed + plainWrite.elapsed),
+              (load.processor + save.processor) / (plainRead.processor + plainWrite.processor));
   std::printf("heap for the loaded model: %.1f MB, %.2f times the file\n",
               static_cast<double>(modelBytes) / (1024.0 * 1024.0),
               static_cast<double>(modelBytes) / static_cast<double>(size));
