@@ -167,7 +167,8 @@ inline bool SlotMatchesCodePoint(const DetailSlot& slot, CodePoint codePoint) {
   const DetailRule rule = DetailRuleOf(codePoint);
   if (slot.empty()) return rule.kind == DetailKind::kNone;
   if (rule.kind == DetailKind::kProductIndex) return slot.holdsProductIndex();
-  return rule.kind == DetailKind::kDataElements && slot.elementCount() == rule.dataElements;
+  return rule.kind == DetailKind::kDataElements && slot.holdsChain() &&
+         slot.elementCount() == rule.dataElements;
 }
 
 // ---------------------------------------------------------------------------------------------
