@@ -63,7 +63,7 @@ HierarchyList& HierarchyListOf(AlertBody& body, Byte key) {
   if (!body.hierarchy) body.hierarchy = std::make_unique<HierarchySubvector>();
   auto& list = key == 0x10 ? body.hierarchy->namesList : body.hierarchy->resourcesList;
   if (!list) {
-    list = std::make_unique<HierarchyList>();
+    list.emplace();
     list->key = key;
     list->contentLength = 1;
   }
@@ -243,12 +243,12 @@ SelfDefiningText& SetSelfDefiningText(AlertBody& body, const char* text, const c
   record.emptyFlag = record.textLength == 0 ? 1 : 0;
   record.subfieldCount = 2;
   if (x12 != nullptr) {
-    record.subfieldX12 = std::make_unique<TextSubfieldX12>();
+    record.subfieldX12.emplace();
     std::memcpy(record.subfieldX12->characters.data(), x12, 3);
     ++record.subfieldCount;
   }
   if (x21 != 0) {
-    record.subfieldX21 = std::make_unique<TextSubfieldX21>();
+    record.subfieldX21.emplace();
     record.subfieldX21->value = x21;
     ++record.subfieldCount;
   }
@@ -318,7 +318,7 @@ FeEntry& AddFeEntry(AlertBody& body, Byte key, Byte format, std::vector<Byte> da
   entry->key = key;
   entry->dataFormat = format;
   entry->dataLength = static_cast<Byte>(std::min<std::size_t>(data.size(), kMaxDataLength));
-  std::copy_n(data.begin(), entry->dataLength, entry->data.begin());
+  entry->data.Assign(data.data(), entry->dataLength);
   return *body.feBlock->entries.Append(std::move(entry));
 }
 
@@ -327,7 +327,7 @@ FeSubEntry& AddFeSubEntry(FeEntry& entry, Byte key, Byte format, std::vector<Byt
   sub->key = key;
   sub->dataFormat = format;
   sub->dataLength = static_cast<Byte>(std::min<std::size_t>(data.size(), kMaxDataLength));
-  std::copy_n(data.begin(), sub->dataLength, sub->data.begin());
+  sub->data.Assign(data.data(), sub->dataLength);
   sub->emptyFlag = sub->dataLength == 0 ? 1 : 0;
   return *entry.subEntries.Append(std::move(sub));
 }

@@ -39,7 +39,8 @@ class RecordParser {
     CopyName(body.name2, entry.name2);
     CopyName(body.name3, entry.name3);
     body.productSetLength = cursor_.TakeWord();
-    cursor_.TakeInto(body.productSetBytes);
+    std::array<Byte, kProductSetAreaBytes> area{};
+    cursor_.TakeInto(area);
     GenericAlertData& alert = body.alertData;
     cursor_.TakeInto(alert.flags);
     alert.alertType = cursor_.TakeByte();
@@ -52,7 +53,7 @@ class RecordParser {
     if (body.productSetLength == 0) return true;
     body.productSet = std::make_unique<ProductSetId>();
     AreaFault areaFault;
-    if (DecodeProductSetArea(body.productSetBytes, *body.productSet, areaFault)) return true;
+    if (DecodeProductSetArea(area, *body.productSet, areaFault)) return true;
     return Fail(layout::kProductSetArea + areaFault.position, std::move(areaFault.description));
   }
 
@@ -139,7 +140,7 @@ class RecordParser {
     list->codePointBytes = cursor_.TakeByte();
     list->reserved = cursor_.TakeByte();
     if (!CheckCodePointBytes(list->codePointBytes, countPosition)) return false;
-    for (CodePoint& codePoint : list->codePoints) codePoint = cursor_.TakeCodePoint();
+    cursor_.TakeCodePoints(list->codePoints);
     slot = std::move(list);
     return true;
   }
@@ -182,7 +183,7 @@ class RecordParser {
     const std::size_t countPosition = cursor_.position();
     list.codePointBytes = cursor_.TakeByte();
     if (!CheckCodePointBytes(list.codePointBytes, countPosition)) return false;
-    for (CodePoint& codePoint : list.codePoints) codePoint = cursor_.TakeCodePoint();
+    cursor_.TakeCodePoints(list.codePoints);
     for (std::size_t i = 0; i < list.codePoints.size(); ++i) {
       if (!ParseDetail(list.codePoints[i], list.detailSlots[i])) return false;
     }
@@ -191,6 +192,7 @@ class RecordParser {
 
   bool ParseDetail(CodePoint codePoint, DetailSlot& slot) {
     const DetailRule rule = DetailRuleOf(codePoint);
+    if (rule.kind == DetailKind::kNone) return true;
     if (rule.kind == DetailKind::kProductIndex) {
       if (!cursor_.Has(layout::kProductIndexBytes)) return DetailRunsPast(codePoint);
       ProductIndexElement& element = slot.SetProductIndex(nullptr);
@@ -270,7 +272,7 @@ class RecordParser {
     }
     if (cursor_.Peek() == layout::kSubfieldX12Key) {
       if (!Need(layout::kSubfieldX12Bytes, "the X'12' subfield")) return false;
-      text->subfieldX12 = std::make_unique<TextSubfieldX12>();
+      text->subfieldX12.emplace();
       text->subfieldX12->key = cursor_.TakeByte();
       text->subfieldX12->reserved = cursor_.TakeByte();
       text->subfieldX12->length = cursor_.TakeByte();
@@ -278,7 +280,7 @@ class RecordParser {
     }
     if (cursor_.Peek() == layout::kSubfieldX21Key) {
       if (!Need(layout::kSubfieldX21Bytes, "the X'21' subfield")) return false;
-      text->subfieldX21 = std::make_unique<TextSubfieldX21>();
+      text->subfieldX21.emplace();
       text->subfieldX21->key = cursor_.TakeByte();
       text->subfieldX21->reserved = cursor_.TakeByte();
       text->subfieldX21->length = cursor_.TakeByte();
@@ -317,7 +319,7 @@ class RecordParser {
     entry.dataFormat = cursor_.TakeByte();
     if (!CheckDataLength(entry.dataLength, lengthPosition)) return false;
     if (!Need(entry.dataLength, "the data of an X'FE' entry")) return false;
-    cursor_.TakeInto(entry.data, entry.dataLength);
+    entry.data.Assign(cursor_.Take(entry.dataLength), entry.dataLength);
     for (int k = 0; k < subEntryCount; ++k) {
       auto sub = std::make_unique<FeSubEntry>();
       if (!Need(layout::kFeHeaderBytes, "an X'FE' sub-entry")) return false;
@@ -328,7 +330,7 @@ class RecordParser {
       sub->dataFormat = cursor_.TakeByte();
       if (!CheckDataLength(sub->dataLength, subLengthPosition)) return false;
       if (!Need(sub->dataLength, "the data of an X'FE' sub-entry")) return false;
-      cursor_.TakeInto(sub->data, sub->dataLength);
+      sub->data.Assign(cursor_.Take(sub->dataLength), sub->dataLength);
       entry.subEntries.Append(std::move(sub));
     }
     return true;
@@ -352,9 +354,9 @@ class RecordParser {
     return true;
   }
 
-  bool ParseHierarchyList(std::unique_ptr<HierarchyList>& slot, const char* what) {
+  bool ParseHierarchyList(std::optional<HierarchyList>& slot, const char* what) {
     if (!Need(layout::kHierarchyListHeaderBytes, what)) return false;
-    auto list = std::make_unique<HierarchyList>();
+    HierarchyList* list = &slot.emplace();
     list->key = cursor_.TakeByte();
     list->emptyCount = cursor_.TakeByte();
     list->contentLength = cursor_.TakeByte();
@@ -373,7 +375,6 @@ class RecordParser {
       entry->entryType = cursor_.TakeByte();
       list->entries.Append(std::move(entry));
     }
-    slot = std::move(list);
     return true;
   }
 

@@ -47,9 +47,8 @@ class RecordEncoder {
     }
     body.recordLength = static_cast<Word>(bytes_.size());
     body.productSetLength = static_cast<Word>(productSetLength);
-    body.productSetBytes = area;
     body.blockLengths = lengths;
-    FillFixedPart(body);
+    FillFixedPart(body, area);
     return true;
   }
 
@@ -82,13 +81,13 @@ class RecordEncoder {
     return true;
   }
 
-  void FillFixedPart(const AlertBody& body) {
+  void FillFixedPart(const AlertBody& body, const std::array<Byte, kProductSetAreaBytes>& area) {
     sink_.WordAt(0, body.recordLength);
     sink_.ArrayAt(layout::kName1, body.name1);
     sink_.ArrayAt(layout::kName2, body.name2);
     sink_.ArrayAt(layout::kName3, body.name3);
     sink_.WordAt(layout::kProductSetLength, body.productSetLength);
-    sink_.ArrayAt(layout::kProductSetArea, body.productSetBytes);
+    sink_.ArrayAt(layout::kProductSetArea, area);
     const GenericAlertData& alert = body.alertData;
     sink_.ArrayAt(layout::kAlertData, alert.flags);
     sink_.ByteAt(layout::kAlertData + 2, alert.alertType);
@@ -128,7 +127,7 @@ class RecordEncoder {
     if (!CheckCodePointBytes(list->codePointBytes, layout::kProbableCausesKey)) return false;
     sink_.Put(list->codePointBytes);
     sink_.Put(list->reserved);
-    for (const CodePoint& codePoint : list->codePoints) sink_.PutCodePoint(codePoint);
+    sink_.PutCodePoints(list->codePoints);
     return true;
   }
 
@@ -166,7 +165,7 @@ class RecordEncoder {
     sink_.Put(list.key);
     sink_.Put(list.reserved);
     sink_.Put(list.codePointBytes);
-    for (const CodePoint& codePoint : list.codePoints) sink_.PutCodePoint(codePoint);
+    sink_.PutCodePoints(list.codePoints);
     for (std::size_t i = 0; i < list.codePoints.size(); ++i) {
       if (!EncodeDetail(list.codePoints[i], list.detailSlots[i], blockKey)) return false;
     }
@@ -174,6 +173,7 @@ class RecordEncoder {
   }
 
   bool EncodeDetail(CodePoint codePoint, const DetailSlot& slot, Byte blockKey) {
+    if (slot.empty() && DetailRuleOf(codePoint).kind == DetailKind::kNone) return true;
     if (!SlotMatchesCodePoint(slot, codePoint)) {
       return Fail(Describe("code point X'%02X%02X' of the X'%02X' block holds %d detail "
                            "elements of the wrong kind or number for its third digit",
@@ -243,13 +243,13 @@ class RecordEncoder {
     sink_.Put(text->emptyFlag);
     sink_.Put(text->textLength);
     sink_.PutFrom(text->text, kTextBytes);
-    if (const TextSubfieldX12* x12 = text->subfieldX12.get()) {
+    if (const std::optional<TextSubfieldX12>& x12 = text->subfieldX12) {
       sink_.Put(layout::kSubfieldX12Key);
       sink_.Put(x12->reserved);
       sink_.Put(x12->length);
       sink_.PutFrom(x12->characters);
     }
-    if (const TextSubfieldX21* x21 = text->subfieldX21.get()) {
+    if (const std::optional<TextSubfieldX21>& x21 = text->subfieldX21) {
       sink_.Put(layout::kSubfieldX21Key);
       sink_.Put(x21->reserved);
       sink_.Put(x21->length);
@@ -279,17 +279,21 @@ class RecordEncoder {
       sink_.Put(entry->dataLength);
       sink_.Put(static_cast<Byte>(entry->subEntryCount()));
       sink_.Put(entry->dataFormat);
-      sink_.PutFrom(entry->data, entry->dataLength);
+      PutData(entry->data, entry->dataLength);
       for (const FeSubEntry* sub = entry->subEntries.first(); sub != nullptr; sub = sub->next) {
         if (!CheckDataLength(sub->dataLength, "an X'FE' sub-entry")) return false;
         sink_.Put(sub->key);
         sink_.Put(sub->emptyFlag);
         sink_.Put(sub->dataLength);
         sink_.Put(sub->dataFormat);
-        sink_.PutFrom(sub->data, sub->dataLength);
+        PutData(sub->data, sub->dataLength);
       }
     }
     return true;
+  }
+
+  void PutData(const FeData& data, Byte dataLength) {
+    for (std::size_t i = 0; i < dataLength; ++i) sink_.Put(data[i]);
   }
 
   // A hierarchy with neither sub-list is not written at all.
@@ -299,12 +303,12 @@ class RecordEncoder {
     sink_.Put(layout::kHierarchyKey);
     sink_.Put(hierarchy->reserved);
     sink_.Put(hierarchy->subListCount);
-    return EncodeHierarchyList(hierarchy->namesList.get(), layout::kNamesListKey) &&
-           EncodeHierarchyList(hierarchy->resourcesList.get(), layout::kResourcesListKey);
+    return EncodeHierarchyList(hierarchy->namesList, layout::kNamesListKey) &&
+           EncodeHierarchyList(hierarchy->resourcesList, layout::kResourcesListKey);
   }
 
-  bool EncodeHierarchyList(const HierarchyList* list, Byte key) {
-    if (list == nullptr) return true;
+  bool EncodeHierarchyList(const std::optional<HierarchyList>& list, Byte key) {
+    if (!list) return true;
     if (!CheckCount(list->count(), "a hierarchy list")) return false;
     sink_.Put(key);
     sink_.Put(list->emptyCount);
@@ -350,8 +354,8 @@ int CauseLength(const CauseSubvector* causes) {
          DetailBytes(causes->causes) + DetailBytes(causes->actions);
 }
 
-int HierarchyListLength(const HierarchyList* list) {
-  if (list == nullptr) return 0;
+int HierarchyListLength(const std::optional<HierarchyList>& list) {
+  if (!list) return 0;
   return static_cast<int>(layout::kHierarchyListHeaderBytes +
                           list->count() * layout::kHierarchyEntryBytes);
 }
@@ -395,8 +399,8 @@ int EncodedBlockLength(const AlertBody& body, BlockIndex block) {
     case kHierarchyBlock: {
       const HierarchySubvector* hierarchy = body.hierarchy.get();
       if (hierarchy == nullptr || (!hierarchy->namesList && !hierarchy->resourcesList)) return 0;
-      return 3 + HierarchyListLength(hierarchy->namesList.get()) +
-             HierarchyListLength(hierarchy->resourcesList.get());
+      return 3 + HierarchyListLength(hierarchy->namesList) +
+             HierarchyListLength(hierarchy->resourcesList);
     }
     case kFeBlockBlock:
       return FeBlockLength(body.feBlock.get());

@@ -5,19 +5,6 @@
 
 namespace quentaro::store {
 
-bool SlotMatchesCodePoint(const DetailSlot& slot, CodePoint codePoint) {
-  const DetailRule rule = DetailRuleOf(codePoint);
-  switch (rule.kind) {
-    case DetailKind::kDataElements:
-      return slot.holdsChain() && slot.elementCount() == rule.dataElements;
-    case DetailKind::kProductIndex:
-      return slot.holdsProductIndex();
-    case DetailKind::kNone:
-      return slot.empty();
-  }
-  return false;
-}
-
 std::unique_ptr<AlertEntry> NewDefinition() {
   auto entry = std::make_unique<AlertEntry>();
   entry->body = std::make_unique<AlertBody>();

@@ -8,15 +8,18 @@
 // data, X'05' hierarchy/resource list, X'10'/X'11' product set identification, X'31'
 // self-defining text) plus the program's own X'FE' block of further subvectors.
 //
-// Records own their children: a null pointer or an empty chain means the thing is absent, and
-// releasing a definition releases its whole tree. Every record starts zero-filled apart from its
+// Records own their children: a null pointer, an empty optional or an empty chain means the thing
+// is absent, and releasing a definition releases its whole tree. Every record starts zero-filled apart from its
 // key byte; fields named reserved are carried unchanged from the file and zero otherwise. The
 // file reader and writer (alert_file.h) convert between these records and the file's bytes.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <variant>
+#include <vector>
 
 #include "store/chain.h"
 
@@ -160,7 +163,13 @@ class DetailSlot {
 
 // True when the slot holds what the detail rule asks of the code point: the writer refuses a
 // definition in which this does not hold, since its file would be misread from that list on.
-bool SlotMatchesCodePoint(const DetailSlot& slot, CodePoint codePoint);
+inline bool SlotMatchesCodePoint(const DetailSlot& slot, CodePoint codePoint) {
+  const DetailRule rule = DetailRuleOf(codePoint);
+  if (slot.empty()) return rule.kind == DetailKind::kNone;
+  if (rule.kind == DetailKind::kProductIndex) return slot.holdsProductIndex();
+  return rule.kind == DetailKind::kDataElements && slot.holdsChain() &&
+         slot.elementCount() == rule.dataElements;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Code point lists.
@@ -244,8 +253,8 @@ struct SelfDefiningText {
   Byte emptyFlag = 0;   // 1 when the text is empty
   Byte textLength = 0;  // 0 to 254
   std::array<char, kTextBytes + 1> text{};  // 254 bytes in the file, zero after the text
-  std::unique_ptr<TextSubfieldX12> subfieldX12;
-  std::unique_ptr<TextSubfieldX21> subfieldX21;
+  std::optional<TextSubfieldX12> subfieldX12;  // held in the record: empty while absent
+  std::optional<TextSubfieldX21> subfieldX21;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -273,8 +282,8 @@ struct HierarchySubvector {
   Byte key = 0x05;
   Byte reserved = 0;
   Byte subListCount = 0;  // 0, 1 or 2
-  std::unique_ptr<HierarchyList> namesList;      // key X'10'
-  std::unique_ptr<HierarchyList> resourcesList;  // key X'11'
+  std::optional<HierarchyList> namesList;      // key X'10'; held in the record, empty while absent
+  std::optional<HierarchyList> resourcesList;  // key X'11'
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -339,6 +348,42 @@ struct ProductSetId {
 // ---------------------------------------------------------------------------------------------
 // The X'FE' block: subvectors the operator composes freely, each holding data or subfields.
 
+// The data area of an X'FE' entry or sub-entry: 254 bytes, of which the first dataLength are the
+// data. Only the front part that has been written is stored, so a short entry costs a few bytes
+// rather than 254; every byte beyond it reads as zero. Shorter data written over longer data
+// leaves the bytes after it as they were, as an area of fixed size would.
+class FeData {
+ public:
+  static constexpr std::size_t kSize = kMaxDataLength;
+
+  std::size_t size() const { return kSize; }
+  // Byte i of the area (zero beyond what has been written, and for i of 254 and above).
+  Byte operator[](std::size_t i) const { return i < stored_.size() ? stored_[i] : Byte{0}; }
+
+  // Writes byte i; an index of 254 or above changes nothing.
+  void Set(std::size_t i, Byte value) {
+    if (i >= kSize) return;
+    if (i >= stored_.size()) stored_.resize(i + 1, 0);
+    stored_[i] = value;
+  }
+  // Writes count bytes (at most 254) to the front of the area.
+  void Assign(const Byte* bytes, std::size_t count) {
+    if (count > kSize) count = kSize;
+    if (count > stored_.size()) stored_.resize(count);
+    std::copy(bytes, bytes + count, stored_.begin());
+  }
+  // Zeroes the whole area.
+  void Clear() { stored_.clear(); }
+  // The first count bytes (at most 254) into `to`.
+  void CopyTo(Byte* to, std::size_t count) const {
+    if (count > kSize) count = kSize;
+    for (std::size_t i = 0; i < count; ++i) to[i] = (*this)[i];
+  }
+
+ private:
+  std::vector<Byte> stored_;
+};
+
 // Data formats of X'FE' entries and sub-entries.
 inline constexpr Byte kFeCharacters = 0;
 inline constexpr Byte kFeHexadecimal = 1;
@@ -349,14 +394,14 @@ struct FeSubEntry : Links<FeSubEntry> {
   Byte emptyFlag = 0;
   Byte dataLength = 0;  // 0 to 254
   Byte dataFormat = kFeHexadecimal;
-  std::array<Byte, kMaxDataLength> data{};
+  FeData data;
 };
 
 struct FeEntry : Links<FeEntry> {
   Byte key = 0;
   Byte dataLength = 0;  // 0 to 254
   Byte dataFormat = kFeHexadecimal;
-  std::array<Byte, kMaxDataLength> data{};
+  FeData data;
   Chain<FeSubEntry> subEntries;
 
   std::size_t subEntryCount() const { return subEntries.size(); }
@@ -402,10 +447,10 @@ struct AlertBody {
   std::array<char, 32> name1{};  // zero after the name, no terminator at 32 characters
   std::array<char, 32> name2{};
   std::array<char, 64> name3{};
-  Word productSetLength = 0;  // 0 exactly when productSet is null
-  // The encoded product set, zero after it. The reader takes it from the file; the writer encodes
-  // productSet into it again (all zero when there is no product set).
-  std::array<Byte, kProductSetAreaBytes> productSetBytes{};
+  // The length of the encoded product set; 0 exactly when productSet is null. The 128-byte area
+  // that holds the encoded set in the file is not kept: the reader decodes it into productSet and
+  // the writer encodes productSet into it.
+  Word productSetLength = 0;
   GenericAlertData alertData;
   // Three reserved bytes follow in the file; they are always zero in memory.
   Byte emptyDataCount = 0;
@@ -421,7 +466,7 @@ struct AlertBody {
   std::unique_ptr<HierarchySubvector> hierarchy;
   std::unique_ptr<DetailedDataSubvector> detailedData;
   std::unique_ptr<SelfDefiningText> selfDefiningText;
-  std::unique_ptr<ProductSetId> productSet;  // decoded form of productSetBytes
+  std::unique_ptr<ProductSetId> productSet;  // the product set area, decoded
   std::unique_ptr<FeBlock> feBlock;
 };
 

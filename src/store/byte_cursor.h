@@ -42,6 +42,14 @@ class ByteCursor {
     return {first, TakeByte()};
   }
 
+  template <std::size_t N>
+  void TakeCodePoints(std::array<CodePoint, N>& codePoints) {
+    static_assert(sizeof(CodePoint) == 2);
+    const std::size_t count = 2 * N <= remaining() ? 2 * N : remaining();
+    std::memcpy(codePoints.data(), bytes_.data() + position_, count);
+    position_ += count;
+  }
+
   // Copies count bytes into the front of the array (count no larger than the array).
   template <class T, std::size_t N>
   void TakeInto(std::array<T, N>& to, std::size_t count = N) {
@@ -53,6 +61,13 @@ class ByteCursor {
   }
 
   void Skip(std::size_t count) { position_ += count <= remaining() ? count : remaining(); }
+
+  // The next count bytes, which the caller has checked are there (fewer are skipped otherwise).
+  const Byte* Take(std::size_t count) {
+    const Byte* bytes = bytes_.data() + position_;
+    Skip(count);
+    return bytes;
+  }
 
  private:
   std::span<const Byte> bytes_;
@@ -84,6 +99,12 @@ class ByteSink {
     bytes_.insert(bytes_.end(), first, first + count);
   }
   void PutZeros(std::size_t count) { bytes_.insert(bytes_.end(), count, Byte{0}); }
+  template <std::size_t N>
+  void PutCodePoints(const std::array<CodePoint, N>& codePoints) {
+    static_assert(sizeof(CodePoint) == 2);
+    const auto* first = reinterpret_cast<const Byte*>(codePoints.data());
+    bytes_.insert(bytes_.end(), first, first + 2 * N);
+  }
 
   // Overwrites bytes already put, from offset on (the fixed part is filled in last).
   void WordAt(std::size_t offset, Word value) {

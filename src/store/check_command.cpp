@@ -38,14 +38,14 @@ int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err)
   std::unique_ptr<std::FILE, FileCloser> in(std::fopen(fileName.c_str(), "rb"));
   if (!in) {
     const int reason = errno;
-    std::fprintf(err, "quentaro: %s: %s: %s\n", fileName.c_str(), MessageText(kCannotOpenMessage),
+    std::fprintf(err, "quentaro: %s: %s (%s)\n", fileName.c_str(), MessageText(kCannotOpenMessage),
                  std::strerror(reason));
     return 1;
   }
   AlertList list;
   ReadError error;
   if (ReadAlertFile(in.get(), list, nullptr, &error) != 0) {
-    std::fprintf(err, "quentaro: %s: %s: %s at byte offset %llu\n", fileName.c_str(),
+    std::fprintf(err, "quentaro: %s: %s (%s at byte offset %llu)\n", fileName.c_str(),
                  MessageText(error.message), error.description.c_str(),
                  static_cast<unsigned long long>(error.offset));
     return 1;

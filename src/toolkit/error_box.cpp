@@ -33,9 +33,12 @@ std::vector<std::string> SplitLines(const char* text) {
 }
 
 // A modal box with a heading (may be empty) and text lines; waits for one key.
-void ShowBox(const std::string& heading, std::vector<std::string> lines) {
+void ShowBox(const std::string& heading, const std::vector<std::string>& textLines) {
   if (!State().running) return;
-  if (!heading.empty()) lines.insert(lines.begin(), heading);
+  std::vector<std::string> lines;
+  lines.reserve(textLines.size() + 1);
+  if (!heading.empty()) lines.push_back(heading);
+  lines.insert(lines.end(), textLines.begin(), textLines.end());
   int rows = 0;
   int cols = 0;
   GetScreenSize(rows, cols);
@@ -103,7 +106,10 @@ void ShowToolkitError(int errorNumber, std::optional<int> code) {
     std::snprintf(number, sizeof number, " %04X", static_cast<unsigned>(errorNumber & 0xFFFF));
   }
   const std::string heading = std::string(ToolkitText(kMsgErrorHeading)) + number;
-  ShowBox(heading, SplitLines(ToolkitText(ErrorTextMessage(errorNumber))));
+  const char* text = ToolkitText(ErrorTextMessage(errorNumber));
+  // A message file that lacks the named text still says something.
+  if (*text == '\0') text = ToolkitText(0x8000 | (errorNumber & 0x7FFF));
+  ShowBox(heading, SplitLines(text));
 }
 
 void ShowToolkitMessage(int number) { ShowBox(std::string(), SplitLines(ToolkitText(number))); }

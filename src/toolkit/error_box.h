@@ -13,8 +13,8 @@ namespace quentaro::toolkit {
 // Shows toolkit error errorNumber (0x8000 + k): a heading line of toolkit message 0x810F
 // followed by the error number in hexadecimal (and the code, when one is given: the result of a
 // failed OpenPortal, the key a form does not handle), and the error's text: the toolkit message
-// that the error file SYS$ERR.IDX names for it, or, when the error file has no entry for it,
-// toolkit message 0x8000 + k itself.
+// that the error file SYS$ERR.IDX names for it, or, when the error file has no entry for it (or
+// the message file has no such text), toolkit message 0x8000 + k itself.
 void ShowToolkitError(int errorNumber, std::optional<int> code = std::nullopt);
 
 // Shows the text of message number (a toolkit message 0x8000 + k, or any other) in a box.

@@ -6,7 +6,8 @@
 // 0 is the help that holds on every screen and is shown after the context's own. In a help text
 // a line that begins with "@" names logical keys before its first blank, separated by commas,
 // by the names of KeyHelpName ("@Up,Down Move the bar"); the help shows such a line with every
-// binding of those keys from the key table in force, then the rest of the line. Other lines are
+// binding of those keys from the key table in force, each key's default first and its
+// alternatives in parentheses ("F1 (Alt-1)"), then the rest of the line. Other lines are
 // shown as they stand. So the help can never disagree with the keys.
 //
 // The toolkit sets the help context while its menus and lists run; forms set their own. Help is

@@ -185,6 +185,15 @@ int MillisecondsToNextSecond() {
   return static_cast<int>(1000 - ms);
 }
 
+// The message library's ways into the toolkit: a lost message file shuts the toolkit down
+// before the process ends; a bad special-text number is reported in a box.
+void ShutDownForLostMessages() {
+  if (State().hook != nullptr) State().hook(1);
+  ToolkitEnd();
+}
+
+void ReportMessageError(int toolkitMessage) { ShowToolkitMessage(toolkitMessage); }
+
 void AskQuitQuestion() {
   State().askingQuit = true;
   const int answer = AskYesNo(kMsgQuitQuestion, 0, 0, 1);
@@ -249,6 +258,7 @@ void ToolkitInit(int titleMsg, int subtitleMsg, int programIdMsg, int titleLineK
   LoadHelpAndErrorFiles(environment);
   state.programId = std::string(ToolkitText(programIdMsg)).substr(0, kProgramIdLength);
   state.running = true;
+  messages::SetHooks(messages::Hooks{&ShutDownForLostMessages, &ReportMessageError});
   BlankScreen(SchemeAttribute(0, kAttrNormal));
   DrawTitleLine(titleMsg, subtitleMsg, titleLineKind);
   detail::UpdateClock();
@@ -266,6 +276,7 @@ void ToolkitEnd() {
   state.helpFile.Clear();
   state.errorFile.Clear();
   messages::CloseMessageFiles();
+  messages::SetHooks(messages::Hooks{});
   detail::ReleaseAllPortals();
   ReleaseAllItemLists();
   state.running = false;

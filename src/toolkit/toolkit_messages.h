@@ -29,7 +29,6 @@ enum ToolkitMessage : int {
   kMsgHelpTitle = 0x8301,
   kMsgHelpMissing = 0x8302,
   kMsgNoHelpHere = 0x8303,
-  kMsgHelpKeysHeading = 0x8304,
 };
 
 // Errors, shown with ShowToolkitError.

@@ -70,9 +70,9 @@ TEST_F(CheckCommand, TellsWhatWasWrongAndWhere) {
   const Case cases[] = {
       {"unknown block key",
        File({Record(FixedPart(), {ProbableCauses({}), {0x7A}})}),
-       "quentaro: .*: [^:]+: unknown block key X'7A' at byte offset 349\n"},
+       "quentaro: .*\\.adf: .+ \\(unknown block key X'7A' at byte offset 349\\)\n"},
       {"signature", Concat({Repeat(0x41, 16), EndMarker()}),
-       "quentaro: .*: [^:]+: the file does not begin with the signature at byte offset 0\n"},
+       "quentaro: .*\\.adf: .+ \\(the file does not begin with the signature at byte offset 0\\)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -40,6 +40,15 @@ class ModelDump {
     }
     return hex;
   }
+  static std::string Hex(const FeData& data, std::size_t count) {
+    std::string hex;
+    char cell[3];
+    for (std::size_t i = 0; i < count; ++i) {
+      std::snprintf(cell, sizeof cell, "%02X", data[i]);
+      hex += cell;
+    }
+    return hex;
+  }
   template <std::size_t N>
   static std::string Text(const std::array<char, N>& chars) {
     return std::string(chars.data(), ::strnlen(chars.data(), N));
@@ -161,11 +170,12 @@ class ModelDump {
     Line("X'05' key %02X reserved %02X sub-lists %u", hierarchy->key, hierarchy->reserved,
          hierarchy->subListCount);
     ++depth_;
-    for (const HierarchyList* list : {hierarchy->namesList.get(), hierarchy->resourcesList.get()}) {
-      if (list == nullptr) continue;
-      Line("list key %02X empty %u content %u flag %u count %zu", list->key, list->emptyCount,
-           list->contentLength, list->listFlag, list->count());
-      for (const HierarchyEntry* e = list->entries.first(); e != nullptr; e = e->next) {
+    for (const std::optional<HierarchyList>* list : {&hierarchy->namesList, &hierarchy->resourcesList}) {
+      if (!*list) continue;
+      const HierarchyList& l = **list;
+      Line("list key %02X empty %u content %u flag %u count %zu", l.key, l.emptyCount,
+           l.contentLength, l.listFlag, l.count());
+      for (const HierarchyEntry* e = l.entries.first(); e != nullptr; e = e->next) {
         Line("  entry length %u name %s flag %u type %02X", e->nameLength, Raw(e->name).c_str(),
              e->entryFlag, e->entryType);
       }

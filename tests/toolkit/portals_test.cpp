@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "toolkit_harness.h"
+
+namespace quentaro::toolkit::testing {
+namespace {
+
+using Portals = ToolkitTest;
+
+// Fills the screen below the title line with a pattern, so restoring is visible.
+void PaintBackground(MemoryDisplay& screen) {
+  for (int row = 1; row < screen.rows(); ++row) {
+    for (int col = 0; col < screen.cols(); ++col) {
+      screen.SetCell(row, col, Cell{static_cast<std::uint8_t>('a' + (row + col) % 26), 0x07});
+    }
+  }
+}
+
+std::vector<Cell> Cells(const MemoryDisplay& screen) {
+  std::vector<Cell> cells;
+  for (int row = 0; row < screen.rows(); ++row) {
+    for (int col = 0; col < screen.cols(); ++col) cells.push_back(screen.cell(row, col));
+  }
+  return cells;
+}
+
+TEST_F(Portals, FramesAndTitlesAsDrawn) {
+  const int h = OpenPortal(3, 10, 7, 12, 0, 0, false, "Name", kAttrFrame, kDoubleFrame, kAttrFrame,
+                           false, true);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(Row(3).substr(10), "+==========+");
+  EXPECT_EQ(Row(4).substr(10), "|   Name   |");
+  EXPECT_EQ(Row(5).substr(10), "+==========+");
+  EXPECT_EQ(Row(9).substr(10), "+==========+");
+  const Portal* p = FindPortal(h);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->innerTop, 6);
+  EXPECT_EQ(p->innerLeft, 11);
+  EXPECT_EQ(p->innerHeight, 3);
+  EXPECT_EQ(p->innerWidth, 10);
+
+  const int single = OpenPortal(12, 0, 3, 6, 0, 0, false, nullptr, kAttrFrame, kSingleFrame,
+                                kAttrFrame, false, true);
+  EXPECT_EQ(Row(12).substr(0, 6), "+----+");
+  EXPECT_EQ(Row(13).substr(0, 6), "|    |");
+  EXPECT_EQ(FindPortal(single)->innerTop, 13);
+  EXPECT_EQ(screen().cell(12, 0).ch, 0xDA);  // code page 437 box bytes
+  EXPECT_EQ(screen().cell(3, 10).ch, 0xC9);
+}
+
+TEST_F(Portals, ClosingRestoresWhatTheyCoveredInReverseOrder) {
+  PaintBackground(screen());
+  const std::vector<Cell> before = Cells(screen());
+  const int outer = OpenPortal(2, 2, 10, 30, 0, 0, true, "Outer", kAttrFrame, kDoubleFrame,
+                               kAttrFrame, false, false);
+  UsePortal(outer);
+  FillArea(0, 0, 2, 10, 'X', kAttrHighlight);
+  RefreshPortal();
+  const std::vector<Cell> withOuter = Cells(screen());
+  const int inner = OpenPortal(5, 20, 6, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
+                               kAttrFrame, false, true);
+  UsePortal(inner);
+  WriteText(0, 0, "inner text", 10);
+  EXPECT_NE(Cells(screen()), withOuter);
+  ClosePortal(inner);
+  EXPECT_EQ(Cells(screen()), withOuter) << Screen();
+  ClosePortal(outer);
+  EXPECT_EQ(Cells(screen()), before) << Screen();
+  EXPECT_EQ(OpenPortalCount(), 0);
+}
+
+TEST_F(Portals, TheFiftyFirstPortalIsRefusedAndChangesNothing) {
+  for (int i = 0; i < kMaxPortals; ++i) {
+    ASSERT_EQ(OpenPortal(2 + i % 20, i, 3, 5, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
+                         kAttrFrame, false, false),
+              i);
+  }
+  const std::vector<Cell> before = Cells(screen());
+  EXPECT_EQ(OpenPortal(5, 5, 5, 5, 0, 0, true, "x", kAttrFrame, kDoubleFrame, kAttrFrame, false,
+                       false),
+            -1);
+  EXPECT_EQ(Cells(screen()), before);
+  ClosePortal(17);
+  EXPECT_EQ(OpenPortal(5, 5, 5, 5, 0, 0, true, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
+                       false, false),
+            17)
+      << "a freed slot is used again";
+}
+
+TEST_F(Portals, RememberingAndGivingBackTheCurrentPortalLeavesTheScreenAsItWas) {
+  const int h = OpenPortal(4, 4, 8, 30, 0, 0, true, "Title", kAttrFrame, kDoubleFrame, kAttrFrame,
+                           false, true);
+  SelectPortal(h);
+  const std::vector<Cell> before = Cells(screen());
+  EXPECT_EQ(GetCurrentPortal(), h);
+  // Remembered: the frame and title are shown inactive, in attribute index 0.
+  EXPECT_EQ(screen().cell(4, 4).attr, SchemeAttribute(0, kAttrNormal));
+  EXPECT_EQ(screen().cell(5, 12).attr, SchemeAttribute(0, kAttrNormal));
+  SelectPortal(h);
+  EXPECT_EQ(Cells(screen()), before);
+  EXPECT_EQ(screen().cell(4, 4).attr, SchemeAttribute(0, kAttrFrame));
+}
+
+TEST_F(Portals, InactiveFramesMapTheirAttributeIndexes) {
+  struct Case {
+    int attr;
+    int inactive;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 0}, {4, 0}, {5, 2}};
+  for (const Case& c : cases) {
+    const int h = OpenPortal(4, 4, 5, 10, 0, 0, true, nullptr, kAttrFrame, kSingleFrame, c.attr,
+                             false, true);
+    EXPECT_EQ(screen().cell(4, 4).attr, SchemeAttribute(0, c.attr)) << "index " << c.attr;
+    UsePortal(h);
+    GetCurrentPortal();
+    EXPECT_EQ(screen().cell(4, 4).attr, SchemeAttribute(0, c.inactive)) << "index " << c.attr;
+    ClosePortal(h);
+  }
+}
+
+TEST_F(Portals, ABufferedPortalShowsItsBufferOnRefreshFollowingTheCursor) {
+  // 3 x 10 inner area over a buffer of 10 x 40.
+  const int h = OpenPortal(2, 0, 5, 12, 10, 40, false, nullptr, kAttrFrame, kSingleFrame,
+                           kAttrFrame, true, false);
+  UsePortal(h);
+  WriteText(0, 0, "top line", 8);
+  EXPECT_EQ(Row(3).substr(1, 8), "        ") << "not shown before RefreshPortal";
+  RefreshPortal();
+  EXPECT_EQ(Row(3).substr(1, 8), "top line");
+  WriteText(8, 30, "far away", 8);
+  SetPortalCursor(8, 37);
+  RefreshPortal();
+  const Portal* p = FindPortal(h);
+  EXPECT_EQ(p->viewRow, 6);
+  EXPECT_EQ(p->viewCol, 28);
+  EXPECT_EQ(Row(5).substr(1, 10), "  far away");
+  EXPECT_TRUE(screen().cursorVisible());
+  EXPECT_EQ(screen().cursorRow(), 5);
+  EXPECT_EQ(screen().cursorCol(), 1 + 9);
+}
+
+TEST_F(Portals, OutputStaysInsideThePortal) {
+  const int h = OpenPortal(2, 0, 4, 10, 0, 0, false, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
+                           false, true);
+  UsePortal(h);
+  WriteText(0, 5, "overflowing", 11);
+  FillArea(1, -2, 5, 20, '#', kAttrNormal);
+  EXPECT_EQ(Row(3), "|     ove|");
+  EXPECT_EQ(Row(4), "|########|");
+  EXPECT_EQ(Row(5), "+--------+");
+  EXPECT_EQ(Row(6), "");
+  // A buffered portal drops what lies outside its buffer.
+  const int b = OpenPortal(10, 0, 4, 10, 2, 8, false, nullptr, kAttrFrame, kSingleFrame,
+                           kAttrFrame, false, false);
+  UsePortal(b);
+  WriteText(1, 6, "abcdef", 6);
+  WriteText(-1, 0, "x", 1);
+  WriteText(5, 0, "x", 1);
+  RefreshPortal();
+  EXPECT_EQ(Row(12), "|      ab|");
+}
+
+TEST_F(Portals, WriteTextKeepsAttributesAndStopsAtTheTerminator) {
+  const int h = OpenPortal(2, 0, 3, 20, 0, 0, false, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
+                           false, true);
+  UsePortal(h);
+  FillArea(0, 0, 1, 18, '.', kAttrHighlight);
+  WriteText(0, 1, "abc", 10);
+  EXPECT_EQ(Row(3), "|.abc..............|");
+  EXPECT_EQ(screen().cell(3, 2).attr, SchemeAttribute(0, kAttrHighlight));
+  PaintArea(0, 0, 1, 2, kAttrNormal);
+  EXPECT_EQ(screen().cell(3, 2).attr, SchemeAttribute(0, kAttrNormal));
+  EXPECT_EQ(screen().cell(3, 2).ch, 'a');
+}
+
+TEST_F(Portals, ClosingTheCurrentPortalLeavesNoneCurrent) {
+  const int a = OpenPortal(2, 0, 3, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
+                           true, true);
+  UsePortal(a);
+  EXPECT_EQ(GetCurrentPortal(), a);
+  ClosePortal(a);
+  EXPECT_EQ(GetCurrentPortal(), -1);
+  EXPECT_FALSE(screen().cursorVisible());
+  WriteText(0, 0, "lost", 4);  // no portal: nothing happens
+  EXPECT_EQ(Row(3), "");
+}
+
+TEST_F(Portals, APortalKeepsTheSchemeInForceWhenItWasOpened) {
+  PushColourScheme(3);
+  const int h = OpenPortal(2, 0, 3, 20, 0, 0, false, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
+                           false, true);
+  PopColourScheme();
+  UsePortal(h);
+  FillArea(0, 0, 1, 3, 'e', kAttrNormal);
+  EXPECT_EQ(screen().cell(3, 1).attr, SchemeAttribute(3, kAttrNormal));
+  EXPECT_NE(SchemeAttribute(3, kAttrNormal), SchemeAttribute(0, kAttrNormal));
+}
+
+}  // namespace
+}  // namespace quentaro::toolkit::testing

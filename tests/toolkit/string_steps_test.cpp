@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "toolkit/string_steps.h"
+
+namespace quentaro::toolkit {
+namespace {
+
+// A made-up double-byte table: bytes 0x81 to 0x84 lead a two-byte character.
+constexpr LeadByteRange kMadeUpRanges[] = {{0x81, 0x84}};
+
+class StringSteps : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) SetLeadByteRanges(kMadeUpRanges);
+  }
+  void TearDown() override { SetLeadByteRanges({}); }
+  bool doubleByte() const { return GetParam(); }
+};
+
+// "A", then a two-byte character 0x81 'x' under the made-up table, then "B".
+const char kMixed[] = "A\x81xB";
+
+TEST_P(StringSteps, CharByteCountFollowsTheTable) {
+  EXPECT_EQ(CharByteCount(0x81), doubleByte() ? 2 : 1);
+  EXPECT_EQ(CharByteCount(0x84), doubleByte() ? 2 : 1);
+  EXPECT_EQ(CharByteCount(0x85), 1);
+  EXPECT_EQ(CharByteCount('A'), 1);
+}
+
+TEST_P(StringSteps, CountChars) {
+  struct Case {
+    const char* text;
+    int n;
+    int single;
+    int dbcs;
+  };
+  const Case cases[] = {
+      {"ABC", 4, 3, 3},     // shorter than n
+      {"ABCDEF", 4, 4, 4},  // never more than n
+      {"", 4, 0, 0},
+      {kMixed, 4, 4, 3},
+      {"\x81", 4, 1, 1},  // a lead byte before the terminator is one character
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CountChars(c.text, c.n), doubleByte() ? c.dbcs : c.single) << "\"" << c.text << "\"";
+  }
+  EXPECT_EQ(CountChars(nullptr, 4), 0);
+}
+
+TEST_P(StringSteps, CopyChars) {
+  struct Case {
+    const char* src;
+    int n;
+    std::string single;  // bytes written, terminator included when one is written
+    std::string dbcs;
+  };
+  const Case cases[] = {
+      {"ABCD", 5, std::string("ABCD\0", 5), std::string("ABCD\0", 5)},
+      {"ABCDEFG", 5, "ABCDE", "ABCDE"},  // n bytes used: no terminator
+      {"", 5, std::string(1, '\0'), std::string(1, '\0')},
+      // Two bytes fit after "A" only when the character is one byte: never half a character.
+      {kMixed, 2, "A\x81", std::string("A\0", 2)},
+      {kMixed, 3, "A\x81x", "A\x81x"},
+  };
+  for (const Case& c : cases) {
+    char dst[16];
+    std::memset(dst, '#', sizeof dst);
+    const char* end = CopyChars(dst, c.src, c.n);
+    const std::string& expected = doubleByte() ? c.dbcs : c.single;
+    EXPECT_EQ(std::string(dst, expected.size()), expected) << "\"" << c.src << "\" n=" << c.n;
+    EXPECT_EQ(dst[expected.size()], '#') << "wrote beyond what it should";
+    const std::size_t copied = expected.back() == '\0' ? expected.size() - 1 : expected.size();
+    EXPECT_EQ(end, dst + copied);
+  }
+}
+
+TEST_P(StringSteps, PrevChar) {
+  const char* s = kMixed;
+  EXPECT_EQ(PrevChar(s, s), s);
+  EXPECT_EQ(PrevChar(s, s + 1), s);
+  // Before "B" stands the two-byte character at 1, or the byte 'x' at 2.
+  EXPECT_EQ(PrevChar(s, s + 3), doubleByte() ? s + 1 : s + 2);
+  EXPECT_EQ(PrevChar(s, s + 4), s + 3);
+}
+
+TEST_P(StringSteps, FindTextStartsOnlyAtCharacterBoundaries) {
+  // "x" is a trail byte under the table: found only when every character is one byte.
+  EXPECT_EQ(FindText(kMixed, "x") != nullptr, !doubleByte());
+  EXPECT_EQ(FindText(kMixed, "xB") != nullptr, !doubleByte());
+  EXPECT_EQ(FindText(kMixed, "\x81x"), kMixed + 1);
+  EXPECT_EQ(FindText(kMixed, "B"), kMixed + 3);
+  EXPECT_EQ(FindText(kMixed, ""), kMixed);
+  EXPECT_EQ(FindText(kMixed, "C"), nullptr);
+  EXPECT_EQ(FindText("ABC", "ABCD"), nullptr);
+}
+
+TEST_P(StringSteps, CompareTextComparesTwoByteCharactersByTheirBytes) {
+  // 0x81 'a' and 0x81 'A' are different characters, though 'a' and 'A' collate the same.
+  EXPECT_EQ(CompareText("\x81" "a", "\x81" "A") == 0, !doubleByte());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, StringSteps, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "MadeUpDoubleByteTable" : "NoDoubleByteTable";
+                         });
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+TEST(CompareText, ThroughTheCodePage437CollatingTable) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int collated;  // sign with the table
+    int bytes;     // sign without one
+  };
+  const Case cases[] = {
+      {".BAK", ".bak", 0, -1},
+      {"abc", "ABC", 0, 1},
+      {"\x82t\x82", "ETE", 0, 1},   // accented letters weigh as their base capitals
+      {"\x9C" "5", "$5", 0, 1},     // the pound sign as the dollar sign
+      {"a\\b", "A/B", 0, 1},
+      {"a_b", "A B", 0, 1},
+      {"a\x7F", "A ", 0, 1},
+      {"a\tb", "A B", 0, 1},
+      {"ABC", "ABD", -1, -1},
+      {"AB", "ABC", -1, -1},
+      {"AB ", "AB", 1, 1},
+      {"", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetCollatingTable(&CodePage437Collating());
+    EXPECT_EQ(Sign(CompareText(c.a, c.b)), c.collated) << c.a << " / " << c.b << " collated";
+    EXPECT_EQ(Sign(CompareText(c.b, c.a)), -c.collated) << c.b << " / " << c.a << " collated";
+    SetCollatingTable(nullptr);
+    EXPECT_EQ(Sign(CompareText(c.a, c.b)), c.bytes) << c.a << " / " << c.b << " bytes";
+  }
+  SetCollatingTable(&CodePage437Collating());
+}
+
+TEST(CollatingTable, CodePage437Weights) {
+  const CollatingTable& table = CodePage437Collating();
+  struct Case {
+    std::uint8_t byte;
+    std::uint8_t weight;
+  };
+  const Case cases[] = {
+      {'a', 'A'}, {'z', 'Z'},  {'A', 'A'},  {0x87, 'C'}, {0x81, 'U'}, {0x8E, 'A'}, {0xA4, 'N'},
+      {0x98, 'Y'}, {0x9B, '$'}, {0x9D, '$'}, {'\\', '/'}, {'_', ' '},  {0x7F, ' '}, {0x01, ' '},
+      {'1', '1'},  {0xB3, 0xB3}, {0xE1, 0xE1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(table[c.byte], c.weight) << "byte 0x" << std::hex << int{c.byte};
+  }
+}
+
+}  // namespace
+}  // namespace quentaro::toolkit
