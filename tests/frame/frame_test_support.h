@@ -31,7 +31,10 @@ class ObservedDisplay final : public toolkit::Display {
   toolkit::Cell cell(int row, int col) const override { return screen_.cell(row, col); }
   void SetCell(int row, int col, toolkit::Cell c) override { screen_.SetCell(row, col, c); }
   void SetCursor(int row, int col, bool visible) override { screen_.SetCursor(row, col, visible); }
-  void Refresh() override { screen_.Refresh(); }
+  void Refresh() override {
+    screen_.Refresh();
+    refreshed_.push_back(screen_.ScreenText());
+  }
   void Beep() override { screen_.Beep(); }
   std::uint16_t DefineSequence(const char* bytes) override { return screen_.DefineSequence(bytes); }
   toolkit::InputEvent ReadInput(int timeoutMs) override {
@@ -42,10 +45,13 @@ class ObservedDisplay final : public toolkit::Display {
   toolkit::MemoryDisplay& screen() { return screen_; }
   // The screens shown before each key of the script, in order (UTF-8, trailing blanks cut).
   const std::vector<std::string>& seen() const { return seen_; }
+  // The screens brought to the terminal, in order, also those no key was read on (the busy box).
+  const std::vector<std::string>& refreshed() const { return refreshed_; }
 
  private:
   toolkit::MemoryDisplay screen_;
   std::vector<std::string> seen_;
+  std::vector<std::string> refreshed_;
 };
 
 // The name of a logical key, so that failures print keys, not numbers.

@@ -209,6 +209,21 @@ TEST_F(StartupTest, LoadingMakesTheBackupsAndClearsTheDefinitionLine) {
   EXPECT_FALSE(Shows(menu, "Please wait")) << menu;
 }
 
+TEST_F(StartupTest, BusyBoxIsShownWhileLoadingAndWhileSaving) {
+  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
+  const testing::RunResult result = Run(std::string("alerts.adf"), kSaveAndLeave);
+  ExpectOrderlyEnd(result, kSaveAndLeave);
+  std::vector<std::size_t> busy;
+  std::size_t firstMenu = result.refreshed.size();
+  for (std::size_t i = 0; i < result.refreshed.size(); ++i) {
+    if (Shows(result.refreshed[i], "Please wait...")) busy.push_back(i);
+    if (firstMenu == result.refreshed.size() && Shows(result.refreshed[i], "Main menu")) firstMenu = i;
+  }
+  ASSERT_EQ(busy.size(), 2u) << "once while loading, once while saving";
+  EXPECT_LT(busy[0], firstMenu);
+  EXPECT_GT(busy[1], firstMenu);
+}
+
 TEST_F(StartupTest, WorkingFileThatCannotBeCreatedEndsWithMessage108) {
   const DiskState before = Disk();
   const Script script = {kEnter};

@@ -83,6 +83,7 @@ struct RunResult {
   int exitCode = -1;
   bool endedByToolkit = false;  // the toolkit ended the process (quit key, script used up)
   std::vector<std::string> seen;  // the screens before each key
+  std::vector<std::string> refreshed;  // every screen brought to the terminal
   std::size_t keysLeft = 0;
 
   std::string Screens() const { return AllSeen(seen); }
@@ -130,6 +131,7 @@ class ProgramTest : public ::testing::Test {
       result.endedByToolkit = true;
     }
     result.seen = display.seen();
+    result.refreshed = display.refreshed();
     result.keysLeft = display.screen().pendingEvents();
     return result;
   }
