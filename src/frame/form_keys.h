@@ -36,7 +36,9 @@ enum FormFilterFlag : int {
 //                               without their flag: FormAction 0, key unchanged
 //   any other key               FormAction 255, key unchanged
 // Returns the key's final value. As a form's key routine this leaves Escape (0) as read and
-// hands every other key on, replaced or not.
+// hands every other key on, replaced or not. Only command keys are logical keys: a caller that
+// reads a key itself passes it only when ReadKey returned 1, and takes a character key (ReadKey's
+// 0) as any other key (FormAction 255) itself, since a character's byte may equal a key's code.
 int FormKeyFilter(int& key, int allowed);
 
 // FormKeyFilter with these allowed actions, as a key routine for RunForm.
