@@ -1,5 +1,6 @@
 #include "store/alert_model.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quentaro::store {
@@ -14,6 +15,11 @@ AlertEntry* AppendDefinition(AlertList& list, std::unique_ptr<AlertEntry> entry)
   return list.entries.Append(std::move(entry));
 }
 
+std::unique_ptr<AlertEntry> UnlinkDefinition(AlertList& list, AlertEntry* entry) {
+  list.currentEntry = entry->next != nullptr ? entry->next : entry->prev;
+  return list.entries.Unlink(entry);
+}
+
 void ReleaseDefinition(std::unique_ptr<AlertEntry> entry) { entry.reset(); }
 
 int FreeDetailSlot(CodePointList& list, int i) {
@@ -22,10 +28,28 @@ int FreeDetailSlot(CodePointList& list, int i) {
 }
 
 namespace {
+
+template <std::size_t From, std::size_t To>
+void CopyZeroFilled(const std::array<char, From>& from, std::array<char, To>& to) {
+  to.fill('\0');
+  const std::size_t length = ::strnlen(from.data(), std::min(From, To));
+  std::memcpy(to.data(), from.data(), length);
+}
+
 bool HasKey(const AlertEntry& entry, const char* name1, const char* name2) {
   return std::strcmp(entry.name1.data(), name1) == 0 && std::strcmp(entry.name2.data(), name2) == 0;
 }
+
 }  // namespace
+
+void StoreNamesInBody(AlertEntry& entry) {
+  AlertBody& body = *entry.body;
+  CopyZeroFilled(entry.name1, body.name1);
+  CopyZeroFilled(entry.name2, body.name2);
+  const std::size_t length = ::strnlen(entry.name3.data(), body.name3.size());
+  std::memcpy(body.name3.data(), entry.name3.data(), length);
+  if (length < body.name3.size()) body.name3[length] = '\0';
+}
 
 AlertEntry* FindEntryByKey(const AlertList& list, const char* name1, const char* name2) {
   for (AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next) {

@@ -15,8 +15,11 @@
 
 #include <array>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <variant>
+#include <vector>
 
 #include "store/chain.h"
 
@@ -29,6 +32,15 @@ using Word = std::uint16_t;
 using CodePoint = std::array<Byte, 2>;
 
 inline constexpr int kMaxCodePoints = 20;
+
+// Sizes of the fields that hold data or text in the file. Where a record may print such a field as
+// a terminated text, its array is one byte longer and that last byte always stays zero, so a field
+// that is full in the file is still a terminated text in memory.
+inline constexpr int kDetailDataBytes = 44;     // data of a detailed data element
+inline constexpr int kTextBytes = 254;          // text of the self-defining text
+inline constexpr int kHierarchyNameBytes = 56;  // name of a hierarchy entry
+inline constexpr int kMaxDataLength = 254;      // data of an X'FE' entry or sub-entry
+inline constexpr int kProductSetAreaBytes = 128;
 
 // ---------------------------------------------------------------------------------------------
 // The detail rule: the third hexadecimal digit of a cause or recommended-action code point (the
@@ -72,7 +84,7 @@ struct DetailedDataElement : Links<DetailedDataElement> {
   Byte length = 0;        // number of data bytes + 3
   Byte dataId = 0;
   Byte dataEncoding = 0;  // 0 hexadecimal bytes, 1 binary number (4 bytes), X'11' characters
-  std::array<Byte, 44> data{};
+  std::array<Byte, kDetailDataBytes + 1> data{};  // 44 bytes in the file, zero after the data
   Byte productCode = 0;
   Byte productFlag = 0;
   Byte productIndex = 0;
@@ -106,38 +118,58 @@ void SetQualifierByte(Element& element, Byte qualifier) {
 }
 
 // What one code point carries: nothing, a chain of one to three detailed data elements, or one
-// product index element.
+// product index element. The content lives on the heap, so an empty slot (most of the twenty
+// places of a list) costs one pointer. Slots move with their code points (std::swap or move
+// assignment); they are not copied.
 class DetailSlot {
  public:
-  bool empty() const { return std::holds_alternative<std::monostate>(content_); }
-  bool holdsChain() const { return std::holds_alternative<Chain<DetailedDataElement>>(content_); }
-  bool holdsProductIndex() const {
-    return std::holds_alternative<std::unique_ptr<ProductIndexElement>>(content_);
-  }
+  bool empty() const { return content_ == nullptr; }
+  bool holdsChain() const { return chain() != nullptr; }
+  bool holdsProductIndex() const { return productIndex() != nullptr; }
 
-  // Null unless the slot holds that kind of detail.
-  Chain<DetailedDataElement>* chain() { return std::get_if<Chain<DetailedDataElement>>(&content_); }
+  // Null unless the slot holds that kind of detail. The slot keeps ownership.
+  Chain<DetailedDataElement>* chain() {
+    return content_ ? std::get_if<Chain<DetailedDataElement>>(content_.get()) : nullptr;
+  }
   const Chain<DetailedDataElement>* chain() const {
-    return std::get_if<Chain<DetailedDataElement>>(&content_);
+    return content_ ? std::get_if<Chain<DetailedDataElement>>(content_.get()) : nullptr;
   }
   ProductIndexElement* productIndex() const {
-    const auto* element = std::get_if<std::unique_ptr<ProductIndexElement>>(&content_);
-    return element != nullptr ? element->get() : nullptr;
+    return content_ ? std::get_if<ProductIndexElement>(content_.get()) : nullptr;
   }
 
-  // Replace whatever the slot held (releasing it) by the given detail.
-  Chain<DetailedDataElement>& SetChain(Chain<DetailedDataElement> chain) {
-    return content_.emplace<Chain<DetailedDataElement>>(std::move(chain));
+  // The number of detail elements the slot holds: each detailed data element and each product
+  // index element counts one.
+  int elementCount() const {
+    if (const auto* elements = chain()) return static_cast<int>(elements->size());
+    return holdsProductIndex() ? 1 : 0;
+  }
+
+  // Replace whatever the slot held (releasing it) by the given detail and return the slot's own.
+  Chain<DetailedDataElement>& SetChain(Chain<DetailedDataElement> elements) {
+    content_ = std::make_unique<Content>(std::move(elements));
+    return std::get<Chain<DetailedDataElement>>(*content_);
   }
   ProductIndexElement& SetProductIndex(std::unique_ptr<ProductIndexElement> element) {
-    return *content_.emplace<std::unique_ptr<ProductIndexElement>>(std::move(element));
+    content_ = std::make_unique<Content>(element ? *element : ProductIndexElement{});
+    return std::get<ProductIndexElement>(*content_);
   }
-  void Clear() { content_.emplace<std::monostate>(); }
+  void Clear() { content_.reset(); }
 
  private:
-  std::variant<std::monostate, Chain<DetailedDataElement>, std::unique_ptr<ProductIndexElement>>
-      content_;
+  using Content = std::variant<Chain<DetailedDataElement>, ProductIndexElement>;
+  std::unique_ptr<Content> content_;
 };
+
+// True when the slot holds what the detail rule asks of the code point: the writer refuses a
+// definition in which this does not hold, since its file would be misread from that list on.
+inline bool SlotMatchesCodePoint(const DetailSlot& slot, CodePoint codePoint) {
+  const DetailRule rule = DetailRuleOf(codePoint);
+  if (slot.empty()) return rule.kind == DetailKind::kNone;
+  if (rule.kind == DetailKind::kProductIndex) return slot.holdsProductIndex();
+  return rule.kind == DetailKind::kDataElements && slot.holdsChain() &&
+         slot.elementCount() == rule.dataElements;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Code point lists.
@@ -220,9 +252,9 @@ struct SelfDefiningText {
   Byte textKey = 0x30;
   Byte emptyFlag = 0;   // 1 when the text is empty
   Byte textLength = 0;  // 0 to 254
-  std::array<char, 254> text{};
-  std::unique_ptr<TextSubfieldX12> subfieldX12;
-  std::unique_ptr<TextSubfieldX21> subfieldX21;
+  std::array<char, kTextBytes + 1> text{};  // 254 bytes in the file, zero after the text
+  std::optional<TextSubfieldX12> subfieldX12;  // held in the record: empty while absent
+  std::optional<TextSubfieldX21> subfieldX21;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -230,7 +262,7 @@ struct SelfDefiningText {
 
 struct HierarchyEntry : Links<HierarchyEntry> {
   Byte nameLength = 0;  // length of the name + 1; 0 when the name is empty
-  std::array<char, 56> name{};
+  std::array<char, kHierarchyNameBytes + 1> name{};  // 56 bytes in the file, zero after the name
   Byte entryFlag = 0;   // X'10' entries: 0 or 1; X'11' entries: 0
   Byte entryType = 0;
 };
@@ -250,8 +282,8 @@ struct HierarchySubvector {
   Byte key = 0x05;
   Byte reserved = 0;
   Byte subListCount = 0;  // 0, 1 or 2
-  std::unique_ptr<HierarchyList> namesList;      // key X'10'
-  std::unique_ptr<HierarchyList> resourcesList;  // key X'11'
+  std::optional<HierarchyList> namesList;      // key X'10'; held in the record, empty while absent
+  std::optional<HierarchyList> resourcesList;  // key X'11'
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -306,6 +338,7 @@ struct ProductIdentifier : Links<ProductIdentifier> {
 struct ProductSetId {
   Byte length = 0;  // total encoded length of the X'10' subvector (equals productSetLength)
   Byte key = 0x10;
+  Byte reserved = 0;  // the third byte of the X'10' header
   Byte productCount = 0;
   Byte hardwareCount = 0;
   Byte softwareCount = 0;
@@ -314,6 +347,42 @@ struct ProductSetId {
 
 // ---------------------------------------------------------------------------------------------
 // The X'FE' block: subvectors the operator composes freely, each holding data or subfields.
+
+// The data area of an X'FE' entry or sub-entry: 254 bytes, of which the first dataLength are the
+// data. Only the front part that has been written is stored, so a short entry costs a few bytes
+// rather than 254; every byte beyond it reads as zero. Shorter data written over longer data
+// leaves the bytes after it as they were, as an area of fixed size would.
+class FeData {
+ public:
+  static constexpr std::size_t kSize = kMaxDataLength;
+
+  std::size_t size() const { return kSize; }
+  // Byte i of the area (zero beyond what has been written, and for i of 254 and above).
+  Byte operator[](std::size_t i) const { return i < stored_.size() ? stored_[i] : Byte{0}; }
+
+  // Writes byte i; an index of 254 or above changes nothing.
+  void Set(std::size_t i, Byte value) {
+    if (i >= kSize) return;
+    if (i >= stored_.size()) stored_.resize(i + 1, 0);
+    stored_[i] = value;
+  }
+  // Writes count bytes (at most 254) to the front of the area.
+  void Assign(const Byte* bytes, std::size_t count) {
+    if (count > kSize) count = kSize;
+    if (count > stored_.size()) stored_.resize(count);
+    std::copy(bytes, bytes + count, stored_.begin());
+  }
+  // Zeroes the whole area.
+  void Clear() { stored_.clear(); }
+  // The first count bytes (at most 254) into `to`.
+  void CopyTo(Byte* to, std::size_t count) const {
+    if (count > kSize) count = kSize;
+    for (std::size_t i = 0; i < count; ++i) to[i] = (*this)[i];
+  }
+
+ private:
+  std::vector<Byte> stored_;
+};
 
 // Data formats of X'FE' entries and sub-entries.
 inline constexpr Byte kFeCharacters = 0;
@@ -325,14 +394,14 @@ struct FeSubEntry : Links<FeSubEntry> {
   Byte emptyFlag = 0;
   Byte dataLength = 0;  // 0 to 254
   Byte dataFormat = kFeHexadecimal;
-  std::array<Byte, 254> data{};
+  FeData data;
 };
 
 struct FeEntry : Links<FeEntry> {
   Byte key = 0;
   Byte dataLength = 0;  // 0 to 254
   Byte dataFormat = kFeHexadecimal;
-  std::array<Byte, 254> data{};
+  FeData data;
   Chain<FeSubEntry> subEntries;
 
   std::size_t subEntryCount() const { return subEntries.size(); }
@@ -372,12 +441,16 @@ struct GenericAlertData {
 
 struct AlertBody {
   // The fixed part of the definition's record, in file order.
-  Word recordLength = 0;  // 333 + the sum of blockLengths, set by the writer
+  // 333 + the sum of blockLengths. The writer computes both, and productSetLength, from the
+  // records it encodes and stores them back here, so they always describe the bytes written.
+  Word recordLength = 0;
   std::array<char, 32> name1{};  // zero after the name, no terminator at 32 characters
   std::array<char, 32> name2{};
   std::array<char, 64> name3{};
-  Word productSetLength = 0;  // 0 exactly when productSet is null
-  std::array<Byte, 128> productSetBytes{};  // the encoded product set, zero after it
+  // The length of the encoded product set; 0 exactly when productSet is null. The 128-byte area
+  // that holds the encoded set in the file is not kept: the reader decodes it into productSet and
+  // the writer encodes productSet into it.
+  Word productSetLength = 0;
   GenericAlertData alertData;
   // Three reserved bytes follow in the file; they are always zero in memory.
   Byte emptyDataCount = 0;
@@ -393,7 +466,7 @@ struct AlertBody {
   std::unique_ptr<HierarchySubvector> hierarchy;
   std::unique_ptr<DetailedDataSubvector> detailedData;
   std::unique_ptr<SelfDefiningText> selfDefiningText;
-  std::unique_ptr<ProductSetId> productSet;  // decoded form of productSetBytes
+  std::unique_ptr<ProductSetId> productSet;  // the product set area, decoded
   std::unique_ptr<FeBlock> feBlock;
 };
 
@@ -420,14 +493,25 @@ struct AlertList {
 // A zero-filled entry with a zero-filled body.
 std::unique_ptr<AlertEntry> NewDefinition();
 
-// Links a definition after the list's tail and returns it.
+// Links a definition after the list's tail and returns it (the list owns it).
 AlertEntry* AppendDefinition(AlertList& list, std::unique_ptr<AlertEntry> entry);
+
+// Takes a definition that is in the list out of it and hands it to the caller. currentEntry
+// moves the way the alert list needs it after a deletion: to the definition after the one taken,
+// to the one before when it was the last, to null when it was the only one.
+std::unique_ptr<AlertEntry> UnlinkDefinition(AlertList& list, AlertEntry* entry);
 
 // Releases a definition that has been unlinked from its list, with every record it holds.
 void ReleaseDefinition(std::unique_ptr<AlertEntry> entry);
 
-// Releases what slot i (0 to 19) of the list holds; the slot becomes empty. Returns 0.
+// Releases what slot i (0 to 19) of the list holds; the slot becomes empty. An index outside
+// 0 to 19 changes nothing. Returns 0.
 int FreeDetailSlot(CodePointList& list, int i);
+
+// Copies the entry's working names into the body, which holds the copy the file gets: name1 and
+// name2 zero-filled to 32 bytes, name3 followed by one zero byte when shorter than 64 characters
+// (the bytes after that zero keep what they held).
+void StoreNamesInBody(AlertEntry& entry);
 
 // The first entry whose name1 and name2 equal the pair (exact, case-sensitive), or null.
 AlertEntry* FindEntryByKey(const AlertList& list, const char* name1, const char* name2);

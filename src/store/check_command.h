@@ -6,8 +6,15 @@
 
 namespace quentaro::store {
 
-// Reads the file and prints one line: the number of definitions (result 0), or the text of the
-// reader's message followed by what was wrong and at which byte offset (result 1).
+// Program message of the check command: a file that cannot be opened for reading.
+inline constexpr int kCannotOpenMessage = 250;
+
+// Reads the file with ReadAlertFile and prints one line. Returns 0 after printing the number of
+// definitions to out. Returns 1 after printing to err the text of the reader's message (95 or
+// 96) with what was wrong and its byte offset, or, for a file that cannot be opened, the text of
+// message 250 with the system's reason. Message texts come from the current message file; an
+// empty text (no message file) is replaced by a plain English one, so the line still says what
+// happened.
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err);
 
 }  // namespace quentaro::store

@@ -1,0 +1,80 @@
+// Reads arbitrary bytes as an alert definition file. When they read, the list is written, and
+// the written file must read again and write the very same bytes: the writer's output is a fixed
+// point of reading and writing. A refusal must name message 95 or 96 and a place inside the input.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "store/alert_file.h"
+
+namespace {
+
+using quentaro::store::AlertList;
+using quentaro::store::Byte;
+
+int ReadFrom(const Byte* data, std::size_t size, AlertList& list,
+             quentaro::store::ReadError& error) {
+  // fmemopen needs a buffer of at least one byte; an empty input is a stream already at its end.
+  std::vector<Byte> copy(data, data + size);
+  if (copy.empty()) copy.push_back(0);
+  std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
+  if (in == nullptr) std::abort();
+  if (size == 0) std::fgetc(in);
+  const int result = quentaro::store::ReadAlertFile(in, list, nullptr, &error);
+  std::fclose(in);
+  return result;
+}
+
+std::vector<Byte> WriteOf(AlertList& list, int& result, quentaro::store::WriteProblem& problem) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  if (out == nullptr) std::abort();
+  result = quentaro::store::WriteAlertFile(out, list, &problem);
+  std::fclose(out);
+  std::vector<Byte> bytes(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
+}
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "fuzz_alert_file: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  AlertList first;
+  quentaro::store::ReadError error;
+  if (ReadFrom(data, size, first, error) != 0) {
+    if (error.message != 95 && error.message != 96) Fail("a refusal without message 95 or 96");
+    if (error.description.empty()) Fail("a refusal without a description");
+    if (error.offset > size) Fail("a refusal placed beyond the input");
+    return 0;
+  }
+  int result = 0;
+  quentaro::store::WriteProblem problem;
+  const std::vector<Byte> written = WriteOf(first, result, problem);
+  if (result != 0) {
+    // A record read without its X'93' block gains the 43 bytes of an empty one, which may take
+    // it past the largest record; every other list that was read must be writable.
+    if (std::strstr(problem.description.c_str(), "longer than") == nullptr) {
+      std::fprintf(stderr, "%s\n", problem.description.c_str());
+      Fail("a list that was read cannot be written");
+    }
+    return 0;
+  }
+  AlertList second;
+  if (ReadFrom(written.data(), written.size(), second, error) != 0) {
+    std::fprintf(stderr, "%s at %llu\n", error.description.c_str(),
+                 static_cast<unsigned long long>(error.offset));
+    Fail("the written file does not read");
+  }
+  const std::vector<Byte> again = WriteOf(second, result, problem);
+  if (result != 0 || again != written) Fail("writing what was read back changes the file");
+  return 0;
+}

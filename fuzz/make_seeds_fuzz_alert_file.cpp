@@ -1,0 +1,49 @@
+// make_seeds_fuzz_alert_file DIR: writes the seed corpus of fuzz_alert_file, a few valid files
+// made by the sample builder.
+
+#include <cstdio>
+#include <string>
+
+#include "sample_builder.h"
+#include "store/alert_file.h"
+
+namespace {
+
+int WriteSeed(const std::string& path, quentaro::store::AlertList& list) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) {
+    std::perror(path.c_str());
+    return 1;
+  }
+  const int written = quentaro::store::WriteAlertFile(out, list);
+  return quentaro::store::FinishWrittenFile(out) != 0 || written != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("Usage: make_seeds_fuzz_alert_file DIR\n", stderr);
+    return 2;
+  }
+  namespace samples = quentaro::samples;
+  namespace store = quentaro::store;
+  const std::string dir = std::string(argv[1]) + "/";
+  int failures = 0;
+
+  store::AlertList empty;
+  failures += WriteSeed(dir + "seed-empty.adf", empty);
+
+  store::AlertList sample;
+  samples::BuildSampleList(sample);
+  failures += WriteSeed(dir + "seed-sample.adf", sample);
+
+  store::AlertList everyBlock;
+  store::AppendDefinition(everyBlock, samples::BuildEveryBlockDefinition(1));
+  failures += WriteSeed(dir + "seed-every-block.adf", everyBlock);
+
+  store::AlertList smallest;
+  samples::AddDefinition(smallest, "", "SMALLEST", "");
+  failures += WriteSeed(dir + "seed-smallest.adf", smallest);
+  return failures == 0 ? 0 : 1;
+}

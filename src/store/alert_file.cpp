@@ -1,1 +1,0 @@
-// The alert definition file reader and writer.

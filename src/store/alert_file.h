@@ -1,0 +1,84 @@
+#pragma once
+// The alert definition file: its reader and its writer.
+//
+// The file is a 16-byte signature, one record per definition in list order and the end marker
+// X'FFFF'. A record is its 290-byte fixed part (the first fields of AlertBody), the 43-byte
+// X'93' block and the optional blocks X'94', X'95', X'96', X'97', X'98', X'31', X'FE', X'05' in
+// that order, each beginning with its key byte. Words are least significant byte first, code
+// points most significant byte first.
+//
+// The store never touches the screen: the reader reports its progress through ReadProgress and
+// its failure through ReadError, and the caller shows them.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "store/alert_model.h"
+
+namespace quentaro::store {
+
+// Message numbers of the reader's failures.
+inline constexpr int kMalformedFileMessage = 95;  // not a valid alert definition file
+inline constexpr int kSignatureMessage = 96;      // the signature differs
+
+struct ReadError {
+  int message = 0;           // kMalformedFileMessage or kSignatureMessage
+  std::string description;   // what was wrong, in a short English phrase
+  std::uint64_t offset = 0;  // byte offset in the file where it was found
+};
+
+// What the frame plugs in to show that a file is being read. Every call is optional.
+class ReadProgress {
+ public:
+  virtual ~ReadProgress() = default;
+  // The signature and the first length word have been read: loading is under way.
+  virtual void Started() {}
+  // The fixed part of a definition has been read; its names are in the entry.
+  virtual void DefinitionRead(const AlertEntry& /*entry*/) {}
+  // Reading ended with the given result of ReadAlertFile; called only after Started.
+  virtual void Finished(int /*result*/) {}
+};
+
+// Reads a whole alert definition file from the stream (opened for binary reading) and appends
+// every definition to the list. Each record is read with one read call into one buffer and
+// parsed from memory. Returns 0 on success. Returns 1 when the file is not a valid alert
+// definition file, with error (when given) telling the message, what was wrong and where; the
+// list then keeps the definitions read completely before the fault. Nothing is read past the
+// data: every count and length inside a record is checked against the record before it is used.
+int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error);
+
+// Why WriteAlertFile refused a definition (for tests and diagnostics; the operator sees the
+// frame's message for a failed write).
+struct WriteProblem {
+  const AlertEntry* entry = nullptr;  // the definition that could not be written, or null
+  std::string description;
+};
+
+// Writes the signature, every definition of the list from head and the end marker to the
+// stream (opened for binary writing). Each record is built in memory and written with one call.
+// The writer computes every block length, the record length and the product set length from the
+// records it encodes, writes those, and stores them back in the body (blockLengths,
+// recordLength, productSetLength, productSetBytes, and the product set's own length bytes).
+// Returns 0 when every write succeeded. Returns 1 at once on a short write, and also without
+// writing the definition when it cannot be written so that it reads back: a product set that does
+// not fit its area with a zero byte after it, a detail slot that does not hold what its code
+// point's third digit asks for, a count above 255, a data length above 254, more than 20 code
+// points, or a record longer than 65534 bytes.
+// The stream is neither flushed nor closed: see FinishWrittenFile.
+int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem = nullptr);
+
+// Flushes and closes a file the writer wrote to; the file is closed in every case. Returns 0
+// only when the flush, the stream's error state and the close all report success, else 1.
+int FinishWrittenFile(std::FILE* file);
+
+// The number of bytes the writer emits for one block of the body (0 for an absent block, and for
+// a hierarchy with neither sub-list): what the editors return for blockLengths.
+int EncodedBlockLength(const AlertBody& body, BlockIndex block);
+
+// The number of bytes the encoded product set takes in its area: 3 + the encoded length of each
+// product identifier; 0 for a set without identifiers (it is written as no product set); -1 when
+// a subfield's length byte cannot describe the bytes it would write.
+int EncodedProductSetLength(const ProductSetId& set);
+
+}  // namespace quentaro::store

@@ -1,0 +1,286 @@
+#include "store/product_set_area.h"
+
+#include <cstring>
+#include <vector>
+
+#include "store/byte_cursor.h"
+#include "store/describe.h"
+
+namespace quentaro::store {
+
+namespace {
+
+constexpr Byte kProductIdentifierKey = 0x11;
+constexpr Byte kHardwareLevelKey = 0x0E;
+constexpr Byte kExtraKey = 0x0F;
+constexpr Byte kSoftwareLevelKey = 0x04;
+constexpr std::size_t kIdentifierHeaderBytes = 3;
+constexpr std::size_t kHardwareIdBytes = 19;
+constexpr std::size_t kSoftwareLevelBytes = 8;
+constexpr int kMaxSubfieldLength = 2 + 31;  // length, key and up to 31 data bytes
+
+// ---------------------------------------------------------------------------------------------
+// Decoding.
+
+class AreaDecoder {
+ public:
+  explicit AreaDecoder(const std::array<Byte, kProductSetAreaBytes>& area, AreaFault& fault)
+      : cursor_(area), fault_(fault) {}
+
+  bool Decode(ProductSetId& set) {
+    set.length = cursor_.TakeByte();
+    set.key = cursor_.TakeByte();
+    set.reserved = cursor_.TakeByte();
+    if (cursor_.Peek() == 0) {
+      return Fail(cursor_.position(), "the product set holds no product identifier");
+    }
+    while (cursor_.Peek() != 0) {
+      if (!cursor_.Has(kIdentifierHeaderBytes)) {
+        return Fail(cursor_.position(), "a product identifier runs past the product set area");
+      }
+      auto identifier = std::make_unique<ProductIdentifier>();
+      if (!DecodeIdentifier(*identifier, set)) return false;
+      set.identifiers.Append(std::move(identifier));
+      if (!cursor_.Has(1)) {
+        return Fail(kProductSetAreaBytes - 1,
+                    "the product set leaves no zero byte inside its 128 bytes");
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool DecodeIdentifier(ProductIdentifier& identifier, ProductSetId& set) {
+    identifier.length = cursor_.TakeByte();
+    identifier.key = cursor_.TakeByte();
+    identifier.classification = cursor_.TakeByte();
+    ++set.productCount;
+    if (identifier.isHardware()) {
+      ++set.hardwareCount;
+      return DecodeHardware(identifier);
+    }
+    ++set.softwareCount;
+    return DecodeSoftware(identifier);
+  }
+
+  bool DecodeHardware(ProductIdentifier& identifier) {
+    if (!cursor_.Has(kHardwareIdBytes)) {
+      return Fail(cursor_.position(), "a hardware product identifier runs past the area");
+    }
+    HardwareProductId& hardware = identifier.hardware;
+    hardware.length = cursor_.TakeByte();
+    hardware.key = cursor_.TakeByte();
+    hardware.format = cursor_.TakeByte();
+    cursor_.TakeInto(hardware.machineType, 4);
+    cursor_.TakeInto(hardware.modelNumber, 3);
+    cursor_.TakeInto(hardware.plantOfManufacture, 2);
+    cursor_.TakeInto(hardware.sequenceNumber, 7);
+    identifier.subfieldCount = 1;
+    if (SubfieldFollows(kHardwareLevelKey)) {
+      if (!DecodeSubfield(identifier.hardwareLevel)) return false;
+      ++identifier.subfieldCount;
+    }
+    if (SubfieldFollows(kExtraKey)) {
+      if (!DecodeSubfield(identifier.extra)) return false;
+      ++identifier.subfieldCount;
+    }
+    return true;
+  }
+
+  // The subfield count is counted as for hardware (the identity and each optional subfield),
+  // the way the software identifier form stores it.
+  bool DecodeSoftware(ProductIdentifier& identifier) {
+    if (!DecodeSubfield(identifier.softwareId)) return false;
+    identifier.subfieldCount = 1;
+    if (SubfieldFollows(kSoftwareLevelKey)) {
+      if (!cursor_.Has(kSoftwareLevelBytes)) {
+        return Fail(cursor_.position(), "a software level subfield runs past the area");
+      }
+      SoftwareLevel& level = identifier.softwareLevel;
+      level.length = cursor_.TakeByte();
+      level.key = cursor_.TakeByte();
+      cursor_.TakeInto(level.version, 2);
+      cursor_.TakeInto(level.release, 2);
+      cursor_.TakeInto(level.modification, 2);
+      ++identifier.subfieldCount;
+    }
+    if (SubfieldFollows(kExtraKey)) {
+      if (!DecodeSubfield(identifier.extra)) return false;
+      ++identifier.subfieldCount;
+    }
+    return true;
+  }
+
+  // An optional subfield is there when the next bytes are a length and its key. A zero byte ends
+  // the product set, so it is never taken for the length of a subfield.
+  bool SubfieldFollows(Byte key) const { return cursor_.Peek() != 0 && cursor_.Peek(1) == key; }
+
+  bool DecodeSubfield(ProductSubfield& subfield) {
+    const std::size_t start = cursor_.position();
+    const Byte length = cursor_.Peek();
+    if (!cursor_.Has(1)) return Fail(start, "a product subfield runs past the area");
+    if (length < 2) {
+      return Fail(start, Describe("a product subfield length %u is shorter than its header",
+                                  unsigned{length}));
+    }
+    if (length > kMaxSubfieldLength) {
+      return Fail(start, Describe("a product subfield length %u is above %d", unsigned{length},
+                                  kMaxSubfieldLength));
+    }
+    if (!cursor_.Has(length)) return Fail(start, "a product subfield runs past the area");
+    subfield.length = cursor_.TakeByte();
+    subfield.key = cursor_.TakeByte();
+    cursor_.TakeInto(subfield.data, static_cast<std::size_t>(length - 2));
+    return true;
+  }
+
+  bool Fail(std::size_t position, std::string description) {
+    fault_.position = position;
+    fault_.description = std::move(description);
+    return false;
+  }
+
+  ByteCursor cursor_;
+  AreaFault& fault_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Encoding.
+
+bool IsEmptyText(const char* text) { return text[0] == '\0'; }
+
+bool SoftwareLevelPresent(const SoftwareLevel& level) {
+  return !IsEmptyText(level.version.data()) || !IsEmptyText(level.release.data()) ||
+         !IsEmptyText(level.modification.data());
+}
+
+class AreaEncoder {
+ public:
+  explicit AreaEncoder(std::string& problem) : sink_(bytes_), problem_(problem) {}
+
+  // Encodes into the encoder's buffer; identifierLengths gets one length per identifier.
+  bool Encode(const ProductSetId& set, std::vector<Byte>& identifierLengths) {
+    sink_.Put(0);  // the set's length, known at the end
+    sink_.Put(0x10);
+    sink_.Put(set.reserved);
+    for (const ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
+         identifier = identifier->next) {
+      const std::size_t start = sink_.size();
+      if (!EncodeIdentifier(*identifier)) return false;
+      // An identifier is at most 3 + 19 + 33 + 33 bytes, so its length fits its byte.
+      const auto length = static_cast<Byte>(sink_.size() - start);
+      identifierLengths.push_back(length);
+      sink_.ByteAt(start, length);
+    }
+    // The reader stops at the first identifier position holding zero, so one must follow.
+    if (sink_.size() >= kProductSetAreaBytes) {
+      return Fail(Describe("the product set of %zu bytes leaves no zero byte in its %d-byte area",
+                           sink_.size(), kProductSetAreaBytes));
+    }
+    sink_.ByteAt(0, static_cast<Byte>(sink_.size()));
+    return true;
+  }
+
+  const std::vector<Byte>& bytes() const { return bytes_; }
+  bool subfieldRefused() const { return subfieldRefused_; }
+
+ private:
+  bool EncodeIdentifier(const ProductIdentifier& identifier) {
+    sink_.Put(0);  // its length, known at the end
+    sink_.Put(kProductIdentifierKey);
+    sink_.Put(identifier.classification);
+    if (identifier.isHardware()) {
+      const HardwareProductId& hardware = identifier.hardware;
+      sink_.Put(hardware.length);
+      sink_.Put(hardware.key);
+      sink_.Put(hardware.format);
+      sink_.PutFrom(hardware.machineType, 4);
+      sink_.PutFrom(hardware.modelNumber, 3);
+      sink_.PutFrom(hardware.plantOfManufacture, 2);
+      sink_.PutFrom(hardware.sequenceNumber, 7);
+      return EncodeOptional(identifier.hardwareLevel, kHardwareLevelKey) &&
+             EncodeOptional(identifier.extra, kExtraKey);
+    }
+    if (!EncodeSubfield(identifier.softwareId, identifier.softwareId.key, 2)) return false;
+    const SoftwareLevel& level = identifier.softwareLevel;
+    if (SoftwareLevelPresent(level)) {
+      // A level record whose length byte was never set is written with the level's own length,
+      // since a zero there would end the product set for the reader.
+      sink_.Put(level.length != 0 ? level.length : static_cast<Byte>(kSoftwareLevelBytes));
+      sink_.Put(kSoftwareLevelKey);
+      sink_.PutFrom(level.version, 2);
+      sink_.PutFrom(level.release, 2);
+      sink_.PutFrom(level.modification, 2);
+    }
+    return EncodeOptional(identifier.extra, kExtraKey);
+  }
+
+  // An optional subfield is written only when its data, read as a text, is not empty.
+  bool EncodeOptional(const ProductSubfield& subfield, Byte key) {
+    if (IsEmptyText(subfield.data.data())) return true;
+    return EncodeSubfield(subfield, key, 3);
+  }
+
+  bool EncodeSubfield(const ProductSubfield& subfield, Byte key, int minimumLength) {
+    if (subfield.length < minimumLength || subfield.length > kMaxSubfieldLength) {
+      subfieldRefused_ = true;
+      return Fail(Describe("a product subfield with key X'%02X' has the length byte %u", key,
+                           unsigned{subfield.length}));
+    }
+    sink_.Put(subfield.length);
+    sink_.Put(key);
+    sink_.PutFrom(subfield.data, static_cast<std::size_t>(subfield.length - 2));
+    return true;
+  }
+
+  bool Fail(std::string description) {
+    problem_ = std::move(description);
+    return false;
+  }
+
+  std::vector<Byte> bytes_;
+  ByteSink sink_;
+  std::string& problem_;
+  bool subfieldRefused_ = false;
+};
+
+}  // namespace
+
+bool DecodeProductSetArea(const std::array<Byte, kProductSetAreaBytes>& area, ProductSetId& set,
+                          AreaFault& fault) {
+  AreaDecoder decoder(area, fault);
+  return decoder.Decode(set);
+}
+
+int EncodeProductSetArea(ProductSetId& set, std::array<Byte, kProductSetAreaBytes>& area,
+                         std::string& problem) {
+  if (set.identifiers.empty()) {
+    area.fill(0);
+    set.length = 0;
+    return 0;
+  }
+  AreaEncoder encoder(problem);
+  std::vector<Byte> identifierLengths;
+  if (!encoder.Encode(set, identifierLengths)) return -1;
+  area.fill(0);
+  std::memcpy(area.data(), encoder.bytes().data(), encoder.bytes().size());
+  set.length = area[0];
+  std::size_t i = 0;
+  for (ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
+       identifier = identifier->next) {
+    identifier->length = identifierLengths[i++];
+  }
+  return set.length;
+}
+
+int EncodedProductSetLength(const ProductSetId& set) {
+  if (set.identifiers.empty()) return 0;
+  std::string problem;
+  AreaEncoder encoder(problem);
+  std::vector<Byte> identifierLengths;
+  // Too long for the area is still a length; only a subfield the writer refuses has none.
+  if (!encoder.Encode(set, identifierLengths) && encoder.subfieldRefused()) return -1;
+  return static_cast<int>(encoder.bytes().size());
+}
+
+}  // namespace quentaro::store
