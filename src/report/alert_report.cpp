@@ -1,14 +1,11 @@
-#include <cstdio>
-
 #include "report/report_command.h"
 
 namespace quentaro::report {
 
+bool withDescriptions = false;
+
 void WriteAlertReport(const store::AlertList& /*alerts*/, const std::string& /*workingFileName*/) {}
 
-int RunReportCommand(const std::string& /*fileName*/, bool /*withDescriptions*/) {
-  std::fputs("quentaro: the report is not built yet\n", stderr);
-  return 1;
-}
+int AskReportKind() { return 0; }
 
 }  // namespace quentaro::report
