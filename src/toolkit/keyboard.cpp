@@ -1,5 +1,7 @@
 #include "toolkit/keyboard.h"
 
+#include <algorithm>
+
 namespace quentaro::toolkit {
 
 KeyTable KeyTable::Defaults() {
@@ -41,10 +43,50 @@ KeyTable KeyTable::Defaults() {
   bind(Key::kF8, 0, kKeyF8);
   bind(Key::kF9, kShift, kKeyShiftF9);
   bind(Key::kF10, 0, kKeyF10);
+
+  // The second keys: Alt with a character arrives on every terminal, the Linux console included.
+  const auto alt = [&table](char c, int logical) {
+    table.Bind(PhysicalKey{Key::kCharacter, kAlt, static_cast<std::uint16_t>(c)}, logical);
+  };
+  alt('1', kKeyHelp);
+  alt('2', kKeyF2);
+  alt('3', kKeyF3);
+  alt('4', kKeyF4);
+  alt('5', kKeyF5);
+  alt('6', kKeyF6);
+  alt('7', kKeyF7);
+  alt('8', kKeyF8);
+  alt('9', kKeyF9);
+  alt('0', kKeyF10);
+  alt('<', kKeyCtrlPgUp);
+  alt('>', kKeyCtrlPgDn);
+  alt('b', kKeyCtrlLeft);
+  alt('f', kKeyCtrlRight);
+  alt('x', kKeyQuit);
   return table;
 }
 
-void KeyTable::Bind(PhysicalKey key, int logicalKey) { bindings_.emplace_back(key, logicalKey); }
+void KeyTable::Bind(PhysicalKey key, int logicalKey) {
+  Unbind(key);
+  bindings_.emplace_back(key, logicalKey);
+}
+
+void KeyTable::Unbind(const PhysicalKey& key) {
+  std::erase_if(bindings_, [&key](const auto& binding) { return binding.first == key; });
+}
+
+void KeyTable::UnbindLogical(int logicalKey) {
+  std::erase_if(bindings_,
+                [logicalKey](const auto& binding) { return binding.second == logicalKey; });
+}
+
+void KeyTable::ReplaceKey(const PhysicalKey& from, const PhysicalKey& to) {
+  if (from == to || LogicalKeyOf(from) < 0) return;
+  Unbind(to);
+  for (auto& binding : bindings_) {
+    if (binding.first == from) binding.first = to;
+  }
+}
 
 int KeyTable::LogicalKeyOf(const PhysicalKey& key) const {
   for (const auto& [bound, logical] : bindings_) {

@@ -1,11 +1,36 @@
 #pragma once
 // A screen held in memory with scripted keys: the backend of the tests.
 //
-// Tests queue input events, run a screen, and read the screen back as text and attributes at
-// any point. When the script runs out, reading a key reports the end of input, as a closed
-// terminal would.
+// Tests queue input events (or load a script), run a screen, and read the screen back as text and
+// attributes at any point. When the script runs out, reading a key reports the end of input, as a
+// closed terminal would.
+//
+// The script language, one step a line (a line starting with "#" is a comment, blank lines are
+// ignored):
+//
+//   keys F10 Enter M-F10 C-PgUp "\e[24;5~"   command keys by name (key_names.h), or a raw byte
+//                                            sequence in quotes (\e \xHH \\ \"), which arrives as
+//                                            the key DefineSequence taught, or not at all
+//   text abc é                               the rest of the line after "text " typed character by
+//                                            character (UTF-8; a character without a code page
+//                                            437 byte is refused with a beep, as on a terminal)
+//   screen                                   dump the screen as the last Refresh left it
+//   attributes                               dump the attributes of that screen as a grid
+//   resize                                   a resize event
+//   timeout                                  a wait that ran out (the title line's clock)
+//   end                                      the keyboard is gone (what follows never runs)
+//
+// The dumps happen when the program asks for the next key after the steps before them, so a
+// dump shows the screen those keys left. A screen dump is a header line
+// "--- screen N: cursor ROW,COL shown|hidden, B beeps" followed by the screen's rows as UTF-8
+// through the code page 437 table, trailing blanks cut; an attribute dump is a header line
+// "--- attributes N: a=1F b=30 ..." (a letter for each attribute byte on the screen, in the order
+// of the bytes) followed by one letter a cell. When the display ends, "--- end" follows, with
+// "(K steps not run)" when the program stopped reading before the script's end.
 
+#include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,28 +41,48 @@ namespace quentaro::toolkit {
 class MemoryDisplay final : public Display {
  public:
   MemoryDisplay(int rows = 25, int cols = 80);
+  ~MemoryDisplay() override;
+  MemoryDisplay(const MemoryDisplay&) = delete;
+  MemoryDisplay& operator=(const MemoryDisplay&) = delete;
 
   int rows() const override { return rows_; }
   int cols() const override { return cols_; }
   Cell cell(int row, int col) const override;
   void SetCell(int row, int col, Cell cell) override;
   void SetCursor(int row, int col, bool visible) override;
-  void Refresh() override { ++refreshCount_; }
+  void Refresh() override;
   void Beep() override { ++beepCount_; }
   InputEvent ReadInput(int timeoutMs) override;
   std::uint16_t DefineSequence(const char* bytes) override;
 
-  // The script.
-  void PushEvent(const InputEvent& event) { script_.push_back(event); }
+  // The script, built step by step.
+  void PushEvent(const InputEvent& event);
   void PushKey(Key key, std::uint8_t modifiers = 0);
-  void PushText(const std::string& characters);  // one character event per byte
-  std::size_t pendingEvents() const { return script_.size(); }
+  void PushText(const std::string& characters);  // one character event per byte (code page 437)
+  std::size_t pendingEvents() const;               // input steps not yet read
 
-  // What the screen shows: the bytes of one row, all rows joined by line feeds, and the
-  // attribute bytes of one row.
+  // Appends the steps of a script (language above). Returns false with problem
+  // "name:line: what" and nothing appended when a line is not understood.
+  bool LoadScript(const std::string& text, const std::string& name, std::string& problem);
+  // Where the dumps go besides dumps(): an open file (the display closes it), or null.
+  void SetDumpFile(std::FILE* file);
+  // Every dump so far, as written to the dump file.
+  const std::string& dumps() const { return dumps_; }
+
+  // What the screen holds now (the image the toolkit drew, refreshed or not): the code page 437
+  // bytes of one row, all rows joined by line feeds, and the attribute bytes of one row.
   std::string RowBytes(int row) const;
   std::string ScreenBytes() const;
   std::vector<std::uint8_t> RowAttributes(int row) const;
+  // The same as UTF-8 text through the code page 437 table; ScreenText cuts trailing blanks of
+  // every row, RowText keeps the full width.
+  std::string RowText(int row) const;
+  std::string ScreenText() const;
+
+  // What the last Refresh brought to the screen, as a terminal would show it.
+  std::string ShownScreenText() const;
+  // The attributes of that screen as a grid of letters, with legend "a=1F b=30" (see above).
+  std::string ShownAttributeGrid(std::string& legend) const;
 
   int cursorRow() const { return cursorRow_; }
   int cursorCol() const { return cursorCol_; }
@@ -47,18 +92,41 @@ class MemoryDisplay final : public Display {
   const std::vector<std::string>& definedSequences() const { return sequences_; }
 
  private:
+  struct Step {
+    enum class Kind { kInput, kSequence, kRefusedCharacter, kDumpScreen, kDumpAttributes };
+    Kind kind = Kind::kInput;
+    InputEvent event;
+    std::string bytes;  // kSequence
+  };
+  struct Shown {
+    std::vector<Cell> cells;
+    int cursorRow = 0;
+    int cursorCol = 0;
+    bool cursorVisible = false;
+  };
+
   bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+  std::size_t Index(int row, int col) const { return static_cast<std::size_t>(row * cols_ + col); }
+  std::string TextOf(const std::vector<Cell>& cells, bool cutTrailingBlanks) const;
+  void Dump(const std::string& text);
+  void DumpScreen();
+  void DumpAttributes();
 
   int rows_;
   int cols_;
   std::vector<Cell> cells_;
+  Shown shown_;
   int cursorRow_ = 0;
   int cursorCol_ = 0;
   bool cursorVisible_ = false;
   int beepCount_ = 0;
   int refreshCount_ = 0;
-  std::deque<InputEvent> script_;
+  int screenDumps_ = 0;
+  int attributeDumps_ = 0;
+  std::deque<Step> script_;
   std::vector<std::string> sequences_;
+  std::string dumps_;
+  std::FILE* dumpFile_ = nullptr;
 };
 
 }  // namespace quentaro::toolkit

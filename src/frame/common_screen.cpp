@@ -1,0 +1,286 @@
+// The common windows, the error box and the confirmation.
+#include "frame/common_screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "frame/frame_messages.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::frame {
+
+int screenRows = 0;
+int screenCols = 0;
+int menuRow = 0;
+int menuCol = 0;
+
+namespace {
+
+using toolkit::kAttrFrame;
+using toolkit::kAttrHighlight;
+using toolkit::kAttrMarked;
+
+constexpr int kNormalScheme = 0;
+constexpr int kErrorScheme = 3;
+
+// Header line layout.
+constexpr int kHeaderTop = 3;
+constexpr int kHeaderRows = 4;
+constexpr int kContextTitleCol = 45;
+constexpr int kContextTitleWidth = 30;
+constexpr int kDefinitionLineNames = 65;  // two 32-character names and a blank
+constexpr int kDefinitionClearExtra = 33;
+
+// Error box layout.
+constexpr int kErrorBoxTop = 10;
+constexpr int kErrorBoxRows = 7;
+
+// Input-error box.
+constexpr int kInputErrorMaxWidth = 78;
+
+// The common windows' portals, -1 while closed.
+int headerLine = -1;
+int keyHelpLine = -1;
+int messageBox = -1;
+int messageBoxWidth = 0;  // w: the box is w + 2 columns wide
+
+const char* Text(int msg) { return toolkit::ToolkitText(msg); }
+
+int Length(const char* text) { return text != nullptr ? static_cast<int>(std::strlen(text)) : 0; }
+
+int TextLength(int msg) { return Length(Text(msg)); }
+
+std::uint8_t FillCharacter() {
+  const char* fill = Text(kMsgFillCharacter);
+  return fill[0] != '\0' ? static_cast<std::uint8_t>(fill[0]) : std::uint8_t{' '};
+}
+
+// Blanks an area of the current portal the way every common window does.
+void Blank(int row, int col, int rows, int cols) {
+  toolkit::FillArea(row, col, rows, cols, FillCharacter(), kAttrHighlight);
+}
+
+// At most limit bytes of text, never half a double-byte character.
+std::string Cut(const char* text, int limit) {
+  if (text == nullptr || limit <= 0) return {};
+  std::string cut(static_cast<std::size_t>(limit) + 1, '\0');
+  toolkit::CopyChars(cut.data(), text, limit);
+  cut.resize(std::strlen(cut.c_str()));
+  return cut;
+}
+
+void Write(int row, int col, const std::string& text) {
+  toolkit::WriteText(row, col, text.c_str(), static_cast<int>(text.size()));
+}
+
+// Saves the item list, remembers the current portal and selects a colour scheme; gives all three
+// back when it goes, whichever way the service ends.
+class ScreenStateScope {
+ public:
+  explicit ScreenStateScope(int scheme)
+      : listSaved_(toolkit::PushItemList() == 1),
+        remembered_(toolkit::GetCurrentPortal()),
+        schemePushed_(toolkit::PushColourScheme(scheme) == 0) {}
+  ~ScreenStateScope() {
+    if (schemePushed_) toolkit::PopColourScheme();
+    if (remembered_ >= 0) toolkit::SelectPortal(remembered_);
+    if (listSaved_) toolkit::PopItemList();
+  }
+  ScreenStateScope(const ScreenStateScope&) = delete;
+  ScreenStateScope& operator=(const ScreenStateScope&) = delete;
+
+  bool listSaved() const { return listSaved_; }
+
+ private:
+  bool listSaved_;
+  int remembered_;
+  bool schemePushed_;
+};
+
+bool OpenHeaderLine() {
+  if (headerLine >= 0) return true;
+  const int handle = toolkit::OpenPortal(kHeaderTop, 0, kHeaderRows, screenCols, kHeaderRows,
+                                         screenCols, false, nullptr, kAttrFrame,
+                                         toolkit::kSingleFrame, kAttrFrame, false, true);
+  headerLine = handle >= 0 ? handle : -1;
+  return headerLine >= 0;
+}
+
+// Runs draw inside the header line (opened when needed) and shows the result.
+template <class Draw>
+void DrawInHeaderLine(Draw draw) {
+  if (!toolkit::ToolkitRunning()) return;
+  const ScreenStateScope scope(kNormalScheme);
+  if (!OpenHeaderLine()) return;
+  toolkit::UsePortal(headerLine);
+  draw();
+  toolkit::RefreshPortal();
+}
+
+void CloseWindow(int& handle) {
+  if (handle >= 0) toolkit::ClosePortal(handle);
+  handle = -1;
+}
+
+bool OpenMessageBox(int width) {
+  if (messageBox >= 0 && width <= messageBoxWidth) return true;
+  // A longer text than the open box holds: the box is opened again, wider.
+  CloseWindow(messageBox);
+  const int handle = toolkit::OpenPortal(screenRows - 4, 0, 3, width + 2, 3, width + 2, true,
+                                         nullptr, kAttrFrame, toolkit::kNoFrame, kAttrFrame, false,
+                                         true);
+  if (handle < 0) return false;
+  messageBox = handle;
+  messageBoxWidth = width;
+  return true;
+}
+
+}  // namespace
+
+void StartCommonScreen() {
+  toolkit::GetScreenSize(screenRows, screenCols);
+  menuRow = screenRows / 2 + 3;
+  menuCol = screenCols / 2;
+  headerLine = -1;
+  keyHelpLine = -1;
+  messageBox = -1;
+  messageBoxWidth = 0;
+}
+
+void CloseCommonWindows() {
+  CloseWindow(keyHelpLine);
+  CloseWindow(headerLine);
+  CloseWindow(messageBox);
+}
+
+void ShowFileLine(const char* text) {
+  DrawInHeaderLine([text] {
+    const int label = TextLength(kMsgFileLabel);
+    Blank(0, 0, 2, screenCols - 2);
+    Write(0, 1, Text(kMsgFileLabel));
+    Blank(0, label + 2, 1, screenCols - 2 - (label + 2));
+    Write(0, label + 2, text != nullptr ? text : "");
+  });
+}
+
+void ShowDefinitionLine(const store::AlertEntry& entry) {
+  DrawInHeaderLine([&entry] {
+    const int label = TextLength(kMsgDefinitionLabel);
+    Blank(1, 1, 1, label + kDefinitionLineNames);
+    Write(1, 1, Text(kMsgDefinitionLabel));
+    const std::string name1 = Cut(entry.name1.data(), static_cast<int>(entry.name1.size()) - 1);
+    const std::string name2 = Cut(entry.name2.data(), static_cast<int>(entry.name2.size()) - 1);
+    Write(1, label + 2, name1);
+    Write(1, label + 2 + static_cast<int>(name1.size()), name2);
+  });
+}
+
+void ClearDefinitionLine() {
+  DrawInHeaderLine([] { Blank(1, 1, 1, TextLength(kMsgDefinitionLineWidth) + kDefinitionClearExtra); });
+}
+
+void ShowContextTitle(int msg) {
+  DrawInHeaderLine([msg] {
+    Blank(0, kContextTitleCol, 1, kContextTitleWidth);
+    Write(0, kContextTitleCol, Cut(Text(msg), kContextTitleWidth));
+  });
+}
+
+void ClearContextTitle() {
+  DrawInHeaderLine([] { Blank(0, kContextTitleCol, 1, kContextTitleWidth); });
+}
+
+void ShowKeyHelp(int flags) {
+  struct Entry {
+    int flag;
+    int msg;
+  };
+  static constexpr Entry kEntries[] = {
+      {kKeyHelpEscape, 98},  {kKeyHelpEnter, 99},  {kKeyHelpInsert, 100}, {kKeyHelpDelete, 101},
+      {kKeyHelpPrevious, 102}, {kKeyHelpNext, 103}, {kKeyHelpTop, 104},   {kKeyHelpBottom, 105},
+      {kKeyHelpF1, 106},     {kKeyHelpArrows, 107}, {kKeyHelpF10, 187},
+  };
+  if (!toolkit::ToolkitRunning()) return;
+  const ScreenStateScope scope(kNormalScheme);
+  if (keyHelpLine < 0) {
+    const int handle = toolkit::OpenPortal(screenRows - 1, 0, 1, screenCols, 1, screenCols, true,
+                                           nullptr, kAttrFrame, toolkit::kNoFrame, kAttrFrame,
+                                           false, true);
+    if (handle < 0) return;
+    keyHelpLine = handle;
+  }
+  toolkit::UsePortal(keyHelpLine);
+  Blank(0, 0, 1, screenCols);
+  Write(0, 1, Text(kMsgKeysLabel));
+  int position = TextLength(kMsgKeysLabel) + 3;
+  for (const Entry& entry : kEntries) {
+    if ((flags & entry.flag) == 0) continue;
+    Write(0, position, Text(entry.msg));
+    position += TextLength(entry.msg) + 1;
+  }
+  toolkit::RefreshPortal();
+}
+
+void ShowErrorBox(const char* text, const char* title) {
+  if (!toolkit::ToolkitRunning()) return;
+  const char* shown = text != nullptr ? text : "";
+  const char* pressAnyKey = Text(kMsgPressAnyKey);
+  const int keyLine = Length(pressAnyKey);
+  int width = std::max(keyLine, Length(shown)) + 4;
+  width = std::min(width, screenCols);
+  const int left = std::max(0, menuCol - width / 2);
+  const ScreenStateScope scope(kErrorScheme);
+  const int box = toolkit::OpenPortal(kErrorBoxTop, left, kErrorBoxRows, width, kErrorBoxRows,
+                                      width, true, title != nullptr ? title : "", kAttrMarked,
+                                      toolkit::kDoubleFrame, kAttrHighlight, false, true);
+  if (box < 0) return;
+  toolkit::UsePortal(box);
+  Blank(0, 0, 3, width - 2);
+  Write(0, 1, shown);
+  Write(2, std::max(0, width / 2 - keyLine / 2 - 1), pressAnyKey);
+  toolkit::RefreshPortal();
+  int key = 0;
+  toolkit::ReadKey(key);
+  toolkit::ClosePortal(box);
+}
+
+void ShowErrorBox(int textMsg, int titleMsg) { ShowErrorBox(Text(textMsg), Text(titleMsg)); }
+
+int ConfirmPrompt(int titleMsg) {
+  if (!toolkit::ToolkitRunning()) return 0;
+  ShowKeyHelp(kKeyHelpMenus);
+  const ScreenStateScope scope(kNormalScheme);
+  if (!scope.listSaved()) {
+    toolkit::ShowToolkitError(toolkit::kErrItemListStack);
+    return 0;
+  }
+  toolkit::BeginItemList();
+  toolkit::AppendMenuItem(kMsgNo, 0);
+  toolkit::AppendMenuItem(kMsgYes, 1);
+  const int answer = toolkit::RunMenu(titleMsg, menuRow, menuCol, toolkit::CurrentItemList().head);
+  toolkit::FreeItemList();
+  return answer == 1 ? 1 : 0;
+}
+
+void ShowInputError(const char* line1, const char* line2) {
+  if (!toolkit::ToolkitRunning()) return;
+  const char* heading = Text(kMsgInputErrorHeading);
+  int width = std::max(Length(heading), Length(line1));
+  width = std::max(width, std::min(Length(line2), kInputErrorMaxWidth));
+  width = std::min(width, kInputErrorMaxWidth);
+  const ScreenStateScope scope(kErrorScheme);
+  if (!OpenMessageBox(width)) return;
+  toolkit::UsePortal(messageBox);
+  Blank(0, 0, 3, messageBoxWidth + 2);
+  Write(0, 1, heading);
+  Write(1, 1, Cut(line1, messageBoxWidth));
+  Write(2, 1, Cut(line2, messageBoxWidth));
+  toolkit::RefreshPortal();
+}
+
+void CloseInputError() { CloseWindow(messageBox); }
+
+bool InputErrorShown() { return messageBox >= 0; }
+
+}  // namespace quentaro::frame

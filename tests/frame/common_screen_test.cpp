@@ -1,0 +1,388 @@
+// The common windows, the error box, the confirmation and the input-error box on the memory
+// screen, with texts of the tests' own.
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "frame/common_services.h"
+#include "frame_test_support.h"
+#include "store/alert_model.h"
+#include "toolkit/forms.h"
+
+namespace quentaro::frame {
+namespace {
+
+using testing::Exited;
+using testing::In;
+using testing::ObservedDisplay;
+using testing::Script;
+using testing::Shows;
+
+const std::map<int, std::string>& Texts() {
+  static const std::map<int, std::string> texts = {
+      {1, " "},
+      {6, "Delete it?"},
+      {14, "(a width only: label and two 32-char names)"},
+      {19, "File:"},
+      {28, "TITLE"},
+      {31, "SUB"},
+      {32, "PROGID"},
+      {45, "Definition:"},
+      {57, "Input error"},
+      {86, "Error"},
+      {92, "Press any key to continue."},
+      {97, "Keys:"},
+      {98, "Esc=Back"},
+      {99, "Enter=OK"},
+      {100, "Ins=Add"},
+      {101, "Del=Erase"},
+      {102, "PgUp=Prev"},
+      {103, "PgDn=Next"},
+      {104, "PgUp=Top"},
+      {105, "PgDn=End"},
+      {106, "F1=Help"},
+      {107, "Arrows"},
+      {187, "F10=Delete definition"},
+      {234, "Yes"},
+      {235, "No"},
+      {300, "A context title that is longer than thirty characters"},
+      {301, "Short"},
+      {0x800E, "Yes"},
+      {0x8009, "No"},
+      {0x810F, "Toolkit error"},
+  };
+  return texts;
+}
+
+const char* FixtureText(int number) {
+  const auto found = Texts().find(number);
+  return found != Texts().end() ? found->second.c_str() : "";
+}
+
+class CommonScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    toolkit::ToolkitEnvironment environment;
+    environment.display = &display_;
+    environment.lookupMessage = &FixtureText;
+    environment.runFile = "";
+    environment.helpFile = "";
+    environment.errorFile = "";
+    environment.clock = [] { return std::time_t{0}; };
+    environment.exitProcess = [](int code) { throw Exited{code}; };
+    toolkit::ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    ASSERT_TRUE(toolkit::ToolkitRunning());
+    StartCommonScreen();
+  }
+
+  void TearDown() override {
+    CloseCommonWindows();
+    toolkit::ToolkitEnd();
+  }
+
+  void Keys(const Script& script) { testing::QueueKeys(display_.screen(), script); }
+  std::string Row(int row) { return display_.screen().RowBytes(row); }
+  std::string Screen() { return display_.screen().ScreenText(); }
+  std::size_t KeysLeft() { return display_.screen().pendingEvents(); }
+
+  ObservedDisplay display_;
+};
+
+TEST_F(CommonScreenTest, GeometryFollowsTheScreen) {
+  EXPECT_EQ(screenRows, 25);
+  EXPECT_EQ(screenCols, 80);
+  EXPECT_EQ(menuRow, 15);
+  EXPECT_EQ(menuCol, 40);
+}
+
+struct KeyHelpCase {
+  const char* name;
+  int flags;
+  const char* shown;  // the bottom row, trailing blanks cut
+};
+
+class KeyHelpTest : public CommonScreenTest, public ::testing::WithParamInterface<KeyHelpCase> {};
+
+TEST_P(KeyHelpTest, ShowsTheEntriesOfTheFlagsInTheirOrder) {
+  ShowKeyHelp(GetParam().flags);
+  const std::string row = Row(24);
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, KeyHelpTest,
+    ::testing::Values(
+        KeyHelpCase{"none", 0, " Keys:"},
+        KeyHelpCase{"escape_and_f10", 0x401, " Keys:  Esc=Back F10=Delete definition"},
+        KeyHelpCase{"menus", kKeyHelpMenus, " Keys:  Esc=Back Enter=OK F1=Help Arrows"},
+        KeyHelpCase{"name_form", kKeyHelpNameForm, " Keys:  Esc=Back Enter=OK"},
+        KeyHelpCase{"alert_list", kKeyHelpAlertList,
+                    " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase PgUp=Prev PgDn=Next F1=Help Arrows"},
+        KeyHelpCase{"grid", 0x3C9, " Keys:  Esc=Back Enter=OK PgUp=Top PgDn=End F1=Help Arrows"}),
+    testing::CaseName());
+
+TEST_F(CommonScreenTest, KeyHelpIsRedrawnNotAddedTo) {
+  ShowKeyHelp(kKeyHelpAlertList);
+  ShowKeyHelp(kKeyHelpEscape);
+  EXPECT_EQ(Row(24).find_last_not_of(' '), std::string(" Keys:  Esc=Back").size() - 1) << Row(24);
+}
+
+TEST_F(CommonScreenTest, HeaderLineShowsFileNameContextTitleAndDefinition) {
+  ShowFileLine("work/alerts.adf");
+  ShowContextTitle(301);
+  auto entry = store::NewDefinition();
+  std::snprintf(entry->name1.data(), entry->name1.size(), "%s", "NAME1");
+  std::snprintf(entry->name2.data(), entry->name2.size(), "%s", "NAME2");
+  ShowDefinitionLine(*entry);
+  // The header line is framed: its inner rows are screen rows 4 and 5 from screen column 1.
+  EXPECT_EQ(Row(4).substr(1, 22), " File: work/alerts.adf") << Screen();
+  EXPECT_EQ(Row(4).substr(46, 5), "Short") << Screen();
+  // The names follow each other without a separator.
+  EXPECT_EQ(Row(5).substr(1, 23), " Definition: NAME1NAME2") << Screen();
+
+  ClearDefinitionLine();
+  EXPECT_EQ(Row(5).substr(1, 77), std::string(77, ' ')) << Screen();
+  ClearContextTitle();
+  EXPECT_EQ(Row(4).substr(46, 30), std::string(30, ' ')) << Screen();
+  EXPECT_EQ(Row(4).substr(1, 22), " File: work/alerts.adf") << "the file name stays";
+}
+
+TEST_F(CommonScreenTest, ContextTitleIsCutAtThirtyCharacters) {
+  ShowFileLine("x.adf");
+  ShowContextTitle(300);
+  EXPECT_EQ(Row(4).substr(46, 31), "A context title that is longer ") << Screen();
+  EXPECT_EQ(Row(4).substr(76, 3), "   ") << Screen();
+}
+
+TEST_F(CommonScreenTest, ANewFileLineBlanksTheOldOne) {
+  ShowFileLine("a-rather-long-name-of-a-file.adf");
+  ShowFileLine("b.adf");
+  EXPECT_EQ(Row(4).substr(1, 40), " File: b.adf" + std::string(28, ' ')) << Screen();
+}
+
+TEST_F(CommonScreenTest, ServicesGiveBackPortalItemListAndColourScheme) {
+  const int own = toolkit::OpenPortal(8, 10, 5, 30, 0, 0, true, "Own", 1, 2, 1, false, false);
+  ASSERT_GE(own, 0);
+  toolkit::UsePortal(own);
+  ASSERT_EQ(toolkit::PushItemList(), 1);
+  toolkit::BeginItemList();
+  toolkit::Item* mine = toolkit::AppendMenuItem(301, 7);
+  const int scheme = toolkit::CurrentColourScheme();
+  const int savedLists = toolkit::SavedItemListCount();
+
+  Keys({toolkit::kKeyEscape, toolkit::kKeyEnter});
+  ShowFileLine("x.adf");
+  ShowDefinitionLine(*store::NewDefinition());
+  ShowContextTitle(301);
+  ShowKeyHelp(kKeyHelpMenus);
+  ShowInputError("subject", "what is wrong");
+  ShowErrorBox("text", "title");
+  ConfirmPrompt(6);
+
+  EXPECT_EQ(toolkit::GetCurrentPortal(), own);
+  EXPECT_EQ(toolkit::CurrentItemList().head, mine);
+  EXPECT_EQ(toolkit::CurrentColourScheme(), scheme);
+  EXPECT_EQ(toolkit::SavedItemListCount(), savedLists);
+  toolkit::FreeItemList();
+  toolkit::PopItemList();
+}
+
+TEST_F(CommonScreenTest, ErrorBoxWaitsForOneKeyAndGivesTheScreenBack) {
+  ShowKeyHelp(kKeyHelpMenus);
+  const std::string before = Screen();
+  Keys({"x", toolkit::kKeyEnter});
+  ShowErrorBox("The file cannot be created.", "Error");
+  EXPECT_EQ(KeysLeft(), 1u) << "one key only";
+  ASSERT_EQ(display_.seen().size(), 1u);
+  const std::string& shown = display_.seen()[0];
+  EXPECT_TRUE(Shows(shown, "Error")) << shown;
+  EXPECT_TRUE(Shows(shown, "The file cannot be created.")) << shown;
+  EXPECT_TRUE(Shows(shown, "Press any key to continue.")) << shown;
+  EXPECT_EQ(Screen(), before) << "the cells under the box are restored";
+}
+
+TEST_F(CommonScreenTest, ErrorBoxIsAsWideAsItsLongerLine) {
+  struct Case {
+    const char* text;
+    int width;
+  };
+  for (const Case& c : {Case{"Short", 30}, Case{"A text that is longer than the key line.", 44}}) {
+    Keys({toolkit::kKeyEnter});
+    ShowErrorBox(c.text, "Error");
+    ASSERT_FALSE(display_.seen().empty());
+    const std::string& shown = display_.seen().back();
+    // Row 10 of the screen is the box's top frame line: its corners are w columns apart.
+    std::size_t start = 0;
+    for (int row = 0; row < 10; ++row) start = shown.find('\n', start) + 1;
+    const std::string row10 = shown.substr(start, shown.find('\n', start) - start);
+    const std::size_t left = row10.find("╔");
+    const std::size_t right = row10.find("╗");
+    ASSERT_NE(left, std::string::npos) << shown;
+    ASSERT_NE(right, std::string::npos) << shown;
+    // Count characters (the frame characters are three bytes each in UTF-8).
+    int columns = 0;
+    for (std::size_t i = left; i <= right; ++i) {
+      if ((static_cast<unsigned char>(row10[i]) & 0xC0) != 0x80) ++columns;
+    }
+    EXPECT_EQ(columns, c.width) << c.text << "\n" << shown;
+    EXPECT_EQ(static_cast<int>(row10.substr(0, left).size()), menuCol - c.width / 2) << shown;
+  }
+}
+
+TEST_F(CommonScreenTest, ErrorBoxThatCannotOpenShowsNothingAndReadsNoKey) {
+  std::vector<int> portals;
+  for (int opened = toolkit::OpenPortalCount(); opened < toolkit::kMaxPortals; ++opened) {
+    portals.push_back(toolkit::OpenPortal(2, 2, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false));
+  }
+  Keys({toolkit::kKeyEnter});
+  const std::string before = Screen();
+  ShowErrorBox("text", "title");
+  EXPECT_EQ(KeysLeft(), 1u);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(ConfirmPrompt(6), 0) << "a confirmation that cannot be shown answers No";
+  for (auto it = portals.rbegin(); it != portals.rend(); ++it) toolkit::ClosePortal(*it);
+}
+
+struct ConfirmCase {
+  const char* name;
+  Script keys;
+  int answer;
+};
+
+class ConfirmPromptTest : public CommonScreenTest,
+                          public ::testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(ConfirmPromptTest, AnswersOneOnlyForYes) {
+  Keys(GetParam().keys);
+  EXPECT_EQ(ConfirmPrompt(6), GetParam().answer) << testing::ScriptName(GetParam().keys);
+  EXPECT_EQ(KeysLeft(), 0u);
+  ASSERT_FALSE(display_.seen().empty());
+  const std::string& first = display_.seen().front();
+  EXPECT_TRUE(Shows(first, "Delete it?")) << first;
+  EXPECT_LT(first.find("No"), first.find("Yes")) << "No comes first\n" << first;
+  EXPECT_TRUE(Shows(first, "Keys:  Esc=Back Enter=OK F1=Help Arrows")) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ConfirmPromptTest,
+    ::testing::Values(ConfirmCase{"escape", {toolkit::kKeyEscape}, 0},
+                      ConfirmCase{"enter_on_the_first_item", {toolkit::kKeyEnter}, 0},
+                      ConfirmCase{"down_enter", {toolkit::kKeyDown, toolkit::kKeyEnter}, 1},
+                      ConfirmCase{"typed_y", {"y", toolkit::kKeyEnter}, 1},
+                      ConfirmCase{"down_up_enter",
+                                  {toolkit::kKeyDown, toolkit::kKeyUp, toolkit::kKeyEnter}, 0}),
+    testing::CaseName());
+
+TEST_F(CommonScreenTest, InputErrorBoxStaysWithoutAKeyUntilClosed) {
+  const std::string before = Screen();
+  ShowInputError("Name 2", "A value is required.");
+  EXPECT_TRUE(InputErrorShown());
+  EXPECT_EQ(Row(21).substr(0, 13), " Input error ") << Screen();
+  EXPECT_EQ(Row(22).substr(0, 8), " Name 2 ") << Screen();
+  EXPECT_EQ(Row(23).substr(0, 22), " A value is required. ") << Screen();
+  // The box is w + 2 = 22 columns wide: what lies right of it is untouched.
+  EXPECT_EQ(Row(23).substr(22), std::string(58, ' ')) << Screen();
+
+  ShowInputError("A longer subject than the first one had", nullptr);
+  EXPECT_EQ(Row(22).substr(0, 41), " A longer subject than the first one had ") << Screen();
+  EXPECT_EQ(Row(23).substr(0, 41), std::string(41, ' ')) << "no second line: blank";
+
+  CloseInputError();
+  EXPECT_FALSE(InputErrorShown());
+  EXPECT_EQ(Screen(), before);
+  CloseInputError();  // closing a closed box does nothing
+  EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(CommonScreenTest, InputErrorCutsTheSecondLineAtSeventyEightCharacters) {
+  const std::string line2(100, 'x');
+  ShowInputError("s", line2.c_str());
+  EXPECT_EQ(Row(23), " " + std::string(78, 'x') + " ") << Screen();
+}
+
+TEST_F(CommonScreenTest, WindowsCloseAndAreOpenedAgainAfterward) {
+  std::vector<std::string> bottomBefore;
+  for (int row = 21; row < 25; ++row) bottomBefore.push_back(Row(row));
+  ShowFileLine("x.adf");
+  ShowKeyHelp(kKeyHelpMenus);
+  ShowInputError("s", "t");
+  EXPECT_EQ(toolkit::OpenPortalCount(), 3);
+  CloseCommonWindows();
+  EXPECT_EQ(toolkit::OpenPortalCount(), 0);
+  // The key-help line and the input-error box restore what they covered; the header line saves
+  // nothing under it.
+  for (int row = 21; row < 25; ++row) {
+    EXPECT_EQ(Row(row), bottomBefore[static_cast<std::size_t>(row - 21)]) << "row " << row << "\n" << Screen();
+  }
+  ShowKeyHelp(kKeyHelpEscape);
+  EXPECT_EQ(toolkit::OpenPortalCount(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// FormKeyFilter, alone and as the key routine of a form.
+
+struct FilterCase {
+  const char* name;
+  int key;
+  int allowed;
+  int resultKey;
+  int action;
+};
+
+class FormKeyFilterTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FormKeyFilterTest, MapsTheKeyAndSetsFormAction) {
+  const FilterCase& c = GetParam();
+  FormAction = 77;
+  int key = c.key;
+  const int returned = FormKeyFilter(key, c.allowed);
+  EXPECT_EQ(key, c.resultKey) << testing::KeyName(c.key);
+  EXPECT_EQ(returned, c.resultKey);
+  EXPECT_EQ(FormAction, c.action);
+}
+
+using namespace toolkit;  // NOLINT: the key names read best unqualified in the table
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FormKeyFilterTest,
+    ::testing::Values(FilterCase{"escape", kKeyEscape, 62, kKeyEscape, 0},
+                      FilterCase{"insert_allowed", kKeyInsert, 6, kKeyF8, 2},
+                      FilterCase{"insert_not_allowed", kKeyInsert, 8, kKeyInsert, 0},
+                      FilterCase{"delete_allowed", kKeyDelete, 6, kKeyF10, 4},
+                      FilterCase{"enter_allowed", kKeyEnter, 8, kKeyF6, 8},
+                      FilterCase{"enter_not_allowed", kKeyEnter, 6, kKeyEnter, 0},
+                      FilterCase{"page_up_allowed", kKeyPgUp, 54, kKeyF2, 16},
+                      FilterCase{"page_down_allowed", kKeyPgDn, 54, kKeyF4, 32},
+                      FilterCase{"page_down_not_allowed", kKeyPgDn, 6, kKeyPgDn, 0},
+                      FilterCase{"other_key", kKeyUp, 62, kKeyUp, 255},
+                      FilterCase{"f10", kKeyF10, 62, kKeyF10, 255}),
+    testing::CaseName());
+
+TEST_F(CommonScreenTest, FilterAsKeyRoutineEndsTheFormOnlyOnAllowedActions) {
+  char text[8] = "AB";
+  ASSERT_EQ(PushItemList(), 1);
+  BeginItemList();
+  AppendTextField(0, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField(1, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
+  // PgDn is not allowed with flags 6: the form goes on to the last field; Delete ends it.
+  Keys({kKeyPgDn, kKeyDelete});
+  const int result = RunForm(-1, 10, 10, 6, 20, 2, 18, 16, 0, 0, 0, FormKeyFilterRoutine(6));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(FormAction, kFormActionDelete);
+  EXPECT_EQ(KeysLeft(), 0u);
+  FreeFormFields();
+  PopItemList();
+
+  // An ordinary key leaves FormAction 255 and the form running; Escape then sets it to 0.
+  ASSERT_EQ(PushItemList(), 1);
+  BeginItemList();
+  AppendTextField(0, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
+  Keys({kKeyUp});
+  Keys({kKeyEscape});
+  EXPECT_EQ(RunForm(-1, 10, 10, 6, 20, 2, 18, 16, 0, 0, 0, FormKeyFilterRoutine(6)), 0);
+  EXPECT_EQ(FormAction, kFormActionNone);
+  FreeFormFields();
+  PopItemList();
+}
+
+}  // namespace
+}  // namespace quentaro::frame

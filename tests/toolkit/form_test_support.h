@@ -1,0 +1,176 @@
+#pragma once
+// A running toolkit on a memory screen for the form tests: scripted keys, texts of our own, and
+// a copy of the screen each time the toolkit waits for a key, so a test can look at what the
+// operator saw before each key.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "key_names.h"
+#include "toolkit/backends/memory_display.h"
+#include "toolkit/forms.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::toolkit::testing {
+
+// Thrown by the toolkit's exit function: the program would have ended.
+struct Exited {
+  int code;
+};
+
+// The memory screen, and a copy of it whenever a key is read.
+class ObservedDisplay final : public Display {
+ public:
+  int rows() const override { return screen_.rows(); }
+  int cols() const override { return screen_.cols(); }
+  Cell cell(int row, int col) const override { return screen_.cell(row, col); }
+  void SetCell(int row, int col, Cell c) override { screen_.SetCell(row, col, c); }
+  void SetCursor(int row, int col, bool visible) override { screen_.SetCursor(row, col, visible); }
+  void Refresh() override { screen_.Refresh(); }
+  void Beep() override { screen_.Beep(); }
+  std::uint16_t DefineSequence(const char* bytes) override { return screen_.DefineSequence(bytes); }
+  InputEvent ReadInput(int timeoutMs) override {
+    if (screen_.pendingEvents() > 0) seen_.push_back(Snapshot());
+    return screen_.ReadInput(timeoutMs);
+  }
+
+  MemoryDisplay& screen() { return screen_; }
+
+  struct Screen {
+    std::vector<std::string> rows;
+    std::vector<std::vector<std::uint8_t>> attributes;
+    // The whole screen with line feeds, for failure messages.
+    std::string Text() const {
+      std::string text;
+      for (const auto& row : rows) text += row + "\n";
+      return text;
+    }
+    bool Shows(const std::string& text) const { return Text().find(text) != std::string::npos; }
+  };
+  // The screens seen before each key, in order.
+  const std::vector<Screen>& seen() const { return seen_; }
+
+ private:
+  Screen Snapshot() const {
+    Screen shot;
+    for (int row = 0; row < screen_.rows(); ++row) {
+      shot.rows.push_back(screen_.RowBytes(row));
+      shot.attributes.push_back(screen_.RowAttributes(row));
+    }
+    return shot;
+  }
+
+  MemoryDisplay screen_;
+  std::vector<Screen> seen_;
+};
+
+// The texts the tests give the toolkit and the fields.
+inline const std::map<int, std::string>& FixtureTexts() {
+  static const std::map<int, std::string> texts = {
+      {20, "File name"},
+      {28, "TITLE"},
+      {31, "SUB"},
+      {32, "PROGID"},
+      {68, "Processor"},
+      {78, "Adapter"},
+      {69, "Device"},
+      {72, "Software"},
+      {65, "Product code"},
+      {117, "Text"},
+      {234, "Yes"},
+      {235, "No"},
+      {kMsgYes, "Yes"},
+      {kMsgNo, "No"},
+      {kMsgKeepChanges, "Keep the changes?"},
+      {kMsgUndoField, "Back to the field's text?"},
+      {kMsgRestoreStored, "Back to the stored answer?"},
+      {kMsgTextTooLong, "The text is too long to edit"},
+      {kMsgTextFull, "The text is full"},
+      {kMsgNoBlock, "No block is marked"},
+      {kMsgBlockImpossible, "The block does not fit"},
+      {kMsgFieldLocked, "This field cannot be changed"},
+      {kMsgErrorHeading, "Toolkit error"},
+      {kMsgQuitQuestion, "Quit?"},
+      {kErrUnhandledKey, "Key not handled"},
+      {kErrPortal, "No window"},
+      {kErrPlacement, "Box does not fit"},
+  };
+  return texts;
+}
+
+inline const char* FixtureText(int number) {
+  const auto found = FixtureTexts().find(number);
+  return found != FixtureTexts().end() ? found->second.c_str() : "";
+}
+
+// A script step: a logical key, or characters.
+struct In {
+  In(int logicalKey) : key(logicalKey) {}  // NOLINT: keys read best as plain codes in scripts
+  In(const char* characters) : text(characters) {}  // NOLINT
+  int key = -1;
+  std::string text;
+};
+
+class FormsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ToolkitEnvironment environment;
+    environment.display = &display_;
+    environment.lookupMessage = &FixtureText;
+    environment.runFile = "";
+    environment.helpFile = "";
+    environment.errorFile = "";
+    environment.clock = [] { return std::time_t{0}; };
+    environment.exitProcess = [](int code) { throw Exited{code}; };
+    ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    ASSERT_TRUE(ToolkitRunning());
+    ASSERT_EQ(PushItemList(), 1);
+    BeginItemList();
+  }
+
+  void TearDown() override {
+    if (ToolkitRunning()) {
+      FreeFormFields();
+      PopItemList();
+    }
+    ToolkitEnd();
+  }
+
+  // Queues the steps: logical keys by their default binding, characters one by one.
+  void Keys(std::initializer_list<In> steps) {
+    static const KeyTable table = KeyTable::Defaults();
+    for (const In& step : steps) {
+      if (step.key < 0) {
+        display_.screen().PushText(step.text);
+        continue;
+      }
+      const std::vector<PhysicalKey> bound = table.KeysOf(step.key);
+      ASSERT_FALSE(bound.empty()) << LogicalKeyName(step.key) << " has no key";
+      InputEvent event;
+      event.kind = InputEvent::Kind::kKey;
+      event.key = bound.front();
+      display_.screen().PushEvent(event);
+    }
+  }
+
+  // Every queued key was read.
+  void ExpectScriptUsedUp() {
+    EXPECT_EQ(display_.screen().pendingEvents(), 0u) << "keys left unread";
+  }
+
+  const std::vector<ObservedDisplay::Screen>& Seen() const { return display_.seen(); }
+  const ObservedDisplay::Screen& LastSeen() const { return display_.seen().back(); }
+  int Beeps() { return display_.screen().beepCount(); }
+
+  // The attribute byte of highlight (the current field) in the normal scheme.
+  static std::uint8_t Highlight() { return SchemeAttribute(0, kAttrHighlight); }
+
+  ObservedDisplay display_;
+};
+
+}  // namespace quentaro::toolkit::testing
