@@ -311,12 +311,18 @@ TEST(ReportExtensionTest, AtMostFourBytesOfTheExtensionAreTaken) {
 // ---------------------------------------------------------------------------------------------
 // Writes that fail.
 
-TEST_F(ReportWriterTest, AFullDeviceFailsTheReport) {
-  store::AlertList list;
-  testing::BuildFixtureList(list);
-  ReportFile file = OpenReportFile("/dev/full");
-  ASSERT_TRUE(file) << "no /dev/full on this machine";
-  EXPECT_EQ(WriteReportFile(std::move(file), list, "/dev/full", false), 1);
+// A long report fails in a write, when the stream's buffer is first passed on; a report of the
+// heading only stays in the buffer and fails when the file is flushed and closed.
+TEST_F(ReportWriterTest, AFullDeviceFailsTheReportInAWriteOrAtTheClose) {
+  store::AlertList fixtures;
+  testing::BuildFixtureList(fixtures);
+  store::AlertList none;
+  for (const store::AlertList* list : {&fixtures, &none}) {
+    ReportFile file = OpenReportFile("/dev/full");
+    ASSERT_TRUE(file) << "no /dev/full on this machine";
+    EXPECT_EQ(WriteReportFile(std::move(file), *list, "/dev/full", false), 1)
+        << (list == &none ? "heading only" : "fixtures");
+  }
 }
 
 TEST_F(ReportWriterTest, AStreamThatRefusesWritesIsNoticedAtTheFirstLine) {
