@@ -59,7 +59,7 @@ struct WriteProblem {
 // stream (opened for binary writing). Each record is built in memory and written with one call.
 // The writer computes every block length, the record length and the product set length from the
 // records it encodes, writes those, and stores them back in the body (blockLengths,
-// recordLength, productSetLength, productSetBytes, and the product set's own length bytes).
+// recordLength, productSetLength, and the product set's own length bytes).
 // Returns 0 when every write succeeded. Returns 1 at once on a short write, and also without
 // writing the definition when it cannot be written so that it reads back: a product set that does
 // not fit its area with a zero byte after it, a detail slot that does not hold what its code

@@ -8,14 +8,14 @@
 // data, X'05' hierarchy/resource list, X'10'/X'11' product set identification, X'31'
 // self-defining text) plus the program's own X'FE' block of further subvectors.
 //
-// Records own their children: a null pointer or an empty chain means the thing is absent, and
-// releasing a definition releases its whole tree. Every record starts zero-filled apart from its
+// Records own their children: a null pointer, an empty optional or an empty chain means the thing
+// is absent, and releasing a definition releases its whole tree. Every record starts zero-filled apart from its
 // key byte; fields named reserved are carried unchanged from the file and zero otherwise. The
 // file reader and writer (alert_file.h) convert between these records and the file's bytes.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <variant>

@@ -9,7 +9,11 @@
 //
 // A Display keeps the image of the whole screen. The toolkit changes cells and the cursor, then
 // calls Refresh to bring the changes to the terminal; the terminal backend sends only what
-// changed since the last refresh.
+// changed since the last refresh. Colours follow the text screen's order (0 black, 1 blue, ...,
+// 7 light grey, 8-15 bright); how attributes show without colours is told in run_settings.h.
+//
+// Displays are opened through OpenProgramDisplay (backends/open_display.h), which also checks the
+// screen's size: at least 80 x 25, at most 255 x 255.
 
 #include <cstdint>
 
@@ -73,9 +77,11 @@ struct InputEvent {
   enum class Kind {
     kKey,        // a command key: see key
     kCharacter,  // a character key without modifier: see character (a code page 437 byte)
-    kResize,     // the terminal changed its size; the backend has repainted what it can
+    kResize,     // the terminal changed its size; the backend has repainted the screen from its
+                 // image (or shows a notice while the terminal is too small): nothing to redraw
     kTimeout,    // nothing arrived within the time asked for
-    kEnd,        // the keyboard cannot be read any more (end of input, terminal gone)
+    kEnd,        // the keyboard cannot be read any more (end of input, terminal gone); every
+                 // later read reports it again at once, so a caller must stop reading
   };
   Kind kind = Kind::kEnd;
   PhysicalKey key;

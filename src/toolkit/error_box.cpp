@@ -33,9 +33,12 @@ std::vector<std::string> SplitLines(const char* text) {
 }
 
 // A modal box with a heading (may be empty) and text lines; waits for one key.
-void ShowBox(const std::string& heading, std::vector<std::string> lines) {
+void ShowBox(const std::string& heading, const std::vector<std::string>& textLines) {
   if (!State().running) return;
-  if (!heading.empty()) lines.insert(lines.begin(), heading);
+  std::vector<std::string> lines;
+  lines.reserve(textLines.size() + 1);
+  if (!heading.empty()) lines.push_back(heading);
+  lines.insert(lines.end(), textLines.begin(), textLines.end());
   int rows = 0;
   int cols = 0;
   GetScreenSize(rows, cols);

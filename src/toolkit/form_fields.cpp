@@ -40,7 +40,9 @@ std::string LeadingChars(const char* text, int n) {
 std::string Padded(std::string text, int width, Alignment alignment) {
   const int gap = width - static_cast<int>(text.size());
   if (gap <= 0) return text;
-  const int before = alignment == Alignment::kRight ? gap : alignment == Alignment::kCentre ? gap / 2 : 0;
+  const int before = alignment == Alignment::kRight    ? gap
+                     : alignment == Alignment::kCentre ? gap / 2
+                                                       : 0;
   return std::string(static_cast<std::size_t>(before), ' ') + text +
          std::string(static_cast<std::size_t>(gap - before), ' ');
 }
@@ -67,11 +69,11 @@ std::uint8_t AsByte(int value) { return static_cast<std::uint8_t>(std::clamp(val
 
 }  // namespace
 
-FormField* AppendFormField(int row, int col, int width, int attrIndex, DisplayRoutine displayRoutine,
-                           EditRoutine editRoutine, CheckRoutine checkRoutine,
-                           ReleaseRoutine releaseRoutine, void* data, void* aux, int flags,
-                           int keyActions, int helpContext, int reserved, int pointerHint1,
-                           int pointerHint2) {
+FormField* AppendFormField(int row, int col, int width, int attrIndex,
+                           DisplayRoutine displayRoutine, EditRoutine editRoutine,
+                           CheckRoutine checkRoutine, ReleaseRoutine releaseRoutine, void* data,
+                           void* aux, int flags, int keyActions, int helpContext, int reserved,
+                           int pointerHint1, int pointerHint2) {
   auto field = std::unique_ptr<FormField>(new (std::nothrow) FormField);
   if (field == nullptr) {
     ShowToolkitError(kErrFieldMemory);
@@ -109,8 +111,9 @@ FormField* AppendFormLabel(int row, int col, const char* text, int pointerHint1,
   return label;
 }
 
-FormField* AppendTextField(int row, int col, int width, int flags, char* buffer, const char* allowed,
-                           int helpContext, int reserved, int pointerHint1, int pointerHint2) {
+FormField* AppendTextField(int row, int col, int width, int flags, char* buffer,
+                           const char* allowed, int helpContext, int reserved, int pointerHint1,
+                           int pointerHint2) {
   auto set = std::unique_ptr<AllowedCharacters>(new (std::nothrow) AllowedCharacters(allowed));
   if (set == nullptr) {
     ShowToolkitError(kErrFieldMemory);

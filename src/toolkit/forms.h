@@ -78,8 +78,9 @@ using DisplayRoutine = std::function<void(const FormField& field, char* out, int
 // Runs when the field is edited: action kActionCharacter for a typed character, or the
 // keyActions code of the key. Sets *changed (the word behind changed) to 1 when it changed the
 // field's data, and may set redraw to 1 to have every field redrawn. Returns the logical key
-// with which the form goes on: kKeyEnter (7) on to the next field, kKeyNothing (127) nothing
-// further, any other code handled as if typed. An edit routine may run a whole other form.
+// with which the form goes on: kKeyEnter (7) on to the next field, kKeyNothing (127) or 0
+// nothing further (0 is not taken as Escape: only the operator's Escape leaves a form), any other
+// code handled as if typed. An edit routine may run a whole other form.
 using EditRoutine = std::function<int(FormField& field, int action, int& redraw, int& changed)>;
 
 // Checks the field's data (for a text field being edited, the working text): nonzero accepts.
@@ -152,11 +153,11 @@ struct ChoiceList {
 // (owned by its item, released by FreeFormFields), or null after toolkit error 0x8006 when it
 // cannot be made.
 
-FormField* AppendFormField(int row, int col, int width, int attrIndex, DisplayRoutine displayRoutine,
-                           EditRoutine editRoutine, CheckRoutine checkRoutine,
-                           ReleaseRoutine releaseRoutine, void* data, void* aux, int flags,
-                           int keyActions, int helpContext, int reserved, int pointerHint1,
-                           int pointerHint2);
+FormField* AppendFormField(int row, int col, int width, int attrIndex,
+                           DisplayRoutine displayRoutine, EditRoutine editRoutine,
+                           CheckRoutine checkRoutine, ReleaseRoutine releaseRoutine, void* data,
+                           void* aux, int flags, int keyActions, int helpContext, int reserved,
+                           int pointerHint1, int pointerHint2);
 
 // A label showing text (copied): width the text's length, attribute 1, flags 0x0011.
 FormField* AppendFormLabel(int row, int col, const char* text, int pointerHint1, int pointerHint2);
@@ -164,8 +165,9 @@ FormField* AppendFormLabel(int row, int col, const char* text, int pointerHint1,
 // An editable text over buffer, which holds a terminated text and at least width + 1 bytes.
 // allowed is the set of characters that may be typed, in range notation (allowed_characters.h);
 // it is read once, here. keyActions Enter, F3 and Del; the standard text display; the line editor.
-FormField* AppendTextField(int row, int col, int width, int flags, char* buffer, const char* allowed,
-                           int helpContext, int reserved, int pointerHint1, int pointerHint2);
+FormField* AppendTextField(int row, int col, int width, int flags, char* buffer,
+                           const char* allowed, int helpContext, int reserved, int pointerHint1,
+                           int pointerHint2);
 
 // The standard display of a text field: the field's data text, cut to its width; a text longer
 // than the width shows its first width - 4 characters and " ..."; padded by the alignment flags.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "toolkit/key_names.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_state.h"
@@ -24,66 +25,13 @@ constexpr const char* kHelpNames[kLogicalKeyCount] = {
 // The widest key column of the help; longer key lists put their text on the next line.
 constexpr std::size_t kKeyColumnLimit = 28;
 
-const char* PhysicalKeyName(Key key) {
-  switch (key) {
-    case Key::kEscape: return "Esc";
-    case Key::kEnter: return "Enter";
-    case Key::kTab: return "Tab";
-    case Key::kBackspace: return "Backspace";
-    case Key::kInsert: return "Ins";
-    case Key::kDelete: return "Del";
-    case Key::kHome: return "Home";
-    case Key::kEnd: return "End";
-    case Key::kPageUp: return "PgUp";
-    case Key::kPageDown: return "PgDn";
-    case Key::kUp: return "Up";
-    case Key::kDown: return "Down";
-    case Key::kLeft: return "Left";
-    case Key::kRight: return "Right";
-    case Key::kF1: return "F1";
-    case Key::kF2: return "F2";
-    case Key::kF3: return "F3";
-    case Key::kF4: return "F4";
-    case Key::kF5: return "F5";
-    case Key::kF6: return "F6";
-    case Key::kF7: return "F7";
-    case Key::kF8: return "F8";
-    case Key::kF9: return "F9";
-    case Key::kF10: return "F10";
-    case Key::kF11: return "F11";
-    case Key::kF12: return "F12";
-    case Key::kNone:
-    case Key::kCharacter:
-    case Key::kSequence:
-      break;
-  }
-  return "";
-}
-
-// How the operator presses a binding: "F1", "Alt-1", "Ctrl-PgUp", "Shift-F3".
-std::string BindingName(const PhysicalKey& key) {
-  std::string name;
-  if ((key.modifiers & kShift) != 0) name += "Shift-";
-  if ((key.modifiers & kCtrl) != 0) name += "Ctrl-";
-  if ((key.modifiers & kAlt) != 0) name += "Alt-";
-  if (key.key == Key::kCharacter) {
-    const auto ch = static_cast<char>(key.value);
-    name += ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-  } else if (key.key == Key::kSequence) {
-    name += "sequence " + std::to_string(key.value);
-  } else {
-    name += PhysicalKeyName(key.key);
-  }
-  return name;
-}
-
 // The default key of a logical key, its alternatives in parentheses: "F1 (Alt-1)".
 std::string BindingsOf(int logicalKey) {
   const std::vector<PhysicalKey> keys = State().settings.keys.KeysOf(logicalKey);
   if (keys.empty()) return std::string();
-  std::string names = BindingName(keys[0]);
+  std::string names = KeyName(keys[0]);
   for (std::size_t i = 1; i < keys.size(); ++i) {
-    names += (i == 1 ? " (" : ", ") + BindingName(keys[i]);
+    names += (i == 1 ? " (" : ", ") + KeyName(keys[i]);
   }
   return keys.size() > 1 ? names + ")" : names;
 }

@@ -262,12 +262,14 @@ MultiLineEditor::Place MultiLineEditor::PlaceOf(std::size_t offset) const {
 // The offset shown at (row, col), or the nearest one on that row; never inside a character.
 std::size_t MultiLineEditor::OffsetAt(int row, int col) const {
   const std::vector<Row> rows = Rows();
-  const Row& target = rows[static_cast<std::size_t>(std::clamp(row, 0, static_cast<int>(rows.size()) - 1))];
+  const int last = static_cast<int>(rows.size()) - 1;
+  const Row& target = rows[static_cast<std::size_t>(std::clamp(row, 0, last))];
   // Only a line's last row is shorter than the box. On a full row the offset after its last
   // byte is shown at the start of the next row, so the last column is the row's last byte.
   const bool continued = target.length == static_cast<std::size_t>(cols_);
   const std::size_t lastCol = continued ? target.length - 1 : target.length;
-  const std::size_t wanted = target.start + std::min(static_cast<std::size_t>(std::max(col, 0)), lastCol);
+  const auto column = static_cast<std::size_t>(std::max(col, 0));
+  const std::size_t wanted = target.start + std::min(column, lastCol);
   std::size_t pos = LineStart(target.start);
   while (pos < wanted) {
     const std::size_t next = NextCharAt(text_, pos, byteCount_);

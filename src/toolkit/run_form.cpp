@@ -95,7 +95,9 @@ struct FormShape {
   int keyFlags;
 };
 
-bool IsStop(const FormField* field) { return field != nullptr && (field->flags & kFieldNotStop) == 0; }
+bool IsStop(const FormField* field) {
+  return field != nullptr && (field->flags & kFieldNotStop) == 0;
+}
 
 std::vector<FormField*> FieldsOfCurrentList() {
   std::vector<FormField*> fields;
@@ -183,7 +185,8 @@ class FormRun {
 // ends (a test's exit function may throw out of ReadKey).
 class FormScope {
  public:
-  explicit FormScope(RunningForm& form) : form_(form), outer_(forms_internal::SetActiveForm(&form)) {}
+  explicit FormScope(RunningForm& form)
+      : form_(form), outer_(forms_internal::SetActiveForm(&form)) {}
   ~FormScope() {
     ClosePortal(form_.portal);
     forms_internal::SetActiveForm(outer_);
@@ -243,7 +246,8 @@ int FormRun::RunWithoutStops() {
 void FormRun::Redraw() {
   if (redrawAll_) {
     for (const FormField* field : fields_) DrawField(*field, field == running_.current);
-  } else if (drawnCurrent_ != running_.current || repaintCurrent_) {
+  } else if (running_.current != nullptr &&
+             (drawnCurrent_ != running_.current || repaintCurrent_)) {
     if (drawnCurrent_ != nullptr && drawnCurrent_ != running_.current) {
       DrawField(*drawnCurrent_, false);
     }
@@ -252,6 +256,9 @@ void FormRun::Redraw() {
   redrawAll_ = false;
   repaintCurrent_ = false;
   drawnCurrent_ = running_.current;
+  // The portal shows no cursor, but its place keeps the current field in view when the
+  // buffer is larger than the portal.
+  if (running_.current != nullptr) SetPortalCursor(running_.current->row, running_.current->col);
 }
 
 void FormRun::MakeCurrent(FormField* field) {
@@ -299,6 +306,10 @@ FormRun::Next FormRun::Dispatch(int key, bool returnedByEditRoutine) {
         return Next::kGoOn;
       }
     }
+    // An edit routine that answers 0 lets the form go on: the code-point grids' field actions
+    // do so after a pop-up that was given up, and their grid must stay until the operator
+    // leaves it. Only an Escape typed on the form (or made by its key routine) leaves.
+    if (returnedByEditRoutine && key == kKeyEscape) return Next::kGoOn;
     switch (key) {
       case kKeyNothing:
         return Next::kGoOn;

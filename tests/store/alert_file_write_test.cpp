@@ -186,7 +186,7 @@ TEST(WriteAlertFile, RefusesDefinitionsThatWouldNotReadBack) {
       {"X'C4' holds one element",
        [&](AlertBody& body) {
          Chain<DetailedDataElement>* chain = causes(body).detailSlots[0].chain();
-         chain->Unlink(chain->last());
+         if (chain != nullptr) chain->Unlink(chain->last());
        },
        "wrong kind or number"},
       {"X'C4' holds a product index",

@@ -106,11 +106,14 @@ TEST(DetailSlot, FreeDetailSlotReleasesWhatTheSlotHolds) {
 TEST(DetailSlot, MovesWithItsContent) {
   CodePointList list(0x01);
   samples::FillCodePoints(list, {{0x12, 0x00}, {0x12, 0xC4}});
-  DetailedDataElement* first = list.detailSlots[1].chain()->first();
+  const Chain<DetailedDataElement>* chain = list.detailSlots[1].chain();
+  ASSERT_NE(chain, nullptr);
+  DetailedDataElement* first = chain->first();
   list.detailSlots[0] = std::move(list.detailSlots[1]);
   EXPECT_TRUE(list.detailSlots[1].empty());
-  ASSERT_TRUE(list.detailSlots[0].holdsChain());
-  EXPECT_EQ(list.detailSlots[0].chain()->first(), first);
+  const Chain<DetailedDataElement>* moved = list.detailSlots[0].chain();
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->first(), first);
   EXPECT_EQ(list.detailSlots[0].elementCount(), 2);
 }
 

@@ -229,8 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         YesNoCase{"Right twice is back", 0,
                   {kKeyF3, kKeyRight, kKeyRight, kKeyUp, kKeyEscape}, 0, 0, false},
-        // The Escape that the field returns is the form's Escape too.
-        YesNoCase{"Escape with a changed answer stores it", 0, {"y", kKeyEscape}, 1, 0, false},
+        // The Escape that ends the editing does not leave the form as well.
+        YesNoCase{"Escape with a changed answer stores it", 0, {"y", kKeyEscape, kKeyEscape}, 1,
+                  0, false},
         YesNoCase{"Escape without a change stops editing", 0, {kKeyF3, kKeyEscape, kKeyEscape},
                   0, 0, false},
         YesNoCase{"F7, Yes: the stored answer comes back", 0,

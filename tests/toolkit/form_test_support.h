@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "key_names.h"
+#include "editor_steps.h"
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"

@@ -2,9 +2,12 @@
 quentaro_test(toolkit_forms_tests
   SOURCES
     allowed_characters_test.cpp
+    form_built_files_test.cpp
     form_fields_test.cpp
     forms_test.cpp
     line_editor_test.cpp
     multi_line_editor_test.cpp
     popup_editor_test.cpp
   LIBS quentaro_toolkit)
+# The built message and help files.
+add_dependencies(toolkit_forms_tests quentaro_data)

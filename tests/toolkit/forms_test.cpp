@@ -186,6 +186,35 @@ TEST_F(Forms, EnterStartsEditingAtTheEndAndEnterAgainMovesToTheNextStop) {
   EXPECT_NE(FieldAttr(LastSeen(), 2, 1), Highlight());
 }
 
+TEST_F(Forms, EditingShowsWhereTheCursorIs) {
+  char text[9] = "AB";
+  AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  Keys({kKeyEnter, kKeyLeft, kKeyEnter, kKeyEscape});
+  RunPlainForm();
+  // Before the Left: the cursor after B; before the second Enter: on B.
+  const auto& afterEnd = Seen()[1];
+  const auto& onB = Seen()[2];
+  EXPECT_EQ(FieldAttr(afterEnd, 0, 1), Highlight());
+  EXPECT_NE(FieldAttr(afterEnd, 0, 3), Highlight()) << "the cell after the text";
+  EXPECT_NE(FieldAttr(onB, 0, 2), Highlight()) << "the cell of B";
+  EXPECT_EQ(FieldAttr(onB, 0, 3), Highlight());
+  EXPECT_EQ(FieldAttr(Seen()[3], 0, 2), Highlight()) << "the editing ended";
+}
+
+TEST_F(Forms, HelpContextFollowsWhatIsRunning) {
+  char text[9] = "";
+  FormField* field = AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  std::vector<int> contexts;
+  field->checkRoutine = [&](FormField&, const void*, int&, int) {
+    contexts.push_back(CurrentHelpContext());
+    return 1;
+  };
+  Keys({"A", kKeyEnter, kKeyEscape});
+  RunPlainForm();
+  // Leaving the field while editing it, then accepting the form.
+  EXPECT_EQ(contexts, (std::vector<int>{kHelpTextField, kHelpForm}));
+}
+
 TEST_F(Forms, DelClearsTheFieldForNewInput) {
   char text[9] = "ABC";
   AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
@@ -363,6 +392,8 @@ TEST_F(Forms, EditRoutineResultsAreDispatched) {
       {"127 does nothing", kKeyNothing, kKeyEscape, 1, false},
       {"F10 ends the form", kKeyF10, -1, 1, false},
       {"Down moves", kKeyDown, kKeyEscape, 1, true},
+      {"0 does nothing either: it is not the operator's Escape", kKeyEscape, kKeyEscape, 1,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -513,7 +544,8 @@ TEST_F(Forms, OtherKeysThatEndEditingDoNotPassTheKeyRoutine) {
   Keys({"AB", kKeyDown, kKeyEscape});
   EXPECT_EQ(RunPlainForm(0, 0, 0, routine), 1);
   EXPECT_STREQ(a, "AB");
-  EXPECT_EQ(seen, std::vector<std::string>{"Esc"}) << "the Down that ended the editing moved on its own";
+  EXPECT_EQ(seen, std::vector<std::string>{"Esc"})
+      << "the Down that ended the editing moved on its own";
   EXPECT_EQ(FieldAttr(LastSeen(), 1, 1), Highlight());
 }
 
@@ -530,7 +562,9 @@ TEST_F(Forms, YesNoQuestionEndsWithOneEnter) {
 
 TEST_F(Forms, PortalThatCannotBeOpenedGivesMinusOne) {
   std::vector<int> portals;
-  for (int i = 0; i < kMaxPortals; ++i) portals.push_back(OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false));
+  for (int i = 0; i < kMaxPortals; ++i) {
+    portals.push_back(OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false));
+  }
   ASSERT_EQ(portals.back(), kMaxPortals - 1);
   char text[3] = "A";
   AppendTextField(0, 1, 2, 0x84, text, "A..Z", 0, 0, -2, -2);
@@ -560,7 +594,8 @@ TEST_F(Forms, FormsNest) {
   ExpectScriptUsedUp();
   EXPECT_EQ(innerResult, 1);
   EXPECT_STREQ(inner, "IN");
-  EXPECT_EQ(FieldText(LastSeen(), 0, 1, 4), "OUT ") << "the outer form is back" << LastSeen().Text();
+  EXPECT_EQ(FieldText(LastSeen(), 0, 1, 4), "OUT ") << "the outer form is back\n"
+                                                    << LastSeen().Text();
 }
 
 TEST_F(Forms, ScreenIsRestoredAfterTheForm) {

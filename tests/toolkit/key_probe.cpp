@@ -9,12 +9,14 @@
 //   character <byte>                           a character key (code page 437)
 //   resize                                     the terminal changed its size
 //   end                                        the keyboard is gone (exit code 3)
-// The quit key ends the probe with exit code 0 after "command 1 Quit". A refused run-time file
-// or a display that cannot be opened is reported on stderr with exit code 1.
+// The quit key ends the probe with exit code 0 after "command 1 Quit". A typed "!" ends it with
+// exit(4) without closing the display, as a fatal error that skips the toolkit's end would. A
+// refused run-time file or a display that cannot be opened is reported on stderr with exit code 1.
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -103,5 +105,6 @@ int main(int argc, char** argv) {
     display->Refresh();
     Log(log.get(), line);
     if (event.kind == KeyEvent::Kind::kCommand && event.code == kKeyQuit) return 0;
+    if (event.kind == KeyEvent::Kind::kCharacter && event.code == '!') std::exit(4);
   }
 }

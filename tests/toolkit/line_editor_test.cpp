@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "key_names.h"
+#include "editor_steps.h"
 
 namespace quentaro::toolkit {
 namespace {
@@ -234,7 +234,8 @@ TEST(LineEditor, RandomKeysKeepTheCopyWithinItsLimits) {
       ASSERT_LE(editor.text().size(), 6u) << script;
       ASSERT_LE(editor.cursor(), editor.text().size()) << script;
       for (const char ch : editor.text()) {
-        ASSERT_TRUE(allowed.Allows(static_cast<std::uint8_t>(ch))) << script << "-> " << editor.text();
+        ASSERT_TRUE(allowed.Allows(static_cast<std::uint8_t>(ch)))
+            << script << "-> " << editor.text();
       }
     }
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "key_names.h"
+#include "editor_steps.h"
 
 namespace quentaro::toolkit {
 namespace {
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Typing, line breaks and the limit.
         EditCase{"typing inserts at the cursor", "AB", 20, 10, {K(kKeyLeft), T("x")}, "Ax^B",
                  Outcome::kEdited},
-        EditCase{"Enter inserts a line feed", "ABCD", 20, 10, {K(kKeyLeft), K(kKeyLeft), K(kKeyEnter)},
-                 "AB|^CD", Outcome::kEdited},
+        EditCase{"Enter inserts a line feed", "ABCD", 20, 10,
+                 {K(kKeyLeft), K(kKeyLeft), K(kKeyEnter)}, "AB|^CD", Outcome::kEdited},
         EditCase{"the text holds at most the limit", "", 3, 10, {T("ABCD")}, "ABC^",
                  Outcome::kFull},
         EditCase{"Enter on a full text is refused", "ABC", 3, 10, {K(kKeyEnter)}, "ABC^",
@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Blocks.
         EditCase{"F3 without a block", "AB", 20, 10, {K(kKeyF3)}, "AB^", Outcome::kNoBlock},
         EditCase{"Ins with nothing kept", "AB", 20, 10, {K(kKeyInsert)}, "AB^", Outcome::kNoBlock},
-        EditCase{"F5 F5 on one place marks nothing", "AB", 20, 10, {K(kKeyF5), K(kKeyF5), K(kKeyF3)},
-                 "AB^", Outcome::kNoBlock},
+        EditCase{"F5 F5 on one place marks nothing", "AB", 20, 10,
+                 {K(kKeyF5), K(kKeyF5), K(kKeyF3)}, "AB^", Outcome::kNoBlock},
         EditCase{"a block copied and put in", "ABCD", 20, 10,
                  {K(kKeyHome), K(kKeyRight), K(kKeyF5), K(kKeyRight), K(kKeyRight), K(kKeyF5),
                   K(kKeyF3), K(kKeyEnd), K(kKeyInsert)},
@@ -284,7 +284,8 @@ TEST(MultiLineEditor, RandomKeysKeepTextCursorAndViewConsistent) {
       ASSERT_GE(row, 0) << script;
       ASSERT_LT(row, static_cast<int>(rows.size())) << script;
       const auto& shown = rows[static_cast<std::size_t>(row)];
-      ASSERT_EQ(shown.start + static_cast<std::size_t>(editor.cursorCol()), editor.cursor()) << script;
+      ASSERT_EQ(shown.start + static_cast<std::size_t>(editor.cursorCol()), editor.cursor())
+          << script;
       ASSERT_LT(editor.cursorCol(), 7) << script;
       ASSERT_LE(editor.topRow(), row) << script;
       ASSERT_LT(row, editor.topRow() + 3) << script;

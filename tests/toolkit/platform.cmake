@@ -5,7 +5,35 @@ quentaro_test(toolkit_keyboard_tests
   SOURCES keyboard_test.cpp
   LIBS quentaro_toolkit)
 
-# The small program the tmux tests drive: the real terminal backend and the key table.
+# The small program the tmux tests and the child-process tests drive: the program's display (the
+# real terminal, or the scripted screen) and the key table.
 add_executable(toolkit_key_probe key_probe.cpp)
 quentaro_target(toolkit_key_probe)
 target_link_libraries(toolkit_key_probe PRIVATE quentaro_toolkit)
+
+quentaro_test(toolkit_platform_tests
+  SOURCES
+    cp437_test.cpp
+    key_decoder_test.cpp
+    key_names_test.cpp
+    memory_display_test.cpp
+    open_display_test.cpp
+    run_settings_test.cpp
+    terminal_cells_test.cpp
+  LIBS quentaro_toolkit)
+target_compile_definitions(toolkit_platform_tests PRIVATE
+  QUENTARO_RUN_FILE="${QUENTARO_RUN_FILE}"
+  QUENTARO_KEY_PROBE="$<TARGET_FILE:toolkit_key_probe>")
+add_dependencies(toolkit_platform_tests quentaro_run_file toolkit_key_probe)
+
+quentaro_test(toolkit_terminal_tests
+  SOURCES terminal_pty_test.cpp
+  LIBS quentaro_toolkit util)
+
+# Under tmux: the key probe on the real terminal (skipped when tmux is missing).
+quentaro_test(toolkit_tmux_tests
+  SOURCES terminal_tmux_test.cpp
+  LIBS)
+target_compile_definitions(toolkit_tmux_tests PRIVATE
+  QUENTARO_KEY_PROBE="$<TARGET_FILE:toolkit_key_probe>")
+add_dependencies(toolkit_tmux_tests toolkit_key_probe)

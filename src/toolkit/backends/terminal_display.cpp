@@ -1,20 +1,22 @@
 #include "toolkit/backends/terminal_display.h"
 
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <langinfo.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-#include <unordered_map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "messages/message_files.h"
@@ -22,7 +24,6 @@
 #include "toolkit/backends/terminal_cells.h"
 #include "toolkit/backends/terminal_keys.h"
 #include "toolkit/backends/terminal_restore.h"
-#include "toolkit/cp437.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -44,6 +45,9 @@ bool CanEncode(char32_t character) {
   std::mbstate_t state{};
   return std::wcrtomb(buffer, static_cast<wchar_t>(character), &state) != static_cast<std::size_t>(-1);
 }
+
+// The terminal description's picture of a letter of the VT100 line-drawing set.
+chtype LineDrawingCharacter(unsigned char letter) { return NCURSES_ACS(letter); }
 
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -159,10 +163,13 @@ class TerminalDisplay final : public Display {
         rows_(rows),
         cols_(cols),
         ownsProcess_(ownsProcess),
+        outputFd_(fileno(output_.get())),
         image_(static_cast<std::size_t>(rows * cols)),
         shown_(image_.size()),
+        escapeDelayMs_(EscapeDelayFromEnvironment()),
         source_(fileno(input_.get()), codes_),
-        decoder_(source_, EscapeDelayFromEnvironment(), [this] { Beep(); }) {}
+        // The rest of an escape sequence gets as long as the library gave its start.
+        decoder_(source_, escapeDelayMs_, [this] { Beep(); }) {}
 
   ~TerminalDisplay() override {
     set_term(screen_);
@@ -177,7 +184,7 @@ class TerminalDisplay final : public Display {
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
-  // Everything that needs the screen made current; false with problem when it cannot go on.
+  // Sets the terminal's modes, learns its keys and paints the blank screen.
   void Start() {
     set_term(screen_);
     raw();
@@ -185,13 +192,17 @@ class TerminalDisplay final : public Display {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    set_escdelay(EscapeDelayFromEnvironment());
+    // Not the library's full second: Escape must act at once, and the function keys' sequences
+    // arrive in one piece well within this.
+    set_escdelay(escapeDelayMs_);
     utf8_ = LocaleIsUtf8();
+    WindowSize(outputFd_, windowRows_, windowCols_);
     StartColours();
     codes_ = LearnKeyCodes();
-    // The first refresh paints the whole blank screen: the image starts as blanks in attribute 0x07
-    // and so does what the terminal shows after the library's clear.
+    // The whole screen is painted once, in the image's blanks of attribute 0x07, with the cursor
+    // hidden; from here on only changes are sent.
     DrawAll();
+    PlaceCursor();
     wrefresh(stdscr);
   }
 
@@ -249,8 +260,14 @@ class TerminalDisplay final : public Display {
   InputEvent ReadInput(int timeoutMs) override {
     set_term(screen_);
     for (;;) {
+      if (WindowSizeChanged()) {
+        Resized();
+        return InputEvent{InputEvent::Kind::kResize, {}, 0};
+      }
       const InputEvent event = decoder_.Next(timeoutMs);
       if (event.kind == InputEvent::Kind::kResize) {
+        // The library's own report of a resize that was handled above already is dropped.
+        if (!WindowSizeChanged()) continue;
         Resized();
         return event;
       }
@@ -278,6 +295,9 @@ class TerminalDisplay final : public Display {
   void StartColours() {
     colourMode_ = ColourMode::kNone;
     if (NoColourAsked() || !has_colors() || start_color() != OK) return;
+    // Pair 0 stays the terminal's own colours, so that what the library writes between our cells
+    // (and after the program) is in the user's colours.
+    use_default_colors();
     if (COLORS >= 16 && COLOR_PAIRS > 256) {
       colourMode_ = ColourMode::kSixteen;
     } else if (COLORS >= 8 && COLOR_PAIRS > 1) {
@@ -306,8 +326,10 @@ class TerminalDisplay final : public Display {
     const short pair = colourMode_ == ColourMode::kNone ? 0 : PairOf(colours);
     const Glyph glyph = GlyphOf(cell.ch, utf8_, CanEncode);
     if (glyph.kind == Glyph::Kind::kLineDrawing) {
+      const chtype line = LineDrawingCharacter(static_cast<unsigned char>(glyph.character));
       wattr_set(stdscr, attributes, pair, nullptr);
-      mvwaddch(stdscr, row, col, NCURSES_ACS(static_cast<unsigned char>(glyph.character)));
+      wmove(stdscr, row, col);
+      waddch(stdscr, line);
       wattr_set(stdscr, A_NORMAL, 0, nullptr);
       return;
     }
@@ -335,7 +357,22 @@ class TerminalDisplay final : public Display {
     }
   }
 
+  // The library learns of a resize from SIGWINCH only while it waits for input; one that came
+  // while the program was busy would wait for the next key. Asking the terminal first catches it.
+  bool WindowSizeChanged() {
+    int rows = 0;
+    int cols = 0;
+    if (!WindowSize(outputFd_, rows, cols) || (rows == windowRows_ && cols == windowCols_)) {
+      return false;
+    }
+    windowRows_ = rows;
+    windowCols_ = cols;
+    resizeterm(rows, cols);
+    return true;
+  }
+
   void Resized() {
+    WindowSize(outputFd_, windowRows_, windowCols_);
     if (LINES < rows_ || COLS < cols_) {
       tooSmall_ = true;
       ShowTooSmallNotice();
@@ -352,7 +389,9 @@ class TerminalDisplay final : public Display {
   void ShowTooSmallNotice() {
     std::string notice = messages::GetMessage(kTooSmallMessage);
     if (notice.empty()) notice = kTooSmallFallback;
-    notice += " " + SizeText(cols_, rows_) + ".";
+    notice += ' ';
+    notice += SizeText(cols_, rows_);
+    notice += '.';
     werase(stdscr);
     const int width = std::max(1, COLS);
     const int lines = static_cast<int>((notice.size() + static_cast<std::size_t>(width) - 1) /
@@ -375,9 +414,11 @@ class TerminalDisplay final : public Display {
   int rows_;
   int cols_;
   bool ownsProcess_;
+  int outputFd_;
   std::vector<Cell> image_;
   std::vector<Cell> shown_;
   KeyCodes codes_;
+  int escapeDelayMs_;
   CursesSource source_;
   KeyDecoder decoder_;
   bool utf8_ = false;
@@ -390,6 +431,8 @@ class TerminalDisplay final : public Display {
   bool cursorShown_ = true;
   bool tooSmall_ = false;
   int sequenceCount_ = 0;
+  int windowRows_ = 0;  // the window's size as the terminal last reported it
+  int windowCols_ = 0;
 
   friend void EndProcessDisplay();
 };
@@ -480,12 +523,13 @@ std::unique_ptr<Display> OpenTerminalDisplay(const TerminalOptions& options, std
   cols = std::min(COLS, options.maxCols);
   auto display = std::make_unique<TerminalDisplay>(std::move(input), std::move(output), screen,
                                                    rows, cols, options.ownsProcess);
-  display->Start();
+  // Armed before the modes change, so that no moment leaves the terminal unguarded.
   if (options.ownsProcess) {
     display->ArmRestore(options.inputFd, options.outputFd, modes);
     static const bool registered = std::atexit(EndProcessDisplay) == 0;
     (void)registered;
   }
+  display->Start();
   return display;
 }
 

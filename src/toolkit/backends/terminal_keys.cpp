@@ -168,21 +168,28 @@ void TeachIfMissing(KeyCodes& codes, const std::string& sequence, const Physical
   codes.keys.emplace(code, key);
 }
 
+// ESC [ number ; m final, the form xterm gives every modified key.
+std::string XtermSequence(int number, int m, char final) {
+  std::string sequence = "\x1b[";
+  sequence += std::to_string(number);
+  sequence += ';';
+  sequence += std::to_string(m);
+  sequence += final;
+  return sequence;
+}
+
 void TeachXtermSequences(KeyCodes& codes) {
-  const std::string csi = "\x1b[";
   for (int m = 2; m <= 8; ++m) {
     const std::uint8_t modifiers = ModifiersOfParameter(m);
-    const std::string parameter = ";" + std::to_string(m);
     for (const CursorKey& cursor : kCursorKeys) {
-      const std::string sequence =
-          cursor.xtermFinal != 0 ? csi + "1" + parameter + cursor.xtermFinal
-                                 : csi + std::to_string(cursor.xtermNumber) + parameter + "~";
+      const std::string sequence = cursor.xtermFinal != 0
+                                       ? XtermSequence(1, m, cursor.xtermFinal)
+                                       : XtermSequence(cursor.xtermNumber, m, '~');
       TeachIfMissing(codes, sequence, PhysicalKey{cursor.key, modifiers, 0});
     }
     for (std::size_t i = 0; i < kFunctionKeys.size(); ++i) {
-      const std::string sequence =
-          i < 4 ? csi + "1" + parameter + static_cast<char>('P' + i)
-                : csi + std::to_string(kFunctionNumbers[i]) + parameter + "~";
+      const std::string sequence = i < 4 ? XtermSequence(1, m, static_cast<char>('P' + i))
+                                         : XtermSequence(kFunctionNumbers[i], m, '~');
       TeachIfMissing(codes, sequence, PhysicalKey{kFunctionKeys[i], modifiers, 0});
     }
   }
@@ -194,7 +201,7 @@ void TeachVariants(KeyCodes& codes) {
     Key key;
     std::uint8_t modifiers;
   };
-  static constexpr std::array<Variant, 50> kVariants = {{
+  static constexpr std::array<Variant, 51> kVariants = {{
       // Cursor keys in both of their modes.
       {"\x1b[A", Key::kUp, 0}, {"\x1b[B", Key::kDown, 0},
       {"\x1b[C", Key::kRight, 0}, {"\x1b[D", Key::kLeft, 0},
@@ -221,8 +228,8 @@ void TeachVariants(KeyCodes& codes) {
       {"\x1b[18~", Key::kF7, 0}, {"\x1b[19~", Key::kF8, 0},
       {"\x1b[20~", Key::kF9, 0}, {"\x1b[21~", Key::kF10, 0},
       {"\x1b[23~", Key::kF11, 0}, {"\x1b[24~", Key::kF12, 0},
-      // The keypad's Enter in application mode.
-      {"\x1bOM", Key::kEnter, 0},
+      // The keypad's Enter in application mode; Shift Tab.
+      {"\x1bOM", Key::kEnter, 0}, {"\x1b[Z", Key::kTab, kShift},
       // rxvt's Ctrl with the cursor keys and the page keys.
       {"\x1bOa", Key::kUp, kCtrl}, {"\x1bOb", Key::kDown, kCtrl},
       {"\x1bOc", Key::kRight, kCtrl}, {"\x1bOd", Key::kLeft, kCtrl},

@@ -1,5 +1,6 @@
 #include "toolkit/backends/terminal_restore.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
