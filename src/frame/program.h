@@ -1,12 +1,20 @@
 #pragma once
 // The program's spine: start-up, the main menu and the way out.
+//
+// A run works on one alert definition file. At start-up the file named on the command line is
+// loaded, moved to its backup name (an earlier backup becoming the older backup), and the working
+// file is created empty under the file's name; leaving either writes the definitions into it or
+// puts every file back as it was. A run without a name works on the file named by message 5 and
+// asks for the name when saving.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "store/alert_model.h"
+#include "toolkit/toolkit.h"
 
 namespace quentaro::frame {
 
@@ -17,6 +25,15 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// The file operations of start-up and leaving that move and delete files, each returning 0 for
+// success as std::rename and std::remove do. The program uses those; tests replace them to make
+// a disk refuse.
+struct DiskOperations {
+  std::function<int(const char* from, const char* to)> renameFile =
+      [](const char* from, const char* to) { return std::rename(from, to); };
+  std::function<int(const char* name)> removeFile = [](const char* name) { return std::remove(name); };
+};
+
 // What one run of the program works on, set up at start-up and kept until the end.
 struct Session {
   store::AlertList alerts;
@@ -26,20 +43,38 @@ struct Session {
   std::string olderBackupFileName;  // empty when nothing was loaded
   std::string defaultFileName;      // message 5: the working name of a run started without a name
   bool unnamedRun = false;
-  FileHandle definitionFile;        // the working file, open for writing from start-up to leaving
+  // Start-up moved an earlier backup to the older backup name (so discarding moves it back).
+  bool earlierBackupMoved = false;
+  // The working file, open for writing from start-up until a write or a discard closes it. Null
+  // after a failed save: the next save opens the file again.
+  FileHandle definitionFile;
+  DiskOperations disk;
 };
 
 using Command = void (*)(Session&);
 
 // The main menu's commands that live above the frame.
 struct MainMenuCommands {
-  Command runAlertList = nullptr;
-  Command writeReport = nullptr;
+  Command runAlertList = nullptr;  // value 0: the alert list; returns to the main menu
+  Command writeReport = nullptr;   // value 2: the report, offered while the list is not empty
+};
+
+// What a run takes from the world besides the command line. The program leaves every member at
+// its default; tests run the whole program on a memory screen and on a disk that refuses.
+struct ProgramEnvironment {
+  toolkit::ToolkitEnvironment toolkit;
+  DiskOperations disk;
 };
 
 // Runs the full-screen program on the file named on the command line (none: the default name)
-// and returns the process exit code.
+// and returns the process exit code: 0 after every orderly end, also after a refused name, an
+// unreadable file or a backup that cannot be made. The toolkit ends the process itself with
+// exit code 1 when it cannot start, and with 0 on the quit key (without saving); the
+// out-of-memory way out ends it with exit code 1.
 int RunProgram(const char* programPath, const std::optional<std::string>& fileName,
-               const MainMenuCommands& commands);
+               const MainMenuCommands& commands, ProgramEnvironment environment = {});
+
+// The main menu, repeated until leaving is confirmed.
+void RunMainMenu(Session& session, const MainMenuCommands& commands);
 
 }  // namespace quentaro::frame

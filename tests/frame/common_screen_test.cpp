@@ -12,6 +12,8 @@
 namespace quentaro::frame {
 namespace {
 
+using testing::PrintTo;
+
 using testing::Exited;
 using testing::In;
 using testing::ObservedDisplay;
@@ -93,6 +95,27 @@ TEST_F(CommonScreenTest, GeometryFollowsTheScreen) {
   EXPECT_EQ(screenCols, 80);
   EXPECT_EQ(menuRow, 15);
   EXPECT_EQ(menuCol, 40);
+}
+
+TEST(CommonScreenGeometry, FollowsAScreenOfAnotherSize) {
+  ObservedDisplay display(30, 100);
+  toolkit::ToolkitEnvironment environment;
+  environment.display = &display;
+  environment.lookupMessage = &FixtureText;
+  environment.runFile = "";
+  environment.helpFile = "";
+  environment.errorFile = "";
+  environment.exitProcess = [](int code) { throw Exited{code}; };
+  toolkit::ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+  StartCommonScreen();
+  EXPECT_EQ(screenRows, 30);
+  EXPECT_EQ(screenCols, 100);
+  EXPECT_EQ(menuRow, 18);
+  EXPECT_EQ(menuCol, 50);
+  ShowKeyHelp(kKeyHelpEscape);
+  EXPECT_EQ(display.screen().RowBytes(29).substr(0, 16), " Keys:  Esc=Back");
+  CloseCommonWindows();
+  toolkit::ToolkitEnd();
 }
 
 struct KeyHelpCase {

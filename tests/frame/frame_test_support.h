@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@ class ObservedDisplay final : public toolkit::Display {
   toolkit::Cell cell(int row, int col) const override { return screen_.cell(row, col); }
   void SetCell(int row, int col, toolkit::Cell c) override { screen_.SetCell(row, col, c); }
   void SetCursor(int row, int col, bool visible) override { screen_.SetCursor(row, col, visible); }
-  void Refresh() override { screen_.Refresh(); }
+  void Refresh() override {
+    screen_.Refresh();
+    refreshed_.push_back(screen_.ScreenText());
+  }
   void Beep() override { screen_.Beep(); }
   std::uint16_t DefineSequence(const char* bytes) override { return screen_.DefineSequence(bytes); }
   toolkit::InputEvent ReadInput(int timeoutMs) override {
@@ -41,10 +45,13 @@ class ObservedDisplay final : public toolkit::Display {
   toolkit::MemoryDisplay& screen() { return screen_; }
   // The screens shown before each key of the script, in order (UTF-8, trailing blanks cut).
   const std::vector<std::string>& seen() const { return seen_; }
+  // The screens brought to the terminal, in order, also those no key was read on (the busy box).
+  const std::vector<std::string>& refreshed() const { return refreshed_; }
 
  private:
   toolkit::MemoryDisplay screen_;
   std::vector<std::string> seen_;
+  std::vector<std::string> refreshed_;
 };
 
 // The name of a logical key, so that failures print keys, not numbers.
@@ -66,6 +73,14 @@ struct CaseName {
     return param.param.name;
   }
 };
+
+// Prints the cases of a parameterised test by their name member (bring it into the test's
+// namespace with a using-declaration so that GoogleTest finds it).
+template <class Case>
+  requires requires(const Case& c) { std::string(c.name); }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // One step of a key script: a logical key (kKey... of logical_keys.h) or characters typed.
 struct In {

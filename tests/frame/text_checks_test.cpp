@@ -17,6 +17,8 @@
 namespace quentaro::frame {
 namespace {
 
+using testing::PrintTo;
+
 struct InvalidCharCase {
   const char* name;
   const char* allowed;

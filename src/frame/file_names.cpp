@@ -1,0 +1,74 @@
+// File-name checks and extensions.
+#include "frame/file_names.h"
+
+#include <cstring>
+
+#include "toolkit/string_steps.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::frame {
+
+namespace {
+
+constexpr int kExtensionBytes = 5;
+
+bool IsSlash(char ch) { return ch == '\\' || ch == '/'; }
+bool IsDotOrSlash(char ch) { return ch == '.' || IsSlash(ch); }
+
+// The extension text of message msg: at most five bytes, never half a double-byte character.
+std::string ExtensionText(int msg) {
+  char text[kExtensionBytes + 1] = {};
+  toolkit::CopyChars(text, toolkit::ToolkitText(msg), kExtensionBytes);
+  return text;
+}
+
+// The start of the last character of name[0, end) that is one of the wanted bytes, or nothing.
+// Walks back character by character, so only whole one-byte characters count.
+template <class Wanted>
+std::optional<std::size_t> FindLastChar(const std::string& name, std::size_t end, Wanted wanted) {
+  const char* start = name.c_str();
+  const char* p = start + end;
+  while (p != start) {
+    p = toolkit::PrevChar(start, p);
+    if (toolkit::CharByteCount(static_cast<unsigned char>(*p)) == 1 && wanted(*p)) {
+      return static_cast<std::size_t>(p - start);
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the name holds a one-byte "\" or "/" character anywhere.
+bool HoldsSlash(const std::string& name) {
+  return FindLastChar(name, name.size(), IsSlash).has_value();
+}
+
+}  // namespace
+
+std::optional<std::size_t> FindExtensionPosition(const std::string& name) {
+  if (!name.empty() && name[0] == '.' && !HoldsSlash(name)) return std::nullopt;
+  const std::optional<std::size_t> found = FindLastChar(name, name.size(), IsDotOrSlash);
+  if (!found || IsSlash(name[*found])) return name.size();
+  if (*found == 0) return std::nullopt;
+  const char* start = name.c_str();
+  const char* before = toolkit::PrevChar(start, start + *found);
+  const bool oneByte = toolkit::CharByteCount(static_cast<unsigned char>(*before)) == 1;
+  if (oneByte && IsDotOrSlash(*before)) return std::nullopt;
+  return *found;
+}
+
+bool ExtensionEquals(const std::string& name, std::size_t position, int msg) {
+  if (position > name.size()) return false;
+  return toolkit::CompareText(name.c_str() + position, toolkit::ToolkitText(msg)) == 0;
+}
+
+std::string WithExtension(const std::string& name, std::size_t position, int msg) {
+  return name.substr(0, position) + ExtensionText(msg);
+}
+
+std::string WithLastExtensionReplaced(const std::string& name, int msg) {
+  const std::optional<std::size_t> dot =
+      FindLastChar(name, name.size(), [](char ch) { return ch == '.'; });
+  return WithExtension(name, dot.value_or(name.size()), msg);
+}
+
+}  // namespace quentaro::frame

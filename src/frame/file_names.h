@@ -1,0 +1,32 @@
+#pragma once
+// The name rules of alert definition files, and the names of their backups.
+//
+// A name is scanned character by character (a character is one or two bytes as the country's
+// double-byte table says), so a trail byte is never taken for a dot or a slash.
+
+#include <optional>
+#include <string>
+
+namespace quentaro::frame {
+
+// Where the name's extension begins, or nothing when the name is refused:
+//   - a name that begins with "." must hold "\" or "/" somewhere (a relative path);
+//   - scanning back from the end for the first ".", "\" or "/": when there is none, or a slash
+//     comes first, the name has no extension and the position is the end of the name; when a "."
+//     comes first, the character before it must not be ".", "\" or "/" (nor missing), and the
+//     position is that ".".
+std::optional<std::size_t> FindExtensionPosition(const std::string& name);
+
+// Whether the text from position on equals the extension of message msg, compared through the
+// country's collating table (so without regard to letter case).
+bool ExtensionEquals(const std::string& name, std::size_t position, int msg);
+
+// The name up to position followed by the extension of message msg (at most five bytes of it,
+// never half a double-byte character).
+std::string WithExtension(const std::string& name, std::size_t position, int msg);
+
+// The name with everything from its last "." replaced by the extension of message msg (appended
+// when the name has no "."): the backup names of a loaded file.
+std::string WithLastExtensionReplaced(const std::string& name, int msg);
+
+}  // namespace quentaro::frame

@@ -1,0 +1,396 @@
+// Leaving the program driven end to end in process: the files on disk after saving and
+// discarding, the file-name form of a run started without a name with its checks and the
+// overwrite question, Escape at each step, and saves that fail.
+#include <unistd.h>
+
+#include <functional>
+
+#include "program_test_support.h"
+#include "sample_builder.h"
+#include "store/alert_file.h"
+
+namespace quentaro::frame {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Describe;
+using testing::DiskState;
+using testing::PrintTo;
+using testing::ProgramTest;
+using testing::Script;
+using testing::Shows;
+using testing::keys::kDown;
+using testing::keys::kEnter;
+using testing::keys::kEsc;
+
+std::function<void(Session&)> onAlertList;
+void AlertListProbe(Session& session) {
+  if (onAlertList) onAlertList(session);
+}
+MainMenuCommands Probes() { return MainMenuCommands{AlertListProbe, nullptr}; }
+
+void AddNewDefinition(Session& session) { samples::AddDefinition(session.alerts, "NEW", "ONE", "added"); }
+
+// The bytes the writer gives for a list: the loaded file's definitions (none for an empty
+// name) and the definition the tests add.
+std::string FileWithNewDefinition(const std::string& loaded) {
+  store::AlertList list;
+  if (!loaded.empty()) {
+    std::FILE* in = fmemopen(const_cast<char*>(loaded.data()), loaded.size(), "rb");
+    EXPECT_EQ(store::ReadAlertFile(in, list, nullptr, nullptr), 0);
+    std::fclose(in);
+  }
+  samples::AddDefinition(list, "NEW", "ONE", "added");
+  std::FILE* out = std::tmpfile();
+  EXPECT_EQ(store::WriteAlertFile(out, list), 0);
+  std::fflush(out);
+  std::rewind(out);
+  std::string bytes;
+  for (int ch = std::fgetc(out); ch != EOF; ch = std::fgetc(out)) bytes += static_cast<char>(ch);
+  std::fclose(out);
+  return bytes;
+}
+
+class LeavingTest : public ProgramTest {
+ protected:
+  void TearDown() override {
+    onAlertList = nullptr;
+    ProgramTest::TearDown();
+  }
+
+  // Runs with a definition added through the alert list first (Enter on its menu item), then the
+  // leaving keys.
+  testing::RunResult RunAddingADefinition(const std::optional<std::string>& name,
+                                          const Script& leaving, DiskOperations disk = {}) {
+    onAlertList = AddNewDefinition;
+    Script script = {kEnter};
+    script.insert(script.end(), leaving.begin(), leaving.end());
+    const testing::RunResult result = Run(name, script, Probes(), std::move(disk));
+    ExpectOrderlyEnd(result, script);
+    return result;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The files on disk after leaving.
+
+const Script kSave = {kEsc, kEnter};
+const Script kDiscard = {kEsc, kDown, kEnter};
+const Script kSaveAsChosen = {kEsc, kEnter, "chosen", kEnter};
+
+const std::string kEarlierBackup = "the earlier backup";
+
+enum class Start { kExistingFile, kNewName, kNoName };
+
+struct LeaveCase {
+  const char* name;
+  Start start;
+  Script keys;
+  std::function<DiskState()> expected;
+};
+
+class FilesAfterLeavingTest : public LeavingTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(FilesAfterLeavingTest, AreAsTheRunAndTheChoiceSay) {
+  std::optional<std::string> name;
+  if (GetParam().start == Start::kExistingFile) {
+    testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
+    testing::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+    name = "alerts.adf";
+  } else if (GetParam().start == Start::kNewName) {
+    name = "new";
+  }
+  RunAddingADefinition(name, GetParam().keys);
+  const DiskState expected = GetParam().expected();
+  EXPECT_EQ(Disk(), expected) << "on disk:\n" << Describe(Disk()) << "expected:\n" << Describe(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FilesAfterLeavingTest,
+    ::testing::Values(
+        // The file holds the definitions, the backup the file as it was, the older backup is gone.
+        LeaveCase{"existing_file_saved", Start::kExistingFile, kSave,
+                  [] {
+                    return DiskState{{"work/", ""},
+                                     {"work/alerts.adf", FileWithNewDefinition(testing::SampleFileBytes())},
+                                     {"work/alerts.bak", testing::SampleFileBytes()}};
+                  }},
+        // Byte for byte as before the run.
+        LeaveCase{"existing_file_discarded", Start::kExistingFile, kDiscard,
+                  [] {
+                    return DiskState{{"work/", ""},
+                                     {"work/alerts.adf", testing::SampleFileBytes()},
+                                     {"work/alerts.bak", kEarlierBackup}};
+                  }},
+        LeaveCase{"new_name_saved", Start::kNewName, kSave,
+                  [] { return DiskState{{"work/", ""}, {"work/new.adf", FileWithNewDefinition("")}}; }},
+        LeaveCase{"new_name_discarded", Start::kNewName, kDiscard,
+                  [] { return DiskState{{"work/", ""}}; }},
+        LeaveCase{"no_name_saved", Start::kNoName, kSaveAsChosen,
+                  [] { return DiskState{{"work/", ""}, {"work/chosen.adf", FileWithNewDefinition("")}}; }},
+        LeaveCase{"no_name_discarded", Start::kNoName, kDiscard,
+                  [] { return DiskState{{"work/", ""}}; }}),
+    testing::CaseName());
+
+TEST_F(LeavingTest, DiscardDoesNotMoveAnOlderBackupThisRunDidNotMake) {
+  // An older backup left from an earlier run, and no earlier backup: start-up moves nothing to
+  // the older backup name, so discarding must not move that file to the backup name.
+  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
+  testing::WriteFileBytes(Work("alerts.bk2"), "left from before");
+  const DiskState before = Disk();
+  RunAddingADefinition(std::string("alerts.adf"), kDiscard);
+  EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file-name form of a run started without a name.
+
+struct TypedName {
+  const char* name;
+  const char* typed;
+  const char* error;   // the error box's text, or null when the name is accepted
+  const char* result;  // the file written when accepted
+};
+
+class TypedNameTest : public LeavingTest, public ::testing::WithParamInterface<TypedName> {};
+
+TEST_P(TypedNameTest, IsCheckedBeforeTheFileIsChosen) {
+  const TypedName& c = GetParam();
+  if (c.error == nullptr) {
+    RunAddingADefinition(std::nullopt, {kEsc, kEnter, c.typed, kEnter});
+    EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {std::string("work/") + c.result, FileWithNewDefinition("")}}))
+        << "on disk:\n" << Describe(Disk());
+    return;
+  }
+  // The error box, then the form again; Escape leaves it and the run is discarded.
+  const testing::RunResult result =
+      RunAddingADefinition(std::nullopt, {kEsc, kEnter, c.typed, kEnter, kEnter, kEsc, kDown, kEnter});
+  const int box = testing::FirstShowing(result.seen, c.error);
+  ASSERT_GE(box, 0) << result.Screens();
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(box)], "Attention")) << result.seen[static_cast<std::size_t>(box)];
+  ASSERT_LT(static_cast<std::size_t>(box) + 1, result.seen.size());
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(box) + 1], "Save as")) << "the form comes back\n"
+                                                            << result.seen[static_cast<std::size_t>(box) + 1];
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}})) << "on disk:\n" << Describe(Disk());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedNameTest,
+    ::testing::Values(
+        TypedName{"nothing_typed", "", "A file name is required.", nullptr},
+        TypedName{"leading_dot", ".x", "The file name is not valid.", nullptr},
+        TypedName{"dot_after_a_dot", "a..b", "The file name is not valid.", nullptr},
+        TypedName{"dot_after_a_slash", "sub/.x", "The file name is not valid.", nullptr},
+        TypedName{"default_name", "untitled", "That is the default name; choose another.", nullptr},
+        TypedName{"default_name_other_extension", "untitled.txt",
+                  "That is the default name; choose another.", nullptr},
+        TypedName{"default_name_other_case", "UNTITLED", nullptr, "UNTITLED.adf"},
+        TypedName{"backup_extension_is_replaced", "keep.bak", nullptr, "keep.adf"},
+        TypedName{"plain_name", "alerts", nullptr, "alerts.adf"}),
+    testing::CaseName());
+
+TEST_F(LeavingTest, DefaultNameIsClearedBeforeTheFormComesBack) {
+  // After message 4 the field is empty: Enter alone then meets message 237.
+  const testing::RunResult result = RunAddingADefinition(
+      std::nullopt, {kEsc, kEnter, "untitled", kEnter, kEnter, kEnter, kEnter, kEsc, kDown, kEnter});
+  const int defaultName = testing::FirstShowing(result.seen, "That is the default name");
+  const int required = testing::FirstShowing(result.seen, "A file name is required.");
+  ASSERT_GE(defaultName, 0) << result.Screens();
+  EXPECT_GT(required, defaultName) << result.Screens();
+}
+
+TEST_F(LeavingTest, FileLineShowsTheTypedNameAndThenItsNormalForm) {
+  const testing::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, "report.txt", kEnter});
+  EXPECT_TRUE(fs::exists(Work("report.adf")));
+  // The program ended after saving: the last screen seen is the form, before the final Enter.
+  EXPECT_TRUE(Shows(result.seen.back(), "report.txt")) << result.seen.back();
+}
+
+TEST_F(LeavingTest, ChosenNameForTheDefaultFileItselfKeepsTheDefinitions) {
+  // "./untitled" is not the default name as text, but it is the default file: the save must not
+  // delete the file it has just written.
+  RunAddingADefinition(std::nullopt, {kEsc, kEnter, "./untitled", kEnter, "y", kEnter});
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/untitled.adf", FileWithNewDefinition("")}}))
+      << "on disk:\n" << Describe(Disk());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The overwrite question.
+
+const std::string kKept = "an older file of that name";
+
+TEST_F(LeavingTest, OverwriteQuestionYesWritesTheChosenFile) {
+  testing::WriteFileBytes(Work("keep.adf"), kKept);
+  const testing::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, "keep", kEnter, "y", kEnter});
+  const int question = testing::FirstShowing(result.seen, "The file already exists.");
+  ASSERT_GE(question, 0) << result.Screens();
+  const std::string& shown = result.seen[static_cast<std::size_t>(question)];
+  EXPECT_TRUE(Shows(shown, "Overwrite it? No")) << "the answer starts at No\n" << shown;
+  EXPECT_TRUE(Shows(shown, "Attention")) << shown;
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/keep.adf", FileWithNewDefinition("")}}))
+      << "on disk:\n" << Describe(Disk());
+}
+
+struct DeclinedCase {
+  const char* name;
+  Script answer;
+};
+
+class OverwriteDeclinedTest : public LeavingTest, public ::testing::WithParamInterface<DeclinedCase> {};
+
+TEST_P(OverwriteDeclinedTest, AsksForTheNameAgainAndADiscardKeepsTheFile) {
+  testing::WriteFileBytes(Work("keep.adf"), kKept);
+  Script keys = {kEsc, kEnter, "keep", kEnter};
+  keys.insert(keys.end(), GetParam().answer.begin(), GetParam().answer.end());
+  keys.insert(keys.end(), {kEsc, kDown, kEnter});
+  const testing::RunResult result = RunAddingADefinition(std::nullopt, keys);
+  const int question = testing::FirstShowing(result.seen, "The file already exists.");
+  ASSERT_GE(question, 0) << result.Screens();
+  ASSERT_LT(static_cast<std::size_t>(question) + GetParam().answer.size(), result.seen.size());
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(question) + GetParam().answer.size()], "Save as"))
+      << result.Screens();
+  // The declined file is not the working file: discarding the run leaves it alone.
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/keep.adf", kKept}})) << "on disk:\n" << Describe(Disk());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OverwriteDeclinedTest,
+                         ::testing::Values(DeclinedCase{"enter_on_no", {kEnter}},
+                                           DeclinedCase{"escape", {kEsc}},
+                                           DeclinedCase{"n_typed", {"n", kEnter}}),
+                         testing::CaseName());
+
+// ---------------------------------------------------------------------------------------------
+// Escape at each step of leaving.
+
+TEST_F(LeavingTest, EscapeInTheNameFormWithNothingTypedBringsTheLeaveMenuBack) {
+  const testing::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, kEsc, kDown, kEnter});
+  ASSERT_GE(result.seen.size(), 5u);
+  EXPECT_TRUE(Shows(result.seen[3], "Save as")) << result.seen[3];
+  EXPECT_TRUE(Shows(result.seen[4], "Leave the program")) << result.seen[4];
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}}));
+}
+
+struct KeepChangesCase {
+  const char* name;
+  Script answer;       // to "Keep the changes?"
+  bool saved;          // abc.adf written
+};
+
+class KeepChangesTest : public LeavingTest, public ::testing::WithParamInterface<KeepChangesCase> {};
+
+TEST_P(KeepChangesTest, EscapeAfterTypingAsksWhetherToKeepTheName) {
+  // Down ends the editing of the field; Escape on the changed form asks.
+  Script keys = {kEsc, kEnter, "abc", kDown, kEsc};
+  keys.insert(keys.end(), GetParam().answer.begin(), GetParam().answer.end());
+  if (!GetParam().saved) keys.insert(keys.end(), {kDown, kEnter});
+  const testing::RunResult result = RunAddingADefinition(std::nullopt, keys);
+  EXPECT_GE(testing::FirstShowing(result.seen, "Keep the changes?"), 0) << result.Screens();
+  const DiskState expected = GetParam().saved
+                                 ? DiskState{{"work/", ""}, {"work/abc.adf", FileWithNewDefinition("")}}
+                                 : DiskState{{"work/", ""}};
+  EXPECT_EQ(Disk(), expected) << "on disk:\n" << Describe(Disk());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, KeepChangesTest,
+    ::testing::Values(KeepChangesCase{"yes_saves", {kEnter}, true},
+                      KeepChangesCase{"no_goes_back_to_the_leave_menu", {kDown, kEnter}, false},
+                      // Escape in the question goes back to the form; Enter there saves.
+                      KeepChangesCase{"escape_goes_back_to_the_form", {kEsc, kEnter}, true}),
+    testing::CaseName());
+
+// ---------------------------------------------------------------------------------------------
+// Saves that fail: the leave menu comes back.
+
+bool HaveDevFull() { return fs::exists("/dev/full"); }
+
+TEST_F(LeavingTest, FailedWriteOfAChosenFileBringsTheLeaveMenuBack) {
+  if (!HaveDevFull()) GTEST_SKIP() << "no /dev/full on this machine";
+  fs::create_symlink("/dev/full", Work("full.adf"));
+  // Save as "full" (a file that takes no bytes), Yes to overwriting, the write fails; the leave
+  // menu comes back and the operator saves under another name.
+  const testing::RunResult result = RunAddingADefinition(
+      std::nullopt, {kEsc, kEnter, "full", kEnter, "y", kEnter, kEnter, kEnter, "good", kEnter});
+  const int failed = testing::FirstShowing(result.seen, "The file could not be written completely.");
+  ASSERT_GE(failed, 0) << result.Screens();
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed)], "Error"));
+  ASSERT_LT(static_cast<std::size_t>(failed) + 1, result.seen.size());
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Leave the program"))
+      << result.seen[static_cast<std::size_t>(failed) + 1];
+  // The failed file was the working file until another was chosen: it goes then, as the default
+  // file went when the first chosen file was opened.
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/good.adf", FileWithNewDefinition("")}}))
+      << "on disk:\n" << Describe(Disk());
+}
+
+// In a run started with a file name, the alert list's probe swaps the working file for one that
+// cannot take the bytes.
+void MakeWorkingFileFull(Session& session) {
+  AddNewDefinition(session);
+  session.definitionFile.reset(std::fopen("/dev/full", "wb"));
+  ASSERT_NE(session.definitionFile, nullptr);
+}
+
+struct FailedSaveCase {
+  const char* name;
+  Script afterFailure;  // in the leave menu that comes back
+  std::function<DiskState()> expected;
+};
+
+class FailedSaveTest : public LeavingTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSaveTest, KeepsTheBackupsSoTheOperatorCanRetryOrDiscard) {
+  if (!HaveDevFull()) GTEST_SKIP() << "no /dev/full on this machine";
+  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
+  testing::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+  onAlertList = MakeWorkingFileFull;
+  Script keys = {kEnter, kEsc, kEnter, kEnter};
+  keys.insert(keys.end(), GetParam().afterFailure.begin(), GetParam().afterFailure.end());
+  const testing::RunResult result = Run(std::string("alerts.adf"), keys, Probes());
+  ExpectOrderlyEnd(result, keys);
+  const int failed = testing::FirstShowing(result.seen, "The file could not be written completely.");
+  ASSERT_GE(failed, 0) << result.Screens();
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Leave the program"));
+  const DiskState expected = GetParam().expected();
+  EXPECT_EQ(Disk(), expected) << "on disk:\n" << Describe(Disk()) << "expected:\n" << Describe(expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, FailedSaveTest,
+    ::testing::Values(
+        FailedSaveCase{"save_again",
+                       {kEnter},
+                       [] {
+                         return DiskState{{"work/", ""},
+                                          {"work/alerts.adf", FileWithNewDefinition(testing::SampleFileBytes())},
+                                          {"work/alerts.bak", testing::SampleFileBytes()}};
+                       }},
+        FailedSaveCase{"discard",
+                       {kDown, kEnter},
+                       [] {
+                         return DiskState{{"work/", ""},
+                                          {"work/alerts.adf", testing::SampleFileBytes()},
+                                          {"work/alerts.bak", kEarlierBackup}};
+                       }}),
+    testing::CaseName());
+
+TEST_F(LeavingTest, ChosenFileThatCannotBeCreatedIsAskedForAgainAndTheDefaultFileStays) {
+  bool defaultFileThere = false;
+  onAlertList = [&](Session&) { defaultFileThere = fs::exists(Work("untitled.adf")); };
+  // The name leads into a directory that does not exist: message 91, the form again; Escape out
+  // to the main menu, where the probe looks for the default file; then save under a good name.
+  const Script keys = {kEsc,   kEnter, "missing/x", kEnter, kEnter, kEsc, kEsc,
+                       kEnter, kEsc,   kEnter,      "good", kEnter};
+  const testing::RunResult result = Run(std::nullopt, keys, Probes());
+  ExpectOrderlyEnd(result, keys);
+  const int failed = testing::FirstShowing(result.seen, "The file cannot be created.");
+  ASSERT_GE(failed, 0) << result.Screens();
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed)], "Error"));
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Save as")) << "asked again";
+  EXPECT_TRUE(defaultFileThere);
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/good.adf", testing::EmptyDefinitionFile()}}))
+      << "on disk:\n" << Describe(Disk());
+}
+
+}  // namespace
+}  // namespace quentaro::frame

@@ -1,0 +1,205 @@
+#pragma once
+// The whole program in the tests: a scratch directory to work in, the program run in process on
+// the memory screen with the built message files, or as a child process with a key script, and
+// the files on disk before and after.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "frame_test_support.h"
+#include "toolkit/logical_keys.h"
+
+namespace quentaro::frame::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteFileBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// The bytes of a file written from an empty list: the signature and the end marker.
+inline std::string EmptyDefinitionFile() {
+  return std::string("\x02\x01\x02\x01\x03\x06\x02\x08\x00\x04\x00\x04\x00\x01\x09\x01", 16) +
+         std::string("\xFF\xFF", 2);
+}
+
+inline std::string SampleFileBytes() {
+  return ReadFileBytes(fs::path(QUENTARO_DATA_DIR) / "samples" / "sample.adf");
+}
+
+// What a directory holds: each regular file (by its path relative to the directory) with its
+// bytes, each directory as "<dir>/".
+using DiskState = std::map<std::string, std::string>;
+
+inline DiskState StateOf(const fs::path& root) {
+  DiskState state;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    if (entry.is_symlink()) {
+      state[name] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      state[name + "/"] = "";
+    } else {
+      state[name] = ReadFileBytes(entry.path());
+    }
+  }
+  return state;
+}
+
+inline std::string Describe(const DiskState& state) {
+  std::string text;
+  for (const auto& [name, bytes] : state) {
+    text += "  " + name + (name.ends_with("/") || bytes.starts_with("-> ")
+                               ? (bytes.empty() ? "" : " " + bytes)
+                               : " (" + std::to_string(bytes.size()) + " bytes)") +
+            "\n";
+  }
+  return text.empty() ? "  (nothing)\n" : text;
+}
+
+// What one run of the program did.
+struct RunResult {
+  int exitCode = -1;
+  bool endedByToolkit = false;  // the toolkit ended the process (quit key, script used up)
+  std::vector<std::string> seen;  // the screens before each key
+  std::vector<std::string> refreshed;  // every screen brought to the terminal
+  std::size_t keysLeft = 0;
+
+  std::string Screens() const { return AllSeen(seen); }
+};
+
+// Each test works in its own scratch directory: <scratch>/work is the current directory while
+// the program runs, <scratch> itself is there for names that lead out of it.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "quentaro-frame-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratch_ = pattern;
+    work_ = scratch_ / "work";
+    fs::create_directory(work_);
+    previous_ = fs::current_path();
+    fs::current_path(work_);
+  }
+
+  void TearDown() override {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(scratch_, ignored);
+  }
+
+  // Runs the program in process with name on its command line (none: a run without a name),
+  // reading the keys of script.
+  RunResult Run(const std::optional<std::string>& name, const Script& script,
+                const MainMenuCommands& commands = {}, DiskOperations disk = {}) {
+    ObservedDisplay display;
+    QueueKeys(display.screen(), script);
+    ProgramEnvironment environment;
+    environment.toolkit.display = &display;
+    environment.toolkit.runFile = "";
+    environment.toolkit.helpFile = "";
+    environment.toolkit.errorFile = "";
+    environment.toolkit.clock = [] { return std::time_t{0}; };
+    environment.toolkit.exitProcess = [](int code) { throw Exited{code}; };
+    environment.disk = std::move(disk);
+    RunResult result;
+    try {
+      result.exitCode = RunProgram(ProgramPath().c_str(), name, commands, std::move(environment));
+    } catch (const Exited& exited) {
+      result.exitCode = exited.code;
+      result.endedByToolkit = true;
+    }
+    result.seen = display.seen();
+    result.refreshed = display.refreshed();
+    result.keysLeft = display.screen().pendingEvents();
+    return result;
+  }
+
+  // The program ended by itself (not through the toolkit) with exit code 0 and read every key.
+  static void ExpectOrderlyEnd(const RunResult& result, const Script& script) {
+    EXPECT_EQ(result.exitCode, 0) << ScriptName(script);
+    EXPECT_FALSE(result.endedByToolkit) << "the program waited for more keys after "
+                                        << ScriptName(script) << "\n" << result.Screens();
+    EXPECT_EQ(result.keysLeft, 0u) << "keys left unread of " << ScriptName(script) << "\n"
+                                   << result.Screens();
+  }
+
+  static std::string ProgramPath() { return std::string(QUENTARO_BIN_DIR) + "/quentaro"; }
+
+  fs::path Work(const std::string& name) const { return work_ / name; }
+  DiskState Disk() const { return StateOf(scratch_); }
+
+  // Runs the built program as a child process in the work directory, with the script given in
+  // the memory screen's script language; its screen dumps, standard output and standard error
+  // are returned through the strings given.
+  int RunChild(const std::vector<std::string>& arguments, const std::string& script,
+               std::string* dumps = nullptr, std::string* output = nullptr,
+               const std::map<std::string, std::string>& environment = {},
+               const std::string& program = ProgramPath()) {
+    const fs::path scriptFile = scratch_ / "script.txt";
+    const fs::path dumpFile = scratch_ / "dumps.txt";
+    const fs::path outputFile = scratch_ / "output.txt";
+    WriteFileBytes(scriptFile, script);
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("QUENTARO_TEST_SCREEN", scriptFile.c_str(), 1);
+      setenv("QUENTARO_TEST_SCREEN_DUMP", dumpFile.c_str(), 1);
+      unsetenv("LANGUAGE");
+      unsetenv("DPATH");
+      setenv("PATH", "/usr/bin:/bin", 1);
+      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+      if (std::freopen(outputFile.c_str(), "wb", stdout) == nullptr) _exit(120);
+      if (dup2(fileno(stdout), 2) < 0) _exit(121);
+      std::vector<char*> argv;
+      argv.push_back(const_cast<char*>(program.c_str()));
+      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (dumps != nullptr) *dumps = ReadFileBytes(dumpFile);
+    if (output != nullptr) *output = ReadFileBytes(outputFile);
+    fs::remove(scriptFile);
+    fs::remove(dumpFile);
+    fs::remove(outputFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  fs::path scratch_;
+  fs::path work_;
+  fs::path previous_;
+};
+
+// Keys of the frame's menus, by what they choose.
+namespace keys {
+using namespace toolkit;  // NOLINT: the scripts read best with the key names alone
+inline const In kEsc = kKeyEscape;
+inline const In kEnter = kKeyEnter;
+inline const In kDown = kKeyDown;
+inline const In kUp = kKeyUp;
+}  // namespace keys
+
+}  // namespace quentaro::frame::testing
