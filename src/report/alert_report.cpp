@@ -1,14 +1,92 @@
-#include <cstdio>
+// The main menu's report command: the question, and the report written beside the working file.
 
+#include <cstring>
+
+#include "frame/common_services.h"
 #include "report/report_command.h"
+#include "report/report_file.h"
+#include "report/report_messages.h"
+#include "toolkit/toolkit.h"
 
 namespace quentaro::report {
 
-void WriteAlertReport(const store::AlertList& /*alerts*/, const std::string& /*workingFileName*/) {}
+bool withDescriptions = false;
 
-int RunReportCommand(const std::string& /*fileName*/, bool /*withDescriptions*/) {
-  std::fputs("quentaro: the report is not built yet\n", stderr);
-  return 1;
+namespace {
+
+// The busy box stands left of the middle, a few rows above the key-help line.
+constexpr int kBusyBoxRowsAboveBottom = 5;
+constexpr int kBusyBoxCol = 5;
+
+// The question's list shows its two items in two rows.
+constexpr int kQuestionRows = 2;
+constexpr int kQuestionFlags = toolkit::kListEscape | toolkit::kListEnter | toolkit::kListF10;
+
+// Keeps the screen below as it was: its item list is saved and its portal made current again.
+class SavedScreenState {
+ public:
+  SavedScreenState() : listSaved_(toolkit::PushItemList() == 1), portal_(toolkit::GetCurrentPortal()) {}
+  ~SavedScreenState() {
+    toolkit::SelectPortal(portal_);
+    if (listSaved_) toolkit::PopItemList();
+  }
+  SavedScreenState(const SavedScreenState&) = delete;
+  SavedScreenState& operator=(const SavedScreenState&) = delete;
+
+  bool listSaved() const { return listSaved_; }
+
+ private:
+  bool listSaved_;
+  int portal_;
+};
+
+int AnswerOf(int action, const toolkit::Item* cursor) {
+  if ((action & toolkit::kListF10) != 0) {
+    withDescriptions = true;
+    return 1;
+  }
+  if ((action & toolkit::kListEnter) != 0) {
+    withDescriptions = false;
+    const bool onNo = cursor != nullptr && cursor->text == toolkit::ToolkitText(kNoText);
+    return onNo ? 0 : 1;
+  }
+  return 0;  // Escape, or a list that could not be shown
+}
+
+}  // namespace
+
+int AskReportKind() {
+  frame::ShowKeyHelp(kKeyHelpMenus);
+  const SavedScreenState saved;
+  if (!saved.listSaved()) {
+    toolkit::ShowToolkitError(toolkit::kErrItemListStack);
+    return 0;
+  }
+  toolkit::BeginItemList();
+  toolkit::AppendItem(toolkit::ToolkitText(kNoText), nullptr, -2, -2);
+  toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(kYesText), nullptr, -2, -2);
+  const char* title = toolkit::ToolkitText(kReportQuestionTitle);
+  const int action =
+      toolkit::RunList(kReportQuestionTitle, frame::menuRow, frame::menuCol, kQuestionRows,
+                       static_cast<int>(std::strlen(title)), kQuestionFlags, &cursor);
+  const int answer = AnswerOf(action, cursor);
+  toolkit::FreeItemList();
+  return answer;
+}
+
+void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName) {
+  const std::string reportFileName = ReportFileName(workingFileName);
+  ReportFile file = OpenReportFile(reportFileName);
+  if (!file) {
+    frame::ShowErrorBox(kCannotWriteReport, kErrorTitle);
+    return;
+  }
+  if (AskReportKind() == 0) return;  // the file is closed, and stays empty
+
+  toolkit::ShowBusyBox(frame::screenRows - kBusyBoxRowsAboveBottom, kBusyBoxCol);
+  const int written = WriteReportFile(std::move(file), alerts, reportFileName, withDescriptions);
+  toolkit::HideBusyBox();
+  if (written != 0) frame::ShowErrorBox(kCannotWriteReport, kErrorTitle);
 }
 
 }  // namespace quentaro::report

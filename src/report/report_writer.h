@@ -1,0 +1,73 @@
+#pragma once
+// The writer of the plain-text alert report: one formatted write per line, every line end
+// "\r\n", every label the text of a message (messages::GetMessage), every layout fixed here.
+//
+// The same writer serves the main menu's report command and the batch command, so that both
+// give the same bytes for the same definitions. It reads the records and changes none of them.
+//
+// A write that fails is remembered: the writer goes on to the end (the report is written as far
+// as it can be) and failed() tells the caller, who shows the failure once.
+
+#include <cstdio>
+
+#include "store/alert_model.h"
+
+namespace quentaro::report {
+
+class AlertReportWriter {
+ public:
+  // Writes to file (opened for binary writing; not owned, not closed). withDescriptions: coded
+  // values are followed by the texts that name them.
+  AlertReportWriter(std::FILE* file, bool descriptions)
+      : file_(file), withDescriptions_(descriptions) {}
+
+  // The whole report: the heading line with reportFileName, then every definition of the list
+  // from its head, numbered from 1. Returns 0 when every write succeeded, else 1.
+  int WriteReport(const store::AlertList& alerts, const char* reportFileName);
+
+  // The heading line: message 19 and the report file's name.
+  void WriteHeading(const char* reportFileName);
+
+  // One definition block, headed by message 214 and its number.
+  void WriteDefinition(const store::AlertEntry& entry, int number);
+
+  // The sections of a definition block.
+  void WriteProductSet(const store::ProductSetId& set);
+  void WriteHardwareProduct(const store::ProductIdentifier& identifier);
+  void WriteSoftwareProduct(const store::ProductIdentifier& identifier);
+  void WriteGenericAlertData(const store::GenericAlertData& data);
+  // A definition without its X'93' record writes the heading and an empty run.
+  void WriteProbableCauses(const store::ProbableCauseList* causes);
+  // key: X'94', X'95', X'96' or X'97'; writes nothing when the body does not hold that block.
+  void WriteCauseSubvector(const store::AlertBody& body, store::Byte key);
+  void WriteCodePointList(const store::CodePointList& list);
+  void WriteDetailedDataChain(const store::DetailedDataElement* first);
+  void WriteDetailedData(const store::DetailedDataSubvector& subvector);
+  void WriteSelfDefiningText(const store::SelfDefiningText& text);
+  void WriteFeBlock(const store::FeBlock& block);
+  void WriteHierarchy(const store::HierarchySubvector& hierarchy);
+
+  // Whether any write so far has failed.
+  bool failed() const { return failed_; }
+
+ private:
+#if defined(__GNUC__)
+  __attribute__((format(printf, 2, 3)))
+#endif
+  void Print(const char* format, ...);
+
+  // A run of code points, at most ten to a line, each line begun by lineBreak; closed by "\r\n".
+  void WriteCodePointRun(const store::CodePoint* codePoints, int count, const char* lineBreak);
+  void WriteProductIndexElement(const store::ProductIndexElement& element);
+  void WriteDataElement(const store::DetailedDataElement& element);
+  void WriteElementData(const store::DetailedDataElement& element);
+  // The data of an X'FE' entry (level 0) or sub-entry (level 1) in its data format.
+  void WriteFeData(store::Byte dataFormat, const store::FeData& data, int dataLength, int level);
+  void WriteHierarchyList(const store::HierarchyList& list, bool names);
+
+  std::FILE* file_;
+  bool withDescriptions_;
+  bool failed_ = false;
+};
+
+}  // namespace quentaro::report

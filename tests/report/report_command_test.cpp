@@ -1,0 +1,375 @@
+// The menu's report command on the memory screen with scripted keys, and the batch command in
+// process and as the program: the question, the error boxes, the batch command's lines and exit
+// codes, and the same bytes from both ways.
+
+#include <sys/wait.h>
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "frame/common_services.h"
+#include "frame/frame_test_support.h"
+#include "messages/message_files.h"
+#include "report/report_command.h"
+#include "report/report_file.h"
+#include "report/report_messages.h"
+#include "report/report_writer.h"
+#include "report_fixtures.h"
+#include "store/alert_file.h"
+#include "store/check_command.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::report {
+namespace {
+
+using frame::testing::AllSeen;
+using frame::testing::Exited;
+using frame::testing::FirstShowing;
+using frame::testing::ObservedDisplay;
+using frame::testing::Script;
+using frame::testing::ScriptName;
+
+// What the report file holds for the list, headed by its name: the writer's bytes.
+std::string ReportBytes(const store::AlertList& list, const std::string& reportFileName,
+                        bool descriptions) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = ::open_memstream(&buffer, &size);
+  AlertReportWriter writer(memory, descriptions);
+  writer.WriteReport(list, reportFileName.c_str());
+  std::fclose(memory);
+  std::string bytes(buffer, size);
+  std::free(buffer);
+  return bytes;
+}
+
+std::string Text(int number) { return messages::GetMessage(number); }
+
+// The toolkit on the memory screen with the built message files, and a scratch directory with
+// the fixtures' definitions in memory.
+class ReportCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::UseBuiltMessages();
+    toolkit::ToolkitEnvironment environment;
+    environment.display = &display_;
+    environment.lookupMessage = &messages::GetMessage;
+    environment.runFile = "";
+    environment.helpFile = "";
+    environment.errorFile = "";
+    environment.clock = [] { return std::time_t{0}; };
+    environment.exitProcess = [](int code) { throw Exited{code}; };
+    toolkit::ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    ASSERT_TRUE(toolkit::ToolkitRunning());
+    frame::StartCommonScreen();
+    testing::BuildFixtureList(alerts_);
+    withDescriptions = false;
+  }
+
+  void TearDown() override {
+    frame::CloseCommonWindows();
+    toolkit::ToolkitEnd();
+    toolkit::ReleaseAllItemLists();
+  }
+
+  // Runs the menu's command with the keys; every key must be used.
+  void RunCommand(const store::AlertList& alerts, const std::string& workingFileName,
+                  const Script& keys) {
+    frame::testing::QueueKeys(display_.screen(), keys);
+    ASSERT_NO_THROW(WriteAlertReport(alerts, workingFileName))
+        << "the program ended during " << ScriptName(keys) << "\n"
+        << AllSeen(display_.seen());
+    EXPECT_EQ(display_.screen().pendingEvents(), 0u)
+        << "keys left over from " << ScriptName(keys) << "\n"
+        << AllSeen(display_.seen());
+  }
+
+  std::string working() const { return scratch_ / "ALERTS.adf"; }
+  std::string report() const { return scratch_ / "ALERTS.rpt"; }
+
+  ObservedDisplay display_;
+  testing::ScratchDirectory scratch_;
+  store::AlertList alerts_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The question.
+
+enum class Written { kNothing, kPlain, kDescriptions };
+
+struct QuestionCase {
+  const char* name;
+  Script keys;
+  Written written;
+};
+
+void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.name; }
+
+class ReportQuestionTest : public ReportCommandTest,
+                           public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(ReportQuestionTest, WritesTheReportAsAnswered) {
+  const QuestionCase& c = GetParam();
+  testing::WriteBytes(report(), "an earlier report\r\n");
+  RunCommand(alerts_, working(), c.keys);
+
+  const std::string bytes = testing::ReadBytes(report());
+  switch (c.written) {
+    case Written::kNothing:
+      EXPECT_EQ(bytes, "") << ScriptName(c.keys) << " wrote\n" << testing::Visible(bytes);
+      break;
+    case Written::kPlain:
+      EXPECT_EQ(bytes, ReportBytes(alerts_, report(), false)) << ScriptName(c.keys);
+      EXPECT_FALSE(withDescriptions);
+      break;
+    case Written::kDescriptions:
+      EXPECT_EQ(bytes, ReportBytes(alerts_, report(), true)) << ScriptName(c.keys);
+      EXPECT_TRUE(withDescriptions);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ReportQuestionTest,
+    ::testing::Values(
+        QuestionCase{"EscapeWritesNothing", {toolkit::kKeyEscape}, Written::kNothing},
+        QuestionCase{"EnterOnNoWritesNothing", {toolkit::kKeyUp, toolkit::kKeyEnter},
+                     Written::kNothing},
+        QuestionCase{"EnterOnYesWritesThePlainReport", {toolkit::kKeyEnter}, Written::kPlain},
+        QuestionCase{"BackToYesAndEnterWritesThePlainReport",
+                     {toolkit::kKeyUp, toolkit::kKeyDown, toolkit::kKeyEnter}, Written::kPlain},
+        QuestionCase{"F10OnYesWritesDescriptions", {toolkit::kKeyF10}, Written::kDescriptions},
+        QuestionCase{"F10OnNoWritesDescriptions", {toolkit::kKeyUp, toolkit::kKeyF10},
+                     Written::kDescriptions}),
+    frame::testing::CaseName());
+
+TEST_F(ReportCommandTest, TheQuestionShowsNoAndYesUnderItsTitle) {
+  RunCommand(alerts_, working(), {toolkit::kKeyEscape});
+  ASSERT_EQ(display_.seen().size(), 1u);
+  const std::string& screen = display_.seen()[0];
+  const int title = FirstShowing(display_.seen(), Text(kReportQuestionTitle));
+  EXPECT_EQ(title, 0) << screen;
+  const std::size_t no = screen.find("\u2551 " + Text(kNoText) + " ");
+  const std::size_t yes = screen.find("\u2551 " + Text(kYesText) + " ");
+  ASSERT_NE(no, std::string::npos) << screen;
+  ASSERT_NE(yes, std::string::npos) << screen;
+  EXPECT_LT(no, yes) << "No comes first\n" << screen;
+  EXPECT_NE(screen.find(Text(97)), std::string::npos) << "the key-help line\n" << screen;
+}
+
+TEST_F(ReportCommandTest, EnterAfterF10WritesPlainAgain) {
+  RunCommand(alerts_, working(), {toolkit::kKeyF10});
+  EXPECT_TRUE(withDescriptions);
+  RunCommand(alerts_, working(), {toolkit::kKeyEnter});
+  EXPECT_FALSE(withDescriptions);
+  EXPECT_EQ(testing::ReadBytes(report()), ReportBytes(alerts_, report(), false));
+}
+
+TEST_F(ReportCommandTest, TheReportIsNamedBesideTheWorkingFile) {
+  RunCommand(alerts_, working(), {toolkit::kKeyEnter});
+  const std::string bytes = testing::ReadBytes(report());
+  EXPECT_EQ(bytes.rfind(Text(19) + "  " + report() + "\r\n", 0), 0u) << testing::Visible(bytes.substr(0, 200));
+  EXPECT_FALSE(testing::FileExists(working())) << "the working file is not touched";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures: a box with message 213 titled by message 86.
+
+TEST_F(ReportCommandTest, AReportThatCannotBeCreatedShowsTheErrorBoxAndAsksNothing) {
+  RunCommand(alerts_, scratch_ / "no-such-directory/ALERTS.adf", {toolkit::kKeyEnter});
+  ASSERT_EQ(display_.seen().size(), 1u) << AllSeen(display_.seen());
+  EXPECT_EQ(FirstShowing(display_.seen(), Text(kCannotWriteReport)), 0) << AllSeen(display_.seen());
+  EXPECT_EQ(FirstShowing(display_.seen(), Text(kErrorTitle)), 0);
+  EXPECT_EQ(FirstShowing(display_.seen(), Text(kReportQuestionTitle)), -1);
+}
+
+TEST_F(ReportCommandTest, AFailedWriteShowsTheErrorBoxAfterTheFileIsClosed) {
+  std::filesystem::create_symlink("/dev/full", report());
+  RunCommand(alerts_, working(), {toolkit::kKeyEnter, toolkit::kKeyEnter});
+  const std::vector<std::string>& seen = display_.seen();
+  ASSERT_EQ(seen.size(), 2u) << AllSeen(seen);
+  EXPECT_EQ(FirstShowing(seen, Text(kReportQuestionTitle)), 0) << AllSeen(seen);
+  EXPECT_EQ(FirstShowing(seen, Text(kCannotWriteReport)), 1) << AllSeen(seen);
+  EXPECT_EQ(seen[1].find(toolkit::ToolkitText(0x800D)), std::string::npos)
+      << "the busy box is gone before the error box\n"
+      << seen[1];
+}
+
+TEST_F(ReportCommandTest, ADeclinedReportOnAFullDeviceShowsNothing) {
+  std::filesystem::create_symlink("/dev/full", report());
+  RunCommand(alerts_, working(), {toolkit::kKeyEscape});
+  EXPECT_EQ(FirstShowing(display_.seen(), Text(kCannotWriteReport)), -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The batch command.
+
+// What a run of the batch command printed.
+struct BatchRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+BatchRun RunBatch(const std::string& fileName, bool descriptions) {
+  char* outBuffer = nullptr;
+  char* errBuffer = nullptr;
+  std::size_t outSize = 0;
+  std::size_t errSize = 0;
+  std::FILE* out = ::open_memstream(&outBuffer, &outSize);
+  std::FILE* err = ::open_memstream(&errBuffer, &errSize);
+  BatchRun run;
+  run.code = RunReportCommand(fileName, descriptions, out, err);
+  std::fclose(out);
+  std::fclose(err);
+  run.out.assign(outBuffer, outSize);
+  run.err.assign(errBuffer, errSize);
+  std::free(outBuffer);
+  std::free(errBuffer);
+  return run;
+}
+
+TEST_F(ReportCommandTest, TheBatchCommandWritesTheMenusBytes) {
+  testing::WriteDefinitionFile(working(), alerts_);
+  const std::string definitions = testing::ReadBytes(working());
+  // The definitions as the batch command sees them: read back from the file.
+  store::AlertList read;
+  {
+    std::FILE* in = std::fopen(working().c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(store::ReadAlertFile(in, read, nullptr, nullptr), 0);
+    std::fclose(in);
+  }
+  for (const bool descriptions : {false, true}) {
+    RunCommand(read, working(), {descriptions ? toolkit::kKeyF10 : toolkit::kKeyEnter});
+    const std::string menu = testing::ReadBytes(report());
+    std::filesystem::remove(report());
+
+    const BatchRun run = RunBatch(working(), descriptions);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, report() + "\n");
+    EXPECT_EQ(run.err, "");
+    const std::string batch = testing::ReadBytes(report());
+    EXPECT_FALSE(batch.empty());
+    EXPECT_EQ(batch, menu) << (descriptions ? "with descriptions" : "plain");
+    EXPECT_EQ(testing::ReadBytes(working()), definitions) << "the definition file is kept";
+  }
+}
+
+enum class Setup { kNone, kNotDefinitions, kTruncated, kReportIsDirectory, kReportOnFullDevice };
+
+struct BatchFailureCase {
+  const char* name;
+  Setup setup;
+  int message;          // whose text the line holds
+  const char* subject;  // the file the line names: "definitions" or "report"
+  const char* reason;   // what else the line says
+};
+
+void PrintTo(const BatchFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class BatchFailureTest : public ReportCommandTest,
+                         public ::testing::WithParamInterface<BatchFailureCase> {};
+
+TEST_P(BatchFailureTest, PrintsOneLineAndEndsWithOne) {
+  const BatchFailureCase& c = GetParam();
+  switch (c.setup) {
+    case Setup::kNone:
+      break;
+    case Setup::kNotDefinitions:
+      testing::WriteBytes(working(), "Just a text file.\n");
+      break;
+    case Setup::kTruncated: {
+      testing::WriteDefinitionFile(working(), alerts_);
+      const std::string bytes = testing::ReadBytes(working());
+      testing::WriteBytes(working(), bytes.substr(0, bytes.size() / 2));
+      break;
+    }
+    case Setup::kReportIsDirectory:
+      testing::WriteDefinitionFile(working(), alerts_);
+      std::filesystem::create_directory(report());
+      break;
+    case Setup::kReportOnFullDevice:
+      testing::WriteDefinitionFile(working(), alerts_);
+      std::filesystem::create_symlink("/dev/full", report());
+      break;
+  }
+  const std::string before = testing::ReadBytes(working());
+
+  const BatchRun run = RunBatch(working(), false);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  const std::string subject = std::string(c.subject) == "report" ? report() : working();
+  const std::string text = c.message == store::kCannotOpenMessage && Text(c.message).empty()
+                               ? std::string("File cannot be opened")
+                               : Text(c.message);
+  EXPECT_EQ(run.err.rfind("quentaro: " + subject + ": " + text, 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(testing::ReadBytes(working()), before) << "the definition file is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, BatchFailureTest,
+    ::testing::Values(
+        BatchFailureCase{"MissingFile", Setup::kNone, store::kCannotOpenMessage, "definitions",
+                         "No such file"},
+        BatchFailureCase{"NotADefinitionFile", Setup::kNotDefinitions, store::kSignatureMessage,
+                         "definitions", "at byte offset 0"},
+        BatchFailureCase{"TruncatedFile", Setup::kTruncated, store::kMalformedFileMessage,
+                         "definitions", "at byte offset"},
+        BatchFailureCase{"ReportCannotBeCreated", Setup::kReportIsDirectory, kCannotWriteReport,
+                         "report", "Is a directory"},
+        BatchFailureCase{"ReportCannotBeWritten", Setup::kReportOnFullDevice, kCannotWriteReport,
+                         "report", "No space left"}),
+    frame::testing::CaseName());
+
+TEST_F(ReportCommandTest, TheBatchCommandRefusesToWriteWithoutItsMessageFile) {
+  testing::WriteDefinitionFile(working(), alerts_);
+  messages::CloseMessageFiles();
+  const BatchRun run = RunBatch(working(), false);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("dorakmsg.msg"), std::string::npos) << run.err;
+  EXPECT_FALSE(testing::FileExists(report()));
+}
+
+TEST_F(ReportCommandTest, AnEmptyDefinitionFileGivesTheHeadingOnly) {
+  store::AlertList none;
+  testing::WriteDefinitionFile(working(), none);
+  const BatchRun run = RunBatch(working(), false);
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(testing::ReadBytes(report()), Text(19) + "  " + report() + "\r\n");
+}
+
+// The program itself: main opens the message file and passes the options on.
+TEST_F(ReportCommandTest, TheProgramWritesTheSameReportAndExitCodes) {
+  testing::WriteDefinitionFile(working(), alerts_);
+  const BatchRun inProcess = RunBatch(working(), true);
+  ASSERT_EQ(inProcess.code, 0) << inProcess.err;
+  const std::string expected = testing::ReadBytes(report());
+  std::filesystem::remove(report());
+
+  const std::string errPath = scratch_ / "stderr.txt";
+  const std::string command = std::string("'") + QUENTARO_PROGRAM + "' --report --descriptions '" +
+                              working() + "' >/dev/null 2>'" + errPath + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << testing::ReadBytes(errPath);
+  EXPECT_EQ(testing::ReadBytes(report()), expected);
+
+  const std::string missing = std::string("'") + QUENTARO_PROGRAM + "' --report '" +
+                              (scratch_ / "missing.adf") + "' >/dev/null 2>'" + errPath + "'";
+  const int failed = std::system(missing.c_str());
+  ASSERT_TRUE(WIFEXITED(failed));
+  EXPECT_EQ(WEXITSTATUS(failed), 1);
+  EXPECT_NE(testing::ReadBytes(errPath).find("missing.adf"), std::string::npos)
+      << testing::ReadBytes(errPath);
+}
+
+}  // namespace
+}  // namespace quentaro::report
