@@ -130,7 +130,9 @@ bool LoadDefinitions(Session& session) {
 bool CreateWorkingFile(Session& session) {
   session.definitionFile.reset(std::fopen(session.workingFileName.c_str(), "wb"));
   if (session.definitionFile) return true;
-  if (!session.unnamedRun) ShowErrorBox(kMsgWorkingFileNotCreated, kMsgErrorTitle);
+  // A run without a name cannot go on without its default file either; it says so rather than
+  // ending without a word.
+  ShowErrorBox(kMsgWorkingFileNotCreated, kMsgErrorTitle);
   return false;
 }
 

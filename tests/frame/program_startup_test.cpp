@@ -234,12 +234,14 @@ TEST_F(StartupTest, WorkingFileThatCannotBeCreatedEndsWithMessage108) {
   EXPECT_EQ(Disk(), before);
 }
 
-TEST_F(StartupTest, DefaultFileThatCannotBeCreatedEndsWithoutAMessage) {
+TEST_F(StartupTest, DefaultFileThatCannotBeCreatedEndsWithMessage108) {
   fs::create_directory(Work("untitled.adf"));
   const DiskState before = Disk();
-  const testing::RunResult result = Run(std::nullopt, {});
-  ExpectOrderlyEnd(result, {});
-  EXPECT_TRUE(result.seen.empty()) << "no key was read\n" << result.Screens();
+  const Script script = {kEnter};
+  const testing::RunResult result = Run(std::nullopt, script);
+  ExpectOrderlyEnd(result, script);
+  ASSERT_EQ(result.seen.size(), 1u);
+  EXPECT_TRUE(Shows(result.seen[0], "The working file cannot be created.")) << result.seen[0];
   EXPECT_EQ(Disk(), before);
 }
 

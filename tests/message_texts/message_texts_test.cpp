@@ -78,7 +78,8 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
       {"title line", {28, 31, 32}},
       {"header line", {19, 45, 122, 14}},
       {"error and input boxes", {1, 86, 88, 92, 57, 230}},
-      {"start-up and reading", {108, 110, 95, 96}},
+      {"start-up and reading", {108, 110, 95, 96, 255}},
+      {"batch commands", {250}},
       {"main menu", {25, 23, 24, 215}},
       {"leaving and saving", {17, 16, 15, 20, 209, 237, 4, 89, 90, 234, 235, 91, 87}},
       {"key-help line", {97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 187}},
@@ -114,7 +115,8 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
         kToolkit + 0x009, kToolkit + 0x00D, kToolkit + 0x00E, kToolkit + 0x04F, kToolkit + 0x050,
         kToolkit + 0x051, kToolkit + 0x052, kToolkit + 0x053, kToolkit + 0x054, kToolkit + 0x058,
         kToolkit + 0x079, kToolkit + 0x0C6, kToolkit + 0x0C7, kToolkit + 0x109, kToolkit + 0x10F,
-        kToolkit + 0x162, kToolkit + 0x185, kToolkit + 0x1C4}},
+        kToolkit + 0x162, kToolkit + 0x185, kToolkit + 0x1C4, kToolkit + 0x300, kToolkit + 0x301,
+        kToolkit + 0x302, kToolkit + 0x303, kToolkit + 0x3F0}},
   };
   return screens;
 }
