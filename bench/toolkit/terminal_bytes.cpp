@@ -3,15 +3,19 @@
 // Drives the real terminal backend on a pseudo-terminal (TERM=xterm-256color, 80 x 25, UTF-8) and
 // counts what reaches the terminal for: the first paint of a full screen (for scale), one step of
 // the bar in a 10-row list of 78-column items (two rows change), and one character typed into a
-// form field (one cell and the cursor). The list and form engines make exactly these cell changes
-// through the Display interface; the benchmark makes them directly. It prints figures and asserts
-// nothing.
+// form field (one cell and the cursor). Each is measured twice: with those cell changes made
+// directly (the backend alone), and with the toolkit's own list (RunList) and form (RunForm)
+// running on the terminal and fed keys (the whole way from a key to the terminal). It prints
+// figures and asserts nothing.
 
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <ctime>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +23,8 @@
 #include <vector>
 
 #include "toolkit/backends/terminal_display.h"
+#include "toolkit/forms.h"
+#include "toolkit/toolkit.h"
 
 namespace {
 
@@ -124,6 +130,92 @@ void Print(const char* what, const Figures& figures, std::size_t steps, const ch
               figures.min, figures.max, steps, unit);
 }
 
+// The terminal, seen by the toolkit: every call goes to the real terminal backend, but each time
+// the toolkit waits for a key it first counts what the previous key's work wrote to the terminal
+// and then gets the next key of the script.
+class CountingDisplay final : public Display {
+ public:
+  CountingDisplay(Display& terminal, PseudoTerminal& pty) : terminal_(terminal), pty_(pty) {}
+
+  int rows() const override { return terminal_.rows(); }
+  int cols() const override { return terminal_.cols(); }
+  Cell cell(int row, int col) const override { return terminal_.cell(row, col); }
+  void SetCell(int row, int col, Cell cell) override { terminal_.SetCell(row, col, cell); }
+  void SetCursor(int row, int col, bool visible) override { terminal_.SetCursor(row, col, visible); }
+  void Refresh() override { terminal_.Refresh(); }
+  void Beep() override { terminal_.Beep(); }
+  std::uint16_t DefineSequence(const char* bytes) override { return terminal_.DefineSequence(bytes); }
+  InputEvent ReadInput(int /*timeoutMs*/) override {
+    counts_.push_back(pty_.CountOutput());
+    if (script_.empty()) return InputEvent{};
+    const InputEvent event = script_.front();
+    script_.pop_front();
+    return event;
+  }
+
+  void PushKey(Key key) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::kKey;
+    event.key = PhysicalKey{key, 0, 0};
+    script_.push_back(event);
+  }
+  void PushText(const std::string& text) {
+    for (const char ch : text) {
+      InputEvent event;
+      event.kind = InputEvent::Kind::kCharacter;
+      event.character = static_cast<std::uint8_t>(ch);
+      script_.push_back(event);
+    }
+  }
+  // The counts taken since the last call: element 0 is the screen's first paint, element k the
+  // work of the k-th key.
+  std::vector<std::size_t> TakeCounts() { return std::exchange(counts_, {}); }
+
+ private:
+  Display& terminal_;
+  PseudoTerminal& pty_;
+  std::deque<InputEvent> script_;
+  std::vector<std::size_t> counts_;
+};
+
+const char* NoText(int /*number*/) { return ""; }
+std::time_t FixedClock() { return 0; }
+
+// The bar of RunList walks down a 10-row list of 78-column items; returns the bytes of each step.
+std::vector<std::size_t> MeasureRunList(CountingDisplay& display) {
+  PushItemList();
+  BeginItemList();
+  for (int n = 1; n <= 10; ++n) AppendItem(ItemText(n).c_str(), nullptr);
+  for (int step = 0; step < 9; ++step) display.PushKey(Key::kDown);
+  display.PushKey(Key::kEscape);
+  Item* cur = nullptr;
+  RunList(-1, 0, 0, 10, 78, 0x0011, &cur);
+  FreeItemList();
+  PopItemList();
+  std::vector<std::size_t> counts = display.TakeCounts();
+  counts.erase(counts.begin());  // the list's first paint
+  return counts;
+}
+
+// Characters typed into a 30-column text field of a form; returns the bytes of each character.
+std::vector<std::size_t> MeasureRunForm(CountingDisplay& display, const std::string& text) {
+  std::array<char, 31> buffer{};
+  PushItemList();
+  BeginItemList();
+  AppendTextField(0, 1, 30, 0x84, buffer.data(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-",
+                           0, 0, -2, -2);
+  display.PushText(text);
+  display.PushKey(Key::kEnter);
+  display.PushKey(Key::kEscape);
+  RunForm(-1, 8, 20, 5, 40, 3, 38, 0, 0, 0, 0);
+  FreeFormFields();
+  PopItemList();
+  std::vector<std::size_t> counts = display.TakeCounts();
+  counts.erase(counts.begin());  // the form's first paint
+  counts.resize(text.size());    // Enter and Escape end the editing and the form
+  return counts;
+}
+
 }  // namespace
 
 int main() {
@@ -179,12 +271,30 @@ int main() {
   display->Refresh();
   const std::size_t idle = pty.CountOutput();
 
+  // The same keys through the toolkit's own list and form.
+  CountingDisplay counting(*display, pty);
+  ToolkitEnvironment environment;
+  environment.display = &counting;
+  environment.lookupMessage = &NoText;
+  environment.runFile = "";
+  environment.helpFile = "";
+  environment.errorFile = "";
+  environment.clock = &FixedClock;
+  ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+  counting.TakeCounts();
+  const std::vector<std::size_t> listSteps = MeasureRunList(counting);
+  const std::vector<std::size_t> formTyping = MeasureRunForm(counting, text);
+  ToolkitEnd();
+
   std::printf("bench_terminal_bytes: TERM=xterm-256color, %d x %d, UTF-8\n", kCols, kRows);
   std::printf("  %-40s %7zu bytes\n", "start-up (blank screen)", start);
   std::printf("  %-40s %7zu bytes\n", "full screen paint (for scale)", fullPaint);
   Print("list bar, one step (two rows of 78)", Summarise(barSteps), barSteps.size(), "steps");
   Print("form field, one typed character", Summarise(typed), typed.size(), "characters");
   std::printf("  %-40s %7zu bytes\n", "refresh without changes", idle);
+  std::printf("  through the toolkit (RunList, RunForm):\n");
+  Print("list bar, one step", Summarise(listSteps), listSteps.size(), "steps");
+  Print("form field, one typed character", Summarise(formTyping), formTyping.size(), "characters");
   std::printf("  aim: a step within the two changed rows plus cursor movement (a few hundred bytes),"
               " never a repaint\n");
   return 0;
