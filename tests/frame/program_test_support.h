@@ -113,8 +113,10 @@ class ProgramTest : public ::testing::Test {
   // reading the keys of script.
   RunResult Run(const std::optional<std::string>& name, const Script& script,
                 const MainMenuCommands& commands = {}, DiskOperations disk = {}) {
-    ObservedDisplay display;
-    QueueKeys(display.screen(), script);
+    toolkit::MemoryDisplay display;
+    display.KeepScreensAtKeyReads();
+    display.KeepScreensAtRefreshes();
+    QueueKeys(display, script);
     ProgramEnvironment environment;
     environment.toolkit.display = &display;
     environment.toolkit.runFile = "";
@@ -130,9 +132,9 @@ class ProgramTest : public ::testing::Test {
       result.exitCode = exited.code;
       result.endedByToolkit = true;
     }
-    result.seen = display.seen();
-    result.refreshed = display.refreshed();
-    result.keysLeft = display.screen().pendingEvents();
+    result.seen = ScreenTexts(display.screensAtKeyReads());
+    result.refreshed = ScreenTexts(display.screensAtRefreshes());
+    result.keysLeft = display.pendingEvents();
     return result;
   }
 
