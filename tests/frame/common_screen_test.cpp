@@ -1,6 +1,5 @@
 // The common windows, the error box, the confirmation and the input-error box on the memory
 // screen, with texts of the tests' own.
-#include <ctime>
 #include <map>
 #include <string>
 
@@ -14,7 +13,6 @@ namespace {
 
 using testing::PrintTo;
 
-using testing::Exited;
 using testing::In;
 using testing::Script;
 using testing::Shows;
@@ -64,15 +62,7 @@ class CommonScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     display_.KeepScreensAtKeyReads();
-    toolkit::ToolkitEnvironment environment;
-    environment.display = &display_;
-    environment.lookupMessage = &FixtureText;
-    environment.runFile = "";
-    environment.helpFile = "";
-    environment.errorFile = "";
-    environment.clock = [] { return std::time_t{0}; };
-    environment.exitProcess = [](int code) { throw Exited{code}; };
-    toolkit::ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    test_support::StartToolkit(test_support::MemoryScreenEnvironment(display_, &FixtureText));
     ASSERT_TRUE(toolkit::ToolkitRunning());
     StartCommonScreen();
   }
@@ -103,14 +93,7 @@ TEST_F(CommonScreenTest, GeometryFollowsTheScreen) {
 
 TEST(CommonScreenGeometry, FollowsAScreenOfAnotherSize) {
   toolkit::MemoryDisplay display(30, 100);
-  toolkit::ToolkitEnvironment environment;
-  environment.display = &display;
-  environment.lookupMessage = &FixtureText;
-  environment.runFile = "";
-  environment.helpFile = "";
-  environment.errorFile = "";
-  environment.exitProcess = [](int code) { throw Exited{code}; };
-  toolkit::ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+  test_support::StartToolkit(test_support::MemoryScreenEnvironment(display, &FixtureText));
   StartCommonScreen();
   EXPECT_EQ(screenRows, 30);
   EXPECT_EQ(screenCols, 100);

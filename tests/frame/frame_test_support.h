@@ -10,16 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_toolkit.h"
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::frame::testing {
 
-// Thrown by the toolkit's exit function in the tests: the program would have ended here.
-struct Exited {
-  int code;
-};
+using test_support::Exited;
 
 // The screens a memory display kept (at its key reads or refreshes) as text: UTF-8, trailing
 // blanks cut, in the order they were kept.

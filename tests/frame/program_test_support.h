@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -118,12 +117,7 @@ class ProgramTest : public ::testing::Test {
     display.KeepScreensAtRefreshes();
     QueueKeys(display, script);
     ProgramEnvironment environment;
-    environment.toolkit.display = &display;
-    environment.toolkit.runFile = "";
-    environment.toolkit.helpFile = "";
-    environment.toolkit.errorFile = "";
-    environment.toolkit.clock = [] { return std::time_t{0}; };
-    environment.toolkit.exitProcess = [](int code) { throw Exited{code}; };
+    environment.toolkit = test_support::MemoryScreenEnvironment(display);
     environment.disk = std::move(disk);
     RunResult result;
     try {

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -28,7 +27,6 @@ namespace quentaro::report {
 namespace {
 
 using frame::testing::AllSeen;
-using frame::testing::Exited;
 using frame::testing::FirstShowing;
 using frame::testing::Script;
 using frame::testing::ScriptName;
@@ -56,15 +54,8 @@ class ReportCommandTest : public ::testing::Test {
   void SetUp() override {
     testing::UseBuiltMessages();
     display_.KeepScreensAtKeyReads();
-    toolkit::ToolkitEnvironment environment;
-    environment.display = &display_;
-    environment.lookupMessage = &messages::GetMessage;
-    environment.runFile = "";
-    environment.helpFile = "";
-    environment.errorFile = "";
-    environment.clock = [] { return std::time_t{0}; };
-    environment.exitProcess = [](int code) { throw Exited{code}; };
-    toolkit::ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    test_support::StartToolkit(
+        test_support::MemoryScreenEnvironment(display_, &messages::GetMessage));
     ASSERT_TRUE(toolkit::ToolkitRunning());
     frame::StartCommonScreen();
     testing::BuildFixtureList(alerts_);

@@ -5,23 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "editor_steps.h"
+#include "support/memory_toolkit.h"
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::toolkit::testing {
-
-// Thrown by the toolkit's exit function: the program would have ended.
-struct Exited {
-  int code;
-};
 
 // A screen kept at a key read as the form tests look at it: every row's code page 437 bytes
 // followed by a line feed (for failure messages), and whether those bytes contain text.
@@ -81,15 +76,7 @@ class FormsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     display_.KeepScreensAtKeyReads();
-    ToolkitEnvironment environment;
-    environment.display = &display_;
-    environment.lookupMessage = &FixtureText;
-    environment.runFile = "";
-    environment.helpFile = "";
-    environment.errorFile = "";
-    environment.clock = [] { return std::time_t{0}; };
-    environment.exitProcess = [](int code) { throw Exited{code}; };
-    ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    test_support::StartToolkit(test_support::MemoryScreenEnvironment(display_, &FixtureText));
     ASSERT_TRUE(ToolkitRunning());
     ASSERT_EQ(PushItemList(), 1);
     BeginItemList();

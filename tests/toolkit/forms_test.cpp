@@ -11,7 +11,6 @@ namespace quentaro::toolkit {
 namespace {
 
 using testing::AllRows;
-using testing::Exited;
 using testing::FormsFixture;
 using testing::In;
 using testing::LogicalKeyName;

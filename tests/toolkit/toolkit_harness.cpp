@@ -212,15 +212,11 @@ void ToolkitTest::Start(int rows, int cols) {
   ToolkitEnd();
   display_ = std::make_unique<MemoryDisplay>(rows, cols);
   display_->KeepScreensAtKeyReads();
-  ToolkitEnvironment environment;
-  environment.display = display_.get();
-  environment.lookupMessage = &FixtureText;
-  environment.runFile = "";
+  ToolkitEnvironment environment = test_support::MemoryScreenEnvironment(*display_, &FixtureText);
   environment.helpFile = helpFile_;
   environment.errorFile = errorFile_;
   environment.clock = &FixedClock;
-  environment.exitProcess = [](int code) { throw Exited{code}; };
-  ToolkitInit(28, 31, 32, 0, &Hook, std::move(environment));
+  test_support::StartToolkit(std::move(environment), &Hook);
 }
 
 void ToolkitTest::TearDown() {

@@ -13,14 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_toolkit.h"
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::toolkit::testing {
 
-struct Exited {
-  int code;
-};
+using test_support::Exited;
 
 // The screen as text, one line per row, box bytes drawn as + - = | and arrows as ^ v.
 std::string Readable(const ScreenImage& screen);

@@ -51,13 +51,7 @@ TEST_F(StartUp, TitleTextsThatDoNotFitTheTitleLineAreReported) {
     display->KeepScreensAtKeyReads();
     display->PushKey(Key::kEscape);  // closes the notice
     MemoryDisplay* shown = display.get();
-    ToolkitEnvironment environment;
-    environment.display = shown;
-    environment.lookupMessage = &FixtureText;
-    environment.runFile = "";
-    environment.helpFile = "";
-    environment.errorFile = "";
-    ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    test_support::StartToolkit(test_support::MemoryScreenEnvironment(*shown, &FixtureText));
     EXPECT_EQ(AnySeenShows(*shown, "The title is too long for the title line."), c.reported)
         << c.title << " / " << c.subtitle;
     // Each text is cut to 36 bytes on the title line.
@@ -93,14 +87,11 @@ TEST(StartUpFailure, AMissingToolkitMessageFileEndsWithExitCodeOne) {
   static int hookCode = -1;
   hookCode = -1;
   MemoryDisplay display;
-  ToolkitEnvironment environment;
-  environment.display = &display;
-  environment.runFile = "";
-  environment.exitProcess = [](int code) { throw Exited{code}; };
   ::testing::internal::CaptureStdout();
   int code = -1;
   try {
-    ToolkitInit(28, 31, 32, 0, [](int c) { hookCode = c; }, std::move(environment));
+    test_support::StartToolkit(test_support::MemoryScreenEnvironment(display),
+                               [](int c) { hookCode = c; });
   } catch (const Exited& exited) {
     code = exited.code;
   }
@@ -121,15 +112,12 @@ TEST(StartUpFailure, ARunTimeFileThatCannotBeUsedEndsWithExitCodeOne) {
   const std::string runFile = (scratch / "$RUN.OVL").string();
   std::ofstream(runFile) << "this line is no setting\n";
   MemoryDisplay display;
-  ToolkitEnvironment environment;
-  environment.display = &display;
-  environment.lookupMessage = &FixtureText;
+  ToolkitEnvironment environment = test_support::MemoryScreenEnvironment(display, &FixtureText);
   environment.runFile = runFile;
-  environment.exitProcess = [](int code) { throw Exited{code}; };
   ::testing::internal::CaptureStdout();
   int code = -1;
   try {
-    ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    test_support::StartToolkit(std::move(environment));
   } catch (const Exited& exited) {
     code = exited.code;
   }
