@@ -8,6 +8,5 @@ target_sources(quentaro_toolkit PRIVATE
   popup_editor.cpp
   run_form.cpp
   text_field.cpp
-  text_steps.cpp
   yes_no_field.cpp
 )

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "toolkit/allowed_characters.h"
-#include "toolkit/text_steps.h"
+#include "toolkit/string_steps.h"
 
 namespace quentaro::toolkit {
 

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/text_steps.h"
+#include "toolkit/string_steps.h"
 
 namespace quentaro::toolkit {
 

@@ -7,11 +7,14 @@
 // directly before a text's terminating zero counts as a character of one byte, so no step ever
 // reads past the terminator.
 //
-// Texts are NUL-terminated code page 437 bytes. None of these functions allocates.
+// Texts are NUL-terminated code page 437 bytes, except for the editors' steps at the end, which
+// walk a std::string. None of these functions allocates.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace quentaro::toolkit {
 
@@ -66,5 +69,21 @@ std::uint8_t CollatingWeight(std::uint8_t ch);
 
 // Whether text begins with prefix, comparing through the collating table.
 bool StartsWithCollated(const char* text, const char* prefix);
+
+// The editors' steps. An editor takes the lead-byte test as a plain function, so that it can be
+// used (and tested) without a running toolkit; forms hand it CharByteCount.
+
+// 2 when lead starts a two-byte character, else 1.
+using ByteCountOf = int (*)(std::uint8_t lead);
+
+// Every character one byte: the table of this platform.
+int SingleByteCount(std::uint8_t lead);
+
+// The position after the character at pos (never beyond the end of text).
+std::size_t NextCharAt(const std::string& text, std::size_t pos, ByteCountOf byteCount);
+
+// The position of the character before pos (0 when pos is 0). The text is walked from its start,
+// because a trail byte cannot be told from a lead byte on its own.
+std::size_t PrevCharAt(const std::string& text, std::size_t pos, ByteCountOf byteCount);
 
 }  // namespace quentaro::toolkit

@@ -1,6 +1,5 @@
 // The common windows, the error box, the confirmation and the input-error box on the memory
 // screen, with texts of the tests' own.
-#include <ctime>
 #include <map>
 #include <string>
 
@@ -14,9 +13,7 @@ namespace {
 
 using testing::PrintTo;
 
-using testing::Exited;
 using testing::In;
-using testing::ObservedDisplay;
 using testing::Script;
 using testing::Shows;
 
@@ -64,15 +61,8 @@ const char* FixtureText(int number) {
 class CommonScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    toolkit::ToolkitEnvironment environment;
-    environment.display = &display_;
-    environment.lookupMessage = &FixtureText;
-    environment.runFile = "";
-    environment.helpFile = "";
-    environment.errorFile = "";
-    environment.clock = [] { return std::time_t{0}; };
-    environment.exitProcess = [](int code) { throw Exited{code}; };
-    toolkit::ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    display_.KeepScreensAtKeyReads();
+    test_support::StartToolkit(test_support::MemoryScreenEnvironment(display_, &FixtureText));
     ASSERT_TRUE(toolkit::ToolkitRunning());
     StartCommonScreen();
   }
@@ -82,12 +72,16 @@ class CommonScreenTest : public ::testing::Test {
     toolkit::ToolkitEnd();
   }
 
-  void Keys(const Script& script) { testing::QueueKeys(display_.screen(), script); }
-  std::string Row(int row) { return display_.screen().RowBytes(row); }
-  std::string Screen() { return display_.screen().ScreenText(); }
-  std::size_t KeysLeft() { return display_.screen().pendingEvents(); }
+  void Keys(const Script& script) { testing::QueueKeys(display_, script); }
+  std::string Row(int row) { return display_.RowBytes(row); }
+  std::string Screen() { return display_.ScreenText(); }
+  std::size_t KeysLeft() { return display_.pendingEvents(); }
+  // The screens shown before each key, in order.
+  std::vector<std::string> Seen() const {
+    return testing::ScreenTexts(display_.screensAtKeyReads());
+  }
 
-  ObservedDisplay display_;
+  toolkit::MemoryDisplay display_;
 };
 
 TEST_F(CommonScreenTest, GeometryFollowsTheScreen) {
@@ -98,22 +92,15 @@ TEST_F(CommonScreenTest, GeometryFollowsTheScreen) {
 }
 
 TEST(CommonScreenGeometry, FollowsAScreenOfAnotherSize) {
-  ObservedDisplay display(30, 100);
-  toolkit::ToolkitEnvironment environment;
-  environment.display = &display;
-  environment.lookupMessage = &FixtureText;
-  environment.runFile = "";
-  environment.helpFile = "";
-  environment.errorFile = "";
-  environment.exitProcess = [](int code) { throw Exited{code}; };
-  toolkit::ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+  toolkit::MemoryDisplay display(30, 100);
+  test_support::StartToolkit(test_support::MemoryScreenEnvironment(display, &FixtureText));
   StartCommonScreen();
   EXPECT_EQ(screenRows, 30);
   EXPECT_EQ(screenCols, 100);
   EXPECT_EQ(menuRow, 18);
   EXPECT_EQ(menuCol, 50);
   ShowKeyHelp(kKeyHelpEscape);
-  EXPECT_EQ(display.screen().RowBytes(29).substr(0, 16), " Keys:  Esc=Back");
+  EXPECT_EQ(display.RowBytes(29).substr(0, 16), " Keys:  Esc=Back");
   CloseCommonWindows();
   toolkit::ToolkitEnd();
 }
@@ -216,8 +203,8 @@ TEST_F(CommonScreenTest, ErrorBoxWaitsForOneKeyAndGivesTheScreenBack) {
   Keys({"x", toolkit::kKeyEnter});
   ShowErrorBox("The file cannot be created.", "Error");
   EXPECT_EQ(KeysLeft(), 1u) << "one key only";
-  ASSERT_EQ(display_.seen().size(), 1u);
-  const std::string& shown = display_.seen()[0];
+  ASSERT_EQ(Seen().size(), 1u);
+  const std::string shown = Seen()[0];
   EXPECT_TRUE(Shows(shown, "Error")) << shown;
   EXPECT_TRUE(Shows(shown, "The file cannot be created.")) << shown;
   EXPECT_TRUE(Shows(shown, "Press any key to continue.")) << shown;
@@ -232,8 +219,8 @@ TEST_F(CommonScreenTest, ErrorBoxIsAsWideAsItsLongerLine) {
   for (const Case& c : {Case{"Short", 30}, Case{"A text that is longer than the key line.", 44}}) {
     Keys({toolkit::kKeyEnter});
     ShowErrorBox(c.text, "Error");
-    ASSERT_FALSE(display_.seen().empty());
-    const std::string& shown = display_.seen().back();
+    ASSERT_FALSE(Seen().empty());
+    const std::string shown = Seen().back();
     // Row 10 of the screen is the box's top frame line: its corners are w columns apart.
     std::size_t start = 0;
     for (int row = 0; row < 10; ++row) start = shown.find('\n', start) + 1;
@@ -279,8 +266,8 @@ TEST_P(ConfirmPromptTest, AnswersOneOnlyForYes) {
   Keys(GetParam().keys);
   EXPECT_EQ(ConfirmPrompt(6), GetParam().answer) << testing::ScriptName(GetParam().keys);
   EXPECT_EQ(KeysLeft(), 0u);
-  ASSERT_FALSE(display_.seen().empty());
-  const std::string& first = display_.seen().front();
+  ASSERT_FALSE(Seen().empty());
+  const std::string first = Seen().front();
   EXPECT_TRUE(Shows(first, "Delete it?")) << first;
   EXPECT_LT(first.find("No"), first.find("Yes")) << "No comes first\n" << first;
   EXPECT_TRUE(Shows(first, "Keys:  Esc=Back Enter=OK F1=Help Arrows")) << first;

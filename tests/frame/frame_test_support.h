@@ -1,7 +1,7 @@
 #pragma once
-// What the frame's tests share: a memory screen that keeps a copy of itself each time a key is
-// read (so a test can look at what the operator saw before each key), key scripts written with
-// the keys' names, and a way to find the texts shown.
+// What the frame's tests share: the texts of the screens a memory display kept each time a key
+// was read (so a test can look at what the operator saw before each key), key scripts written
+// with the keys' names, and a way to find the texts shown.
 
 #include <gtest/gtest.h>
 
@@ -10,49 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_toolkit.h"
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::frame::testing {
 
-// Thrown by the toolkit's exit function in the tests: the program would have ended here.
-struct Exited {
-  int code;
-};
+using test_support::Exited;
 
-// The memory screen, and what it showed whenever a key was read.
-class ObservedDisplay final : public toolkit::Display {
- public:
-  ObservedDisplay(int rows = 25, int cols = 80) : screen_(rows, cols) {}
-
-  int rows() const override { return screen_.rows(); }
-  int cols() const override { return screen_.cols(); }
-  toolkit::Cell cell(int row, int col) const override { return screen_.cell(row, col); }
-  void SetCell(int row, int col, toolkit::Cell c) override { screen_.SetCell(row, col, c); }
-  void SetCursor(int row, int col, bool visible) override { screen_.SetCursor(row, col, visible); }
-  void Refresh() override {
-    screen_.Refresh();
-    refreshed_.push_back(screen_.ScreenText());
-  }
-  void Beep() override { screen_.Beep(); }
-  std::uint16_t DefineSequence(const char* bytes) override { return screen_.DefineSequence(bytes); }
-  toolkit::InputEvent ReadInput(int timeoutMs) override {
-    if (screen_.pendingEvents() > 0) seen_.push_back(screen_.ScreenText());
-    return screen_.ReadInput(timeoutMs);
-  }
-
-  toolkit::MemoryDisplay& screen() { return screen_; }
-  // The screens shown before each key of the script, in order (UTF-8, trailing blanks cut).
-  const std::vector<std::string>& seen() const { return seen_; }
-  // The screens brought to the terminal, in order, also those no key was read on (the busy box).
-  const std::vector<std::string>& refreshed() const { return refreshed_; }
-
- private:
-  toolkit::MemoryDisplay screen_;
-  std::vector<std::string> seen_;
-  std::vector<std::string> refreshed_;
-};
+// The screens a memory display kept (at its key reads or refreshes) as text: UTF-8, trailing
+// blanks cut, in the order they were kept.
+inline std::vector<std::string> ScreenTexts(const std::vector<toolkit::ScreenImage>& screens) {
+  std::vector<std::string> texts;
+  for (const toolkit::ScreenImage& screen : screens) texts.push_back(screen.ScreenText());
+  return texts;
+}
 
 // The name of a logical key, so that failures print keys, not numbers.
 inline std::string KeyName(int key) {

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -113,15 +112,12 @@ class ProgramTest : public ::testing::Test {
   // reading the keys of script.
   RunResult Run(const std::optional<std::string>& name, const Script& script,
                 const MainMenuCommands& commands = {}, DiskOperations disk = {}) {
-    ObservedDisplay display;
-    QueueKeys(display.screen(), script);
+    toolkit::MemoryDisplay display;
+    display.KeepScreensAtKeyReads();
+    display.KeepScreensAtRefreshes();
+    QueueKeys(display, script);
     ProgramEnvironment environment;
-    environment.toolkit.display = &display;
-    environment.toolkit.runFile = "";
-    environment.toolkit.helpFile = "";
-    environment.toolkit.errorFile = "";
-    environment.toolkit.clock = [] { return std::time_t{0}; };
-    environment.toolkit.exitProcess = [](int code) { throw Exited{code}; };
+    environment.toolkit = test_support::MemoryScreenEnvironment(display);
     environment.disk = std::move(disk);
     RunResult result;
     try {
@@ -130,9 +126,9 @@ class ProgramTest : public ::testing::Test {
       result.exitCode = exited.code;
       result.endedByToolkit = true;
     }
-    result.seen = display.seen();
-    result.refreshed = display.refreshed();
-    result.keysLeft = display.screen().pendingEvents();
+    result.seen = ScreenTexts(display.screensAtKeyReads());
+    result.refreshed = ScreenTexts(display.screensAtRefreshes());
+    result.keysLeft = display.pendingEvents();
     return result;
   }
 

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -28,9 +27,7 @@ namespace quentaro::report {
 namespace {
 
 using frame::testing::AllSeen;
-using frame::testing::Exited;
 using frame::testing::FirstShowing;
-using frame::testing::ObservedDisplay;
 using frame::testing::Script;
 using frame::testing::ScriptName;
 
@@ -56,15 +53,9 @@ class ReportCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::UseBuiltMessages();
-    toolkit::ToolkitEnvironment environment;
-    environment.display = &display_;
-    environment.lookupMessage = &messages::GetMessage;
-    environment.runFile = "";
-    environment.helpFile = "";
-    environment.errorFile = "";
-    environment.clock = [] { return std::time_t{0}; };
-    environment.exitProcess = [](int code) { throw Exited{code}; };
-    toolkit::ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    display_.KeepScreensAtKeyReads();
+    test_support::StartToolkit(
+        test_support::MemoryScreenEnvironment(display_, &messages::GetMessage));
     ASSERT_TRUE(toolkit::ToolkitRunning());
     frame::StartCommonScreen();
     testing::BuildFixtureList(alerts_);
@@ -80,19 +71,24 @@ class ReportCommandTest : public ::testing::Test {
   // Runs the menu's command with the keys; every key must be used.
   void RunCommand(const store::AlertList& alerts, const std::string& workingFileName,
                   const Script& keys) {
-    frame::testing::QueueKeys(display_.screen(), keys);
+    frame::testing::QueueKeys(display_, keys);
     ASSERT_NO_THROW(WriteAlertReport(alerts, workingFileName))
         << "the program ended during " << ScriptName(keys) << "\n"
-        << AllSeen(display_.seen());
-    EXPECT_EQ(display_.screen().pendingEvents(), 0u)
+        << AllSeen(Seen());
+    EXPECT_EQ(display_.pendingEvents(), 0u)
         << "keys left over from " << ScriptName(keys) << "\n"
-        << AllSeen(display_.seen());
+        << AllSeen(Seen());
   }
 
   std::string working() const { return scratch_ / "ALERTS.adf"; }
   std::string report() const { return scratch_ / "ALERTS.rpt"; }
 
-  ObservedDisplay display_;
+  // The screens shown before each key, in order.
+  std::vector<std::string> Seen() const {
+    return frame::testing::ScreenTexts(display_.screensAtKeyReads());
+  }
+
+  toolkit::MemoryDisplay display_;
   testing::ScratchDirectory scratch_;
   store::AlertList alerts_;
 };
@@ -150,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReportCommandTest, TheQuestionShowsNoAndYesUnderItsTitle) {
   RunCommand(alerts_, working(), {toolkit::kKeyEscape});
-  ASSERT_EQ(display_.seen().size(), 1u);
-  const std::string& screen = display_.seen()[0];
-  const int title = FirstShowing(display_.seen(), Text(kReportQuestionTitle));
+  ASSERT_EQ(Seen().size(), 1u);
+  const std::string screen = Seen()[0];
+  const int title = FirstShowing(Seen(), Text(kReportQuestionTitle));
   EXPECT_EQ(title, 0) << screen;
   const std::size_t no = screen.find("\u2551 " + Text(kNoText) + " ");
   const std::size_t yes = screen.find("\u2551 " + Text(kYesText) + " ");
@@ -182,16 +178,16 @@ TEST_F(ReportCommandTest, TheReportIsNamedBesideTheWorkingFile) {
 
 TEST_F(ReportCommandTest, AReportThatCannotBeCreatedShowsTheErrorBoxAndAsksNothing) {
   RunCommand(alerts_, scratch_ / "no-such-directory/ALERTS.adf", {toolkit::kKeyEnter});
-  ASSERT_EQ(display_.seen().size(), 1u) << AllSeen(display_.seen());
-  EXPECT_EQ(FirstShowing(display_.seen(), Text(kCannotWriteReport)), 0) << AllSeen(display_.seen());
-  EXPECT_EQ(FirstShowing(display_.seen(), Text(kErrorTitle)), 0);
-  EXPECT_EQ(FirstShowing(display_.seen(), Text(kReportQuestionTitle)), -1);
+  ASSERT_EQ(Seen().size(), 1u) << AllSeen(Seen());
+  EXPECT_EQ(FirstShowing(Seen(), Text(kCannotWriteReport)), 0) << AllSeen(Seen());
+  EXPECT_EQ(FirstShowing(Seen(), Text(kErrorTitle)), 0);
+  EXPECT_EQ(FirstShowing(Seen(), Text(kReportQuestionTitle)), -1);
 }
 
 TEST_F(ReportCommandTest, AFailedWriteShowsTheErrorBoxAfterTheFileIsClosed) {
   std::filesystem::create_symlink("/dev/full", report());
   RunCommand(alerts_, working(), {toolkit::kKeyEnter, toolkit::kKeyEnter});
-  const std::vector<std::string>& seen = display_.seen();
+  const std::vector<std::string> seen = Seen();
   ASSERT_EQ(seen.size(), 2u) << AllSeen(seen);
   EXPECT_EQ(FirstShowing(seen, Text(kReportQuestionTitle)), 0) << AllSeen(seen);
   EXPECT_EQ(FirstShowing(seen, Text(kCannotWriteReport)), 1) << AllSeen(seen);
@@ -203,7 +199,7 @@ TEST_F(ReportCommandTest, AFailedWriteShowsTheErrorBoxAfterTheFileIsClosed) {
 TEST_F(ReportCommandTest, ADeclinedReportOnAFullDeviceShowsNothing) {
   std::filesystem::create_symlink("/dev/full", report());
   RunCommand(alerts_, working(), {toolkit::kKeyEscape});
-  EXPECT_EQ(FirstShowing(display_.seen(), Text(kCannotWriteReport)), -1);
+  EXPECT_EQ(FirstShowing(Seen(), Text(kCannotWriteReport)), -1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,31 +2,14 @@
 // executable (build/share/quentaro next to build/bin) through the message library.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "messages/message_files.h"
+#include "support/memory_toolkit.h"
 #include "toolkit/numbered_texts.h"
 #include "toolkit_harness.h"
 
 namespace quentaro::toolkit::testing {
 namespace {
 
-class BuiltFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    messages::SetLoadDirectory(self.c_str());
-    messages::ConfigureMessageFiles(1, nullptr, 256);
-    ToolkitEnvironment environment;
-    environment.display = &display_;
-    environment.runFile = "";
-    environment.exitProcess = [](int code) { throw Exited{code}; };
-    ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
-  }
-  void TearDown() override { ToolkitEnd(); }
-
-  MemoryDisplay display_;
-};
+using BuiltFiles = test_support::BuiltFilesToolkitTest;
 
 TEST_F(BuiltFiles, EveryToolkitErrorHasAText) {
   ASSERT_TRUE(ToolkitRunning());

@@ -14,7 +14,7 @@ TEST_F(ColourSchemes, TheTwentyFirstPushIsRefusedWithItsMessage) {
   EXPECT_EQ(CurrentColourScheme(), 3);
   Keys({"Esc"});  // closes the message box
   EXPECT_EQ(PushColourScheme(1), -1);
-  EXPECT_TRUE(display_->Saw("Too many colour schemes saved.")) << Screen();
+  EXPECT_TRUE(Saw("Too many colour schemes saved.")) << Screen();
   EXPECT_EQ(CurrentColourScheme(), 3) << "the scheme stays";
   EXPECT_EQ(SavedColourSchemeCount(), kColourSchemeStackSize);
   for (int i = kColourSchemeStackSize - 1; i >= 0; --i) {
@@ -26,7 +26,7 @@ TEST_F(ColourSchemes, TheTwentyFirstPushIsRefusedWithItsMessage) {
 TEST_F(ColourSchemes, PoppingAnEmptyStackShowsItsMessage) {
   Keys({"Enter"});
   EXPECT_EQ(PopColourScheme(), -1);
-  EXPECT_TRUE(display_->Saw("No colour scheme to restore."));
+  EXPECT_TRUE(Saw("No colour scheme to restore."));
   EXPECT_EQ(CurrentColourScheme(), 0);
   EXPECT_EQ(Row(12), "") << "the box is closed again";
 }

@@ -2,34 +2,16 @@
 // set, and every toolkit message they use.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "form_test_support.h"
-#include "messages/message_files.h"
+#include "support/memory_toolkit.h"
 
 namespace quentaro::toolkit {
 namespace {
 
-using testing::Exited;
-
-class FormBuiltFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    messages::SetLoadDirectory(self.c_str());
-    messages::ConfigureMessageFiles(1, nullptr, 256);
-    ToolkitEnvironment environment;
-    environment.display = &display_;
-    environment.runFile = "";
-    environment.exitProcess = [](int code) { throw Exited{code}; };
-    ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
-  }
-  void TearDown() override { ToolkitEnd(); }
-
-  MemoryDisplay display_;
-};
+using FormBuiltFiles = test_support::BuiltFilesToolkitTest;
 
 TEST_F(FormBuiltFiles, HelpHoldsEveryContextOfForms) {
   ASSERT_TRUE(ToolkitRunning());

@@ -10,8 +10,10 @@
 namespace quentaro::toolkit {
 namespace {
 
+using testing::AllRows;
 using testing::FormsFixture;
 using testing::In;
+using testing::Shows;
 
 constexpr int kTop = 4;
 constexpr int kLeft = 10;
@@ -20,8 +22,8 @@ int RunPlainForm(int askIfChanged = 0, int keyFlags = 0, const FormKeyRoutine& k
   return RunForm(-1, kTop, kLeft, 10, 50, 8, 48, askIfChanged, 0, 0, keyFlags, keyRoutine);
 }
 
-std::string FieldText(const testing::ObservedDisplay::Screen& screen, int row, int col, int width) {
-  return screen.rows[static_cast<std::size_t>(kTop + 1 + row)].substr(
+std::string FieldText(const ScreenImage& screen, int row, int col, int width) {
+  return screen.RowBytes(kTop + 1 + row).substr(
       static_cast<std::size_t>(kLeft + 1 + col), static_cast<std::size_t>(width));
 }
 
@@ -98,7 +100,7 @@ TEST_F(ChoiceFields, FieldShowsTheChoiceOfItsValueAsWideAsTheList) {
   EXPECT_EQ(shown->width, 9);
   Keys({kKeyEscape});
   RunPlainForm();
-  EXPECT_EQ(FieldText(LastSeen(), 0, 1, 9), "Device   ") << LastSeen().Text();
+  EXPECT_EQ(FieldText(LastSeen(), 0, 1, 9), "Device   ") << AllRows(LastSeen());
   EXPECT_EQ(FieldText(LastSeen(), 1, 1, 9), "         ") << "no choice has the value 7";
   FreeChoiceList(list);
 }
@@ -147,8 +149,8 @@ TEST_F(ChoiceFields, PopupIsTitledAndPlacedByTheList) {
   Keys({kKeyEnter, kKeyEscape, kKeyEscape});
   RunPlainForm();
   const auto& menu = Seen()[1];
-  EXPECT_TRUE(menu.Shows("Product code")) << menu.Text();
-  EXPECT_TRUE(menu.Shows("Software")) << menu.Text();
+  EXPECT_TRUE(Shows(menu, "Product code")) << AllRows(menu);
+  EXPECT_TRUE(Shows(menu, "Software")) << AllRows(menu);
 }
 
 TEST_F(ChoiceFields, ListIsReleasedOnceWhicheverComesFirst) {
@@ -212,7 +214,7 @@ TEST_P(YesNoField, EditsInPlace) {
   EXPECT_EQ(value, c.valueAfter);
   EXPECT_EQ(Beeps() - beepsBefore, c.beeps);
   bool asked = false;
-  for (const auto& screen : Seen()) asked = asked || screen.Shows("Back to the stored answer?");
+  for (const auto& screen : Seen()) asked = asked || Shows(screen, "Back to the stored answer?");
   EXPECT_EQ(asked, c.askedBack);
 }
 

@@ -1,73 +1,29 @@
 #pragma once
 // A running toolkit on a memory screen for the form tests: scripted keys, texts of our own, and
-// a copy of the screen each time the toolkit waits for a key, so a test can look at what the
-// operator saw before each key.
+// the screen the memory display keeps each time the toolkit waits for a key, so a test can look
+// at what the operator saw before each key.
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "editor_steps.h"
+#include "support/memory_toolkit.h"
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::toolkit::testing {
 
-// Thrown by the toolkit's exit function: the program would have ended.
-struct Exited {
-  int code;
-};
-
-// The memory screen, and a copy of it whenever a key is read.
-class ObservedDisplay final : public Display {
- public:
-  int rows() const override { return screen_.rows(); }
-  int cols() const override { return screen_.cols(); }
-  Cell cell(int row, int col) const override { return screen_.cell(row, col); }
-  void SetCell(int row, int col, Cell c) override { screen_.SetCell(row, col, c); }
-  void SetCursor(int row, int col, bool visible) override { screen_.SetCursor(row, col, visible); }
-  void Refresh() override { screen_.Refresh(); }
-  void Beep() override { screen_.Beep(); }
-  std::uint16_t DefineSequence(const char* bytes) override { return screen_.DefineSequence(bytes); }
-  InputEvent ReadInput(int timeoutMs) override {
-    if (screen_.pendingEvents() > 0) seen_.push_back(Snapshot());
-    return screen_.ReadInput(timeoutMs);
-  }
-
-  MemoryDisplay& screen() { return screen_; }
-
-  struct Screen {
-    std::vector<std::string> rows;
-    std::vector<std::vector<std::uint8_t>> attributes;
-    // The whole screen with line feeds, for failure messages.
-    std::string Text() const {
-      std::string text;
-      for (const auto& row : rows) text += row + "\n";
-      return text;
-    }
-    bool Shows(const std::string& text) const { return Text().find(text) != std::string::npos; }
-  };
-  // The screens seen before each key, in order.
-  const std::vector<Screen>& seen() const { return seen_; }
-
- private:
-  Screen Snapshot() const {
-    Screen shot;
-    for (int row = 0; row < screen_.rows(); ++row) {
-      shot.rows.push_back(screen_.RowBytes(row));
-      shot.attributes.push_back(screen_.RowAttributes(row));
-    }
-    return shot;
-  }
-
-  MemoryDisplay screen_;
-  std::vector<Screen> seen_;
-};
+// A screen kept at a key read as the form tests look at it: every row's code page 437 bytes
+// followed by a line feed (for failure messages), and whether those bytes contain text.
+inline std::string AllRows(const ScreenImage& screen) { return screen.ScreenBytes() + "\n"; }
+inline bool Shows(const ScreenImage& screen, const std::string& text) {
+  return AllRows(screen).find(text) != std::string::npos;
+}
 
 // The texts the tests give the toolkit and the fields.
 inline const std::map<int, std::string>& FixtureTexts() {
@@ -119,15 +75,8 @@ struct In {
 class FormsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ToolkitEnvironment environment;
-    environment.display = &display_;
-    environment.lookupMessage = &FixtureText;
-    environment.runFile = "";
-    environment.helpFile = "";
-    environment.errorFile = "";
-    environment.clock = [] { return std::time_t{0}; };
-    environment.exitProcess = [](int code) { throw Exited{code}; };
-    ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    display_.KeepScreensAtKeyReads();
+    test_support::StartToolkit(test_support::MemoryScreenEnvironment(display_, &FixtureText));
     ASSERT_TRUE(ToolkitRunning());
     ASSERT_EQ(PushItemList(), 1);
     BeginItemList();
@@ -146,7 +95,7 @@ class FormsFixture : public ::testing::Test {
     static const KeyTable table = KeyTable::Defaults();
     for (const In& step : steps) {
       if (step.key < 0) {
-        display_.screen().PushText(step.text);
+        display_.PushText(step.text);
         continue;
       }
       const std::vector<PhysicalKey> bound = table.KeysOf(step.key);
@@ -154,23 +103,24 @@ class FormsFixture : public ::testing::Test {
       InputEvent event;
       event.kind = InputEvent::Kind::kKey;
       event.key = bound.front();
-      display_.screen().PushEvent(event);
+      display_.PushEvent(event);
     }
   }
 
   // Every queued key was read.
   void ExpectScriptUsedUp() {
-    EXPECT_EQ(display_.screen().pendingEvents(), 0u) << "keys left unread";
+    EXPECT_EQ(display_.pendingEvents(), 0u) << "keys left unread";
   }
 
-  const std::vector<ObservedDisplay::Screen>& Seen() const { return display_.seen(); }
-  const ObservedDisplay::Screen& LastSeen() const { return display_.seen().back(); }
-  int Beeps() { return display_.screen().beepCount(); }
+  // The screens seen before each key, in order.
+  const std::vector<ScreenImage>& Seen() const { return display_.screensAtKeyReads(); }
+  const ScreenImage& LastSeen() const { return display_.screensAtKeyReads().back(); }
+  int Beeps() { return display_.beepCount(); }
 
   // The attribute byte of highlight (the current field) in the normal scheme.
   static std::uint8_t Highlight() { return SchemeAttribute(0, kAttrHighlight); }
 
-  ObservedDisplay display_;
+  MemoryDisplay display_;
 };
 
 }  // namespace quentaro::toolkit::testing

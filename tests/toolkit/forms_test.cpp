@@ -10,10 +10,11 @@
 namespace quentaro::toolkit {
 namespace {
 
-using testing::Exited;
+using testing::AllRows;
 using testing::FormsFixture;
 using testing::In;
 using testing::LogicalKeyName;
+using testing::Shows;
 
 // Every form of these tests: no title, at (kTop, kLeft), framed, so field (r, c) is on the screen
 // at (kTop + 1 + r, kLeft + 1 + c).
@@ -28,14 +29,13 @@ int RunPlainForm(int askIfChanged = 0, int alwaysAsk = 0, int keyFlags = 0,
                  alwaysAsk, 0, keyFlags, keyRoutine);
 }
 
-std::string FieldText(const testing::ObservedDisplay::Screen& screen, int row, int col, int width) {
-  return screen.rows[static_cast<std::size_t>(kTop + 1 + row)].substr(
+std::string FieldText(const ScreenImage& screen, int row, int col, int width) {
+  return screen.RowBytes(kTop + 1 + row).substr(
       static_cast<std::size_t>(kLeft + 1 + col), static_cast<std::size_t>(width));
 }
 
-std::uint8_t FieldAttr(const testing::ObservedDisplay::Screen& screen, int row, int col) {
-  return screen.attributes[static_cast<std::size_t>(kTop + 1 + row)]
-                          [static_cast<std::size_t>(kLeft + 1 + col)];
+std::uint8_t FieldAttr(const ScreenImage& screen, int row, int col) {
+  return screen.cell(kTop + 1 + row, kLeft + 1 + col).attr;
 }
 
 class Forms : public FormsFixture {};
@@ -47,10 +47,10 @@ TEST_F(Forms, LabelsOnlyEndWithEscapeAndReturnZero) {
   EXPECT_EQ(RunPlainForm(16, 0, kFormEndsOnF10), 0);
   ExpectScriptUsedUp();
   const auto& screen = LastSeen();
-  EXPECT_EQ(FieldText(screen, 0, 1, 11), "First label") << screen.Text();
-  EXPECT_EQ(FieldText(screen, 2, 1, 12), "Second label") << screen.Text();
+  EXPECT_EQ(FieldText(screen, 0, 1, 11), "First label") << AllRows(screen);
+  EXPECT_EQ(FieldText(screen, 2, 1, 12), "Second label") << AllRows(screen);
   // A form without a stop has the single frame.
-  EXPECT_EQ(static_cast<std::uint8_t>(screen.rows[kTop][kLeft]), 0xDA) << screen.Text();
+  EXPECT_EQ(screen.cell(kTop, kLeft).ch, 0xDA) << AllRows(screen);
 }
 
 TEST_F(Forms, FormWithAStopHasTheDoubleFrameAndHighlightsTheCurrentField) {
@@ -60,7 +60,7 @@ TEST_F(Forms, FormWithAStopHasTheDoubleFrameAndHighlightsTheCurrentField) {
   Keys({kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 0);
   const auto& screen = LastSeen();
-  EXPECT_EQ(static_cast<std::uint8_t>(screen.rows[kTop][kLeft]), 0xC9) << screen.Text();
+  EXPECT_EQ(screen.cell(kTop, kLeft).ch, 0xC9) << AllRows(screen);
   EXPECT_EQ(FieldText(screen, 0, 10, 8), "ABC     ");
   EXPECT_EQ(FieldAttr(screen, 0, 10), Highlight());
   EXPECT_NE(FieldAttr(screen, 0, 1), Highlight()) << "labels are never current";
@@ -94,7 +94,7 @@ TEST_P(FormEscape, ResultAndQuestion) {
   EXPECT_EQ(RunPlainForm(c.askIfChanged, c.alwaysAsk), c.result);
   ExpectScriptUsedUp();
   bool asked = false;
-  for (const auto& screen : Seen()) asked = asked || screen.Shows("Keep the changes?");
+  for (const auto& screen : Seen()) asked = asked || Shows(screen, "Keep the changes?");
   EXPECT_EQ(asked, c.asked);
   EXPECT_STREQ(text, c.textAfter);
 }
@@ -182,7 +182,7 @@ TEST_F(Forms, EnterStartsEditingAtTheEndAndEnterAgainMovesToTheNextStop) {
   EXPECT_STREQ(first, "ABE");
   EXPECT_STREQ(second, "CDF");
   // Before the last Escape the first field is current again.
-  EXPECT_EQ(FieldAttr(LastSeen(), 0, 1), Highlight()) << LastSeen().Text();
+  EXPECT_EQ(FieldAttr(LastSeen(), 0, 1), Highlight()) << AllRows(LastSeen());
   EXPECT_NE(FieldAttr(LastSeen(), 2, 1), Highlight());
 }
 
@@ -228,7 +228,7 @@ TEST_F(Forms, TextLongerThanItsFieldShowsItsStartAndTheMark) {
   AppendTextField(0, 1, 10, 0x84, text, "A..Z", 0, 0, -2, -2);
   Keys({kKeyEscape});
   RunPlainForm();
-  EXPECT_EQ(FieldText(LastSeen(), 0, 1, 10), "ABCDEF ...") << LastSeen().Text();
+  EXPECT_EQ(FieldText(LastSeen(), 0, 1, 10), "ABCDEF ...") << AllRows(LastSeen());
 }
 
 TEST_F(Forms, EnterAndEnterOnATextLongerThanItsFieldKeepsItWhole) {
@@ -270,7 +270,7 @@ TEST_P(TextFieldQuestions, F7AndEscapeAskToGoBack) {
   ExpectScriptUsedUp();
   EXPECT_STREQ(text, c.textAfter);
   bool asked = false;
-  for (const auto& screen : Seen()) asked = asked || screen.Shows("Back to the field's text?");
+  for (const auto& screen : Seen()) asked = asked || Shows(screen, "Back to the field's text?");
   EXPECT_EQ(asked, c.asked);
 }
 
@@ -358,7 +358,7 @@ TEST_F(Forms, NeighboursFollowTheListOrderSkipLabelsAndWrap) {
       if (FieldAttr(screen, rowOf[f], 1) == Highlight()) current += static_cast<char>('A' + f);
     }
     EXPECT_EQ(current, moves[i].current) << "after key " << i << " " << LogicalKeyName(moves[i].key)
-                                         << "\n" << screen.Text();
+                                         << "\n" << AllRows(screen);
   }
 }
 
@@ -372,7 +372,7 @@ TEST_F(Forms, NeighboursSetByTheCallerAreKept) {
   fa->down = fc;  // as a grid: the field below, not the next one
   Keys({kKeyDown, kKeyEscape});
   RunPlainForm();
-  EXPECT_EQ(FieldAttr(LastSeen(), 1, 1), Highlight()) << LastSeen().Text();
+  EXPECT_EQ(FieldAttr(LastSeen(), 1, 1), Highlight()) << AllRows(LastSeen());
   EXPECT_EQ(fa->right->data, b) << "the pointers left null were filled from the list order";
 }
 
@@ -420,7 +420,7 @@ TEST_F(Forms, EditRoutineResultsAreDispatched) {
     EXPECT_NE(custom->flags & kFieldChanged, 0) << "a reported change marks the field";
     if (c.key >= 0) {
       const auto& screen = Seen()[seenBefore + 1];
-      EXPECT_EQ(FieldAttr(screen, 1, 1) == Highlight(), c.secondCurrent) << screen.Text();
+      EXPECT_EQ(FieldAttr(screen, 1, 1) == Highlight(), c.secondCurrent) << AllRows(screen);
     }
   }
 }
@@ -441,7 +441,7 @@ TEST_F(Forms, KeysWithoutTheirActionBitAndUnhandledKeys) {
   ExpectScriptUsedUp();
   EXPECT_EQ(calls, 1);
   bool reported = false;
-  for (const auto& screen : Seen()) reported = reported || screen.Shows("Key not handled");
+  for (const auto& screen : Seen()) reported = reported || Shows(screen, "Key not handled");
   EXPECT_TRUE(reported);
 }
 
@@ -453,7 +453,7 @@ TEST_F(Forms, LockedFieldShowsItsMessageInsteadOfEditing) {
   EXPECT_EQ(RunPlainForm(), 0);
   EXPECT_STREQ(text, "ABC");
   int shown = 0;
-  for (const auto& screen : Seen()) shown += screen.Shows("This field cannot be changed") ? 1 : 0;
+  for (const auto& screen : Seen()) shown += Shows(screen, "This field cannot be changed") ? 1 : 0;
   EXPECT_EQ(shown, 2);
 }
 
@@ -494,7 +494,7 @@ TEST_P(FormKeyRoutine, ResultDecidesWhatHappensToTheKey) {
   for (int row = 0; row < 3; ++row) {
     if (FieldAttr(Seen()[1], row, 1) == Highlight()) current += static_cast<char>('A' + row);
   }
-  EXPECT_EQ(current, std::string(1, c.current)) << Seen()[1].Text();
+  EXPECT_EQ(current, std::string(1, c.current)) << AllRows(Seen()[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -595,17 +595,17 @@ TEST_F(Forms, FormsNest) {
   EXPECT_EQ(innerResult, 1);
   EXPECT_STREQ(inner, "IN");
   EXPECT_EQ(FieldText(LastSeen(), 0, 1, 4), "OUT ") << "the outer form is back\n"
-                                                    << LastSeen().Text();
+                                                    << AllRows(LastSeen());
 }
 
 TEST_F(Forms, ScreenIsRestoredAfterTheForm) {
-  const std::string before = display_.screen().ScreenBytes();
+  const std::string before = display_.ScreenBytes();
   char text[5] = "AB";
   AppendTextField(0, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
   Keys({kKeyEscape});
   RunPlainForm();
   RefreshPortal();
-  EXPECT_EQ(display_.screen().ScreenBytes(), before);
+  EXPECT_EQ(display_.ScreenBytes(), before);
 }
 
 }  // namespace

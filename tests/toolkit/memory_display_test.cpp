@@ -135,6 +135,37 @@ TEST(MemoryDisplay, TheScreenReadsBackAsTextAndBytesBeforeARefresh) {
   EXPECT_EQ(display.cell(5, 5), Cell{});
 }
 
+// What the tests look back at: the image (refreshed or not) before each scripted key, never the
+// reads after the script ran out, and the image of every refresh.
+TEST(MemoryDisplay, KeptScreensAreTheImageBeforeEachKeyAndAtEachRefresh) {
+  MemoryDisplay display(1, 6);
+  display.PushKey(Key::kUp);
+  display.PushKey(Key::kDown);
+  display.ReadInput(-1);
+  EXPECT_TRUE(display.screensAtKeyReads().empty()) << "nothing is kept until asked";
+
+  display.KeepScreensAtKeyReads();
+  display.KeepScreensAtRefreshes();
+  Write(display, 0, 0, "\xC9" "ab", 0x1E);
+  display.Refresh();
+  Write(display, 0, 3, "cd", 0x30);  // drawn, not yet refreshed
+  EXPECT_EQ(Describe(display.ReadInput(-1)), "key Down");
+  EXPECT_EQ(display.ReadInput(-1).kind, InputEvent::Kind::kEnd);
+  EXPECT_EQ(display.ReadInput(-1).kind, InputEvent::Kind::kEnd);
+
+  ASSERT_EQ(display.screensAtKeyReads().size(), 1u) << "one key was read while keeping";
+  const ScreenImage& beforeDown = display.screensAtKeyReads()[0];
+  EXPECT_EQ(beforeDown.ScreenText(), "╔abcd");
+  EXPECT_EQ(beforeDown.RowBytes(0), "\xC9" "abcd ");
+  EXPECT_EQ(beforeDown.cell(0, 3), (Cell{'c', 0x30}));
+  ASSERT_EQ(display.screensAtRefreshes().size(), 1u);
+  EXPECT_EQ(display.screensAtRefreshes()[0].ScreenText(), "╔ab");
+
+  // A copy: drawing on afterwards changes nothing kept.
+  Write(display, 0, 0, "zz", 0x07);
+  EXPECT_EQ(display.screensAtKeyReads()[0].ScreenText(), "╔abcd");
+}
+
 TEST(MemoryDisplay, TheDumpFileEndsWithTheStepsNotRun) {
   const std::string path = testing::TempDir() + "memory_display_dump.txt";
   {

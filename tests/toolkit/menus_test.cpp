@@ -141,7 +141,7 @@ TEST_F(Lists, TheWindowShowsTheItemsAroundTheCursorWithTheBarOnIt) {
   });
   EXPECT_EQ(barRows, 1);
   // The list box: 14 rows... without title 12 rows, centred; the screen when Esc was read.
-  const std::string& seen = display_->seen().back();
+  const std::string seen = Seen().back();
   EXPECT_NE(seen.find("| item 9"), std::string::npos) << seen;
   EXPECT_NE(seen.find("| item 18"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("| item 8 "), std::string::npos) << seen;
@@ -209,7 +209,7 @@ TEST_F(Lists, RunListStartsOnCurAndUsesTheDisplayCallback) {
                              [](const Item& item) { return "<" + item.text + ">"; });
   EXPECT_EQ(action, kListEnter);
   EXPECT_EQ(IndexOf(cur), 1);
-  EXPECT_TRUE(display_->Saw("<item 1>"));
+  EXPECT_TRUE(Saw("<item 1>"));
   FreeItemList();
 }
 
@@ -236,7 +236,7 @@ TEST_F(Lists, AListWiderThanTheScreenIsCutToIt) {
   Item* cur = nullptr;
   Keys({"Esc"});
   EXPECT_EQ(RunList(11, 0, 0, 10, 78, 0x17, &cur), kListEscape);
-  const std::string& seen = display_->seen().back();
+  const std::string seen = Seen().back();
   EXPECT_NE(seen.find("| " + std::string(76, 'n') + " |"), std::string::npos) << seen;
   FreeItemList();
 }
@@ -246,8 +246,8 @@ TEST_F(Lists, ABoxThatCannotBePlacedReportsTheErrorAndEndsAsEscape) {
   Item* cur = At(1);
   Keys({"Esc"});  // closes the error box
   EXPECT_EQ(RunList(-1, 0, 0, 40, 20, kListEnter, &cur), kListEscape);
-  EXPECT_TRUE(display_->Saw("Toolkit error 8001")) << display_->seen().back();
-  EXPECT_TRUE(display_->Saw("The box does not fit on the screen."));
+  EXPECT_TRUE(Saw("Toolkit error 8001")) << Seen().back();
+  EXPECT_TRUE(Saw("The box does not fit on the screen."));
   EXPECT_EQ(cur, At(1));
   FreeItemList();
 }
@@ -286,7 +286,7 @@ TEST_F(Menus, TheMenuStartsOnCurAndLeavesTheScreenAndNoPortalCurrent) {
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(GetCurrentPortal(), -1);
   // What it showed: the title, the items, the bar on the second.
-  const std::string& seen = display_->seen().back();
+  const std::string seen = Seen().back();
   EXPECT_NE(seen.find("Quit without saving?"), std::string::npos) << seen;
   EXPECT_NE(seen.find("| Yes "), std::string::npos) << seen;
   FreeItemList();
@@ -332,7 +332,7 @@ TEST_F(Menus, ALongMenuScrollsInsideTheScreen) {
   BuildNumbered(40);
   Keys({"Ctrl PgDn", "Enter"});
   EXPECT_EQ(RunMenu(-1, 0, 0, nullptr), 39);
-  EXPECT_TRUE(display_->Saw("item 39"));
+  EXPECT_TRUE(Saw("item 39"));
   FreeItemList();
 }
 
@@ -366,7 +366,7 @@ TEST_F(Menus, AskYesNoWithTheItemListStackFullFails) {
   for (int i = 0; i < kItemListStackSize; ++i) PushItemList();
   Keys({"Esc"});
   EXPECT_EQ(AskYesNo(0x81C4, 0, 0, 1), -2);
-  EXPECT_TRUE(display_->Saw("Toolkit error 8004"));
+  EXPECT_TRUE(Saw("Toolkit error 8004"));
   EXPECT_EQ(SavedItemListCount(), kItemListStackSize);
   while (PopItemList() == 1) {
   }
@@ -380,7 +380,7 @@ TEST_F(Menus, MenusAndListsCloseTheBusyBox) {
   Keys({"Enter"});
   RunMenu(-1, 0, 0, nullptr);
   EXPECT_FALSE(BusyBoxShown());
-  EXPECT_FALSE(display_->Saw("Please wait..."));
+  EXPECT_FALSE(Saw("Please wait..."));
   FreeItemList();
 }
 

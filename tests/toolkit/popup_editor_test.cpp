@@ -10,8 +10,10 @@
 namespace quentaro::toolkit {
 namespace {
 
+using testing::AllRows;
 using testing::FormsFixture;
 using testing::In;
+using testing::Shows;
 
 class Popup : public FormsFixture {
  protected:
@@ -21,7 +23,7 @@ class Popup : public FormsFixture {
   }
   bool EverShown(const char* text) const {
     for (const auto& screen : Seen()) {
-      if (screen.Shows(text)) return true;
+      if (Shows(screen, text)) return true;
     }
     return false;
   }
@@ -126,20 +128,20 @@ TEST_F(Popup, BoxShowsFoldedRowsAndTheMarkedBlock) {
   int textRow = -1;
   int textCol = -1;
   for (int row = 0; row < 25 && textRow < 0; ++row) {
-    const auto at = screen.rows[static_cast<std::size_t>(row)].find("ABCDEFGHIJ");
+    const auto at = screen.RowBytes(row).find("ABCDEFGHIJ");
     if (at != std::string::npos) {
       textRow = row;
       textCol = static_cast<int>(at);
     }
   }
-  ASSERT_GE(textRow, 0) << screen.Text();
+  ASSERT_GE(textRow, 0) << AllRows(screen);
   const auto rowText = [&](int r) {
-    return screen.rows[static_cast<std::size_t>(textRow + r)].substr(
+    return screen.RowBytes(textRow + r).substr(
         static_cast<std::size_t>(textCol), 10);
   };
-  EXPECT_EQ(rowText(1), "KLM       ") << screen.Text();
-  EXPECT_EQ(rowText(2), "XY        ") << screen.Text();
-  const auto& attrs = screen.attributes[static_cast<std::size_t>(textRow)];
+  EXPECT_EQ(rowText(1), "KLM       ") << AllRows(screen);
+  EXPECT_EQ(rowText(2), "XY        ") << AllRows(screen);
+  const auto attrs = screen.RowAttributes(textRow);
   const std::uint8_t highlight = Highlight();
   EXPECT_EQ(attrs[static_cast<std::size_t>(textCol)], highlight);
   EXPECT_EQ(attrs[static_cast<std::size_t>(textCol + 1)], highlight);
@@ -150,7 +152,7 @@ TEST_F(Popup, LongTitleWidensTheBox) {
   char buffer[8] = "";
   Keys({kKeyEscape});
   RunPopup(12, 40, 2, 3, 117, buffer, 8);  // "Text" is longer than 3 - 2
-  EXPECT_TRUE(LastSeen().Shows("Text")) << LastSeen().Text();
+  EXPECT_TRUE(Shows(LastSeen(), "Text")) << AllRows(LastSeen());
 }
 
 TEST_F(Popup, RoutineRunsTheEditorAgainWhileItAnswersMinusOne) {
@@ -167,11 +169,11 @@ TEST_F(Popup, RoutineRunsTheEditorAgainWhileItAnswersMinusOne) {
 }
 
 TEST_F(Popup, ScreenIsRestoredAfterTheBox) {
-  const std::string before = display_.screen().ScreenBytes();
+  const std::string before = display_.ScreenBytes();
   char buffer[8] = "AB";
   Keys({kKeyEscape});
   RunBox(buffer, 8);
-  EXPECT_EQ(display_.screen().ScreenBytes(), before);
+  EXPECT_EQ(display_.ScreenBytes(), before);
 }
 
 }  // namespace

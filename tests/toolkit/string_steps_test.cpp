@@ -86,6 +86,20 @@ TEST_P(StringSteps, PrevChar) {
   EXPECT_EQ(PrevChar(s, s + 4), s + 3);
 }
 
+// The editors' steps over a std::string, with a lead byte as the text's last byte: a step
+// never leaves the text.
+TEST_P(StringSteps, EditorStepsStayInsideTheText) {
+  const std::string text = "A\x81xB\x81";
+  EXPECT_EQ(NextCharAt(text, 0, &CharByteCount), 1u);
+  EXPECT_EQ(NextCharAt(text, 1, &CharByteCount), doubleByte() ? 3u : 2u);
+  EXPECT_EQ(NextCharAt(text, 4, &CharByteCount), 5u);
+  EXPECT_EQ(NextCharAt(text, 5, &CharByteCount), 5u);
+  EXPECT_EQ(PrevCharAt(text, 0, &CharByteCount), 0u);
+  EXPECT_EQ(PrevCharAt(text, 3, &CharByteCount), doubleByte() ? 1u : 2u);
+  EXPECT_EQ(PrevCharAt(text, 5, &CharByteCount), 4u);
+  EXPECT_EQ(NextCharAt(text, 1, &SingleByteCount), 2u);
+}
+
 TEST_P(StringSteps, FindTextStartsOnlyAtCharacterBoundaries) {
   // "x" is a trail byte under the table: found only when every character is one byte.
   EXPECT_EQ(FindText(kMixed, "x") != nullptr, !doubleByte());

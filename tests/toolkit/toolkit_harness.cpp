@@ -12,18 +12,6 @@ namespace quentaro::toolkit::testing {
 int ToolkitTest::hookCalls_ = 0;
 int ToolkitTest::lastHookCode_ = -1;
 
-InputEvent RecordingDisplay::ReadInput(int timeoutMs) {
-  seen_.push_back(Readable(screen_));
-  return screen_.ReadInput(timeoutMs);
-}
-
-bool RecordingDisplay::Saw(const std::string& text) const {
-  for (const std::string& screen : seen_) {
-    if (screen.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 namespace {
 
 char ReadableByte(std::uint8_t b) {
@@ -42,17 +30,30 @@ char ReadableByte(std::uint8_t b) {
 
 }  // namespace
 
-std::string ReadableRow(const MemoryDisplay& screen, int row) {
+std::string ReadableRow(const ScreenImage& screen, int row) {
   std::string text;
   for (int col = 0; col < screen.cols(); ++col) text.push_back(ReadableByte(screen.cell(row, col).ch));
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
-std::string Readable(const MemoryDisplay& screen) {
+std::string Readable(const ScreenImage& screen) {
   std::string text;
   for (int row = 0; row < screen.rows(); ++row) text += ReadableRow(screen, row) + "\n";
   return text;
+}
+
+std::vector<std::string> ReadableScreensSeen(const MemoryDisplay& screen) {
+  std::vector<std::string> seen;
+  for (const ScreenImage& image : screen.screensAtKeyReads()) seen.push_back(Readable(image));
+  return seen;
+}
+
+bool AnySeenShows(const MemoryDisplay& screen, const std::string& text) {
+  for (const ScreenImage& image : screen.screensAtKeyReads()) {
+    if (Readable(image).find(text) != std::string::npos) return true;
+  }
+  return false;
 }
 
 std::map<int, std::string>& FixtureTexts() {
@@ -209,16 +210,13 @@ void ToolkitTest::SetUp() {
 
 void ToolkitTest::Start(int rows, int cols) {
   ToolkitEnd();
-  display_ = std::make_unique<RecordingDisplay>(rows, cols);
-  ToolkitEnvironment environment;
-  environment.display = display_.get();
-  environment.lookupMessage = &FixtureText;
-  environment.runFile = "";
+  display_ = std::make_unique<MemoryDisplay>(rows, cols);
+  display_->KeepScreensAtKeyReads();
+  ToolkitEnvironment environment = test_support::MemoryScreenEnvironment(*display_, &FixtureText);
   environment.helpFile = helpFile_;
   environment.errorFile = errorFile_;
   environment.clock = &FixedClock;
-  environment.exitProcess = [](int code) { throw Exited{code}; };
-  ToolkitInit(28, 31, 32, 0, &Hook, std::move(environment));
+  test_support::StartToolkit(std::move(environment), &Hook);
 }
 
 void ToolkitTest::TearDown() {

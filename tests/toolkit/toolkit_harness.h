@@ -1,8 +1,8 @@
 #pragma once
 // Running the toolkit in-process on a screen in memory, for the core's tests.
 //
-// ToolkitTest starts the toolkit on a MemoryDisplay (wrapped so that every screen shown while
-// the toolkit waits for a key is kept), with fixture texts instead of a message file, help and
+// ToolkitTest starts the toolkit on a MemoryDisplay that keeps every screen shown while the
+// toolkit waits for a key, with fixture texts instead of a message file, help and
 // error files written into a scratch directory, a fixed clock and an exit function that throws
 // Exited, so a test survives the quit key and the end of its key script.
 
@@ -13,45 +13,26 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_toolkit.h"
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::toolkit::testing {
 
-struct Exited {
-  int code;
-};
-
-// A display that keeps a copy of the screen each time a key is read: what the operator saw.
-class RecordingDisplay final : public Display {
- public:
-  RecordingDisplay(int rows = 25, int cols = 80) : screen_(rows, cols) {}
-
-  int rows() const override { return screen_.rows(); }
-  int cols() const override { return screen_.cols(); }
-  Cell cell(int row, int col) const override { return screen_.cell(row, col); }
-  void SetCell(int row, int col, Cell cell) override { screen_.SetCell(row, col, cell); }
-  void SetCursor(int row, int col, bool visible) override { screen_.SetCursor(row, col, visible); }
-  void Refresh() override { screen_.Refresh(); }
-  void Beep() override { screen_.Beep(); }
-  InputEvent ReadInput(int timeoutMs) override;
-  std::uint16_t DefineSequence(const char* bytes) override { return screen_.DefineSequence(bytes); }
-
-  MemoryDisplay& screen() { return screen_; }
-  const MemoryDisplay& screen() const { return screen_; }
-  // The screens seen at each key read, as readable text.
-  const std::vector<std::string>& seen() const { return seen_; }
-  // Whether any screen seen contains text.
-  bool Saw(const std::string& text) const;
-
- private:
-  MemoryDisplay screen_;
-  std::vector<std::string> seen_;
-};
+using test_support::Exited;
 
 // The screen as text, one line per row, box bytes drawn as + - = | and arrows as ^ v.
-std::string Readable(const MemoryDisplay& screen);
-std::string ReadableRow(const MemoryDisplay& screen, int row);
+std::string Readable(const ScreenImage& screen);
+std::string ReadableRow(const ScreenImage& screen, int row);
+inline std::string Readable(const MemoryDisplay& screen) { return Readable(screen.image()); }
+inline std::string ReadableRow(const MemoryDisplay& screen, int row) {
+  return ReadableRow(screen.image(), row);
+}
+
+// The screens a display kept at its key reads (KeepScreensAtKeyReads), as readable text, and
+// whether any of them contains text.
+std::vector<std::string> ReadableScreensSeen(const MemoryDisplay& screen);
+bool AnySeenShows(const MemoryDisplay& screen, const std::string& text);
 
 // The fixture texts (program and toolkit messages). Tests may add or change texts.
 std::map<int, std::string>& FixtureTexts();
@@ -77,13 +58,16 @@ class ToolkitTest : public ::testing::Test {
   // Starts the toolkit (SetUp does it with the defaults; a test may start it again).
   void Start(int rows = 25, int cols = 80);
 
-  void Keys(const std::vector<std::string>& keys) { PushKeys(display_->screen(), keys); }
-  void Type(const std::string& text) { display_->screen().PushText(text); }
-  MemoryDisplay& screen() { return display_->screen(); }
-  std::string Screen() { return Readable(display_->screen()); }
-  std::string Row(int row) { return ReadableRow(display_->screen(), row); }
+  void Keys(const std::vector<std::string>& keys) { PushKeys(*display_, keys); }
+  void Type(const std::string& text) { display_->PushText(text); }
+  MemoryDisplay& screen() { return *display_; }
+  std::string Screen() { return Readable(*display_); }
+  std::string Row(int row) { return ReadableRow(*display_, row); }
+  // What the operator saw before each key, as readable text, and whether any of it shows text.
+  std::vector<std::string> Seen() const { return ReadableScreensSeen(*display_); }
+  bool Saw(const std::string& text) const { return AnySeenShows(*display_, text); }
 
-  std::unique_ptr<RecordingDisplay> display_;
+  std::unique_ptr<MemoryDisplay> display_;
   std::string scratch_;
   std::string helpFile_;
   std::string errorFile_;

@@ -47,20 +47,15 @@ TEST_F(StartUp, TitleTextsThatDoNotFitTheTitleLineAreReported) {
     FixtureTexts()[28] = c.title;
     FixtureTexts()[31] = c.subtitle;
     ToolkitEnd();
-    auto display = std::make_unique<RecordingDisplay>();
-    display->screen().PushKey(Key::kEscape);  // closes the notice
-    RecordingDisplay* shown = display.get();
-    ToolkitEnvironment environment;
-    environment.display = shown;
-    environment.lookupMessage = &FixtureText;
-    environment.runFile = "";
-    environment.helpFile = "";
-    environment.errorFile = "";
-    ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
-    EXPECT_EQ(shown->Saw("The title is too long for the title line."), c.reported)
+    auto display = std::make_unique<MemoryDisplay>();
+    display->KeepScreensAtKeyReads();
+    display->PushKey(Key::kEscape);  // closes the notice
+    MemoryDisplay* shown = display.get();
+    test_support::StartToolkit(test_support::MemoryScreenEnvironment(*shown, &FixtureText));
+    EXPECT_EQ(AnySeenShows(*shown, "The title is too long for the title line."), c.reported)
         << c.title << " / " << c.subtitle;
     // Each text is cut to 36 bytes on the title line.
-    EXPECT_EQ(ReadableRow(shown->screen(), 0).find(std::string(37, 'T')), std::string::npos);
+    EXPECT_EQ(ReadableRow(*shown, 0).find(std::string(37, 'T')), std::string::npos);
     ToolkitEnd();
     display_ = std::move(display);
   }
@@ -92,14 +87,11 @@ TEST(StartUpFailure, AMissingToolkitMessageFileEndsWithExitCodeOne) {
   static int hookCode = -1;
   hookCode = -1;
   MemoryDisplay display;
-  ToolkitEnvironment environment;
-  environment.display = &display;
-  environment.runFile = "";
-  environment.exitProcess = [](int code) { throw Exited{code}; };
   ::testing::internal::CaptureStdout();
   int code = -1;
   try {
-    ToolkitInit(28, 31, 32, 0, [](int c) { hookCode = c; }, std::move(environment));
+    test_support::StartToolkit(test_support::MemoryScreenEnvironment(display),
+                               [](int c) { hookCode = c; });
   } catch (const Exited& exited) {
     code = exited.code;
   }
@@ -120,15 +112,12 @@ TEST(StartUpFailure, ARunTimeFileThatCannotBeUsedEndsWithExitCodeOne) {
   const std::string runFile = (scratch / "$RUN.OVL").string();
   std::ofstream(runFile) << "this line is no setting\n";
   MemoryDisplay display;
-  ToolkitEnvironment environment;
-  environment.display = &display;
-  environment.lookupMessage = &FixtureText;
+  ToolkitEnvironment environment = test_support::MemoryScreenEnvironment(display, &FixtureText);
   environment.runFile = runFile;
-  environment.exitProcess = [](int code) { throw Exited{code}; };
   ::testing::internal::CaptureStdout();
   int code = -1;
   try {
-    ToolkitInit(28, 31, 32, 0, nullptr, std::move(environment));
+    test_support::StartToolkit(std::move(environment));
   } catch (const Exited& exited) {
     code = exited.code;
   }
@@ -214,7 +203,7 @@ TEST_F(Keys_, TheQuitKeyAsksAndYesEndsTheProgram) {
   } catch (const Exited& exited) {
     EXPECT_EQ(exited.code, 0);
   }
-  EXPECT_TRUE(display_->Saw("Quit without saving?"));
+  EXPECT_TRUE(Saw("Quit without saving?"));
   EXPECT_EQ(hookCalls_, 1);
   EXPECT_EQ(lastHookCode_, 0);
   EXPECT_FALSE(ToolkitRunning());
@@ -258,7 +247,7 @@ TEST_F(Help, F1ShowsTheHelpOfTheContextWithTheBindingsAndCloses) {
   EXPECT_EQ(RunMenu(-1, 0, 0, nullptr), 5);
   FreeItemList();
   bool found = false;
-  for (const std::string& seen : display_->seen()) {
+  for (const std::string& seen : Seen()) {
     if (seen.find("Menu keys") == std::string::npos) continue;
     found = true;
     EXPECT_NE(seen.find("Help"), std::string::npos) << seen;
@@ -331,8 +320,8 @@ TEST_F(Boxes, AToolkitErrorShowsItsHeadingAndTheTextTheErrorFileNames) {
     const std::string before = Screen();
     Keys({"Esc"});
     ShowToolkitError(c.error, c.code);
-    EXPECT_TRUE(display_->Saw(c.heading)) << display_->seen().back();
-    EXPECT_TRUE(display_->Saw(c.text)) << display_->seen().back();
+    EXPECT_TRUE(Saw(c.heading)) << Seen().back();
+    EXPECT_TRUE(Saw(c.text)) << Seen().back();
     EXPECT_EQ(Screen(), before);
   }
   EXPECT_EQ(ErrorTextMessage(kErrItemMemory), kErrItemMemory) << "no entry: its own number";

@@ -38,12 +38,75 @@ char GridLetter(std::size_t index) {
 
 }  // namespace
 
-MemoryDisplay::MemoryDisplay(int rows, int cols)
+ScreenImage::ScreenImage(int rows, int cols)
     : rows_(std::max(rows, 0)),
       cols_(std::max(cols, 0)),
-      cells_(static_cast<std::size_t>(rows_ * cols_)) {
-  shown_.cells = cells_;
+      cells_(static_cast<std::size_t>(rows_ * cols_)) {}
+
+Cell ScreenImage::cell(int row, int col) const {
+  if (!Inside(row, col)) return Cell{};
+  return cells_[Index(row, col)];
 }
+
+void ScreenImage::SetCell(int row, int col, Cell cell) {
+  if (Inside(row, col)) cells_[Index(row, col)] = cell;
+}
+
+std::string ScreenImage::RowBytes(int row) const {
+  std::string text;
+  for (int col = 0; col < cols_; ++col) text.push_back(static_cast<char>(cell(row, col).ch));
+  return text;
+}
+
+std::string ScreenImage::ScreenBytes() const {
+  std::string text;
+  for (int row = 0; row < rows_; ++row) {
+    if (row > 0) text.push_back('\n');
+    text += RowBytes(row);
+  }
+  return text;
+}
+
+std::vector<std::uint8_t> ScreenImage::RowAttributes(int row) const {
+  std::vector<std::uint8_t> attributes;
+  for (int col = 0; col < cols_; ++col) attributes.push_back(cell(row, col).attr);
+  return attributes;
+}
+
+std::string ScreenImage::RowText(int row) const { return Cp437ToUtf8(RowBytes(row)); }
+
+std::string ScreenImage::ScreenText() const {
+  std::string text;
+  for (int row = 0; row < rows_; ++row) {
+    if (row > 0) text.push_back('\n');
+    std::string bytes = RowBytes(row);
+    // Byte 0 shows as a blank too.
+    const std::size_t last = bytes.find_last_not_of(std::string(" \0", 2));
+    bytes.resize(last == std::string::npos ? 0 : last + 1);
+    text += Cp437ToUtf8(bytes);
+  }
+  return text;
+}
+
+std::string ScreenImage::AttributeGrid(std::string& legend) const {
+  std::map<std::uint8_t, char> letters;
+  for (const Cell& c : cells_) letters.emplace(c.attr, '?');
+  std::size_t index = 0;
+  legend.clear();
+  for (auto& [attr, letter] : letters) {
+    letter = GridLetter(index++);
+    if (!legend.empty()) legend.push_back(' ');
+    legend += std::string(1, letter) + "=" + TwoHexDigits(attr);
+  }
+  std::string grid;
+  for (int row = 0; row < rows_; ++row) {
+    if (row > 0) grid.push_back('\n');
+    for (int col = 0; col < cols_; ++col) grid.push_back(letters[cells_[Index(row, col)].attr]);
+  }
+  return grid;
+}
+
+MemoryDisplay::MemoryDisplay(int rows, int cols) : image_(rows, cols) { shown_.image = image_; }
 
 MemoryDisplay::~MemoryDisplay() {
   if (dumpFile_ == nullptr) return;
@@ -55,15 +118,6 @@ MemoryDisplay::~MemoryDisplay() {
   std::fclose(dumpFile_);
 }
 
-Cell MemoryDisplay::cell(int row, int col) const {
-  if (!Inside(row, col)) return Cell{};
-  return cells_[Index(row, col)];
-}
-
-void MemoryDisplay::SetCell(int row, int col, Cell cell) {
-  if (Inside(row, col)) cells_[Index(row, col)] = cell;
-}
-
 void MemoryDisplay::SetCursor(int row, int col, bool visible) {
   cursorRow_ = row;
   cursorCol_ = col;
@@ -72,13 +126,17 @@ void MemoryDisplay::SetCursor(int row, int col, bool visible) {
 
 void MemoryDisplay::Refresh() {
   ++refreshCount_;
-  shown_.cells = cells_;
+  shown_.image = image_;
   shown_.cursorRow = cursorRow_;
   shown_.cursorCol = cursorCol_;
   shown_.cursorVisible = cursorVisible_;
+  if (keepAtRefreshes_) keptAtRefreshes_.push_back(image_);
 }
 
 InputEvent MemoryDisplay::ReadInput(int /*timeoutMs*/) {
+  if (keepAtKeyReads_ && std::any_of(script_.begin(), script_.end(), IsInputStep)) {
+    keptAtKeyReads_.push_back(image_);
+  }
   while (!script_.empty()) {
     const Step step = script_.front();
     script_.pop_front();
@@ -129,9 +187,11 @@ void MemoryDisplay::PushText(const std::string& characters) {
 }
 
 std::size_t MemoryDisplay::pendingEvents() const {
-  return static_cast<std::size_t>(std::count_if(script_.begin(), script_.end(), [](const Step& s) {
-    return s.kind == Step::Kind::kInput || s.kind == Step::Kind::kSequence;
-  }));
+  return static_cast<std::size_t>(std::count_if(script_.begin(), script_.end(), IsInputStep));
+}
+
+bool MemoryDisplay::IsInputStep(const Step& step) {
+  return step.kind == Step::Kind::kInput || step.kind == Step::Kind::kSequence;
 }
 
 bool MemoryDisplay::LoadScript(const std::string& text, const std::string& name,
@@ -216,65 +276,10 @@ void MemoryDisplay::SetDumpFile(std::FILE* file) {
   dumpFile_ = file;
 }
 
-std::string MemoryDisplay::RowBytes(int row) const {
-  std::string text;
-  for (int col = 0; col < cols_; ++col) text.push_back(static_cast<char>(cell(row, col).ch));
-  return text;
-}
-
-std::string MemoryDisplay::ScreenBytes() const {
-  std::string text;
-  for (int row = 0; row < rows_; ++row) {
-    if (row > 0) text.push_back('\n');
-    text += RowBytes(row);
-  }
-  return text;
-}
-
-std::vector<std::uint8_t> MemoryDisplay::RowAttributes(int row) const {
-  std::vector<std::uint8_t> attributes;
-  for (int col = 0; col < cols_; ++col) attributes.push_back(cell(row, col).attr);
-  return attributes;
-}
-
-std::string MemoryDisplay::RowText(int row) const { return Cp437ToUtf8(RowBytes(row)); }
-
-std::string MemoryDisplay::TextOf(const std::vector<Cell>& cells, bool cutTrailingBlanks) const {
-  std::string text;
-  for (int row = 0; row < rows_; ++row) {
-    if (row > 0) text.push_back('\n');
-    std::string bytes;
-    for (int col = 0; col < cols_; ++col) bytes.push_back(static_cast<char>(cells[Index(row, col)].ch));
-    if (cutTrailingBlanks) {
-      // Byte 0 shows as a blank too.
-      const std::size_t last = bytes.find_last_not_of(std::string(" \0", 2));
-      bytes.resize(last == std::string::npos ? 0 : last + 1);
-    }
-    text += Cp437ToUtf8(bytes);
-  }
-  return text;
-}
-
-std::string MemoryDisplay::ScreenText() const { return TextOf(cells_, true); }
-
-std::string MemoryDisplay::ShownScreenText() const { return TextOf(shown_.cells, true); }
+std::string MemoryDisplay::ShownScreenText() const { return shown_.image.ScreenText(); }
 
 std::string MemoryDisplay::ShownAttributeGrid(std::string& legend) const {
-  std::map<std::uint8_t, char> letters;
-  for (const Cell& c : shown_.cells) letters.emplace(c.attr, '?');
-  std::size_t index = 0;
-  legend.clear();
-  for (auto& [attr, letter] : letters) {
-    letter = GridLetter(index++);
-    if (!legend.empty()) legend.push_back(' ');
-    legend += std::string(1, letter) + "=" + TwoHexDigits(attr);
-  }
-  std::string grid;
-  for (int row = 0; row < rows_; ++row) {
-    if (row > 0) grid.push_back('\n');
-    for (int col = 0; col < cols_; ++col) grid.push_back(letters[shown_.cells[Index(row, col)].attr]);
-  }
-  return grid;
+  return shown_.image.AttributeGrid(legend);
 }
 
 void MemoryDisplay::Dump(const std::string& text) {

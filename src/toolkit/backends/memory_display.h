@@ -38,6 +38,38 @@
 
 namespace quentaro::toolkit {
 
+// A copy of a screen's cells: what the memory screen holds, or held at one moment. Cells
+// outside the image read as a blank and are ignored on writing.
+class ScreenImage {
+ public:
+  explicit ScreenImage(int rows = 0, int cols = 0);
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  Cell cell(int row, int col) const;
+  void SetCell(int row, int col, Cell cell);
+
+  // The code page 437 bytes of one row, all rows joined by line feeds, and the attribute bytes
+  // of one row.
+  std::string RowBytes(int row) const;
+  std::string ScreenBytes() const;
+  std::vector<std::uint8_t> RowAttributes(int row) const;
+  // The same as UTF-8 text through the code page 437 table; ScreenText cuts trailing blanks of
+  // every row (byte 0 shows as a blank too), RowText keeps the full width.
+  std::string RowText(int row) const;
+  std::string ScreenText() const;
+  // The attributes as a grid of letters, with legend "a=1F b=30" (see the dumps above).
+  std::string AttributeGrid(std::string& legend) const;
+
+ private:
+  bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+  std::size_t Index(int row, int col) const { return static_cast<std::size_t>(row * cols_ + col); }
+
+  int rows_;
+  int cols_;
+  std::vector<Cell> cells_;
+};
+
 class MemoryDisplay final : public Display {
  public:
   MemoryDisplay(int rows = 25, int cols = 80);
@@ -45,10 +77,10 @@ class MemoryDisplay final : public Display {
   MemoryDisplay(const MemoryDisplay&) = delete;
   MemoryDisplay& operator=(const MemoryDisplay&) = delete;
 
-  int rows() const override { return rows_; }
-  int cols() const override { return cols_; }
-  Cell cell(int row, int col) const override;
-  void SetCell(int row, int col, Cell cell) override;
+  int rows() const override { return image_.rows(); }
+  int cols() const override { return image_.cols(); }
+  Cell cell(int row, int col) const override { return image_.cell(row, col); }
+  void SetCell(int row, int col, Cell cell) override { image_.SetCell(row, col, cell); }
   void SetCursor(int row, int col, bool visible) override;
   void Refresh() override;
   void Beep() override { ++beepCount_; }
@@ -69,20 +101,30 @@ class MemoryDisplay final : public Display {
   // Every dump so far, as written to the dump file.
   const std::string& dumps() const { return dumps_; }
 
-  // What the screen holds now (the image the toolkit drew, refreshed or not): the code page 437
-  // bytes of one row, all rows joined by line feeds, and the attribute bytes of one row.
-  std::string RowBytes(int row) const;
-  std::string ScreenBytes() const;
-  std::vector<std::uint8_t> RowAttributes(int row) const;
-  // The same as UTF-8 text through the code page 437 table; ScreenText cuts trailing blanks of
-  // every row, RowText keeps the full width.
-  std::string RowText(int row) const;
-  std::string ScreenText() const;
+  // What the screen holds now: the image the toolkit drew, refreshed or not (ScreenImage tells
+  // what each of the views gives).
+  const ScreenImage& image() const { return image_; }
+  std::string RowBytes(int row) const { return image_.RowBytes(row); }
+  std::string ScreenBytes() const { return image_.ScreenBytes(); }
+  std::vector<std::uint8_t> RowAttributes(int row) const { return image_.RowAttributes(row); }
+  std::string RowText(int row) const { return image_.RowText(row); }
+  std::string ScreenText() const { return image_.ScreenText(); }
 
   // What the last Refresh brought to the screen, as a terminal would show it.
   std::string ShownScreenText() const;
   // The attributes of that screen as a grid of letters, with legend "a=1F b=30" (see above).
   std::string ShownAttributeGrid(std::string& legend) const;
+
+  // Looking back at what the operator saw, for tests. Both are off until switched on, so a long
+  // scripted run keeps nothing. Key reads: each ReadInput made while an input step of the script
+  // is still to come keeps a copy of the image, the screen the operator saw before that key; a
+  // read after the script ran out keeps nothing. Refreshes: each Refresh keeps a copy of the
+  // image it brought to the screen, also of screens no key was read on (a busy box).
+  void KeepScreensAtKeyReads(bool on = true) { keepAtKeyReads_ = on; }
+  void KeepScreensAtRefreshes(bool on = true) { keepAtRefreshes_ = on; }
+  // The copies kept, oldest first.
+  const std::vector<ScreenImage>& screensAtKeyReads() const { return keptAtKeyReads_; }
+  const std::vector<ScreenImage>& screensAtRefreshes() const { return keptAtRefreshes_; }
 
   int cursorRow() const { return cursorRow_; }
   int cursorCol() const { return cursorCol_; }
@@ -99,22 +141,18 @@ class MemoryDisplay final : public Display {
     std::string bytes;  // kSequence
   };
   struct Shown {
-    std::vector<Cell> cells;
+    ScreenImage image;
     int cursorRow = 0;
     int cursorCol = 0;
     bool cursorVisible = false;
   };
 
-  bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
-  std::size_t Index(int row, int col) const { return static_cast<std::size_t>(row * cols_ + col); }
-  std::string TextOf(const std::vector<Cell>& cells, bool cutTrailingBlanks) const;
+  static bool IsInputStep(const Step& step);
   void Dump(const std::string& text);
   void DumpScreen();
   void DumpAttributes();
 
-  int rows_;
-  int cols_;
-  std::vector<Cell> cells_;
+  ScreenImage image_;
   Shown shown_;
   int cursorRow_ = 0;
   int cursorCol_ = 0;
@@ -127,6 +165,10 @@ class MemoryDisplay final : public Display {
   std::vector<std::string> sequences_;
   std::string dumps_;
   std::FILE* dumpFile_ = nullptr;
+  bool keepAtKeyReads_ = false;
+  bool keepAtRefreshes_ = false;
+  std::vector<ScreenImage> keptAtKeyReads_;
+  std::vector<ScreenImage> keptAtRefreshes_;
 };
 
 }  // namespace quentaro::toolkit
