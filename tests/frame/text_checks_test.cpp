@@ -110,9 +110,11 @@ TEST(AllocateCleared, GivesZeroFilledBlocks) {
 }
 
 // The out-of-memory way out, in a child process: its printed text goes to a file the parent
-// reads afterwards.
+// reads afterwards. ctest runs these tests side by side, so each writes a file of its own; the
+// child runs the test body again from the start, so the name must not depend on the process.
 std::string OutOfMemoryOutputFile() {
-  return ::testing::TempDir() + "quentaro_out_of_memory.txt";
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ::testing::TempDir() + "quentaro_out_of_memory_" + test->name() + ".txt";
 }
 
 std::string ReadWhole(const std::string& path) {

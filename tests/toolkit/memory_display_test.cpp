@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/platform_printers.h"
 
@@ -167,7 +169,7 @@ TEST(MemoryDisplay, KeptScreensAreTheImageBeforeEachKeyAndAtEachRefresh) {
 }
 
 TEST(MemoryDisplay, TheDumpFileEndsWithTheStepsNotRun) {
-  const std::string path = testing::TempDir() + "memory_display_dump.txt";
+  const std::string path = testing::TempDir() + "memory_display_dump_" + std::to_string(getpid()) + ".txt";
   {
     MemoryDisplay display(1, 4);
     std::string problem;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "toolkit/key_names.h"
 #include "toolkit/platform_printers.h"
 #include "toolkit/run_settings.h"
@@ -108,7 +110,7 @@ TEST(RunSettings, AMissingOrHugeFileIsRefusedByName) {
   EXPECT_FALSE(LoadRunSettings("/nonexistent/$RUN.OVL", settings, problem));
   EXPECT_EQ(problem, "/nonexistent/$RUN.OVL: cannot be opened");
 
-  const std::string path = testing::TempDir() + "huge_run_file";
+  const std::string path = testing::TempDir() + "huge_run_file_" + std::to_string(getpid());
   {
     std::ofstream huge(path);
     for (int i = 0; i < 70 * 1024 / 16; ++i) huge << "# padding line \n";
