@@ -1,14 +1,18 @@
 // The main menu's report command: the question, and the report written beside the working file.
 
+#include "screens/report_command.h"
+
 #include <cstring>
 
 #include "frame/common_services.h"
-#include "report/report_command.h"
+#include "frame/file_names.h"
 #include "report/report_file.h"
 #include "report/report_messages.h"
 #include "toolkit/toolkit.h"
 
-namespace quentaro::report {
+namespace quentaro::screens {
+
+using namespace report;  // the report's message numbers
 
 bool withDescriptions = false;
 
@@ -75,8 +79,8 @@ int AskReportKind() {
 }
 
 void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName) {
-  const std::string reportFileName = ReportFileName(workingFileName);
-  ReportFile file = OpenReportFile(reportFileName);
+  const std::string reportFileName = frame::ReportFileName(workingFileName);
+  common::FileHandle file = report::OpenReportFile(reportFileName);
   if (!file) {
     frame::ShowErrorBox(kCannotWriteReport, kErrorTitle);
     return;
@@ -84,9 +88,10 @@ void WriteAlertReport(const store::AlertList& alerts, const std::string& working
   if (AskReportKind() == 0) return;  // the file is closed, and stays empty
 
   toolkit::ShowBusyBox(frame::screenRows - kBusyBoxRowsAboveBottom, kBusyBoxCol);
-  const int written = WriteReportFile(std::move(file), alerts, reportFileName, withDescriptions);
+  const int written =
+      report::WriteReportFile(std::move(file), alerts, reportFileName, withDescriptions);
   toolkit::HideBusyBox();
   if (written != 0) frame::ShowErrorBox(kCannotWriteReport, kErrorTitle);
 }
 
-}  // namespace quentaro::report
+}  // namespace quentaro::screens
