@@ -6,8 +6,8 @@
 #include "common/file_handle.h"
 #include "frame/file_names.h"
 #include "messages/message_files.h"
+#include "messages/program_messages.h"
 #include "report/report_file.h"
-#include "report/report_messages.h"
 #include "store/alert_file.h"
 
 namespace quentaro::batch {
@@ -25,7 +25,7 @@ const char* MessageText(int number) {
       return "Not an alert definition file";
     case kCannotOpenMessage:
       return "File cannot be opened";
-    case report::kCannotWriteReport:
+    case msg::kReportNotCreated:
       return "The report file cannot be created";
     default:
       return "Error";
@@ -65,7 +65,7 @@ bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std:
 // be a page of blanks, so the command refuses to write one.
 bool ProgramMessagesLoaded() {
   return messages::MessageFilePath(messages::kProgramSlot)[0] != '\0' &&
-         messages::GetMessage(report::kReportExtension)[0] != '\0';
+         messages::GetMessage(msg::kReportExtension)[0] != '\0';
 }
 
 }  // namespace
@@ -92,17 +92,17 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
   const std::string reportFileName = frame::ReportFileName(fileName);
   if (reportFileName == fileName) {
     // Only an extension text that changes nothing can get here; the definition file is kept.
-    PrintSystemFailure(err, reportFileName, report::kCannotWriteReport, 0);
+    PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, 0);
     return 1;
   }
   common::FileHandle file = report::OpenReportFile(reportFileName);
   if (!file) {
-    PrintSystemFailure(err, reportFileName, report::kCannotWriteReport, errno);
+    PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
     return 1;
   }
   errno = 0;
   if (report::WriteReportFile(std::move(file), alerts, reportFileName, descriptions) != 0) {
-    PrintSystemFailure(err, reportFileName, report::kCannotWriteReport, errno);
+    PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
     return 1;
   }
   std::fprintf(out, "%s\n", reportFileName.c_str());

@@ -14,19 +14,22 @@
 #include <cstdio>
 #include <string>
 
+#include "messages/program_messages.h"
+
 namespace quentaro::batch {
 
 // Program message of both commands: a definition file that cannot be opened for reading.
-inline constexpr int kCannotOpenMessage = 250;
+inline constexpr int kCannotOpenMessage = msg::kCheckFileNotOpened;
 
 // Reads the file with the store's reader. Success prints the number of definitions. Failure
-// prints the reader's message (95 or 96) with what was wrong and where, or message 250 with the
-// system's reason for a file that cannot be opened.
+// prints the reader's message (msg::kFileDamaged or msg::kNotAnAlertFile) with what was wrong
+// and where, or msg::kCheckFileNotOpened with the system's reason for a file that cannot be
+// opened.
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err);
 
 // Reads the file as RunCheckCommand does and writes its report beside it (frame::ReportFileName)
 // with the report file writer the main menu uses. Success prints the report's name. Failure
-// prints what RunCheckCommand would, or message 213 with the system's reason when the report
+// prints what RunCheckCommand would, or msg::kReportNotCreated with the system's reason when the report
 // cannot be created or written, or that the program's message file is missing (every label of
 // the report is a message, so no report is written without it). Needs the program's message
 // file in slot 1.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "messages/message_files.h"
+#include "messages/program_messages.h"
 #include "toolkit/string_steps.h"
 #include "toolkit/toolkit.h"
 
@@ -13,8 +14,7 @@ namespace {
 
 constexpr int kExtensionBytes = 5;
 
-// Message 212 holds the report's extension; at most four bytes of it are taken.
-constexpr int kReportExtensionMessage = 212;
+// At most four bytes of the report's extension are taken.
 constexpr int kReportExtensionBytes = 4;
 
 bool IsSlash(char ch) { return ch == '\\' || ch == '/'; }
@@ -92,7 +92,7 @@ std::string WithLastExtensionReplaced(const std::string& name, int msg) {
 std::string ReportFileName(const std::string& fileName) {
   std::string name = fileName.substr(0, LastComponentDot(fileName));
   char extension[kReportExtensionBytes + 1] = {};
-  toolkit::CopyChars(extension, messages::GetMessage(kReportExtensionMessage),
+  toolkit::CopyChars(extension, messages::GetMessage(msg::kReportExtension),
                      kReportExtensionBytes);
   name += extension;
   return name;

@@ -31,7 +31,7 @@ std::string WithLastExtensionReplaced(const std::string& name, int msg);
 
 // The report's file name, shared by the main menu's report command and the batch command:
 // fileName with the extension of its last path component (from its last ".") replaced by the
-// text of message 212, of which at most four bytes are taken, never half a double-byte
+// text of msg::kReportExtension, of which at most four bytes are taken, never half a double-byte
 // character; a last component without "." gets the extension appended.
 std::string ReportFileName(const std::string& fileName);
 
