@@ -71,7 +71,7 @@ using Script = std::vector<In>;
 
 inline std::string ScriptName(const Script& script) {
   std::string name;
-  for (const In& step : script) name += (name.empty() ? "" : " ") + step.Name();
+  for (const In& step : script) name.append(name.empty() ? "" : " ").append(step.Name());
   return name;
 }
 
