@@ -84,14 +84,14 @@ int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitTe
 // holds, then new ones. isNew[k] marks the new ones.
 struct ReshapedChain {
   Chain<DetailedDataElement> elements;
-  std::array<bool, kMaxChainLength> isNew{};
+  std::array<bool, kMaxChainLength> isNew{};  // by position, from 0
   bool created = false;  // at least one element is new
 };
 
 ReshapedChain ReshapeChain(const store::DetailSlot& slot, int n) {
   ReshapedChain reshaped;
   const DetailedDataElement* existing = slot.chain() != nullptr ? slot.chain()->first() : nullptr;
-  for (int k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
     auto element = std::make_unique<DetailedDataElement>();
     if (existing != nullptr) {
       *element = *existing;
@@ -115,7 +115,7 @@ int EditElements(ReshapedChain& chain, const char* caption, int n) {
   int result = 0;
   while (element != nullptr) {
     element->key = 0x82;
-    const bool storeAlways = chain.isNew[k - 1];
+    const bool storeAlways = chain.isNew[static_cast<std::size_t>(k - 1)];
     if (n == 1) {
       result = EditDetailedDataElement(*element, caption, top, left, 0, 0, kOneElementKeyHelp,
                                        storeAlways);
@@ -161,23 +161,26 @@ void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, i
 
 int EditDetailChain(CodePointList& list, int p, const char* caption, int n) {
   if (p < 0 || p >= store::kMaxCodePoints || n < 1 || n > kMaxChainLength) return -1;
-  ReshapedChain chain = ReshapeChain(list.detailSlots[p], n);
+  store::DetailSlot& slot = list.detailSlots[static_cast<std::size_t>(p)];
+  ReshapedChain chain = ReshapeChain(slot, n);
   const int result = EditElements(chain, caption, n);
-  if (result != -1) list.detailSlots[p].SetChain(std::move(chain.elements));
+  if (result != -1) slot.SetChain(std::move(chain.elements));
   return result;
 }
 
 int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
   if (p < 0 || p >= store::kMaxCodePoints) return -1;
+  store::DetailSlot& slot = list.detailSlots[static_cast<std::size_t>(p)];
   ProductIndexElement element;
-  if (const ProductIndexElement* held = list.detailSlots[p].productIndex()) element = *held;
+  if (const ProductIndexElement* held = slot.productIndex()) element = *held;
   element.key = 0x83;
   element.length = 1;
 
   int productCode = element.productCode;
   int productFlag = element.productFlag;
+  // The index is three bits in the file: one digit.
   std::array<char, 3> indexText{};
-  std::snprintf(indexText.data(), indexText.size(), "%d", element.productIndex);
+  indexText[0] = static_cast<char>('0' + (element.productIndex & 0x07));
 
   frame::ShowKeyHelp(kIndexKeyHelp);
   int result = 0;
@@ -217,7 +220,7 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
     element.productFlag = static_cast<store::Byte>(productFlag);
   }
   if (result != -1) {
-    list.detailSlots[p].SetProductIndex(std::make_unique<ProductIndexElement>(element));
+    slot.SetProductIndex(std::make_unique<ProductIndexElement>(element));
   }
   return result;
 }

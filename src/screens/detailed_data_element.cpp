@@ -91,9 +91,6 @@ bool IsOfferedEncoding(int encoding) {
          encoding == kEncodingCharacters;
 }
 
-bool IsBlank(char ch) { return ch == ' '; }
-bool IsLineBreakOrBlank(char ch) { return ch == '\r' || ch == '\n' || ch == ' '; }
-
 int HexDigitValue(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
@@ -145,8 +142,8 @@ bool ReadBinaryNumber(const std::string& text, std::int32_t& number) {
 // ---------------------------------------------------------------------------------------------
 // Loading.
 
-void LoadHexadecimal(const DetailedDataElement& element, int count, char* text) {
-  for (int i = 0; i < count; ++i) std::snprintf(text + 2 * i, 3, "%02X", element.data[i]);
+void LoadHexadecimal(const DetailedDataElement& element, std::size_t count, char* text) {
+  for (std::size_t i = 0; i < count; ++i) std::snprintf(text + 2 * i, 3, "%02X", element.data[i]);
 }
 
 void LoadBinaryNumber(const DetailedDataElement& element, char* text, std::size_t size) {
@@ -157,8 +154,10 @@ void LoadBinaryNumber(const DetailedDataElement& element, char* text, std::size_
   std::snprintf(text, size, "%d", static_cast<std::int32_t>(bits));
 }
 
-void LoadCharacters(const DetailedDataElement& element, int count, char* text) {
-  for (int i = 0; i < count && element.data[i] != 0; ++i) text[i] = static_cast<char>(element.data[i]);
+void LoadCharacters(const DetailedDataElement& element, std::size_t count, char* text) {
+  for (std::size_t i = 0; i < count && element.data[i] != 0; ++i) {
+    text[i] = static_cast<char>(element.data[i]);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,9 +177,10 @@ void StoreCharacters(const char* text, DetailedDataElement& element) {
 // Digit pairs into bytes; blanks and line breaks between them are passed over, and a digit left
 // on its own makes a byte of its own (ABC gives X'AB' X'0C').
 void StoreHexadecimal(const char* text, DetailedDataElement& element) {
-  int count = 0;
+  std::size_t count = 0;
   int pos = 0;
-  while (pos < kHexWalkPositions && text[pos] != '\0' && count < kDetailDataBytes) {
+  while (pos < kHexWalkPositions && text[pos] != '\0' &&
+         count < static_cast<std::size_t>(kDetailDataBytes)) {
     int digits = 0;
     const Byte value = ReadHexByte(text + pos, digits);
     if (digits == 0) {
@@ -191,7 +191,7 @@ void StoreHexadecimal(const char* text, DetailedDataElement& element) {
     element.data[count++] = value;
     pos += digits;
   }
-  SetDataLength(element, count);
+  SetDataLength(element, static_cast<int>(count));
 }
 
 void StoreBinaryNumber(const char* text, DetailedDataElement& element) {
@@ -202,7 +202,7 @@ void StoreBinaryNumber(const char* text, DetailedDataElement& element) {
     return;
   }
   const auto bits = static_cast<std::uint32_t>(number);
-  for (int i = 0; i < 4; ++i) element.data[i] = static_cast<Byte>(bits >> (24 - 8 * i));
+  for (std::size_t i = 0; i < 4; ++i) element.data[i] = static_cast<Byte>(bits >> (24 - 8 * i));
   element.emptyFlag = 0;
   element.length = kBinaryNumberLength;
 }
@@ -214,11 +214,12 @@ DetailedDataValues LoadDetailedDataValues(const DetailedDataElement& element) {
   values.productCode = element.productCode;
   values.productFlag = element.productFlag;
   values.dataEncoding = element.dataEncoding;
-  std::snprintf(values.indexText.data(), values.indexText.size(), "%d", element.productIndex);
+  // The index is three bits in the file: one digit.
+  values.indexText[0] = static_cast<char>('0' + (element.productIndex & 0x07));
   std::snprintf(values.dataIdText.data(), values.dataIdText.size(), "%02X", element.dataId);
   if (element.length < 4) return values;
   // A length byte read from a file may claim more than the 44 bytes an element holds.
-  const int count = std::min(element.length - 3, kDetailDataBytes);
+  const auto count = static_cast<std::size_t>(std::min(element.length - 3, kDetailDataBytes));
   char* text = values.dataText.data();
   switch (element.dataEncoding) {
     case kEncodingCharacters:
