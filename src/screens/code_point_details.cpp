@@ -9,6 +9,7 @@
 #include <span>
 
 #include "frame/common_services.h"
+#include "messages/program_messages.h"
 #include "screens/detailed_data_element.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -23,26 +24,6 @@ using store::Chain;
 using store::CodePointList;
 using store::DetailedDataElement;
 using store::ProductIndexElement;
-
-enum Message : int {
-  kMsgCaptionLabel = 63,
-  kMsgProductIndexTitle = 64,
-  kMsgProductCodeLabel = 65,
-  kMsgProductFlagLabel = 66,
-  kMsgProductIndexLabel = 67,
-  kMsgProductCodeNone = 68,
-  kMsgProductCode2 = 78,
-  kMsgProductCode3 = 70,
-  kMsgProductCode4 = 71,
-  kMsgProductCode5 = 69,
-  kMsgProductCode6 = 73,
-  kMsgProductCode9 = 72,
-  kMsgProductFlagOff = 74,
-  kMsgProductFlagOn = 75,
-  kMsgIndexCharacters = 77,
-  kMsgIndexNotDigit = 204,
-  kMsgIndexRequired = 247,
-};
 
 constexpr int kMaxChainLength = 3;
 
@@ -69,11 +50,11 @@ struct Choice {
   int msg;
   int value;
 };
-constexpr Choice kProductCodes[] = {
-    {kMsgProductCodeNone, 0}, {kMsgProductCode2, 2}, {kMsgProductCode3, 3},
-    {kMsgProductCode4, 4},    {kMsgProductCode5, 5}, {kMsgProductCode6, 6},
-    {kMsgProductCode9, 9}};
-constexpr Choice kProductFlags[] = {{kMsgProductFlagOff, 0}, {kMsgProductFlagOn, 1}};
+constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0}, {msg::kProductCode2, 2},
+                                    {msg::kProductCode3, 3}, {msg::kProductCode4, 4},
+                                    {msg::kProductCode5, 5}, {msg::kProductCode6, 6},
+                                    {msg::kProductCode9, 9}};
+constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
 
 int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitText(msg))); }
 
@@ -85,7 +66,7 @@ int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitTe
 struct ReshapedChain {
   Chain<DetailedDataElement> elements;
   std::array<bool, kMaxChainLength> isNew{};  // by position, from 0
-  bool created = false;  // at least one element is new
+  bool created = false;                       // at least one element is new
 };
 
 ReshapedChain ReshapeChain(const store::DetailSlot& slot, int n) {
@@ -120,8 +101,8 @@ int EditElements(ReshapedChain& chain, const char* caption, int n) {
       result = EditDetailedDataElement(*element, caption, top, left, 0, 0, kOneElementKeyHelp,
                                        storeAlways);
     } else {
-      result = EditDetailedDataElement(*element, caption, top, left, k, kPageFilter,
-                                       kChainKeyHelp, storeAlways);
+      result = EditDetailedDataElement(*element, caption, top, left, k, kPageFilter, kChainKeyHelp,
+                                       storeAlways);
     }
     if (frame::FormAction == frame::kFormActionPrevious) {
       if (k == 1) continue;
@@ -186,30 +167,30 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
   int result = 0;
   {
     const kit::FormScope scope;
-    toolkit::AppendFormLabel(1, 0, toolkit::ToolkitText(kMsgProductCodeLabel), -2, -2);
-    AppendChoiceField(2, kMsgProductCodeLabel, kProductCodes, productCode);
-    toolkit::AppendFormLabel(3, 0, toolkit::ToolkitText(kMsgProductFlagLabel), -2, -2);
-    AppendChoiceField(4, kMsgProductFlagLabel, kProductFlags, productFlag);
-    toolkit::AppendFormLabel(5, 0, toolkit::ToolkitText(kMsgProductIndexLabel), -2, -2);
+    toolkit::AppendFormLabel(1, 0, toolkit::ToolkitText(msg::kProductCodeLabel), -2, -2);
+    AppendChoiceField(2, msg::kProductCodeLabel, kProductCodes, productCode);
+    toolkit::AppendFormLabel(3, 0, toolkit::ToolkitText(msg::kProductFlagLabel), -2, -2);
+    AppendChoiceField(4, msg::kProductFlagLabel, kProductFlags, productFlag);
+    toolkit::AppendFormLabel(5, 0, toolkit::ToolkitText(msg::kProductIndexLabel), -2, -2);
     const toolkit::FormField* indexField = toolkit::AppendTextField(
-        5, TextLength(kMsgProductIndexLabel) + 2, 1, kFieldFlags, indexText.data(),
-        toolkit::ToolkitText(kMsgIndexCharacters), 0, 0, -2, -2);
-    toolkit::AppendFormLabel(0, 0, toolkit::ToolkitText(kMsgCaptionLabel), -2, -2);
-    toolkit::AppendFormLabel(0, TextLength(kMsgCaptionLabel) + 2, caption, -2, -2);
+        5, TextLength(msg::kProductIndexLabel) + 2, 1, kFieldFlags, indexText.data(),
+        toolkit::ToolkitText(msg::kProductIndexCharacters), 0, 0, -2, -2);
+    toolkit::AppendFormLabel(0, 0, toolkit::ToolkitText(msg::kCodePointLabel), -2, -2);
+    toolkit::AppendFormLabel(0, TextLength(msg::kCodePointLabel) + 2, caption, -2, -2);
 
     const auto run = [] {
-      return toolkit::RunForm(kMsgProductIndexTitle, kIndexFormTop, kIndexFormLeft,
+      return toolkit::RunForm(msg::kProductSetIndexTitle, kIndexFormTop, kIndexFormLeft,
                               kIndexFormRows, kIndexFormCols, kIndexFormRows, kIndexFormCols,
                               kAskIfChanged, kAlwaysAsk, 0, 0);
     };
     const kit::InputCheck checks[] = {
         {[&] { return productCode != 0 && std::atoi(indexText.data()) == 0; },
-         kMsgProductIndexLabel, nullptr, kMsgIndexRequired, indexField},
+         msg::kProductIndexLabel, nullptr, msg::kProductCodeNeedsIndex, indexField},
         {[&] {
-           return frame::FindInvalidChar(toolkit::ToolkitText(kMsgIndexCharacters),
+           return frame::FindInvalidChar(toolkit::ToolkitText(msg::kProductIndexCharacters),
                                          indexText.data(), false) != 0;
          },
-         kMsgProductIndexLabel, nullptr, kMsgIndexNotDigit, indexField},
+         msg::kProductIndexLabel, nullptr, msg::kProductIndexNotADigit, indexField},
     };
     result = kit::RunCheckedForm(run, checks);
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
@@ -22,37 +23,6 @@ namespace {
 using store::Byte;
 using store::DetailedDataElement;
 using store::kDetailDataBytes;
-
-enum Message : int {
-  kMsgCaptionLabel = 63,
-  kMsgEntryNumberLabel = 85,
-  kMsgFormTitle = 81,
-  kMsgProductCodeLabel = 65,
-  kMsgProductCodeNone = 68,
-  kMsgProductCode2 = 78,
-  kMsgProductCode5 = 69,
-  kMsgProductCode9 = 72,
-  kMsgProductFlagLabel = 66,
-  kMsgProductFlagOff = 74,
-  kMsgProductFlagOn = 75,
-  kMsgProductIndexLabel = 67,
-  kMsgDataIdLabel = 76,
-  kMsgEncodingLabel = 79,
-  kMsgEncodingHexadecimal = 82,
-  kMsgEncodingBinaryNumber = 83,
-  kMsgEncodingCharacters = 84,
-  kMsgDataLabel = 42,  // also the pop-up editor's title
-  kMsgIndexCharacters = 77,
-  kMsgHexDigits = 56,
-  kMsgDecimalCharacters = 30,
-  kMsgDataCharacters = 209,
-  kMsgIndexNotDigit = 204,
-  kMsgNotHexadecimal = 202,
-  kMsgNotDecimal = 201,
-  kMsgCharacterNotAllowed = 208,
-  kMsgTooManyDataBytes = 270,
-  kMsgTooManyCharacters = 271,
-};
 
 // The form's geometry, relative to its top left corner.
 constexpr int kFormRows = 12;
@@ -77,12 +47,14 @@ struct Choice {
   int msg;
   int value;
 };
-constexpr Choice kProductCodes[] = {
-    {kMsgProductCodeNone, 0}, {kMsgProductCode2, 2}, {kMsgProductCode5, 5}, {kMsgProductCode9, 9}};
-constexpr Choice kProductFlags[] = {{kMsgProductFlagOff, 0}, {kMsgProductFlagOn, 1}};
-constexpr Choice kEncodings[] = {{kMsgEncodingHexadecimal, kEncodingHexadecimal},
-                                 {kMsgEncodingBinaryNumber, kEncodingBinaryNumber},
-                                 {kMsgEncodingCharacters, kEncodingCharacters}};
+constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0},
+                                    {msg::kProductCode2, 2},
+                                    {msg::kProductCode5, 5},
+                                    {msg::kProductCode9, 9}};
+constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
+constexpr Choice kEncodings[] = {{msg::kEncodingHexadecimal, kEncodingHexadecimal},
+                                 {msg::kEncodingBinaryNumber, kEncodingBinaryNumber},
+                                 {msg::kEncodingCharacters, kEncodingCharacters}};
 
 int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitText(msg))); }
 
@@ -292,36 +264,36 @@ void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
 void AppendHeading(const char* caption, int entryNumber) {
   const bool hasCaption = caption != nullptr && static_cast<unsigned char>(caption[0]) != 0xFF;
   if (hasCaption) {
-    toolkit::AppendFormLabel(0, 0, toolkit::ToolkitText(kMsgCaptionLabel), -2, -2);
-    toolkit::AppendFormLabel(0, TextLength(kMsgCaptionLabel) + 2, caption, -2, -2);
+    toolkit::AppendFormLabel(0, 0, toolkit::ToolkitText(msg::kCodePointLabel), -2, -2);
+    toolkit::AppendFormLabel(0, TextLength(msg::kCodePointLabel) + 2, caption, -2, -2);
   }
   if (entryNumber == 0) return;
   const int col = hasCaption ? kEntryLabelColWithCaption : 0;
-  toolkit::AppendFormLabel(0, col, toolkit::ToolkitText(kMsgEntryNumberLabel), -2, -2);
+  toolkit::AppendFormLabel(0, col, toolkit::ToolkitText(msg::kNumberLabel), -2, -2);
   const std::string number = std::to_string(entryNumber);
-  toolkit::AppendFormLabel(0, col + TextLength(kMsgEntryNumberLabel) + 2, number.c_str(), -2, -2);
+  toolkit::AppendFormLabel(0, col + TextLength(msg::kNumberLabel) + 2, number.c_str(), -2, -2);
 }
 
 void BuildForm(DataForm& form, const char* caption, int top, int left, int entryNumber) {
   DetailedDataValues& values = form.values;
   AppendHeading(caption, entryNumber);
-  toolkit::AppendFormLabel(1, 0, toolkit::ToolkitText(kMsgProductCodeLabel), -2, -2);
-  AppendChoiceField(2, 0, kMsgProductCodeLabel, top, left, kProductCodes, values.productCode);
-  toolkit::AppendFormLabel(3, 0, toolkit::ToolkitText(kMsgProductFlagLabel), -2, -2);
-  AppendChoiceField(3, TextLength(kMsgProductFlagLabel) + 2, kMsgProductFlagLabel, top, left,
+  toolkit::AppendFormLabel(1, 0, toolkit::ToolkitText(msg::kProductCodeLabel), -2, -2);
+  AppendChoiceField(2, 0, msg::kProductCodeLabel, top, left, kProductCodes, values.productCode);
+  toolkit::AppendFormLabel(3, 0, toolkit::ToolkitText(msg::kProductFlagLabel), -2, -2);
+  AppendChoiceField(3, TextLength(msg::kProductFlagLabel) + 2, msg::kProductFlagLabel, top, left,
                     kProductFlags, values.productFlag);
-  toolkit::AppendFormLabel(4, 0, toolkit::ToolkitText(kMsgProductIndexLabel), -2, -2);
+  toolkit::AppendFormLabel(4, 0, toolkit::ToolkitText(msg::kProductIndexLabel), -2, -2);
   form.indexField = toolkit::AppendTextField(
-      4, TextLength(kMsgProductIndexLabel) + 2, 1, kFieldFlags, values.indexText.data(),
-      toolkit::ToolkitText(kMsgIndexCharacters), 0, 0, -2, -2);
-  toolkit::AppendFormLabel(4, kDataIdLabelCol, toolkit::ToolkitText(kMsgDataIdLabel), -2, -2);
+      4, TextLength(msg::kProductIndexLabel) + 2, 1, kFieldFlags, values.indexText.data(),
+      toolkit::ToolkitText(msg::kProductIndexCharacters), 0, 0, -2, -2);
+  toolkit::AppendFormLabel(4, kDataIdLabelCol, toolkit::ToolkitText(msg::kDataIdLabel), -2, -2);
   form.dataIdField = toolkit::AppendTextField(
-      4, TextLength(kMsgDataIdLabel) + kDataIdLabelCol + 2, 2, kFieldFlags,
-      values.dataIdText.data(), toolkit::ToolkitText(kMsgHexDigits), 0, 0, -2, -2);
-  toolkit::AppendFormLabel(5, 0, toolkit::ToolkitText(kMsgEncodingLabel), -2, -2);
-  AppendChoiceField(5, TextLength(kMsgEncodingLabel) + 2, kMsgEncodingLabel, top, left,
+      4, TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2, 2, kFieldFlags,
+      values.dataIdText.data(), toolkit::ToolkitText(msg::kHexDigitCharacters), 0, 0, -2, -2);
+  toolkit::AppendFormLabel(5, 0, toolkit::ToolkitText(msg::kDataEncodingLabel), -2, -2);
+  AppendChoiceField(5, TextLength(msg::kDataEncodingLabel) + 2, msg::kDataEncodingLabel, top, left,
                     kEncodings, values.dataEncoding);
-  toolkit::AppendFormLabel(6, 0, toolkit::ToolkitText(kMsgDataLabel), -2, -2);
+  toolkit::AppendFormLabel(6, 0, toolkit::ToolkitText(msg::kDetailedDataTitle), -2, -2);
   form.dataField = kit::AppendLongTextField(7, 0, form.display.data(), form.descriptor);
 }
 
@@ -330,7 +302,7 @@ bool HasInvalidChar(int allowedMsg, const char* text) {
 }
 
 bool BinaryNumberRefused(const char* text) {
-  if (HasInvalidChar(kMsgDecimalCharacters, text)) return true;
+  if (HasInvalidChar(msg::kDecimalNumberCharacters, text)) return true;
   const std::string trimmed = TrimBlanks(text);
   std::int32_t number = 0;
   return !trimmed.empty() && !ReadBinaryNumber(trimmed, number);
@@ -341,14 +313,13 @@ int DataLengthOf(const char* text) { return static_cast<int>(std::strlen(text));
 }  // namespace
 
 int EditDetailedDataElement(DetailedDataElement& element, const char* caption, int top, int left,
-                            int entryNumber, int filterFlags, int keyHelpFlags,
-                            bool storeAlways) {
+                            int entryNumber, int filterFlags, int keyHelpFlags, bool storeAlways) {
   const DetailedDataValues initial = LoadDetailedDataValues(element);
   DetailedDataValues values = initial;
   std::array<char, kDisplayBytes> display{};
-  kit::LongTextDescriptor descriptor{top + kPopupRowOffset, left + kPopupColOffset, kPopupRows,
-                                     kPopupCols, kMsgDataLabel, values.dataText.data(),
-                                     kDataTextBytes, kDataShownChars};
+  kit::LongTextDescriptor descriptor{
+      top + kPopupRowOffset,   left + kPopupColOffset, kPopupRows,     kPopupCols,
+      msg::kDetailedDataTitle, values.dataText.data(), kDataTextBytes, kDataShownChars};
   char* data = values.dataText.data();
   const int& encoding = values.dataEncoding;
   int result = 0;
@@ -365,30 +336,32 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
       kit::CopyLongTextStart(display.data(), data, kDataShownChars);
       frame::ShowKeyHelp(keyHelpFlags);
       frame::FormAction = frame::kFormActionNone;
-      return toolkit::RunForm(kMsgFormTitle, top, left, kFormRows, kFormCols, kFormRows,
+      return toolkit::RunForm(msg::kDataElementTitle, top, left, kFormRows, kFormCols, kFormRows,
                               kFormCols, kAskIfChanged, 0, 0, keyFlags, filter);
     };
     const kit::InputCheck checks[] = {
-        {[&] { return HasInvalidChar(kMsgIndexCharacters, values.indexText.data()); },
-         kMsgIndexCharacters, nullptr, kMsgIndexNotDigit, form.indexField},
-        {[&] { return HasInvalidChar(kMsgHexDigits, values.dataIdText.data()); },
-         kMsgDataIdLabel, nullptr, kMsgNotHexadecimal, form.dataIdField},
+        {[&] { return HasInvalidChar(msg::kProductIndexCharacters, values.indexText.data()); },
+         msg::kProductIndexCharacters, nullptr, msg::kProductIndexNotADigit, form.indexField},
+        {[&] { return HasInvalidChar(msg::kHexDigitCharacters, values.dataIdText.data()); },
+         msg::kDataIdLabel, nullptr, msg::kOnlyHexDigits, form.dataIdField},
         {[&] {
            if (encoding != kEncodingHexadecimal) return false;
            frame::StripLineBreaks(data, frame::kRemoveLineBreaksAndBlanks);
-           return HasInvalidChar(kMsgHexDigits, data);
+           return HasInvalidChar(msg::kHexDigitCharacters, data);
          },
-         -1, data, kMsgNotHexadecimal, form.dataField},
+         -1, data, msg::kOnlyHexDigits, form.dataField},
         {[&] {
            return encoding == kEncodingHexadecimal && DataLengthOf(data) > 2 * kDetailDataBytes;
          },
-         -1, data, kMsgTooManyDataBytes, form.dataField},
+         -1, data, msg::kDataTooLong, form.dataField},
         {[&] { return encoding == kEncodingBinaryNumber && BinaryNumberRefused(data); }, -1, data,
-         kMsgNotDecimal, form.dataField},
-        {[&] { return encoding == kEncodingCharacters && HasInvalidChar(kMsgDataCharacters, data); },
-         -1, data, kMsgCharacterNotAllowed, form.dataField},
+         msg::kOnlyDecimalNumber, form.dataField},
+        {[&] {
+           return encoding == kEncodingCharacters && HasInvalidChar(msg::kCharacterData, data);
+         },
+         -1, data, msg::kTextCharacterNotAllowed, form.dataField},
         {[&] { return encoding == kEncodingCharacters && DataLengthOf(data) > kDetailDataBytes; },
-         -1, data, kMsgTooManyCharacters, form.dataField},
+         -1, data, msg::kTextTooLong, form.dataField},
     };
     result = kit::RunCheckedForm(run, checks);
   }

@@ -56,7 +56,6 @@ DetailedDataValues LoadDetailedDataValues(const store::DetailedDataElement& elem
 // Stores values into element as the form does after they passed its checks. An element whose
 // encoding is none of the three offered keeps its data, length and empty flag while the encoding
 // stays the same.
-void StoreDetailedDataValues(const DetailedDataValues& values,
-                             store::DetailedDataElement& element);
+void StoreDetailedDataValues(const DetailedDataValues& values, store::DetailedDataElement& element);
 
 }  // namespace quentaro::screens

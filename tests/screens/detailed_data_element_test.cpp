@@ -1,5 +1,7 @@
 // The detailed data entry form on the memory screen: what it shows for an element, the checks
 // in their order, what it stores, and what an element gets when the form is not accepted.
+#include "screens/detailed_data_element.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,8 +9,8 @@
 #include <vector>
 
 #include "frame/common_services.h"
+#include "messages/program_messages.h"
 #include "screen_test_support.h"
-#include "screens/detailed_data_element.h"
 #include "screens/kit/long_text_field.h"
 #include "store/alert_model.h"
 #include "toolkit/portals.h"
@@ -19,8 +21,8 @@ namespace {
 using frame::testing::PrintTo;
 using store::DetailedDataElement;
 using testing::In;
-using testing::Script;
 using testing::ScreenTest;
+using testing::Script;
 using testing::Shows;
 using namespace toolkit;  // NOLINT: the key names read best alone
 
@@ -59,7 +61,7 @@ Script ChooseEncodingBelow(int n) {
   keys.push_back(kKeyEnter);
   return keys;
 }
-const Script kAccept{kKeyEscape, kKeyEnter};            // Escape, Yes to keeping the changes
+const Script kAccept{kKeyEscape, kKeyEnter};             // Escape, Yes to keeping the changes
 const Script kDecline{kKeyEscape, kKeyDown, kKeyEnter};  // Escape, No
 // A form shown again after a refusal starts unchanged: Escape leaves it at once with 0.
 const Script kLeaveUnchanged{kKeyEscape};
@@ -72,7 +74,8 @@ class DetailedDataFormTest : public ScreenTest {
     int result = -2;
     EXPECT_NO_THROW(result = EditDetailedDataElement(element, caption, 9, 10, entryNumber, 0x30,
                                                      0xF9, storeAlways))
-        << "the program ended during " << script_ << "\n" << AllSeen();
+        << "the program ended during " << script_ << "\n"
+        << AllSeen();
     ExpectScriptUsedUp();
     return result;
   }
@@ -117,45 +120,72 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StoreCase{"HexadecimalWithABlank", Element(0, {}), TypeData("0A 1B"), 0, {0x0A, 0x1B}, 0},
         StoreCase{"HexadecimalOddLastDigit", Element(0, {}), TypeData("ABC"), 0, {0xAB, 0x0C}, 0},
-        StoreCase{"HexadecimalOverTwoLines", Element(0, {}),
-                  {kKeyPgDn, kKeyEnter, "12", kKeyEnter, "34", kKeyF10}, 0, {0x12, 0x34}, 0},
+        StoreCase{"HexadecimalOverTwoLines",
+                  Element(0, {}),
+                  {kKeyPgDn, kKeyEnter, "12", kKeyEnter, "34", kKeyF10},
+                  0,
+                  {0x12, 0x34},
+                  0},
         StoreCase{"EmptyHexadecimal", Element(0, {}), TypeDataId("2"), 0, {}, 1},
         StoreCase{"EmptyBinaryNumber", Element(1, {}), TypeDataId("2"), 1, {}, 1},
         StoreCase{"EmptyCharacters", Element(0x11, {}), TypeDataId("2"), 0x11, {}, 1},
         // Ten digits fit a 32-bit number and are kept whole.
-        StoreCase{"TenDigits", Element(1, {}), TypeData("1234567890"), 1,
-                  {0x49, 0x96, 0x02, 0xD2}, 0},
-        StoreCase{"NegativeWithBlanksAround", Element(1, {}), TypeData(" -5 "), 1,
-                  {0xFF, 0xFF, 0xFF, 0xFB}, 0},
+        StoreCase{
+            "TenDigits", Element(1, {}), TypeData("1234567890"), 1, {0x49, 0x96, 0x02, 0xD2}, 0},
+        StoreCase{"NegativeWithBlanksAround",
+                  Element(1, {}),
+                  TypeData(" -5 "),
+                  1,
+                  {0xFF, 0xFF, 0xFF, 0xFB},
+                  0},
         // The largest and the smallest number an element holds survive a change elsewhere.
-        StoreCase{"LargestNumberKept", Element(1, {0x7F, 0xFF, 0xFF, 0xFF}), TypeDataId("2"), 1,
-                  {0x7F, 0xFF, 0xFF, 0xFF}, 0},
-        StoreCase{"SmallestNumberKept", Element(1, {0x80, 0x00, 0x00, 0x00}), TypeDataId("2"), 1,
-                  {0x80, 0x00, 0x00, 0x00}, 0},
+        StoreCase{"LargestNumberKept",
+                  Element(1, {0x7F, 0xFF, 0xFF, 0xFF}),
+                  TypeDataId("2"),
+                  1,
+                  {0x7F, 0xFF, 0xFF, 0xFF},
+                  0},
+        StoreCase{"SmallestNumberKept",
+                  Element(1, {0x80, 0x00, 0x00, 0x00}),
+                  TypeDataId("2"),
+                  1,
+                  {0x80, 0x00, 0x00, 0x00},
+                  0},
         // A line break typed in the pop-up is kept as a blank.
-        StoreCase{"CharactersOverTwoLines", Element(0x11, {}),
-                  {kKeyPgDn, kKeyEnter, "AB", kKeyEnter, "CD", kKeyF10}, 0x11,
-                  {'A', 'B', ' ', 'C', 'D'}, 0},
+        StoreCase{"CharactersOverTwoLines",
+                  Element(0x11, {}),
+                  {kKeyPgDn, kKeyEnter, "AB", kKeyEnter, "CD", kKeyF10},
+                  0x11,
+                  {'A', 'B', ' ', 'C', 'D'},
+                  0},
         // The longest element keeps all its 44 bytes, in either encoding.
         StoreCase{"LongestHexadecimalKept", Element(0, Bytes(44, 0x10)), TypeDataId("2"), 0,
                   Bytes(44, 0x10), 0},
         StoreCase{"LongestCharactersKept", Element(0x11, Bytes(44, 'A')), TypeDataId("2"), 0x11,
                   Bytes(44, 'A'), 0},
         // An encoding the form does not offer keeps its data while it stays.
-        StoreCase{"UnofferedEncodingKeepsItsData", Element(0x05, {0x01, 0x02, 0x03}),
-                  TypeDataId("2"), 0x05, {0x01, 0x02, 0x03}, 0},
+        StoreCase{"UnofferedEncodingKeepsItsData",
+                  Element(0x05, {0x01, 0x02, 0x03}),
+                  TypeDataId("2"),
+                  0x05,
+                  {0x01, 0x02, 0x03},
+                  0},
         // Changing the encoding turns the same text into other bytes.
-        StoreCase{"HexadecimalTextAsCharacters", Element(0, {0x41, 0x42}), ChooseEncodingBelow(2),
-                  0x11, {'4', '1', '4', '2'}, 0}),
+        StoreCase{"HexadecimalTextAsCharacters",
+                  Element(0, {0x41, 0x42}),
+                  ChooseEncodingBelow(2),
+                  0x11,
+                  {'4', '1', '4', '2'},
+                  0}),
     frame::testing::CaseName());
 
 TEST_F(DetailedDataFormTest, StoresTheProductAndTheDataIdAndAnEmptiedDataIdAsZero) {
   DetailedDataElement element = Element(0, {0x01}, 0x3C);
   // Product code 5 (third choice), flag on, index 6; the data ID emptied with Del.
-  const Script keys = {kKeyEnter, kKeyDown, kKeyDown, kKeyEnter,  // product code
-                       kKeyEnter, kKeyDown, kKeyEnter,            // product flag
-                       "6",       kKeyEnter,                      // product index
-                       kKeyDelete, kKeyEnter};                    // data ID
+  const Script keys = {kKeyEnter,  kKeyDown,  kKeyDown,  kKeyEnter,  // product code
+                       kKeyEnter,  kKeyDown,  kKeyEnter,             // product flag
+                       "6",        kKeyEnter,                        // product index
+                       kKeyDelete, kKeyEnter};                       // data ID
   EXPECT_EQ(Edit(element, Concat({keys, kAccept})), 1);
   EXPECT_EQ(element.productCode, 5);
   EXPECT_EQ(element.productFlag, 1);
@@ -192,8 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShowingTest,
     ::testing::Values(ShowCase{"NegativeNumber", Element(1, {0xFF, 0xFF, 0xFF, 0xFE}), "-2"},
                       ShowCase{"HexadecimalPairs", Element(0, {0x0A, 0xBC}), "0ABC"},
-                      ShowCase{"CharactersUpToAZeroByte", Element(0x11, {'X', 'Y', 0, 'Z'}),
-                               "XY "},
+                      ShowCase{"CharactersUpToAZeroByte", Element(0x11, {'X', 'Y', 0, 'Z'}), "XY "},
                       // A text read from a file may hold a line feed: a blank stands for it.
                       ShowCase{"LineFeedAsABlank", Element(0x11, {'A', '\n', 'B'}), "A B"}),
     frame::testing::CaseName());
@@ -201,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DetailedDataFormTest, ShowsTheEntryNumberAtTheStartOfTheFirstLineWithoutACaption) {
   DetailedDataElement element = Element(0, {});
   EXPECT_EQ(Edit(element, {kKeyEscape}, false, kNoCaption, 3), 0);
-  const std::string expected = std::string(Text(85)) + "  3";
+  const std::string expected = std::string(Text(msg::kNumberLabel)) + "  3";
   EXPECT_TRUE(Shows(Seen().front(), expected)) << Seen().front();
 }
 
@@ -209,12 +238,13 @@ TEST_F(DetailedDataFormTest, ShowsTheCaptionAfterItsLabelAndTheNumberFromColumnT
   DetailedDataElement element = Element(0, {});
   EXPECT_EQ(Edit(element, {kKeyEscape}, false, "12C5", 2), 0);
   const std::string screen = Seen().front();
-  const std::string caption = std::string(Text(63)) + "  12C5";
+  const std::string caption = std::string(Text(msg::kCodePointLabel)) + "  12C5";
   ASSERT_TRUE(Shows(screen, caption)) << screen;
   // The line of the caption: label 85 starts 30 columns after label 63.
   const std::size_t line = screen.rfind('\n', screen.find(caption)) + 1;
   const std::size_t captionCol = screen.find(caption, line) - line;
-  const std::size_t numberCol = screen.find(std::string(Text(85)) + "  2", line) - line;
+  const std::size_t numberCol =
+      screen.find(std::string(Text(msg::kNumberLabel)) + "  2", line) - line;
   EXPECT_EQ(numberCol - captionCol, 30u) << screen;
 }
 
@@ -244,9 +274,11 @@ TEST_P(CheckTest, RefusesTheInputAndShowsTheFormAgain) {
   const std::string again = LastSeen();
   EXPECT_TRUE(Shows(again, Text(c.errorMsg))) << again;
   EXPECT_TRUE(Shows(again, c.subject)) << again;
-  EXPECT_TRUE(Shows(again, Text(57))) << again;
-  EXPECT_TRUE(Shows(again, std::string(Text(66)) + "  " + Text(75)))
-      << "the flag chosen before is still shown\n" << again;
+  EXPECT_TRUE(Shows(again, Text(msg::kInputErrorHeading))) << again;
+  EXPECT_TRUE(
+      Shows(again, std::string(Text(msg::kProductFlagLabel)) + "  " + Text(msg::kProductFlagOn)))
+      << "the flag chosen before is still shown\n"
+      << again;
   EXPECT_EQ(DataOf(element), DataOf(before));
   EXPECT_EQ(element.productFlag, before.productFlag);
   EXPECT_EQ(element.dataEncoding, before.dataEncoding);
@@ -265,23 +297,28 @@ const std::string k45Characters = Repeat("x", 45);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckTest,
-    ::testing::Values(
-        CheckCase{"HexadecimalWithALetterBeyondF", Element(0, {}), TypeData("0A G1"), 202, "0AG1"},
-        CheckCase{"HexadecimalInSmallLetters", Element(0, {}), TypeData("ab"), 202, "ab"},
-        CheckCase{"HexadecimalBeyondFortyFourBytes", Element(0, {}), TypeData(k45Bytes.c_str()),
-                  270, "ABABAB"},
-        CheckCase{"NumberWithALetter", Element(1, {}), TypeData("12a"), 201, "12a"},
-        CheckCase{"NumberWithABlankInside", Element(1, {}), TypeData("12 34"), 201, "12 34"},
-        CheckCase{"NumberAboveTheLargest", Element(1, {}), TypeData("2147483648"), 201,
-                  "2147483648"},
-        CheckCase{"NumberBelowTheSmallest", Element(1, {}), TypeData("-2147483649"), 201,
-                  "-2147483649"},
-        CheckCase{"NumberOfElevenDigits", Element(1, {}), TypeData("00000000001"), 201,
-                  "00000000001"},
-        CheckCase{"MinusAlone", Element(1, {}), TypeData("-"), 201, "-"},
-        CheckCase{"CharacterOutsideTheSet", Element(0x11, {}), TypeData("A\x82"), 208, "A"},
-        CheckCase{"CharactersBeyondFortyFour", Element(0x11, {}),
-                  TypeData(k45Characters.c_str()), 271, "xxxxx"}),
+    ::testing::Values(CheckCase{"HexadecimalWithALetterBeyondF", Element(0, {}), TypeData("0A G1"),
+                                msg::kOnlyHexDigits, "0AG1"},
+                      CheckCase{"HexadecimalInSmallLetters", Element(0, {}), TypeData("ab"),
+                                msg::kOnlyHexDigits, "ab"},
+                      CheckCase{"HexadecimalBeyondFortyFourBytes", Element(0, {}),
+                                TypeData(k45Bytes.c_str()), msg::kDataTooLong, "ABABAB"},
+                      CheckCase{"NumberWithALetter", Element(1, {}), TypeData("12a"),
+                                msg::kOnlyDecimalNumber, "12a"},
+                      CheckCase{"NumberWithABlankInside", Element(1, {}), TypeData("12 34"),
+                                msg::kOnlyDecimalNumber, "12 34"},
+                      CheckCase{"NumberAboveTheLargest", Element(1, {}), TypeData("2147483648"),
+                                msg::kOnlyDecimalNumber, "2147483648"},
+                      CheckCase{"NumberBelowTheSmallest", Element(1, {}), TypeData("-2147483649"),
+                                msg::kOnlyDecimalNumber, "-2147483649"},
+                      CheckCase{"NumberOfElevenDigits", Element(1, {}), TypeData("00000000001"),
+                                msg::kOnlyDecimalNumber, "00000000001"},
+                      CheckCase{"MinusAlone", Element(1, {}), TypeData("-"),
+                                msg::kOnlyDecimalNumber, "-"},
+                      CheckCase{"CharacterOutsideTheSet", Element(0x11, {}), TypeData("A\x82"),
+                                msg::kTextCharacterNotAllowed, "A"},
+                      CheckCase{"CharactersBeyondFortyFour", Element(0x11, {}),
+                                TypeData(k45Characters.c_str()), msg::kTextTooLong, "xxxxx"}),
     frame::testing::CaseName());
 
 TEST_F(DetailedDataFormTest, FortyFourBytesWithBlanksBetweenThemPass) {

@@ -1,11 +1,12 @@
 // The long-text field: the pop-up editor on the whole text, the one-line display, and the lock.
+#include "screens/kit/long_text_field.h"
+
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "screen_test_support.h"
 #include "screens/kit/form_scope.h"
-#include "screens/kit/long_text_field.h"
 #include "toolkit/forms.h"
 
 namespace quentaro::screens::kit {

@@ -94,10 +94,9 @@ int LongTextFieldAction(toolkit::FormField& field, int /*action*/, int& redraw, 
 
 toolkit::FormField* AppendLongTextField(int row, int col, char* display,
                                         LongTextDescriptor& descriptor) {
-  return toolkit::AppendFormField(row, col, descriptor.displayWidth, 0,
-                                  toolkit::StandardTextDisplay, LongTextFieldAction, nullptr,
-                                  nullptr, display, &descriptor, 0x80, toolkit::kActionEnter, 0,
-                                  0, 0, 0);
+  return toolkit::AppendFormField(
+      row, col, descriptor.displayWidth, 0, toolkit::StandardTextDisplay, LongTextFieldAction,
+      nullptr, nullptr, display, &descriptor, 0x80, toolkit::kActionEnter, 0, 0, 0, 0);
 }
 
 }  // namespace quentaro::screens::kit

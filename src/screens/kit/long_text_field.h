@@ -23,9 +23,9 @@ namespace quentaro::screens::kit {
 struct LongTextDescriptor {
   int popupRow = 0;  // centre of the pop-up editor on the screen
   int popupCol = 0;
-  int rows = 0;      // text rows and columns of the pop-up editor
+  int rows = 0;  // text rows and columns of the pop-up editor
   int cols = 0;
-  int titleMsg = -1;  // title of the pop-up, -1 none
+  int titleMsg = -1;       // title of the pop-up, -1 none
   char* buffer = nullptr;  // the text being edited (owned by the form's editor)
   // Capacity of buffer, terminator included: the pop-up leaves at most bufferSize - 1
   // characters in it.
