@@ -8,6 +8,8 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/kit/form_scope.h"
 #include "screens/product_set.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
@@ -21,38 +23,6 @@ using store::ProductIdentifier;
 using store::ProductSetId;
 using store::ProductSubfield;
 
-constexpr int kMsgDeleteQuestion = 6;
-constexpr int kMsgDecimalCharacters = 30;
-constexpr int kMsgProductSetTitle = 36;
-constexpr int kMsgTextRequired = 62;
-constexpr int kMsgHardwareTitle = 134;
-constexpr int kMsgSoftwareTitle = 135;
-constexpr int kMsgHardware = 138;
-constexpr int kMsgOtherHardware = 139;
-constexpr int kMsgOtherSoftware = 140;
-constexpr int kMsgSoftware = 141;
-constexpr int kMsgPositionLabel = 144;
-constexpr int kMsgCountLabel = 145;
-constexpr int kMsgHardwareClassificationLabel = 146;
-constexpr int kMsgHardwareIdLabel = 147;
-constexpr int kMsgMachineTypeLabel = 148;
-constexpr int kMsgPlantLabel = 149;
-constexpr int kMsgSequenceLabel = 150;
-constexpr int kMsgModelLabel = 151;
-constexpr int kMsgHardwareNameLabel = 152;
-constexpr int kMsgExtraTextLabel = 153;
-constexpr int kMsgSoftwareClassificationLabel = 154;
-constexpr int kMsgSoftwareNameLabel = 155;
-constexpr int kMsgLevelLabel = 156;
-constexpr int kMsgVersionLabel = 157;
-constexpr int kMsgReleaseLabel = 158;
-constexpr int kMsgModificationLabel = 159;
-constexpr int kMsgNotDecimal = 201;
-constexpr int kMsgTooFewCharacters = 203;
-constexpr int kMsgNameCharacters = 205;
-constexpr int kMsgNameNotAllowed = 207;
-constexpr int kMsgCharacterData = 209;
-constexpr int kMsgNoRoom = 210;
 
 constexpr Byte kHardwareIdKey = 0x00;
 constexpr Byte kHardwareIdFormat = 0x11;
@@ -171,7 +141,7 @@ void AppendLabelledText(int row, int labelMsg, int width, std::array<char, N>& b
 class HardwareForm final : public IdentifierForm {
  public:
   bool hardware() const override { return true; }
-  int titleMsg() const override { return kMsgHardwareTitle; }
+  int titleMsg() const override { return msg::kHardwareProductTitle; }
   int height() const override { return 16; }
   int insertRoom() const override { return kHardwareInsertRoom; }
 
@@ -195,29 +165,29 @@ class HardwareForm final : public IdentifierForm {
   }
 
   void AppendFields(const ProductIdentifier& identifier) override {
-    AppendLabel(1, 0, kMsgHardwareClassificationLabel);
-    AppendLabel(2, 1, identifier.classification == 3 ? kMsgHardware : kMsgOtherHardware);
-    AppendLabel(3, 0, kMsgHardwareIdLabel);
-    AppendLabelledText(4, kMsgMachineTypeLabel, 4, machineType_, kMsgDecimalCharacters);
-    AppendLabelledText(5, kMsgModelLabel, 3, model_, kMsgCharacterData);
-    AppendLabelledText(6, kMsgPlantLabel, 2, plant_, kMsgCharacterData);
-    AppendLabelledText(7, kMsgSequenceLabel, 7, sequence_, kMsgCharacterData);
-    AppendLabel(8, 0, kMsgHardwareNameLabel);
-    AppendText(9, 1, 15, name_, kMsgNameCharacters);
-    AppendLabel(10, 0, kMsgExtraTextLabel);
-    AppendText(11, 1, 16, extra_, kMsgCharacterData);
+    AppendLabel(1, 0, msg::kHardwareClassificationLabel);
+    AppendLabel(2, 1, identifier.classification == 3 ? msg::kClassificationX03 : msg::kClassificationX09);
+    AppendLabel(3, 0, msg::kHardwareIdentificationLabel);
+    AppendLabelledText(4, msg::kMachineTypeLabel, 4, machineType_, msg::kDecimalNumberCharacters);
+    AppendLabelledText(5, msg::kModelLabel, 3, model_, msg::kCharacterData);
+    AppendLabelledText(6, msg::kPlantLabel, 2, plant_, msg::kCharacterData);
+    AppendLabelledText(7, msg::kSerialNumberLabel, 7, sequence_, msg::kCharacterData);
+    AppendLabel(8, 0, msg::kHardwareNameLabel);
+    AppendText(9, 1, 15, name_, msg::kCommonNameCharacters);
+    AppendLabel(10, 0, msg::kAdditionalTextLabel);
+    AppendText(11, 1, 16, extra_, msg::kCharacterData);
   }
 
   std::optional<Refusal> Check() const override {
-    if (LengthOf(machineType_) < 4) return Refusal{kMsgMachineTypeLabel, kMsgTooFewCharacters};
-    if (!Contains(kMsgDecimalCharacters, machineType_.data())) {
-      return Refusal{kMsgMachineTypeLabel, kMsgNotDecimal};
+    if (LengthOf(machineType_) < 4) return Refusal{msg::kMachineTypeLabel, msg::kTooFewCharacters};
+    if (!Contains(msg::kDecimalNumberCharacters, machineType_.data())) {
+      return Refusal{msg::kMachineTypeLabel, msg::kOnlyDecimalNumber};
     }
-    if (LengthOf(model_) < 3) return Refusal{kMsgModelLabel, kMsgTooFewCharacters};
-    if (LengthOf(plant_) < 2) return Refusal{kMsgPlantLabel, kMsgTooFewCharacters};
-    if (LengthOf(sequence_) < 7) return Refusal{kMsgSequenceLabel, kMsgTooFewCharacters};
-    if (!Contains(kMsgNameCharacters, name_.data())) {
-      return Refusal{kMsgHardwareNameLabel, kMsgNameNotAllowed};
+    if (LengthOf(model_) < 3) return Refusal{msg::kModelLabel, msg::kTooFewCharacters};
+    if (LengthOf(plant_) < 2) return Refusal{msg::kPlantLabel, msg::kTooFewCharacters};
+    if (LengthOf(sequence_) < 7) return Refusal{msg::kSerialNumberLabel, msg::kTooFewCharacters};
+    if (!Contains(msg::kCommonNameCharacters, name_.data())) {
+      return Refusal{msg::kHardwareNameLabel, msg::kNameCharacterNotAllowed};
     }
     return std::nullopt;
   }
@@ -255,7 +225,7 @@ class HardwareForm final : public IdentifierForm {
 class SoftwareForm final : public IdentifierForm {
  public:
   bool hardware() const override { return false; }
-  int titleMsg() const override { return kMsgSoftwareTitle; }
+  int titleMsg() const override { return msg::kSoftwareProductTitle; }
   int height() const override { return 15; }
   int insertRoom() const override { return kSoftwareInsertRoom; }
 
@@ -274,31 +244,31 @@ class SoftwareForm final : public IdentifierForm {
   }
 
   void AppendFields(const ProductIdentifier& identifier) override {
-    AppendLabel(1, 0, kMsgSoftwareClassificationLabel);
-    AppendLabel(2, 1, identifier.classification == 14 ? kMsgOtherSoftware : kMsgSoftware);
-    AppendLabel(3, 0, kMsgSoftwareNameLabel);
-    AppendText(4, 1, 30, name_, kMsgNameCharacters);
-    AppendLabel(5, 0, kMsgLevelLabel);
-    AppendLabelledText(6, kMsgVersionLabel, 2, version_, kMsgDecimalCharacters);
-    AppendLabelledText(7, kMsgReleaseLabel, 2, release_, kMsgDecimalCharacters);
-    AppendLabelledText(8, kMsgModificationLabel, 2, modification_, kMsgDecimalCharacters);
-    AppendLabel(9, 0, kMsgExtraTextLabel);
-    AppendText(10, 1, 16, extra_, kMsgCharacterData);
+    AppendLabel(1, 0, msg::kSoftwareClassificationLabel);
+    AppendLabel(2, 1, identifier.classification == 14 ? msg::kClassificationX0E : msg::kClassificationX0C);
+    AppendLabel(3, 0, msg::kSoftwareNameLabel);
+    AppendText(4, 1, 30, name_, msg::kCommonNameCharacters);
+    AppendLabel(5, 0, msg::kSoftwareLevelLabel);
+    AppendLabelledText(6, msg::kVersionLabel, 2, version_, msg::kDecimalNumberCharacters);
+    AppendLabelledText(7, msg::kReleaseLabel, 2, release_, msg::kDecimalNumberCharacters);
+    AppendLabelledText(8, msg::kModificationLabel, 2, modification_, msg::kDecimalNumberCharacters);
+    AppendLabel(9, 0, msg::kAdditionalTextLabel);
+    AppendText(10, 1, 16, extra_, msg::kCharacterData);
   }
 
   std::optional<Refusal> Check() const override {
-    if (IsEmpty(name_)) return Refusal{kMsgSoftwareNameLabel, kMsgTextRequired};
-    if (!Contains(kMsgNameCharacters, name_.data())) {
-      return Refusal{kMsgSoftwareNameLabel, kMsgNameNotAllowed};
+    if (IsEmpty(name_)) return Refusal{msg::kSoftwareNameLabel, msg::kTextRequired};
+    if (!Contains(msg::kCommonNameCharacters, name_.data())) {
+      return Refusal{msg::kSoftwareNameLabel, msg::kNameCharacterNotAllowed};
     }
-    if (!Contains(kMsgDecimalCharacters, version_.data())) {
-      return Refusal{kMsgVersionLabel, kMsgNotDecimal};
+    if (!Contains(msg::kDecimalNumberCharacters, version_.data())) {
+      return Refusal{msg::kVersionLabel, msg::kOnlyDecimalNumber};
     }
-    if (!Contains(kMsgDecimalCharacters, release_.data())) {
-      return Refusal{kMsgReleaseLabel, kMsgNotDecimal};
+    if (!Contains(msg::kDecimalNumberCharacters, release_.data())) {
+      return Refusal{msg::kReleaseLabel, msg::kOnlyDecimalNumber};
     }
-    if (!Contains(kMsgDecimalCharacters, modification_.data())) {
-      return Refusal{kMsgModificationLabel, kMsgNotDecimal};
+    if (!Contains(msg::kDecimalNumberCharacters, modification_.data())) {
+      return Refusal{msg::kModificationLabel, msg::kOnlyDecimalNumber};
     }
     return std::nullopt;
   }
@@ -393,13 +363,12 @@ int IdentifierEditor::Run() {
 
 int IdentifierEditor::ShowForm() {
   frame::ShowKeyHelp(IsNew() ? kKeyHelpNew : set_.productCount > 1 ? kKeyHelpSeveral : kKeyHelpOne);
-  toolkit::PushItemList();
-  toolkit::BeginItemList();
-  AppendLabel(0, 0, kMsgPositionLabel);
-  toolkit::AppendFormLabel(0, TextLength(kMsgPositionLabel) + 2, std::to_string(n_).c_str(), -2,
+  const kit::FormScope scope;
+  AppendLabel(0, 0, msg::kIdentifierEntryLabel);
+  toolkit::AppendFormLabel(0, TextLength(msg::kIdentifierEntryLabel) + 2, std::to_string(n_).c_str(), -2,
                            -2);
-  AppendLabel(0, 23, kMsgCountLabel);
-  toolkit::AppendFormLabel(0, TextLength(kMsgCountLabel) + 25,
+  AppendLabel(0, 23, msg::kIdentifierTotalLabel);
+  toolkit::AppendFormLabel(0, TextLength(msg::kIdentifierTotalLabel) + 25,
                            std::to_string(set_.productCount).c_str(), -2, -2);
   form_.AppendFields(*current_);
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
@@ -408,9 +377,6 @@ int IdentifierEditor::ShowForm() {
   frame::FormAction = frame::kFormActionNone;
   const int result = toolkit::RunForm(form_.titleMsg(), 7, 23, form_.height(), 55, 16, 55, 16, 0,
                                       0, 0x3F, frame::FormKeyFilterRoutine(filter));
-  if (result != -1) toolkit::FreeFormFields();
-  toolkit::FreeItemList();
-  toolkit::PopItemList();
   frame::CloseInputError();
   return result;
 }
@@ -446,7 +412,7 @@ IdentifierEditor::Next IdentifierEditor::Page(ProductIdentifier* target, int pos
 
 IdentifierEditor::Next IdentifierEditor::Insert() {
   if (store::kProductSetAreaBytes - set_.length < form_.insertRoom()) {
-    frame::ShowInputError(Text(kMsgProductSetTitle), Text(kMsgNoRoom));
+    frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
     return Next::kBuild;
   }
   const int classification = ChooseProductClassification();
@@ -478,7 +444,7 @@ void IdentifierEditor::Remove(ProductIdentifier* identifier) {
 
 IdentifierEditor::Next IdentifierEditor::Delete() {
   // A declined delete leaves the identifier as it was, new or not.
-  if (frame::ConfirmPrompt(kMsgDeleteQuestion) != 1) return Next::kLoad;
+  if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1) return Next::kLoad;
   ProductIdentifier* removed = current_;
   ProductIdentifier* following = removed->next != nullptr ? removed->next : removed->prev;
   if (removed->next == nullptr) --n_;
@@ -507,7 +473,7 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
     if (other != current_) encoded += IdentifierLength(*other);
   }
   if (encoded > kMaxProductSetLength) {
-    frame::ShowInputError(Text(kMsgProductSetTitle), Text(kMsgNoRoom));
+    frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
     return Next::kBuild;
   }
   const int oldLength = storedNot_ ? 0 : current_->length;

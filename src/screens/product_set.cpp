@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/kit/form_scope.h"
 #include "screens/product_identifiers.h"
 #include "toolkit/toolkit.h"
 
@@ -19,19 +21,6 @@ using store::Byte;
 using store::ProductIdentifier;
 using store::ProductSetId;
 
-constexpr int kMsgFillCharacter = 1;
-constexpr int kMsgProductSetTitle = 36;
-constexpr int kMsgIdentifierTitle = 132;
-constexpr int kMsgCountWindowTitle = 133;
-constexpr int kMsgTotalLabel = 136;
-constexpr int kMsgClassificationTitle = 137;
-constexpr int kMsgHardware = 138;
-constexpr int kMsgOtherHardware = 139;
-constexpr int kMsgOtherSoftware = 140;
-constexpr int kMsgSoftware = 141;
-constexpr int kMsgHardwareLabel = 142;
-constexpr int kMsgSoftwareLabel = 143;
-constexpr int kMsgNoRoom = 210;
 
 // Esc, Enter and Ins.
 constexpr int kCountWindowKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter |
@@ -69,22 +58,22 @@ Counts CountsOf(const store::AlertBody& body) {
 int ShowCountWindow(const Counts& counts) {
   toolkit::PushItemList();
   const int previous = toolkit::GetCurrentPortal();
-  const int w = std::max({TextLength(kMsgHardwareLabel), TextLength(kMsgSoftwareLabel),
-                          TextLength(kMsgTotalLabel)});
-  const int window = toolkit::OpenPortal(7, 5, 7, w + 8, 7, w + 8, true, Text(kMsgCountWindowTitle),
+  const int w = std::max({TextLength(msg::kHardwareCountLabel), TextLength(msg::kSoftwareCountLabel),
+                          TextLength(msg::kProductTotalLabel)});
+  const int window = toolkit::OpenPortal(7, 5, 7, w + 8, 7, w + 8, true, Text(msg::kProductSetCountTitle),
                                          toolkit::kAttrFrame, toolkit::kDoubleFrame,
                                          toolkit::kAttrFrame, false, true);
   if (window >= 0) {
     toolkit::UsePortal(window);
-    toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(kMsgFillCharacter)[0]),
+    toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
                            toolkit::kAttrNormal);
     toolkit::PushColourScheme(0);
     const struct {
       int labelMsg;
       int count;
-    } rows[] = {{kMsgHardwareLabel, counts.hardware},
-                {kMsgSoftwareLabel, counts.software},
-                {kMsgTotalLabel, counts.total}};
+    } rows[] = {{msg::kHardwareCountLabel, counts.hardware},
+                {msg::kSoftwareCountLabel, counts.software},
+                {msg::kProductTotalLabel, counts.total}};
     int row = 0;
     for (const auto& line : rows) {
       char number[8];
@@ -159,7 +148,7 @@ void InsertIdentifier(store::AlertEntry& entry) {
   if (body.productSet == nullptr) {
     body.productSet = NewProductSet();
   } else if (!body.productSet->identifiers.empty() && !ProductSetHasRoom(*body.productSet)) {
-    frame::ShowInputError(Text(kMsgProductSetTitle), Text(kMsgNoRoom));
+    frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
     return;
   }
   ProductSetId& set = *body.productSet;
@@ -204,7 +193,7 @@ bool ProductSetHasRoom(const ProductSetId& set) {
 
 store::Word EditProductSet(store::AlertEntry& entry) {
   for (;;) {
-    frame::ShowContextTitle(kMsgProductSetTitle);
+    frame::ShowContextTitle(msg::kProductSetTitle);
     frame::ShowKeyHelp(kCountWindowKeyHelp);
     switch (ReadCountWindowKey(*entry.body)) {
       case CountWindowCommand::kLeave:
@@ -222,7 +211,7 @@ store::Word EditProductSet(store::AlertEntry& entry) {
 }
 
 int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isNew) {
-  frame::ShowContextTitle(kMsgIdentifierTitle);
+  frame::ShowContextTitle(msg::kProductIdentifierTitle);
   if (isNew) {
     frame::ShowKeyHelp(frame::kKeyHelpMenus);
     const int classification = ChooseProductClassification();
@@ -248,16 +237,15 @@ int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isN
 
 int ChooseProductClassification() {
   const int previous = toolkit::GetCurrentPortal();
-  toolkit::PushItemList();
-  toolkit::BeginItemList();
-  toolkit::AppendMenuItem(kMsgHardware, 3);
-  toolkit::AppendMenuItem(kMsgOtherHardware, 9);
-  toolkit::AppendMenuItem(kMsgOtherSoftware, 14);
-  toolkit::AppendMenuItem(kMsgSoftware, 12);
-  const int chosen = toolkit::RunMenu(kMsgClassificationTitle, frame::menuRow, frame::menuCol,
-                                      nullptr);
-  toolkit::FreeItemList();
-  toolkit::PopItemList();
+  int chosen = -1;
+  {
+    const kit::FormScope menu;
+    toolkit::AppendMenuItem(msg::kClassificationX03, 3);
+    toolkit::AppendMenuItem(msg::kClassificationX09, 9);
+    toolkit::AppendMenuItem(msg::kClassificationX0E, 14);
+    toolkit::AppendMenuItem(msg::kClassificationX0C, 12);
+    chosen = toolkit::RunMenu(msg::kClassificationTitle, frame::menuRow, frame::menuCol, nullptr);
+  }
   toolkit::SelectPortal(previous);
   return chosen >= 0 ? chosen : -1;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "messages/program_messages.h"
 #include "screens/product_identifiers.h"
 #include "screens/product_set.h"
 #include "screen_test_support.h"
@@ -20,8 +21,9 @@ using store::ProductSetId;
 using testing::In;
 using testing::Script;
 using testing::Shows;
-using testing::Text;
 using namespace toolkit;  // NOLINT: the scripts read best with the key names alone
+
+const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
 // ---------------------------------------------------------------------------------------------
 // Records built the way the forms store them.
@@ -98,14 +100,37 @@ Script Join(std::initializer_list<Script> parts) {
 }
 
 // Only the classification menu shows this text (the forms show their own classification).
-std::string ClassificationMenu() { return Text(139); }
+std::string ClassificationMenu() { return Text(msg::kClassificationX09); }
 
 // The classifications in the order of their menu.
 const Script kHardware = {kKeyEnter};
 const Script kSoftware = {kKeyDown, kKeyDown, kKeyDown, kKeyEnter};
 
-class ProductSetTest : public testing::EditorScreenTest {
+class ProductSetTest : public testing::ScreenTest {
  protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    entry_ = store::NewDefinition();
+  }
+
+  // Runs an editor with the keys of script; the editor must return having read every key.
+  template <class Editor>
+  void Run(const Script& script, Editor&& editor) {
+    Keys(script);
+    try {
+      editor();
+    } catch (const test_support::Exited&) {
+      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
+      return;
+    }
+    ExpectScriptUsedUp();
+  }
+  std::string Screens() const { return AllSeen(); }
+  bool EverShown(const std::string& text) const {
+    return frame::testing::FirstShowing(Seen(), text) >= 0;
+  }
+  store::AlertBody& body() { return *entry_->body; }
+
   store::Word RunProductSet(const Script& script) {
     store::Word result = 0xFFFF;
     Run(script, [&] { result = EditProductSet(*entry_); });
@@ -121,6 +146,8 @@ class ProductSetTest : public testing::EditorScreenTest {
   void Loaded() { body().productSetLength = body().productSet->length; }
 
   ProductSetId& set() { return *body().productSet; }
+
+  std::unique_ptr<store::AlertEntry> entry_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -244,7 +271,7 @@ TEST_P(IdentifierCheckTest, RefusedInputStoresNothingAndTheNewIdentifierGoesOnEs
   const int refused = frame::testing::FirstShowing(seen, Text(c.errorMsg));
   ASSERT_GE(refused, 0) << Screens();
   EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(c.labelMsg)));
-  EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(57)));
+  EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(msg::kInputErrorHeading)));
   EXPECT_EQ(body().productSet, nullptr);
   EXPECT_EQ(body().productSetLength, 0);
 }
@@ -252,11 +279,16 @@ TEST_P(IdentifierCheckTest, RefusedInputStoresNothingAndTheNewIdentifierGoesOnEs
 INSTANTIATE_TEST_SUITE_P(
     Refusals, IdentifierCheckTest,
     ::testing::Values(
-        CheckCase{"MachineTypeOfThree", kHardware, {"123", "001", "01", "1234567"}, 148, 203},
-        CheckCase{"ModelOfTwo", kHardware, {"1234", "00", "01", "1234567"}, 151, 203},
-        CheckCase{"PlantOfOne", kHardware, {"1234", "001", "0", "1234567"}, 149, 203},
-        CheckCase{"SerialOfSix", kHardware, {"1234", "001", "01", "123456"}, 150, 203},
-        CheckCase{"SoftwareWithoutName", kSoftware, {"", "01"}, 155, 62}),
+        CheckCase{"MachineTypeOfThree", kHardware, {"123", "001", "01", "1234567"},
+                  msg::kMachineTypeLabel, msg::kTooFewCharacters},
+        CheckCase{"ModelOfTwo", kHardware, {"1234", "00", "01", "1234567"},
+                  msg::kModelLabel, msg::kTooFewCharacters},
+        CheckCase{"PlantOfOne", kHardware, {"1234", "001", "0", "1234567"},
+                  msg::kPlantLabel, msg::kTooFewCharacters},
+        CheckCase{"SerialOfSix", kHardware, {"1234", "001", "01", "123456"},
+                  msg::kSerialNumberLabel, msg::kTooFewCharacters},
+        CheckCase{"SoftwareWithoutName", kSoftware, {"", "01"},
+                  msg::kSoftwareNameLabel, msg::kTextRequired}),
     frame::testing::CaseName());
 
 // ---------------------------------------------------------------------------------------------
@@ -271,13 +303,15 @@ TEST_F(ProductSetTest, CountWindowShowsTheCounts) {
   RunProductSet({kKeyEscape});
   const std::string window = Seen().at(0);
   // Each count in two places, right-aligned four columns after the longest label.
-  const std::size_t w = std::strlen(Text(142));
-  for (const auto& [msg, count] : {std::pair{142, "1"}, std::pair{143, "2"}, std::pair{136, "3"}}) {
-    const std::string line = std::string(Text(msg)) + Repeat(' ', static_cast<int>(w + 4 -
-                                                                 std::strlen(Text(msg)))) + count;
+  const std::size_t w = std::strlen(Text(msg::kHardwareCountLabel));
+  for (const auto& [label, count] : {std::pair{msg::kHardwareCountLabel, "1"},
+                                   std::pair{msg::kSoftwareCountLabel, "2"},
+                                   std::pair{msg::kProductTotalLabel, "3"}}) {
+    const std::string line = std::string(Text(label)) +
+        Repeat(' ', static_cast<int>(w + 4 - std::strlen(Text(label)))) + count;
     EXPECT_TRUE(Shows(window, line)) << line << "\n" << window;
   }
-  EXPECT_TRUE(Shows(window, Text(133)));
+  EXPECT_TRUE(Shows(window, Text(msg::kProductSetCountTitle)));
 }
 
 TEST_F(ProductSetTest, OtherKeysAndTypedCharactersDoNothing) {
@@ -329,7 +363,7 @@ TEST_F(ProductSetTest, EachAbandonedInsertLeavesTheDefinitionWithoutProductSet) 
 TEST_F(ProductSetTest, EnterWithoutProductSetDoesNothing) {
   EXPECT_EQ(RunProductSet({kKeyEnter, kKeyEscape}), 0);
   EXPECT_EQ(body().productSet, nullptr);
-  EXPECT_FALSE(EverShown(Text(134))) << Screens();
+  EXPECT_FALSE(EverShown(Text(msg::kHardwareProductTitle))) << Screens();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -357,7 +391,7 @@ TEST_P(InsertRoomTest, CountWindowInsertNeedsRoomForTheKindsTheSetHolds) {
   // With room the classification menu asks, and Esc there abandons the insert.
   RunProductSet(c.room ? Script{kKeyInsert, kKeyEscape, kKeyEscape}
                        : Script{kKeyInsert, kKeyEscape});
-  EXPECT_EQ(EverShown(Text(210)), !c.room) << Screens();
+  EXPECT_EQ(EverShown(Text(msg::kNoRoomForProduct)), !c.room) << Screens();
   EXPECT_EQ(EverShown(ClassificationMenu()), c.room) << Screens();
   EXPECT_EQ(set().productCount, 1);
   EXPECT_EQ(set().identifiers.size(), 1u);
@@ -385,7 +419,7 @@ TEST_P(FormInsertRoomTest, FormInsertNeedsRoomForTheLongestIdentifierOfItsKind) 
   Loaded();
   RunProductSet(c.room ? Script{kKeyEnter, kKeyInsert, kKeyEscape, kKeyEscape, kKeyEscape}
                        : Script{kKeyEnter, kKeyInsert, kKeyEscape, kKeyEscape});
-  EXPECT_EQ(EverShown(Text(210)), !c.room) << Screens();
+  EXPECT_EQ(EverShown(Text(msg::kNoRoomForProduct)), !c.room) << Screens();
   EXPECT_EQ(EverShown(ClassificationMenu()), c.room) << Screens();
   EXPECT_EQ(set().identifiers.size(), 1u);
 }
@@ -420,7 +454,7 @@ TEST_P(StoreRoomTest, StoringRefusesASetLongerThan127) {
                       FillAndAccept({"", "", "", "", c.hardwareName}),
                       {kKeyEscape, kKeyEscape}}));
   const ProductIdentifier& first = *set().identifiers.first();
-  EXPECT_EQ(EverShown(Text(210)), !c.stored) << Screens();
+  EXPECT_EQ(EverShown(Text(msg::kNoRoomForProduct)), !c.stored) << Screens();
   EXPECT_STREQ(first.hardwareLevel.data.data(), c.stored ? c.hardwareName.c_str() : "");
   EXPECT_EQ(first.length, c.stored ? 22 + c.hardwareName.size() + 2 : 22);
   EXPECT_EQ(set().length, c.stored ? 127 : 122);
@@ -442,7 +476,7 @@ TEST_F(ProductSetTest, StoringTheFirstIdentifierOfAFullSizeKeepsTheZeroAfterIt) 
   ASSERT_NE(body().productSet, nullptr) << Screens();
   EXPECT_EQ(set().length, 117);
   EXPECT_EQ(set().identifiers.size(), 2u);
-  EXPECT_TRUE(EverShown(Text(210))) << Screens();
+  EXPECT_TRUE(EverShown(Text(msg::kNoRoomForProduct))) << Screens();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,10 +583,10 @@ TEST_F(ProductSetTest, PagingSwitchesFormsByKindAndDropsTypedChanges) {
   // typed, Down, THIRD, SECOND again.
   const std::vector<std::string> seen = Seen();
   ASSERT_EQ(seen.size(), 14u) << Screens();
-  EXPECT_TRUE(Shows(seen[1], Text(134)) && Shows(seen[1], "FIRST")) << seen[1];
-  EXPECT_TRUE(Shows(seen[2], Text(135)) && Shows(seen[2], "SECOND")) << seen[2];
-  EXPECT_TRUE(Shows(seen[11], Text(134)) && Shows(seen[11], "THIRD")) << seen[11];
-  EXPECT_TRUE(Shows(seen[12], Text(135)) && Shows(seen[12], "SECOND")) << seen[12];
+  EXPECT_TRUE(Shows(seen[1], Text(msg::kHardwareProductTitle)) && Shows(seen[1], "FIRST")) << seen[1];
+  EXPECT_TRUE(Shows(seen[2], Text(msg::kSoftwareProductTitle)) && Shows(seen[2], "SECOND")) << seen[2];
+  EXPECT_TRUE(Shows(seen[11], Text(msg::kHardwareProductTitle)) && Shows(seen[11], "THIRD")) << seen[11];
+  EXPECT_TRUE(Shows(seen[12], Text(msg::kSoftwareProductTitle)) && Shows(seen[12], "SECOND")) << seen[12];
   EXPECT_STREQ(software.softwareId.data.data(), "SECOND");
 }
 
@@ -562,10 +596,10 @@ TEST_F(ProductSetTest, InsertingTheOtherKindOpensItsFormAndLeavingItReturnsToThe
   Loaded();
   RunProductSet(Join({{kKeyEnter, kKeyInsert}, kSoftware, {kKeyEscape, kKeyEscape, kKeyEscape}}));
   const std::vector<std::string> seen = Seen();
-  const int software = frame::testing::FirstShowing(seen, Text(135));
+  const int software = frame::testing::FirstShowing(seen, Text(msg::kSoftwareProductTitle));
   ASSERT_GE(software, 0) << Screens();
   // Position 2 of 2 in the software form, then the hardware form on the first one again.
-  EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(software)], Text(144) + std::string("  2")))
+  EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(software)], Text(msg::kIdentifierEntryLabel) + std::string("  2")))
       << seen[static_cast<std::size_t>(software)];
   EXPECT_TRUE(Shows(seen.at(static_cast<std::size_t>(software) + 1), "FIRST"));
   EXPECT_EQ(set().identifiers.size(), 1u);
