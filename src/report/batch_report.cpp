@@ -7,7 +7,7 @@
 #include "messages/message_files.h"
 #include "report/report_command.h"
 #include "report/report_file.h"
-#include "report/report_messages.h"
+#include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/check_command.h"
 
@@ -27,7 +27,7 @@ const char* MessageText(int number) {
       return "Not an alert definition file";
     case store::kCannotOpenMessage:
       return "File cannot be opened";
-    case kCannotWriteReport:
+    case msg::kReportNotCreated:
       return "The report file cannot be created";
     default:
       return "Error";
@@ -38,7 +38,7 @@ const char* MessageText(int number) {
 // be a page of blanks, so the command refuses to write one.
 bool ProgramMessagesLoaded() {
   return messages::MessageFilePath(messages::kProgramSlot)[0] != '\0' &&
-         messages::GetMessage(kReportExtension)[0] != '\0';
+         messages::GetMessage(msg::kReportExtension)[0] != '\0';
 }
 
 void ReportFailure(std::FILE* err, const std::string& fileName, int message, int reason) {
@@ -84,17 +84,17 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
   const std::string reportFileName = ReportFileName(fileName);
   if (reportFileName == fileName) {
     // Only an extension text that changes nothing can get here; the definition file is kept.
-    ReportFailure(err, reportFileName, kCannotWriteReport, 0);
+    ReportFailure(err, reportFileName, msg::kReportNotCreated, 0);
     return 1;
   }
   ReportFile report = OpenReportFile(reportFileName);
   if (!report) {
-    ReportFailure(err, reportFileName, kCannotWriteReport, errno);
+    ReportFailure(err, reportFileName, msg::kReportNotCreated, errno);
     return 1;
   }
   errno = 0;
   if (WriteReportFile(std::move(report), alerts, reportFileName, descriptions) != 0) {
-    ReportFailure(err, reportFileName, kCannotWriteReport, errno);
+    ReportFailure(err, reportFileName, msg::kReportNotCreated, errno);
     return 1;
   }
   std::fprintf(out, "%s\n", reportFileName.c_str());

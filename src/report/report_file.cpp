@@ -1,7 +1,7 @@
 #include "report/report_file.h"
 
 #include "messages/message_files.h"
-#include "report/report_messages.h"
+#include "messages/program_messages.h"
 #include "report/report_writer.h"
 #include "store/alert_file.h"
 #include "toolkit/string_steps.h"
@@ -31,7 +31,7 @@ std::size_t ExtensionDot(const std::string& fileName) {
 std::string ReportFileName(const std::string& fileName) {
   std::string name = fileName.substr(0, ExtensionDot(fileName));
   char extension[kExtensionBytes + 1] = {};
-  toolkit::CopyChars(extension, messages::GetMessage(kReportExtension), kExtensionBytes);
+  toolkit::CopyChars(extension, messages::GetMessage(msg::kReportExtension), kExtensionBytes);
   name += extension;
   return name;
 }
