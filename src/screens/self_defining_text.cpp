@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frame/common_services.h"
+#include "messages/program_messages.h"
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -17,28 +18,6 @@ namespace {
 
 using store::SelfDefiningText;
 using toolkit::ToolkitText;
-
-// Message numbers (the program's message file).
-enum : int {
-  kMsgTitle = 43,
-  kMsgCodeSetLabel = 199,
-  kMsgDefaultCharacterSet = 248,
-  kMsgDefaultCodePage = 249,
-  kMsgLanguageLabel = 115,
-  kMsgDefaultLanguage = 245,
-  kMsgLanguageLetters = 239,
-  kMsgSenderLabel = 116,
-  kMsgSenderType01 = 118,
-  kMsgSenderType02 = 119,
-  kMsgSenderType11 = 120,
-  kMsgSenderType12 = 121,
-  kMsgTextLabel = 117,
-  kMsgTextCharacters = 114,
-  kMsgTextRequired = 62,
-  kMsgOnlyLetters = 240,
-  kMsgNotZero = 206,
-  kMsgTextNotAllowed = 208,
-};
 
 constexpr int kFormTop = 8;
 constexpr int kFormLeft = 5;
@@ -92,14 +71,14 @@ void DefaultId(int msg, char* out) {
 
 bool IsLanguageLetter(char c) {
   const char one[2] = {c, '\0'};
-  return c != '\0' && frame::FindInvalidChar(ToolkitText(kMsgLanguageLetters), one, false) == 0;
+  return c != '\0' && frame::FindInvalidChar(ToolkitText(msg::kLanguageIdCharacters), one, false) == 0;
 }
 
 TextValues LoadValues(const SelfDefiningText& record, bool created) {
   TextValues values;
   if (created) {
-    DefaultId(kMsgDefaultCharacterSet, values.characterSet);
-    DefaultId(kMsgDefaultCodePage, values.codePage);
+    DefaultId(msg::kDefaultCharacterSetId, values.characterSet);
+    DefaultId(msg::kDefaultCodePageId, values.codePage);
   } else {
     kit::FormatCodePoint(record.characterSetId, values.characterSet);
     kit::FormatCodePoint(record.codePageId, values.codePage);
@@ -107,7 +86,7 @@ TextValues LoadValues(const SelfDefiningText& record, bool created) {
   if (record.subfieldX12) {
     std::memcpy(values.language, record.subfieldX12->characters.data(), kLanguageChars);
   } else {
-    DefaultFromMessage(kMsgDefaultLanguage, kLanguageChars, values.language, IsLanguageLetter);
+    DefaultFromMessage(msg::kDefaultLanguageId, kLanguageChars, values.language, IsLanguageLetter);
   }
   values.sender = record.subfieldX21 ? record.subfieldX21->value : 1;
   std::memcpy(values.text, record.text.data(), ::strnlen(record.text.data(), store::kTextBytes));
@@ -137,18 +116,18 @@ class TextEditor {
     const kit::FormScope form;
     BuildForm();
     const kit::InputCheck checks[] = {
-        {[&] { return values_.language[0] == '\0'; }, kMsgLanguageLabel, nullptr,
-         kMsgTextRequired, languageField_},
-        {[&] { return LanguageRefused(); }, kMsgLanguageLabel, nullptr, kMsgOnlyLetters,
+        {[&] { return values_.language[0] == '\0'; }, msg::kLanguageIdLabel, nullptr,
+         msg::kTextRequired, languageField_},
+        {[&] { return LanguageRefused(); }, msg::kLanguageIdLabel, nullptr, msg::kOnlyLettersAToZ,
          languageField_},
-        {[&] { return values_.sender == 0; }, kMsgSenderLabel, nullptr, kMsgNotZero,
+        {[&] { return values_.sender == 0; }, msg::kSenderIdLabel, nullptr, msg::kValueNotZero,
          senderField_},
-        {[&] { return TextRefused(); }, kMsgTextLabel, nullptr, kMsgTextNotAllowed, textField_},
+        {[&] { return TextRefused(); }, msg::kTextLabel, nullptr, msg::kTextCharacterNotAllowed, textField_},
     };
     const int result = kit::RunCheckedForm(
         [&] {
           kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
-          return toolkit::RunForm(kMsgTitle, kFormTop, kFormLeft, kFormRows, kFormCols, kFormRows,
+          return toolkit::RunForm(msg::kSelfDefiningTextTitle, kFormTop, kFormLeft, kFormRows, kFormCols, kFormRows,
                                   kFormCols, 16, 0, 0, 0);
         },
         checks);
@@ -160,27 +139,27 @@ class TextEditor {
 
  private:
   void BuildForm() {
-    const int codeSetCol = static_cast<int>(std::strlen(ToolkitText(kMsgCodeSetLabel))) + 2;
-    const int languageCol = static_cast<int>(std::strlen(ToolkitText(kMsgLanguageLabel))) + 2;
-    const int senderCol = static_cast<int>(std::strlen(ToolkitText(kMsgSenderLabel))) + 2;
-    toolkit::AppendFormLabel(0, 0, ToolkitText(kMsgCodeSetLabel), -2, -2);
-    toolkit::AppendFormLabel(0, codeSetCol, ToolkitText(kMsgDefaultCharacterSet), -2, -2);
-    toolkit::AppendFormLabel(1, codeSetCol, ToolkitText(kMsgDefaultCodePage), -2, -2);
-    toolkit::AppendFormLabel(2, 0, ToolkitText(kMsgLanguageLabel), -2, -2);
+    const int codeSetCol = static_cast<int>(std::strlen(ToolkitText(msg::kCodeSetLabel))) + 2;
+    const int languageCol = static_cast<int>(std::strlen(ToolkitText(msg::kLanguageIdLabel))) + 2;
+    const int senderCol = static_cast<int>(std::strlen(ToolkitText(msg::kSenderIdLabel))) + 2;
+    toolkit::AppendFormLabel(0, 0, ToolkitText(msg::kCodeSetLabel), -2, -2);
+    toolkit::AppendFormLabel(0, codeSetCol, ToolkitText(msg::kDefaultCharacterSetId), -2, -2);
+    toolkit::AppendFormLabel(1, codeSetCol, ToolkitText(msg::kDefaultCodePageId), -2, -2);
+    toolkit::AppendFormLabel(2, 0, ToolkitText(msg::kLanguageIdLabel), -2, -2);
     languageField_ = toolkit::AppendTextField(2, languageCol, kLanguageChars, 0x80,
                                               values_.language,
-                                              ToolkitText(kMsgLanguageLetters), 0, 0, -2, -2);
-    toolkit::AppendFormLabel(3, 0, ToolkitText(kMsgSenderLabel), -2, -2);
+                                              ToolkitText(msg::kLanguageIdCharacters), 0, 0, -2, -2);
+    toolkit::AppendFormLabel(3, 0, ToolkitText(msg::kSenderIdLabel), -2, -2);
     senderChoices_ =
-        toolkit::NewChoiceList(kMsgSenderLabel, kSenderChoiceRow, kSenderChoiceCol, 0, 0);
-    toolkit::AddChoice(senderChoices_, kMsgSenderType01, 0x01, -2, -2);
-    toolkit::AddChoice(senderChoices_, kMsgSenderType02, 0x02, -2, -2);
-    toolkit::AddChoice(senderChoices_, kMsgSenderType11, 0x11, -2, -2);
-    toolkit::AddChoice(senderChoices_, kMsgSenderType12, 0x12, -2, -2);
+        toolkit::NewChoiceList(msg::kSenderIdLabel, kSenderChoiceRow, kSenderChoiceCol, 0, 0);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX01, 0x01, -2, -2);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX02, 0x02, -2, -2);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX11, 0x11, -2, -2);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX12, 0x12, -2, -2);
     senderField_ =
         toolkit::AppendChoiceField(3, senderCol, 0x80, &values_.sender, senderChoices_, 0, -2, -2);
-    toolkit::AppendFormLabel(4, 0, ToolkitText(kMsgTextLabel), -2, -2);
-    descriptor_ = {16, 40, 5, 64, kMsgTextLabel, values_.text, kPopupTextBytes, 34};
+    toolkit::AppendFormLabel(4, 0, ToolkitText(msg::kTextLabel), -2, -2);
+    descriptor_ = {16, 40, 5, 64, msg::kTextLabel, values_.text, kPopupTextBytes, 34};
     kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
     textField_ = kit::AppendLongTextField(5, 0, display_, descriptor_);
   }
@@ -188,7 +167,7 @@ class TextEditor {
   // Letters read from a file are kept as they are when the operator leaves them alone.
   bool LanguageRefused() const {
     if (LanguageUnchanged(record_, values_.language)) return false;
-    return frame::FindInvalidChar(ToolkitText(kMsgLanguageLetters), values_.language, false) != 0;
+    return frame::FindInvalidChar(ToolkitText(msg::kLanguageIdCharacters), values_.language, false) != 0;
   }
 
   // The text's line breaks do not count; a text read from a file and left alone is kept as it is.
@@ -199,7 +178,7 @@ class TextEditor {
     char stripped[kTextBufferBytes];
     std::memcpy(stripped, values_.text, sizeof stripped);
     frame::StripLineBreaks(stripped, frame::kRemoveLineBreaks);
-    return frame::FindInvalidChar(ToolkitText(kMsgTextCharacters), stripped, false) != 0;
+    return frame::FindInvalidChar(ToolkitText(msg::kSelfDefiningTextCharacters), stripped, false) != 0;
   }
 
   void Store() {
