@@ -76,7 +76,7 @@ class DetailedDataTest : public ScreenTest {
     return std::string(Text(msg::kElementsLabel)) + "  " + std::to_string(count);
   }
   std::string NumberLine(int number) const {
-    return std::string(Text(85)) + "  " + std::to_string(number);
+    return std::string(Text(msg::kNumberLabel)) + "  " + std::to_string(number);
   }
   int FirstShowing(const std::string& text) const {
     return frame::testing::FirstShowing(Seen(), text);
@@ -130,8 +130,8 @@ TEST_F(DetailedDataTest, WithOneElementThePageKeysDoNothing) {
   // PgDn and PgUp stay in the form (they move between its fields); Esc goes back.
   EXPECT_EQ(Edit({kKeyEnter, kKeyPgDn, kKeyPgUp, kKeyEscape, kKeyEscape}), 53);
   const std::string help = KeyHelpBefore(1);
-  EXPECT_TRUE(Shows(help, Text(msg::kKeyHelpDelete))) << help;
-  EXPECT_FALSE(Shows(help, Text(msg::kKeyHelpPrevious))) << help;
+  EXPECT_TRUE(Shows(help, Text(msg::kKeyDeleteErase))) << help;
+  EXPECT_FALSE(Shows(help, Text(msg::kKeyPageUpPrevious))) << help;
   for (std::size_t i = 1; i <= 3; ++i) {
     EXPECT_TRUE(Shows(Seen()[i], NumberLine(1))) << AllSeen();
   }
@@ -141,7 +141,7 @@ TEST_F(DetailedDataTest, WithTwoElementsThePageKeysMoveBetweenThem) {
   GiveElements({1, 2});
   EXPECT_EQ(Edit({kKeyEnter, kKeyPgDn, kKeyPgDn, kKeyPgUp, kKeyEscape, kKeyEscape}), 103);
   const std::vector<std::string> seen = Seen();
-  EXPECT_TRUE(Shows(KeyHelpBefore(1), Text(msg::kKeyHelpNext))) << KeyHelpBefore(1);
+  EXPECT_TRUE(Shows(KeyHelpBefore(1), Text(msg::kKeyPageDownNext))) << KeyHelpBefore(1);
   EXPECT_TRUE(Shows(seen[2], NumberLine(2))) << AllSeen();
   EXPECT_TRUE(Shows(seen[3], NumberLine(2))) << "no element after the last\n" << AllSeen();
   EXPECT_TRUE(Shows(seen[4], NumberLine(1))) << AllSeen();
