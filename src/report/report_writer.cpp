@@ -71,6 +71,15 @@ int IndexProductCodeText(Byte value) {
   }
 }
 
+// The heading of the cause subvector of key X'94', X'95' or X'96'.
+int CauseHeading(Byte key) {
+  switch (key) {
+    case 0x95: return msg::kInstallCausesTitle;
+    case 0x96: return msg::kFailureCausesTitle;
+    default: return msg::kUserCausesTitle;
+  }
+}
+
 int ElementProductCodeText(Byte value) {
   switch (value) {
     case 0: return msg::kProductCode0;
@@ -259,23 +268,15 @@ void AlertReportWriter::WriteCauseSubvector(const store::AlertBody& body, Byte k
   int heading = 0;
   switch (key) {
     case 0x94:
-      if (!body.userCauses) return;
-      heading = msg::kUserCausesTitle;
-      causes = &body.userCauses->causes;
-      actions = &body.userCauses->actions;
-      break;
     case 0x95:
-      if (!body.installCauses) return;
-      heading = msg::kInstallCausesTitle;
-      causes = &body.installCauses->causes;
-      actions = &body.installCauses->actions;
+    case 0x96: {
+      const store::CauseSubvector* subvector = store::CauseSubvectorOf(body, key);
+      if (subvector == nullptr) return;
+      heading = CauseHeading(key);
+      causes = &subvector->causes;
+      actions = &subvector->actions;
       break;
-    case 0x96:
-      if (!body.failureCauses) return;
-      heading = msg::kFailureCausesTitle;
-      causes = &body.failureCauses->causes;
-      actions = &body.failureCauses->actions;
-      break;
+    }
     case 0x97:
       if (!body.causeUndetermined) return;
       heading = msg::kCauseUndeterminedTitle;

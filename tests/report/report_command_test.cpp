@@ -11,25 +11,27 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/batch_commands.h"
 #include "frame/common_services.h"
 #include "frame/frame_test_support.h"
 #include "messages/message_files.h"
-#include "report/report_command.h"
-#include "report/report_file.h"
 #include "messages/program_messages.h"
 #include "report/report_writer.h"
 #include "report_fixtures.h"
+#include "screens/report_command.h"
 #include "store/alert_file.h"
-#include "store/check_command.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::report {
 namespace {
 
+using batch::RunReportCommand;
 using frame::testing::AllSeen;
 using frame::testing::FirstShowing;
 using frame::testing::Script;
 using frame::testing::ScriptName;
+using screens::WriteAlertReport;
+using screens::withDescriptions;
 
 // What the report file holds for the list, headed by its name: the writer's bytes.
 std::string ReportBytes(const store::AlertList& list, const std::string& reportFileName,
@@ -301,7 +303,7 @@ TEST_P(BatchFailureTest, PrintsOneLineAndEndsWithOne) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "");
   const std::string subject = std::string(c.subject) == "report" ? report() : working();
-  const std::string text = c.message == store::kCannotOpenMessage && Text(c.message).empty()
+  const std::string text = c.message == batch::kCannotOpenMessage && Text(c.message).empty()
                                ? std::string("File cannot be opened")
                                : Text(c.message);
   EXPECT_EQ(run.err.rfind("quentaro: " + subject + ": " + text, 0), 0u) << run.err;
@@ -313,7 +315,7 @@ TEST_P(BatchFailureTest, PrintsOneLineAndEndsWithOne) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, BatchFailureTest,
     ::testing::Values(
-        BatchFailureCase{"MissingFile", Setup::kNone, store::kCannotOpenMessage, "definitions",
+        BatchFailureCase{"MissingFile", Setup::kNone, batch::kCannotOpenMessage, "definitions",
                          "No such file"},
         BatchFailureCase{"NotADefinitionFile", Setup::kNotDefinitions, store::kSignatureMessage,
                          "definitions", "at byte offset 0"},

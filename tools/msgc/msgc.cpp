@@ -15,11 +15,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/whole_file.h"
 #include "message_source.h"
 #include "messages/message_image.h"
 
@@ -58,13 +58,20 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   return arguments;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return content.str();
+// A message source is a few hundred kilobytes at most; anything far larger is not one.
+constexpr std::size_t kMaxSourceBytes = 16 * 1024 * 1024;
+
+// The source's text, or nothing after printing why it cannot be read.
+std::optional<std::string> ReadSource(const std::string& path) {
+  std::string content;
+  const quentaro::common::WholeFileResult result =
+      quentaro::common::ReadWholeFile(path, kMaxSourceBytes, content);
+  if (result == quentaro::common::WholeFileResult::kRead) return content;
+  const char* reason = result == quentaro::common::WholeFileResult::kTooLarge
+                           ? "larger than 16 MiB"
+                           : std::strerror(errno);
+  std::fprintf(stderr, "quentaro-msgc: cannot read %s: %s\n", path.c_str(), reason);
+  return std::nullopt;
 }
 
 bool WriteAndRename(const std::string& path, std::string_view bytes) {
@@ -99,8 +106,12 @@ std::string SourceNames(const std::vector<std::string>& sources) {
 
 // Writes the header unless it already holds exactly this content.
 bool WriteHeaderIfChanged(const std::string& path, const std::string& content) {
-  const std::optional<std::string> present = ReadWholeFile(path);
-  if (present && *present == content) return true;
+  std::string present;
+  if (quentaro::common::ReadWholeFile(path, kMaxSourceBytes, present) ==
+          quentaro::common::WholeFileResult::kRead &&
+      present == content) {
+    return true;
+  }
   return WriteAndRename(path, content);
 }
 
@@ -115,12 +126,8 @@ int main(int argc, char** argv) {
   quentaro::msgc::MessageCatalog catalog;
   std::vector<quentaro::msgc::SourceError> errors;
   for (const std::string& source : arguments->sources) {
-    const std::optional<std::string> content = ReadWholeFile(source);
-    if (!content) {
-      std::fprintf(stderr, "quentaro-msgc: cannot read %s: %s\n", source.c_str(),
-                   std::strerror(errno));
-      return 1;
-    }
+    const std::optional<std::string> content = ReadSource(source);
+    if (!content) return 1;
     quentaro::msgc::ParseMessageSource(*content, source, catalog, errors);
   }
   for (const auto& error : errors) std::fprintf(stderr, "%s\n", error.ToString().c_str());

@@ -1,14 +1,16 @@
 // The main menu's report command: the question, and the report written beside the working file.
 
+#include "screens/report_command.h"
+
 #include <cstring>
 
 #include "frame/common_services.h"
-#include "report/report_command.h"
+#include "frame/file_names.h"
 #include "report/report_file.h"
 #include "messages/program_messages.h"
 #include "toolkit/toolkit.h"
 
-namespace quentaro::report {
+namespace quentaro::screens {
 
 bool withDescriptions = false;
 
@@ -75,8 +77,8 @@ int AskReportKind() {
 }
 
 void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName) {
-  const std::string reportFileName = ReportFileName(workingFileName);
-  ReportFile file = OpenReportFile(reportFileName);
+  const std::string reportFileName = frame::ReportFileName(workingFileName);
+  common::FileHandle file = report::OpenReportFile(reportFileName);
   if (!file) {
     frame::ShowErrorBox(msg::kReportNotCreated, msg::kErrorTitle);
     return;
@@ -84,9 +86,10 @@ void WriteAlertReport(const store::AlertList& alerts, const std::string& working
   if (AskReportKind() == 0) return;  // the file is closed, and stays empty
 
   toolkit::ShowBusyBox(frame::screenRows - kBusyBoxRowsAboveBottom, kBusyBoxCol);
-  const int written = WriteReportFile(std::move(file), alerts, reportFileName, withDescriptions);
+  const int written =
+      report::WriteReportFile(std::move(file), alerts, reportFileName, withDescriptions);
   toolkit::HideBusyBox();
   if (written != 0) frame::ShowErrorBox(msg::kReportNotCreated, msg::kErrorTitle);
 }
 
-}  // namespace quentaro::report
+}  // namespace quentaro::screens
