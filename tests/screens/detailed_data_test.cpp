@@ -60,8 +60,15 @@ class DetailedDataTest : public ScreenTest {
 
   int Edit(const Script& script) {
     Keys(script);
+    frame::ShowKeyHelp(0);  // the key-help line stays open: it is not the editor's window
     const int portals = toolkit::OpenPortalCount();
-    const int result = EditDetailedDataSubvector(*entry_);
+    int result = -1;
+    try {
+      result = EditDetailedDataSubvector(*entry_);
+    } catch (const test_support::Exited&) {
+      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
+      return -1;
+    }
     ExpectScriptUsedUp();
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kDetailedDataBlock));
     EXPECT_EQ(toolkit::OpenPortalCount(), portals) << "a window stayed open";
@@ -189,7 +196,7 @@ TEST_F(DetailedDataTest, IgnoredKeysInTheCountWindowDoNotPileUpWindows) {
 // suits and the paragraph signs of code page 437 are the bytes of Ins, Del, Enter, PgUp, PgDn.
 TEST_F(DetailedDataTest, CharactersWhoseBytesEqualKeyCodesAreIgnoredInTheCountWindow) {
   GiveElements({1});
-  EXPECT_EQ(Edit({"\u2666\u2663\u2022\u00b6\u00a7", kKeyEscape}), 53);
+  EXPECT_EQ(Edit({"\x04\x05\x07\x14\x15", kKeyEscape}), 53);
   EXPECT_EQ(Ids(), (std::vector<int>{1}));
   EXPECT_EQ(FirstShowing(NumberLine(1)), -1) << "no form was opened\n" << AllSeen();
 }

@@ -63,7 +63,13 @@ class SelfDefiningTextTest : public ScreenTest {
 
   int Edit(const Script& script) {
     Keys(script);
-    const int result = EditSelfDefiningText(*entry_);
+    int result = -1;
+    try {
+      result = EditSelfDefiningText(*entry_);
+    } catch (const test_support::Exited&) {
+      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
+      return -1;
+    }
     ExpectScriptUsedUp();
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kSelfDefiningTextBlock));
     EXPECT_FALSE(frame::InputErrorShown());
@@ -112,9 +118,10 @@ TEST_F(SelfDefiningTextTest, AnEmptiedLanguageIdIsRefusedWithTheRequiredText) {
   EXPECT_EQ(Record(), nullptr);
 }
 
-// The set of message 114 holds the printable ASCII characters; an accented letter is refused.
+// The set of message 114 holds the printable ASCII characters; an accented letter (code page
+// 437 byte X'82') is refused.
 TEST_F(SelfDefiningTextTest, ARefusedTextCanBeCorrectedInTheSameVisit) {
-  const Script keys = Then(Then(TypeText("A\u00e9"), kAccept),
+  const Script keys = Then(Then(TypeText("A\x82"), kAccept),
                            // refused: the cursor is on the text; take the letter back
                            Then({kKeyEnter, kKeyBackspace, kKeyF10}, kAccept));
   EXPECT_EQ(Edit(keys), 277);
@@ -198,7 +205,16 @@ const char* ShortDefaults(int number) {
 }
 
 TEST_F(SelfDefiningTextTest, DefaultsThatAreTooShortOrInvalidGiveZeroIdsAndNoLetters) {
+  // The toolkit closes the message files when it ends; this run opens both itself and looks its
+  // texts up through the replacement.
   toolkit::ToolkitEnd();
+  std::string error;
+  ASSERT_EQ(messages::OpenMessageFile(messages::kProgramSlot, "dorakmsg.msg", &error),
+            messages::kProgramSlot)
+      << error;
+  ASSERT_EQ(messages::OpenMessageFile(0, messages::ToolkitMessageFileName().c_str(), &error), 0)
+      << error;
+  messages::SetMessageSlot(messages::kProgramSlot);
   toolkit::ToolkitEnvironment environment =
       test_support::MemoryScreenEnvironment(display_, &ShortDefaults);
   environment.helpFile.reset();
