@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ using frame::testing::In;
 using frame::testing::Script;
 using frame::testing::ScriptName;
 using frame::testing::Shows;
+
+// The answers to the program's confirmation (No comes first and is current).
+inline const Script kYes = {toolkit::kKeyDown, toolkit::kKeyEnter};
+inline const Script kNo = {toolkit::kKeyEnter};
+// Escape on a changed form, and Yes (the first answer) to keeping the changes.
+inline const Script kKeepChanges = {toolkit::kKeyEscape, toolkit::kKeyEnter};
+
+inline Script Join(std::initializer_list<Script> parts) {
+  Script all;
+  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
 
 class ScreenTest : public ::testing::Test {
  protected:
