@@ -61,10 +61,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 int RunLeaveMenu() {
   const ItemListScope list;
-  toolkit::AppendMenuItem(kMsgSaveAndLeave, kSaveChoice);
-  toolkit::AppendMenuItem(kMsgLeaveWithoutSaving, kDiscardChoice);
+  toolkit::AppendMenuItem(msg::kSaveAndLeave, kSaveChoice);
+  toolkit::AppendMenuItem(msg::kLeaveWithoutSaving, kDiscardChoice);
   ShowKeyHelp(kKeyHelpMenus);
-  return toolkit::RunMenu(kMsgLeaveTitle, menuRow, menuCol, toolkit::CurrentItemList().head);
+  return toolkit::RunMenu(msg::kLeaveTitle, menuRow, menuCol, toolkit::CurrentItemList().head);
 }
 
 // The file-name form. Returns true when the operator ended it with Enter or accepted a change;
@@ -72,11 +72,11 @@ int RunLeaveMenu() {
 bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   const ItemListScope list;
   toolkit::AppendTextField(0, 1, kNameFieldWidth, kNameFieldFlags, name.data(),
-                           Text(kMsgCharacterData), 0, 0, -2, -2);
+                           Text(msg::kCharacterData), 0, 0, -2, -2);
   ShowKeyHelp(kKeyHelpNameForm);
   // A form that cannot be shown sets no action: the operator is taken back to the leave menu.
   FormAction = kFormActionNone;
-  const int result = toolkit::RunForm(kMsgSaveAsTitle, kNameFormTop, menuCol - 19, kNameFormRows,
+  const int result = toolkit::RunForm(msg::kSaveAsTitle, kNameFormTop, menuCol - 19, kNameFormRows,
                                       kNameFormWidth, kNameFormRows, kNameFormWidth, 16, 0, 0,
                                       kNameFormKeyFlags, FormKeyFilterRoutine(kFilterSelect));
   return result == 1 || FormAction == kFormActionSelect;
@@ -86,13 +86,13 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
 bool ConfirmOverwrite() {
   const ItemListScope list;
   int answer = 0;
-  toolkit::AppendFormLabel(0, 1, Text(kMsgFileExists), -2, -2);
-  toolkit::AppendFormLabel(2, 1, Text(kMsgOverwrite), -2, -2);
-  const int questionLength = static_cast<int>(std::strlen(Text(kMsgOverwrite)));
-  toolkit::AppendYesNoField(2, questionLength + 2, 0, &answer, kMsgYes, kMsgNo, 0, -2, -2);
+  toolkit::AppendFormLabel(0, 1, Text(msg::kFileExists), -2, -2);
+  toolkit::AppendFormLabel(2, 1, Text(msg::kOverwriteQuestion), -2, -2);
+  const int questionLength = static_cast<int>(std::strlen(Text(msg::kOverwriteQuestion)));
+  toolkit::AppendYesNoField(2, questionLength + 2, 0, &answer, msg::kYes, msg::kNo, 0, -2, -2);
   ShowKeyHelp(kKeyHelpNameForm);
   FormAction = kFormActionNone;
-  toolkit::RunForm(kMsgAttentionTitle, kNameFormTop, menuCol - 19, kOverwriteFormRows,
+  toolkit::RunForm(msg::kAttentionTitle, kNameFormTop, menuCol - 19, kOverwriteFormRows,
                    kNameFormWidth, kOverwriteFormRows, kNameFormWidth, 0, 0, 0, kNameFormKeyFlags,
                    FormKeyFilterRoutine(kFilterSelect));
   return answer == 1;
@@ -116,26 +116,26 @@ int ChooseFileName(Session& session) {
     if (!RunNameForm(name)) return 0;
     std::string chosen = name.data();
     if (chosen.empty()) {
-      ShowErrorBox(kMsgFileNameRequired, kMsgAttentionTitle);
+      ShowErrorBox(msg::kFileNameRequired, msg::kAttentionTitle);
       continue;
     }
     ShowFileLine(chosen.c_str());
     const std::optional<std::size_t> extension = FindExtensionPosition(chosen);
     if (!extension) {
-      ShowErrorBox(kMsgFileNameNotValid, kMsgAttentionTitle);
+      ShowErrorBox(msg::kFileNameNotValid, msg::kAttentionTitle);
       continue;
     }
-    chosen = WithExtension(chosen, *extension, kMsgDefinitionExtension);
+    chosen = WithExtension(chosen, *extension, msg::kDefinitionExtension);
     ShowFileLine(chosen.c_str());
     if (chosen == session.defaultFileName) {
-      ShowErrorBox(kMsgDefaultNameChosen, kMsgAttentionTitle);
+      ShowErrorBox(msg::kDefaultNameChosen, msg::kAttentionTitle);
       name.fill('\0');
       continue;
     }
     if (FileExists(chosen) && !ConfirmOverwrite()) continue;
     FileHandle file(std::fopen(chosen.c_str(), "wb"));
     if (!file) {
-      ShowErrorBox(kMsgFileNotCreated, kMsgErrorTitle);
+      ShowErrorBox(msg::kFileNotCreated, msg::kErrorTitle);
       continue;
     }
     AdoptChosenFile(session, chosen, std::move(file));
@@ -163,12 +163,12 @@ int SaveDefinitions(Session& session) {
     // A save that failed closed the file: it is written again from its start.
     session.definitionFile.reset(std::fopen(session.workingFileName.c_str(), "wb"));
     if (!session.definitionFile) {
-      ShowErrorBox(kMsgWorkingFileNotCreated, kMsgErrorTitle);
+      ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
       return 0;
     }
   }
   if (!WriteWorkingFile(session)) {
-    ShowErrorBox(kMsgWriteFailed, kMsgErrorTitle);
+    ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
     return 0;
   }
   // The backup from before the previous backup is no longer needed.

@@ -13,17 +13,13 @@
 #include <optional>
 #include <string>
 
+#include "common/file_handle.h"
 #include "store/alert_model.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::frame {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept {
-    if (file != nullptr) std::fclose(file);
-  }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using common::FileHandle;
 
 // The file operations of start-up and leaving that move and delete files, each returning 0 for
 // success as std::rename and std::remove do. The program uses those; tests replace them to make

@@ -54,25 +54,25 @@ void StartMessageFiles(const char* programPath) {
 bool NormaliseCommandLineName(std::string& name) {
   const std::optional<std::size_t> extension = FindExtensionPosition(name);
   if (!extension) {
-    ShowErrorBox(kMsgFileNameNotValid, kMsgErrorTitle);
+    ShowErrorBox(msg::kFileNameNotValid, msg::kErrorTitle);
     return false;
   }
   ShowFileLine(name.c_str());
-  if (ExtensionEquals(name, *extension, kMsgBackupExtension)) {
-    ShowErrorBox(kMsgFileNameNotValid, kMsgErrorTitle);
+  if (ExtensionEquals(name, *extension, msg::kBackupExtension)) {
+    ShowErrorBox(msg::kFileNameNotValid, msg::kErrorTitle);
     return false;
   }
-  name = WithExtension(name, *extension, kMsgDefinitionExtension);
+  name = WithExtension(name, *extension, msg::kDefinitionExtension);
   return true;
 }
 
 // Settles the working file's name; false when a name given is refused.
 bool ChooseWorkingFile(Session& session, const std::optional<std::string>& fileName) {
-  session.defaultFileName = Text(kMsgDefaultFileName);
+  session.defaultFileName = Text(msg::kDefaultFileName);
   if (!fileName) {
     session.workingFileName = session.defaultFileName;
     session.unnamedRun = true;
-    ShowFileLine(Text(kMsgNoNameYet));
+    ShowFileLine(Text(msg::kNoNameYet));
     return true;
   }
   // The name is taken whole, however long: paths on this system are long.
@@ -91,7 +91,7 @@ bool MakeBackups(Session& session) {
   DiskOperations& disk = session.disk;
   if (FileExists(session.backupFileName)) {
     if (disk.renameFile(session.backupFileName.c_str(), session.olderBackupFileName.c_str()) != 0) {
-      ShowErrorBox(kMsgBackupNotMade, kMsgErrorTitle);
+      ShowErrorBox(msg::kBackupNotMade, msg::kErrorTitle);
       return false;
     }
     session.earlierBackupMoved = true;
@@ -101,7 +101,7 @@ bool MakeBackups(Session& session) {
       disk.renameFile(session.olderBackupFileName.c_str(), session.backupFileName.c_str());
       session.earlierBackupMoved = false;
     }
-    ShowErrorBox(kMsgBackupNotMade, kMsgErrorTitle);
+    ShowErrorBox(msg::kBackupNotMade, msg::kErrorTitle);
     return false;
   }
   return true;
@@ -117,13 +117,13 @@ bool LoadDefinitions(Session& session) {
   store::ReadError error;
   if (store::ReadAlertFile(in.get(), session.alerts, &progress, &error) != 0) {
     toolkit::HideBusyBox();
-    ShowErrorBox(error.message != 0 ? error.message : store::kMalformedFileMessage, kMsgErrorTitle);
+    ShowErrorBox(error.message != 0 ? error.message : store::kMalformedFileMessage, msg::kErrorTitle);
     return false;
   }
   in.reset();
-  session.backupFileName = WithLastExtensionReplaced(session.loadedFileName, kMsgBackupExtension);
+  session.backupFileName = WithLastExtensionReplaced(session.loadedFileName, msg::kBackupExtension);
   session.olderBackupFileName =
-      WithLastExtensionReplaced(session.loadedFileName, kMsgOlderBackupExtension);
+      WithLastExtensionReplaced(session.loadedFileName, msg::kOlderBackupExtension);
   return MakeBackups(session);
 }
 
@@ -132,17 +132,17 @@ bool CreateWorkingFile(Session& session) {
   if (session.definitionFile) return true;
   // A run without a name cannot go on without its default file either; it says so rather than
   // ending without a word.
-  ShowErrorBox(kMsgWorkingFileNotCreated, kMsgErrorTitle);
+  ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
   return false;
 }
 
 int RunMainMenuOnce(const Session& session) {
   toolkit::BeginItemList();
-  toolkit::AppendMenuItem(kMsgEditDefinitions, kEditChoice);
-  toolkit::AppendMenuItem(kMsgLeave, kLeaveChoice);
-  if (!session.alerts.empty()) toolkit::AppendMenuItem(kMsgWriteReport, kReportChoice);
+  toolkit::AppendMenuItem(msg::kEditDefinitions, kEditChoice);
+  toolkit::AppendMenuItem(msg::kLeave, kLeaveChoice);
+  if (!session.alerts.empty()) toolkit::AppendMenuItem(msg::kWriteReport, kReportChoice);
   ShowKeyHelp(kKeyHelpMenus);
-  const int choice = toolkit::RunMenu(kMsgMainMenuTitle, menuRow, menuCol, nullptr);
+  const int choice = toolkit::RunMenu(msg::kMainMenuTitle, menuRow, menuCol, nullptr);
   toolkit::FreeItemList();
   return choice;
 }
@@ -183,7 +183,7 @@ int RunProgram(const char* programPath, const std::optional<std::string>& fileNa
                const MainMenuCommands& commands, ProgramEnvironment environment) {
   InstallOutOfMemoryHandler();
   StartMessageFiles(programPath);
-  toolkit::ToolkitInit(kMsgTitle, kMsgSubtitle, kMsgProgramId, 0, nullptr,
+  toolkit::ToolkitInit(msg::kTitle, msg::kSubtitle, msg::kProgramId, 0, nullptr,
                        std::move(environment.toolkit));
   StartCommonScreen();
   Session session;

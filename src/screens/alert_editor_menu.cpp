@@ -9,7 +9,7 @@
 #include "screens/generic_alert_data.h"
 #include "screens/kit/form_scope.h"
 #include "screens/probable_causes.h"
-#include "screens/screen_messages.h"
+#include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/file_layout.h"
 #include "toolkit/colour_schemes.h"

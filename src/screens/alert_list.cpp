@@ -10,7 +10,7 @@
 #include "screens/alert_editor_menu.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
-#include "screens/screen_messages.h"
+#include "messages/program_messages.h"
 #include "toolkit/forms.h"
 #include "toolkit/menus.h"
 #include "toolkit/portals.h"

@@ -8,7 +8,7 @@
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
-#include "screens/screen_messages.h"
+#include "messages/program_messages.h"
 #include "toolkit/forms.h"
 #include "toolkit/string_steps.h"
 #include "toolkit/toolkit.h"
