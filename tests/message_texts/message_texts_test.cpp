@@ -134,6 +134,7 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
         msg::kGenericAlertMissing,
         msg::kProbableCauseMissing,
         msg::kCauseMissing,
+        msg::kDefinitionTooLong,
         msg::kDeleteQuestion,
         msg::kGenericAlertTitle,
         msg::kProbableCausesTitle,
@@ -802,7 +803,8 @@ TEST(MessageTexts, ErrorBoxTextsFitTheScreen) {
                      msg::kPressAnyKey, msg::kGenericAlertMissing, msg::kProbableCauseMissing,
                      msg::kFileDamaged, msg::kNotAnAlertFile, msg::kWorkingFileNotCreated,
                      msg::kFileNameNotValid, msg::kCauseMissing, msg::kReportNotCreated,
-                     msg::kOutOfMemory, msg::kNothingDefined, msg::kFileNameRequired}) {
+                     msg::kOutOfMemory, msg::kNothingDefined, msg::kFileNameRequired,
+                     msg::kDefinitionTooLong}) {
     EXPECT_LE(Length(number) + 4, 80) << Shown(number);
   }
 }
