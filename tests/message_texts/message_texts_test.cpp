@@ -135,6 +135,7 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
         msg::kGenericAlertMissing,
         msg::kProbableCauseMissing,
         msg::kCauseMissing,
+        msg::kDefinitionTooLong,
         msg::kDeleteQuestion,
         msg::kGenericAlertTitle,
         msg::kProbableCausesTitle,
@@ -194,7 +195,9 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
         msg::kTextCharacterNotAllowed,
         msg::kDataTooLong,
         msg::kTextTooLong}},
-      {"detailed data", {msg::kElementsLabel, msg::kDetailedDataCountTitle, msg::kDeleteQuestion}},
+      {"detailed data",
+       {msg::kElementsLabel, msg::kDetailedDataCountTitle, msg::kDeleteQuestion,
+        msg::kDetailedDataListFull}},
       {"self-defining text",
        {msg::kSelfDefiningTextTitle, msg::kCodeSetLabel, msg::kDefaultCharacterSetId,
         msg::kDefaultCodePageId, msg::kLanguageIdLabel, msg::kDefaultLanguageId,
@@ -802,7 +805,8 @@ TEST(MessageTexts, ErrorBoxTextsFitTheScreen) {
                      msg::kPressAnyKey, msg::kGenericAlertMissing, msg::kProbableCauseMissing,
                      msg::kFileDamaged, msg::kNotAnAlertFile, msg::kWorkingFileNotCreated,
                      msg::kFileNameNotValid, msg::kCauseMissing, msg::kReportNotCreated,
-                     msg::kOutOfMemory, msg::kNothingDefined, msg::kFileNameRequired}) {
+                     msg::kOutOfMemory, msg::kNothingDefined, msg::kFileNameRequired,
+                     msg::kDefinitionTooLong}) {
     EXPECT_LE(Length(number) + 4, 80) << Shown(number);
   }
 }
