@@ -4,46 +4,49 @@
 #include <string>
 
 #include "frame/common_services.h"
-#include "frame_test_support.h"
+#include "messages/program_messages.h"
+#include "support/screen_test.h"
 #include "store/alert_model.h"
 #include "toolkit/forms.h"
 
 namespace quentaro::frame {
 namespace {
 
-using testing::PrintTo;
+using test_support::PrintTo;
 
-using testing::In;
-using testing::Script;
-using testing::Shows;
+using test_support::In;
+using test_support::Script;
+using test_support::Shows;
 
 const std::map<int, std::string>& Texts() {
   static const std::map<int, std::string> texts = {
-      {1, " "},
-      {6, "Delete it?"},
-      {14, "(a width only: label and two 32-char names)"},
-      {19, "File:"},
-      {28, "TITLE"},
-      {31, "SUB"},
-      {32, "PROGID"},
-      {45, "Definition:"},
-      {57, "Input error"},
-      {86, "Error"},
-      {92, "Press any key to continue."},
-      {97, "Keys:"},
-      {98, "Esc=Back"},
-      {99, "Enter=OK"},
-      {100, "Ins=Add"},
-      {101, "Del=Erase"},
-      {102, "PgUp=Prev"},
-      {103, "PgDn=Next"},
-      {104, "PgUp=Top"},
-      {105, "PgDn=End"},
-      {106, "F1=Help"},
-      {107, "Arrows"},
-      {187, "F10=Delete definition"},
-      {234, "Yes"},
-      {235, "No"},
+      {msg::kFillCharacter, " "},
+      {msg::kDeleteQuestion, "Delete it?"},
+      {msg::kDefinitionLineWidth, "(a width only: label and two 32-char names)"},
+      {msg::kFileLabel, "File:"},
+      {msg::kTitle, "TITLE"},
+      {msg::kSubtitle, "SUB"},
+      {msg::kProgramId, "PROGID"},
+      {msg::kDefinitionLabel, "Definition:"},
+      {msg::kInputErrorHeading, "Input error"},
+      {msg::kErrorTitle, "Error"},
+      {msg::kPressAnyKey, "Press any key to continue."},
+      {msg::kKeysLabel, "Keys:"},
+      {msg::kKeyEscapeBack, "Esc=Back"},
+      {msg::kKeyEnterOk, "Enter=OK"},
+      {msg::kKeyInsertAdd, "Ins=Add"},
+      {msg::kKeyDeleteErase, "Del=Erase"},
+      {msg::kKeyPageUpPrevious, "PgUp=Prev"},
+      {msg::kKeyPageDownNext, "PgDn=Next"},
+      {msg::kKeyPageUpTop, "PgUp=Top"},
+      {msg::kKeyPageDownEnd, "PgDn=End"},
+      {msg::kKeyHelp, "F1=Help"},
+      {msg::kKeyArrows, "Arrows"},
+      {msg::kKeyDeleteDefinition, "F10=Delete definition"},
+      {msg::kKeyReportWithDescriptions, "F10=Report with descriptions"},
+      {msg::kYes, "Yes"},
+      {msg::kNo, "No"},
+      // Numbers the program does not use, for the tests alone.
       {300, "A context title that is longer than thirty characters"},
       {301, "Short"},
       {0x800E, "Yes"},
@@ -72,13 +75,13 @@ class CommonScreenTest : public ::testing::Test {
     toolkit::ToolkitEnd();
   }
 
-  void Keys(const Script& script) { testing::QueueKeys(display_, script); }
+  void Keys(const Script& script) { test_support::QueueKeys(display_, script); }
   std::string Row(int row) { return display_.RowBytes(row); }
   std::string Screen() { return display_.ScreenText(); }
   std::size_t KeysLeft() { return display_.pendingEvents(); }
   // The screens shown before each key, in order.
   std::vector<std::string> Seen() const {
-    return testing::ScreenTexts(display_.screensAtKeyReads());
+    return test_support::ScreenTexts(display_.screensAtKeyReads());
   }
 
   toolkit::MemoryDisplay display_;
@@ -128,8 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyHelpCase{"name_form", kKeyHelpNameForm, " Keys:  Esc=Back Enter=OK"},
         KeyHelpCase{"alert_list", kKeyHelpAlertList,
                     " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase PgUp=Prev PgDn=Next F1=Help Arrows"},
-        KeyHelpCase{"grid", 0x3C9, " Keys:  Esc=Back Enter=OK PgUp=Top PgDn=End F1=Help Arrows"}),
-    testing::CaseName());
+        KeyHelpCase{"grid", 0x3C9, " Keys:  Esc=Back Enter=OK PgUp=Top PgDn=End F1=Help Arrows"},
+        KeyHelpCase{"report_question", kKeyHelpReportQuestion,
+                    " Keys:  Esc=Back Enter=OK F1=Help Arrows F10=Report with descriptions"}),
+    test_support::CaseName());
 
 TEST_F(CommonScreenTest, KeyHelpIsRedrawnNotAddedTo) {
   ShowKeyHelp(kKeyHelpAlertList);
@@ -264,7 +269,7 @@ class ConfirmPromptTest : public CommonScreenTest,
 
 TEST_P(ConfirmPromptTest, AnswersOneOnlyForYes) {
   Keys(GetParam().keys);
-  EXPECT_EQ(ConfirmPrompt(6), GetParam().answer) << testing::ScriptName(GetParam().keys);
+  EXPECT_EQ(ConfirmPrompt(6), GetParam().answer) << test_support::ScriptName(GetParam().keys);
   EXPECT_EQ(KeysLeft(), 0u);
   ASSERT_FALSE(Seen().empty());
   const std::string first = Seen().front();
@@ -281,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmCase{"typed_y", {"y", toolkit::kKeyEnter}, 1},
                       ConfirmCase{"down_up_enter",
                                   {toolkit::kKeyDown, toolkit::kKeyUp, toolkit::kKeyEnter}, 0}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(CommonScreenTest, InputErrorBoxStaysWithoutAKeyUntilClosed) {
   const std::string before = Screen();
@@ -346,7 +351,7 @@ TEST_P(FormKeyFilterTest, MapsTheKeyAndSetsFormAction) {
   FormAction = 77;
   int key = c.key;
   const int returned = FormKeyFilter(key, c.allowed);
-  EXPECT_EQ(key, c.resultKey) << testing::KeyName(c.key);
+  EXPECT_EQ(key, c.resultKey) << test_support::KeyName(c.key);
   EXPECT_EQ(returned, c.resultKey);
   EXPECT_EQ(FormAction, c.action);
 }
@@ -365,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"page_down_not_allowed", kKeyPgDn, 6, kKeyPgDn, 0},
                       FilterCase{"other_key", kKeyUp, 62, kKeyUp, 255},
                       FilterCase{"f10", kKeyF10, 62, kKeyF10, 255}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(CommonScreenTest, FilterAsKeyRoutineEndsTheFormOnlyOnAllowedActions) {
   char text[8] = "AB";
