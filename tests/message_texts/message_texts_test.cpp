@@ -80,6 +80,7 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
       {"error and input boxes", {1, 86, 88, 92, 57, 230}},
       {"start-up and reading", {108, 110, 95, 96, 255}},
       {"batch commands", {250}},
+      {"files on disk", {300, 301, 302, 303, 304, 305, 306, 307, 308, 309}},
       {"main menu", {25, 23, 24, 215}},
       {"leaving and saving", {17, 16, 15, 20, 209, 237, 4, 89, 90, 234, 235, 91, 87}},
       {"key-help line", {97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 187}},
