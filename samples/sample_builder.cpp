@@ -156,7 +156,8 @@ void FillCodePoints(CodePointList& list, std::initializer_list<CodePoint> codePo
 
 CauseSubvector& SetCauses(AlertBody& body, Byte key, std::initializer_list<CodePoint> causes,
                           std::initializer_list<CodePoint> actions) {
-  auto& slot = key == 0x95 ? body.installCauses : key == 0x96 ? body.failureCauses : body.userCauses;
+  std::unique_ptr<CauseSubvector>* found = CauseSubvectorSlot(body, key);
+  auto& slot = found != nullptr ? *found : body.userCauses;
   slot = std::make_unique<CauseSubvector>();
   slot->key = key;
   FillCodePoints(slot->causes, causes);

@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
+#include "batch/batch_commands.h"
 #include "frame/program.h"
 #include "messages/message_files.h"
-#include "report/report_command.h"
 #include "screens/alert_list.h"
-#include "store/check_command.h"
+#include "screens/report_command.h"
 
 namespace {
 
@@ -108,13 +108,14 @@ int main(int argc, char** argv) {
       return 2;
     case Mode::kCheck: {
       OpenProgramMessages(argv[0]);
-      const int code = quentaro::store::RunCheckCommand(*line.fileName, stdout, stderr);
+      const int code = quentaro::batch::RunCheckCommand(*line.fileName, stdout, stderr);
       quentaro::messages::CloseMessageFiles();
       return code;
     }
     case Mode::kReport: {
       OpenProgramMessages(argv[0]);
-      const int code = quentaro::report::RunReportCommand(*line.fileName, line.withDescriptions);
+      const int code =
+          quentaro::batch::RunReportCommand(*line.fileName, line.withDescriptions, stdout, stderr);
       quentaro::messages::CloseMessageFiles();
       return code;
     }
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
   quentaro::frame::MainMenuCommands commands;
   commands.runAlertList = quentaro::screens::RunAlertList;
   commands.writeReport = [](quentaro::frame::Session& session) {
-    quentaro::report::WriteAlertReport(session.alerts, session.workingFileName);
+    quentaro::screens::WriteAlertReport(session.alerts, session.workingFileName);
   };
   return quentaro::frame::RunProgram(argv[0], line.fileName, commands);
 }

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "frame/common_screen.h"
-#include "frame/frame_messages.h"
+#include "messages/program_messages.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::frame {
@@ -57,7 +57,7 @@ void OutOfMemory() {
   if (depth == 1) {
     // The box first and the printed text after the screen is given back: printed while the
     // screen is up, it would land among the screen's cells and be drawn over.
-    ShowErrorBox(kMsgOutOfMemory, kMsgErrorTitle);
+    ShowErrorBox(msg::kOutOfMemory, msg::kErrorTitle);
   }
   if (depth <= 2) toolkit::ToolkitEnd();
   std::fputs(kOutOfMemoryText, stdout);

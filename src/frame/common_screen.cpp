@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/frame_messages.h"
+#include "messages/program_messages.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::frame {
@@ -52,7 +52,7 @@ int Length(const char* text) { return text != nullptr ? static_cast<int>(std::st
 int TextLength(int msg) { return Length(Text(msg)); }
 
 std::uint8_t FillCharacter() {
-  const char* fill = Text(kMsgFillCharacter);
+  const char* fill = Text(msg::kFillCharacter);
   return fill[0] != '\0' ? static_cast<std::uint8_t>(fill[0]) : std::uint8_t{' '};
 }
 
@@ -156,9 +156,9 @@ void CloseCommonWindows() {
 
 void ShowFileLine(const char* text) {
   DrawInHeaderLine([text] {
-    const int label = TextLength(kMsgFileLabel);
+    const int label = TextLength(msg::kFileLabel);
     Blank(0, 0, 2, screenCols - 2);
-    Write(0, 1, Text(kMsgFileLabel));
+    Write(0, 1, Text(msg::kFileLabel));
     Blank(0, label + 2, 1, screenCols - 2 - (label + 2));
     Write(0, label + 2, text != nullptr ? text : "");
   });
@@ -166,9 +166,9 @@ void ShowFileLine(const char* text) {
 
 void ShowDefinitionLine(const store::AlertEntry& entry) {
   DrawInHeaderLine([&entry] {
-    const int label = TextLength(kMsgDefinitionLabel);
+    const int label = TextLength(msg::kDefinitionLabel);
     Blank(1, 1, 1, label + kDefinitionLineNames);
-    Write(1, 1, Text(kMsgDefinitionLabel));
+    Write(1, 1, Text(msg::kDefinitionLabel));
     const std::string name1 = Cut(entry.name1.data(), static_cast<int>(entry.name1.size()) - 1);
     const std::string name2 = Cut(entry.name2.data(), static_cast<int>(entry.name2.size()) - 1);
     Write(1, label + 2, name1);
@@ -177,7 +177,7 @@ void ShowDefinitionLine(const store::AlertEntry& entry) {
 }
 
 void ClearDefinitionLine() {
-  DrawInHeaderLine([] { Blank(1, 1, 1, TextLength(kMsgDefinitionLineWidth) + kDefinitionClearExtra); });
+  DrawInHeaderLine([] { Blank(1, 1, 1, TextLength(msg::kDefinitionLineWidth) + kDefinitionClearExtra); });
 }
 
 void ShowContextTitle(int msg) {
@@ -212,8 +212,8 @@ void ShowKeyHelp(int flags) {
   }
   toolkit::UsePortal(keyHelpLine);
   Blank(0, 0, 1, screenCols);
-  Write(0, 1, Text(kMsgKeysLabel));
-  int position = TextLength(kMsgKeysLabel) + 3;
+  Write(0, 1, Text(msg::kKeysLabel));
+  int position = TextLength(msg::kKeysLabel) + 3;
   for (const Entry& entry : kEntries) {
     if ((flags & entry.flag) == 0) continue;
     Write(0, position, Text(entry.msg));
@@ -225,7 +225,7 @@ void ShowKeyHelp(int flags) {
 void ShowErrorBox(const char* text, const char* title) {
   if (!toolkit::ToolkitRunning()) return;
   const char* shown = text != nullptr ? text : "";
-  const char* pressAnyKey = Text(kMsgPressAnyKey);
+  const char* pressAnyKey = Text(msg::kPressAnyKey);
   const int keyLine = Length(pressAnyKey);
   int width = std::max(keyLine, Length(shown)) + 4;
   width = std::min(width, screenCols);
@@ -256,8 +256,8 @@ int ConfirmPrompt(int titleMsg) {
     return 0;
   }
   toolkit::BeginItemList();
-  toolkit::AppendMenuItem(kMsgNo, 0);
-  toolkit::AppendMenuItem(kMsgYes, 1);
+  toolkit::AppendMenuItem(msg::kNo, 0);
+  toolkit::AppendMenuItem(msg::kYes, 1);
   const int answer = toolkit::RunMenu(titleMsg, menuRow, menuCol, toolkit::CurrentItemList().head);
   toolkit::FreeItemList();
   return answer == 1 ? 1 : 0;
@@ -265,7 +265,7 @@ int ConfirmPrompt(int titleMsg) {
 
 void ShowInputError(const char* line1, const char* line2) {
   if (!toolkit::ToolkitRunning()) return;
-  const char* heading = Text(kMsgInputErrorHeading);
+  const char* heading = Text(msg::kInputErrorHeading);
   int width = std::max(Length(heading), Length(line1));
   width = std::max(width, std::min(Length(line2), kInputErrorMaxWidth));
   width = std::min(width, kInputErrorMaxWidth);

@@ -5,5 +5,5 @@
 #include "frame/allocation.h"
 #include "frame/common_screen.h"
 #include "frame/form_keys.h"
-#include "frame/frame_messages.h"
 #include "frame/text_checks.h"
+#include "messages/program_messages.h"

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "messages/message_files.h"
+#include "messages/program_messages.h"
 #include "toolkit/string_steps.h"
 #include "toolkit/toolkit.h"
 
@@ -12,6 +14,9 @@ namespace quentaro::frame {
 namespace {
 
 constexpr int kExtensionBytes = 5;
+
+// At most four bytes of the report's extension are taken.
+constexpr int kReportExtensionBytes = 4;
 
 bool IsSlash(char ch) { return ch == '\\' || ch == '/'; }
 bool IsDotOrSlash(char ch) { return ch == '.' || IsSlash(ch); }
@@ -34,6 +39,19 @@ std::optional<std::size_t> FindLastChar(const std::string& name, std::size_t end
 // Whether the name holds a one-byte "\" or "/" character anywhere.
 bool HoldsSlash(const std::string& name) {
   return FindLastChar(name, name.size(), IsSlash).has_value();
+}
+
+// The position of the "." that begins the extension of the name's last path component, or
+// npos when that component has none.
+std::size_t LastComponentDot(const std::string& fileName) {
+  const char* start = fileName.c_str();
+  const char* p = start + fileName.size();
+  while (p != start) {
+    p = toolkit::PrevChar(start, p);
+    if (*p == '/') break;
+    if (*p == '.') return static_cast<std::size_t>(p - start);
+  }
+  return std::string::npos;
 }
 
 }  // namespace
@@ -69,6 +87,15 @@ std::string WithLastExtensionReplaced(const std::string& name, int msg) {
   const std::optional<std::size_t> dot =
       FindLastChar(name, name.size(), [](char ch) { return ch == '.'; });
   return WithExtension(name, dot.value_or(name.size()), msg);
+}
+
+std::string ReportFileName(const std::string& fileName) {
+  std::string name = fileName.substr(0, LastComponentDot(fileName));
+  char extension[kReportExtensionBytes + 1] = {};
+  toolkit::CopyChars(extension, messages::GetMessage(msg::kReportExtension),
+                     kReportExtensionBytes);
+  name += extension;
+  return name;
 }
 
 }  // namespace quentaro::frame

@@ -1,5 +1,5 @@
 #pragma once
-// The name rules of alert definition files, and the names of their backups.
+// The name rules of alert definition files, and the names of their backups and of their report.
 //
 // A name is scanned character by character (a character is one or two bytes as the country's
 // double-byte table says), so a trail byte is never taken for a dot or a slash.
@@ -32,5 +32,11 @@ std::string WithExtension(const std::string& name, std::size_t position, int msg
 // The name with everything from its last "." replaced by the extension of message msg (appended
 // when the name has no "."): the backup names of a loaded file.
 std::string WithLastExtensionReplaced(const std::string& name, int msg);
+
+// The report's file name, shared by the main menu's report command and the batch command:
+// fileName with the extension of its last path component (from its last ".") replaced by the
+// text of msg::kReportExtension, of which at most four bytes are taken, never half a double-byte
+// character; a last component without "." gets the extension appended.
+std::string ReportFileName(const std::string& fileName);
 
 }  // namespace quentaro::frame

@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "frame/common_services.h"
-#include "frame/disk_messages.h"
 #include "frame/file_names.h"
 #include "frame/put_back.h"
 #include "store/alert_file.h"
@@ -59,10 +58,10 @@ class ItemListScope {
 
 int RunLeaveMenu() {
   const ItemListScope list;
-  toolkit::AppendMenuItem(kMsgSaveAndLeave, kSaveChoice);
-  toolkit::AppendMenuItem(kMsgLeaveWithoutSaving, kDiscardChoice);
+  toolkit::AppendMenuItem(msg::kSaveAndLeave, kSaveChoice);
+  toolkit::AppendMenuItem(msg::kLeaveWithoutSaving, kDiscardChoice);
   ShowKeyHelp(kKeyHelpMenus);
-  return toolkit::RunMenu(kMsgLeaveTitle, menuRow, menuCol, toolkit::CurrentItemList().head);
+  return toolkit::RunMenu(msg::kLeaveTitle, menuRow, menuCol, toolkit::CurrentItemList().head);
 }
 
 // The file-name form. Returns true when the operator ended it with Enter or accepted a change;
@@ -70,11 +69,11 @@ int RunLeaveMenu() {
 bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   const ItemListScope list;
   toolkit::AppendTextField(0, 1, kNameFieldWidth, kNameFieldFlags, name.data(),
-                           Text(kMsgCharacterData), 0, 0, -2, -2);
+                           Text(msg::kCharacterData), 0, 0, -2, -2);
   ShowKeyHelp(kKeyHelpNameForm);
   // A form that cannot be shown sets no action: the operator is taken back to the leave menu.
   FormAction = kFormActionNone;
-  const int result = toolkit::RunForm(kMsgSaveAsTitle, kNameFormTop, menuCol - 19, kNameFormRows,
+  const int result = toolkit::RunForm(msg::kSaveAsTitle, kNameFormTop, menuCol - 19, kNameFormRows,
                                       kNameFormWidth, kNameFormRows, kNameFormWidth, 16, 0, 0,
                                       kNameFormKeyFlags, FormKeyFilterRoutine(kFilterSelect));
   return result == 1 || FormAction == kFormActionSelect;
@@ -85,20 +84,20 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
 bool ConfirmOverwrite() {
   const ItemListScope list;
   int answer = 0;
-  toolkit::AppendFormLabel(0, 1, Text(kMsgFileExists), -2, -2);
-  toolkit::AppendFormLabel(2, 1, Text(kMsgOverwrite), -2, -2);
-  const int questionLength = static_cast<int>(std::strlen(Text(kMsgOverwrite)));
-  toolkit::AppendYesNoField(2, questionLength + 2, 0, &answer, kMsgYes, kMsgNo, 0, -2, -2);
+  toolkit::AppendFormLabel(0, 1, Text(msg::kFileExists), -2, -2);
+  toolkit::AppendFormLabel(2, 1, Text(msg::kOverwriteQuestion), -2, -2);
+  const int questionLength = static_cast<int>(std::strlen(Text(msg::kOverwriteQuestion)));
+  toolkit::AppendYesNoField(2, questionLength + 2, 0, &answer, msg::kYes, msg::kNo, 0, -2, -2);
   ShowKeyHelp(kKeyHelpNameForm);
   FormAction = kFormActionNone;
-  toolkit::RunForm(kMsgAttentionTitle, kNameFormTop, menuCol - 19, kOverwriteFormRows,
+  toolkit::RunForm(msg::kAttentionTitle, kNameFormTop, menuCol - 19, kOverwriteFormRows,
                    kNameFormWidth, kOverwriteFormRows, kNameFormWidth, 0, 0, 0, kNameFormKeyFlags,
                    FormKeyFilterRoutine(kFilterSelect));
   return FormAction == kFormActionSelect && answer == 1;
 }
 
 void ShowWithReason(int msg, int error) {
-  ShowErrorBox(MessageWith(msg, {SystemReason(error)}).c_str(), Text(kMsgErrorTitle));
+  ShowErrorBox(MessageWith(msg, {SystemReason(error)}).c_str(), Text(msg::kErrorTitle));
 }
 
 // Takes the lock of the chosen name, unless it is the default file's own (the same file under
@@ -110,16 +109,16 @@ bool LockChosenName(Session& session, const std::string& chosen) {
       KeepPutBackReady(&session);
       return true;
     case DefinitionLock::Result::kInUse:
-      ShowErrorBox(kMsgFileInUse, kMsgErrorTitle);
+      ShowErrorBox(msg::kFileInUse, msg::kErrorTitle);
       return false;
     case DefinitionLock::Result::kFailed:
       break;
   }
   // Without its folder the chosen file cannot be created either, and that says it better.
   if (MissingFolder(session.chosenLock.error())) {
-    ShowErrorBox(kMsgFileNotCreated, kMsgErrorTitle);
+    ShowErrorBox(msg::kFileNotCreated, msg::kErrorTitle);
   } else {
-    ShowWithReason(kMsgLockNotCreated, session.chosenLock.error());
+    ShowWithReason(msg::kLockNotCreated, session.chosenLock.error());
   }
   return false;
 }
@@ -138,25 +137,25 @@ std::optional<std::string> ChooseFileName(Session& session) {
     if (!RunNameForm(name)) return std::nullopt;
     std::string chosen = name.data();
     if (chosen.empty()) {
-      ShowErrorBox(kMsgFileNameRequired, kMsgAttentionTitle);
+      ShowErrorBox(msg::kFileNameRequired, msg::kAttentionTitle);
       continue;
     }
     ShowFileLine(chosen.c_str());
     const std::optional<std::size_t> extension = FindExtensionPosition(chosen);
     if (!extension) {
-      ShowErrorBox(kMsgFileNameNotValid, kMsgAttentionTitle);
+      ShowErrorBox(msg::kFileNameNotValid, msg::kAttentionTitle);
       continue;
     }
-    chosen = WithExtension(chosen, *extension, kMsgDefinitionExtension);
+    chosen = WithExtension(chosen, *extension, msg::kDefinitionExtension);
     ShowFileLine(chosen.c_str());
     if (chosen == session.defaultFileName) {
-      ShowErrorBox(kMsgDefaultNameChosen, kMsgAttentionTitle);
+      ShowErrorBox(msg::kDefaultNameChosen, msg::kAttentionTitle);
       name.fill('\0');
       continue;
     }
     const NameKind kind = KindOf(chosen);
     if (kind == NameKind::kOther) {
-      ShowErrorBox(kMsgNotRegularFile, kMsgErrorTitle);
+      ShowErrorBox(msg::kNotRegularFile, msg::kErrorTitle);
       continue;
     }
     if (!LockChosenName(session, chosen)) continue;
@@ -242,13 +241,13 @@ int SaveUnderChosenName(Session& session, const std::string& chosen) {
   FileHandle file = CreateBeside(session, target, &error);
   if (!file) {
     ReleaseChosenLock(session);
-    ShowErrorBox(kMsgFileNotCreated, kMsgErrorTitle);
+    ShowErrorBox(msg::kFileNotCreated, msg::kErrorTitle);
     return 0;
   }
   if (!WriteAndClose(file.release(), session)) {
     DropPendingSave(session);
     ReleaseChosenLock(session);
-    ShowErrorBox(kMsgWriteFailed, kMsgErrorTitle);
+    ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
     return 0;
   }
   const std::optional<FileIdentity> targetIdentity = IdentityOf(target);
@@ -269,7 +268,7 @@ int SaveUnderChosenName(Session& session, const std::string& chosen) {
   }
   DropPendingSave(session);
   ReleaseChosenLock(session);
-  ShowErrorBox(kMsgWriteFailed, kMsgErrorTitle);
+  ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
   return 0;
 }
 
@@ -281,12 +280,12 @@ int SaveIntoWorkingFile(Session& session) {
     int error = 0;
     session.definitionFile.reset(TruncateForWriting(session.disk, session.workingFileName, &error));
     if (!session.definitionFile) {
-      ShowErrorBox(kMsgWorkingFileNotCreated, kMsgErrorTitle);
+      ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
       return 0;
     }
   }
   if (!WriteAndClose(session.definitionFile.release(), session)) {
-    ShowErrorBox(kMsgWriteFailed, kMsgErrorTitle);
+    ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
     return 0;
   }
   const EndingSignalsHeld held;
@@ -313,8 +312,8 @@ void DiscardDefinitions(Session& session) {
   std::string failed;
   int error = 0;
   if (!PutFilesBack(session, &failed, &error)) {
-    ShowErrorBox(MessageWith(kMsgNotPutBack, {failed, SystemReason(error)}).c_str(),
-                 Text(kMsgErrorTitle));
+    ShowErrorBox(MessageWith(msg::kNotPutBack, {failed, SystemReason(error)}).c_str(),
+                 Text(msg::kErrorTitle));
   }
 }
 

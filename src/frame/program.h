@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "common/file_handle.h"
 #include "frame/disk.h"
 #include "frame/file_lock.h"
 #include "store/alert_model.h"
@@ -20,12 +21,7 @@
 
 namespace quentaro::frame {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept {
-    if (file != nullptr) std::fclose(file);
-  }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using common::FileHandle;
 
 // What one run of the program works on, set up at start-up and kept until the end.
 struct Session {

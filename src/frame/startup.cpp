@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "frame/common_services.h"
-#include "frame/disk_messages.h"
 #include "frame/file_names.h"
 #include "frame/leaving.h"
 #include "frame/program.h"
@@ -56,25 +55,25 @@ void StartMessageFiles(const char* programPath) {
 bool NormaliseCommandLineName(std::string& name) {
   const std::optional<std::size_t> extension = FindExtensionPosition(name);
   if (!extension) {
-    ShowErrorBox(kMsgFileNameNotValid, kMsgErrorTitle);
+    ShowErrorBox(msg::kFileNameNotValid, msg::kErrorTitle);
     return false;
   }
   ShowFileLine(name.c_str());
-  if (ExtensionEquals(name, *extension, kMsgBackupExtension)) {
-    ShowErrorBox(kMsgFileNameNotValid, kMsgErrorTitle);
+  if (ExtensionEquals(name, *extension, msg::kBackupExtension)) {
+    ShowErrorBox(msg::kFileNameNotValid, msg::kErrorTitle);
     return false;
   }
-  name = WithExtension(name, *extension, kMsgDefinitionExtension);
+  name = WithExtension(name, *extension, msg::kDefinitionExtension);
   return true;
 }
 
 // Settles the working file's name; false when a name given is refused.
 bool ChooseWorkingFile(Session& session, const std::optional<std::string>& fileName) {
-  session.defaultFileName = Text(kMsgDefaultFileName);
+  session.defaultFileName = Text(msg::kDefaultFileName);
   if (!fileName) {
     session.workingFileName = session.defaultFileName;
     session.unnamedRun = true;
-    ShowFileLine(Text(kMsgNoNameYet));
+    ShowFileLine(Text(msg::kNoNameYet));
     return true;
   }
   // The name is taken whole, however long: paths on this system are long.
@@ -91,8 +90,8 @@ bool ChooseWorkingFile(Session& session, const std::optional<std::string>& fileN
 // rename then "succeeds" and the working file truncates the only copy) or an unrelated file.
 bool ExtensionsUsable() {
   const std::array<std::string, 4> extensions = {
-      ExtensionText(kMsgBackupExtension), ExtensionText(kMsgDefinitionExtension),
-      ExtensionText(kMsgOlderBackupExtension), ExtensionText(kMsgReportExtension, 4)};
+      ExtensionText(msg::kBackupExtension), ExtensionText(msg::kDefinitionExtension),
+      ExtensionText(msg::kOlderBackupExtension), ExtensionText(msg::kReportExtension, 4)};
   for (std::size_t i = 0; i < extensions.size(); ++i) {
     if (extensions[i].empty()) return false;
     for (std::size_t j = 0; j < i; ++j) {
@@ -108,27 +107,27 @@ bool TakeLock(Session& session) {
       KeepPutBackReady(&session);
       return true;
     case DefinitionLock::Result::kInUse:
-      ShowErrorBox(kMsgFileInUse, kMsgErrorTitle);
+      ShowErrorBox(msg::kFileInUse, msg::kErrorTitle);
       return false;
     case DefinitionLock::Result::kFailed:
       break;
   }
   // Without its folder the working file cannot be created either, and that says it better.
   if (MissingFolder(session.lock.error())) {
-    ShowErrorBox(kMsgWorkingFileNotCreated, kMsgErrorTitle);
+    ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
   } else {
-    ShowErrorBox(MessageWith(kMsgLockNotCreated, {SystemReason(session.lock.error())}).c_str(),
-                 Text(kMsgErrorTitle));
+    ShowErrorBox(MessageWith(msg::kLockNotCreated, {SystemReason(session.lock.error())}).c_str(),
+                 Text(msg::kErrorTitle));
   }
   return false;
 }
 
 void ShowUnreadable(int error) {
   if (error == kNotRegularFile) {
-    ShowErrorBox(kMsgNotRegularFile, kMsgErrorTitle);
+    ShowErrorBox(msg::kNotRegularFile, msg::kErrorTitle);
     return;
   }
-  ShowErrorBox(MessageWith(kMsgFileNotReadable, {SystemReason(error)}).c_str(), Text(kMsgErrorTitle));
+  ShowErrorBox(MessageWith(msg::kFileNotReadable, {SystemReason(error)}).c_str(), Text(msg::kErrorTitle));
 }
 
 // Moves one file and records it, with the ending signals held off so that the record and the
@@ -183,9 +182,9 @@ bool MakeBackups(Session& session) {
   if (made) return true;
   std::string failed;
   if (PutFilesBack(session, &failed)) {
-    ShowErrorBox(kMsgBackupNotMade, kMsgErrorTitle);
+    ShowErrorBox(msg::kBackupNotMade, msg::kErrorTitle);
   } else {
-    ShowErrorBox(MessageWith(kMsgBackupNotMadeNorUndone, {failed}).c_str(), Text(kMsgErrorTitle));
+    ShowErrorBox(MessageWith(msg::kBackupNotMadeNorUndone, {failed}).c_str(), Text(msg::kErrorTitle));
   }
   return false;
 }
@@ -193,19 +192,19 @@ bool MakeBackups(Session& session) {
 // The names of the backups, and whether they are other files than the loaded one: a name that
 // leads to the loaded file itself (a link, a second spelling) would lose it in the renames.
 bool SettleBackupNames(Session& session) {
-  session.backupFileName = WithLastExtensionReplaced(session.loadedFileName, kMsgBackupExtension);
+  session.backupFileName = WithLastExtensionReplaced(session.loadedFileName, msg::kBackupExtension);
   session.olderBackupFileName =
-      WithLastExtensionReplaced(session.loadedFileName, kMsgOlderBackupExtension);
+      WithLastExtensionReplaced(session.loadedFileName, msg::kOlderBackupExtension);
   // A folder (or anything else) under a backup name is not the operator's backup to move.
   if (KindOf(session.backupFileName) == NameKind::kOther ||
       KindOf(session.olderBackupFileName) == NameKind::kOther) {
-    ShowErrorBox(kMsgBackupNotMade, kMsgErrorTitle);
+    ShowErrorBox(msg::kBackupNotMade, msg::kErrorTitle);
     return false;
   }
   const std::optional<FileIdentity> loaded = IdentityOf(session.loadedFileName);
   if (loaded && (IdentityOf(session.backupFileName) == loaded ||
                  IdentityOf(session.olderBackupFileName) == loaded)) {
-    ShowErrorBox(kMsgBackupIsLoadedFile, kMsgErrorTitle);
+    ShowErrorBox(msg::kBackupIsLoadedFile, msg::kErrorTitle);
     return false;
   }
   return true;
@@ -244,8 +243,8 @@ bool LoadDefinitions(Session& session) {
   }
   if (!SettleBackupNames(session)) return false;
   if (LeftByAnEndedRun(in.get(), session)) {
-    ShowErrorBox(MessageWith(kMsgEmptyBesideBackup, {session.backupFileName, session.loadedFileName}).c_str(),
-                 Text(kMsgErrorTitle));
+    ShowErrorBox(MessageWith(msg::kEmptyBesideBackup, {session.backupFileName, session.loadedFileName}).c_str(),
+                 Text(msg::kErrorTitle));
     return false;
   }
   BusyBoxProgress progress;
@@ -258,7 +257,7 @@ bool LoadDefinitions(Session& session) {
       ShowUnreadable(reason != 0 ? reason : EIO);
     } else {
       ShowErrorBox(readError.message != 0 ? readError.message : store::kMalformedFileMessage,
-                   kMsgErrorTitle);
+                   msg::kErrorTitle);
     }
     return false;
   }
@@ -291,7 +290,7 @@ bool CreateWorkingFile(Session& session) {
     }
   }
   PutFilesBack(session);
-  ShowErrorBox(kMsgWorkingFileNotCreated, kMsgErrorTitle);
+  ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
   return false;
 }
 
@@ -314,8 +313,8 @@ bool PrepareDefaultFile(Session& session) {
   }
   struct stat status {};
   if (::stat(session.workingFileName.c_str(), &status) == 0 && status.st_size != 0) {
-    ShowErrorBox(MessageWith(kMsgDefaultFileNotEmpty, {session.workingFileName}).c_str(),
-                 Text(kMsgErrorTitle));
+    ShowErrorBox(MessageWith(msg::kDefaultFileNotEmpty, {session.workingFileName}).c_str(),
+                 Text(msg::kErrorTitle));
     return false;
   }
   {
@@ -327,7 +326,7 @@ bool PrepareDefaultFile(Session& session) {
       return true;
     }
   }
-  ShowErrorBox(kMsgWorkingFileNotCreated, kMsgErrorTitle);
+  ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
   return false;
 }
 
@@ -335,7 +334,7 @@ bool PrepareDefaultFile(Session& session) {
 // is then as it was before the run (the clean-up removes the lock file).
 bool StartUp(Session& session, const std::optional<std::string>& fileName) {
   if (!ExtensionsUsable()) {
-    ShowErrorBox(kMsgExtensionsUnusable, kMsgErrorTitle);
+    ShowErrorBox(msg::kExtensionsUnusable, msg::kErrorTitle);
     return false;
   }
   if (!ChooseWorkingFile(session, fileName) || !TakeLock(session)) return false;
@@ -347,11 +346,11 @@ bool StartUp(Session& session, const std::optional<std::string>& fileName) {
 
 int RunMainMenuOnce(const Session& session) {
   toolkit::BeginItemList();
-  toolkit::AppendMenuItem(kMsgEditDefinitions, kEditChoice);
-  toolkit::AppendMenuItem(kMsgLeave, kLeaveChoice);
-  if (!session.alerts.empty()) toolkit::AppendMenuItem(kMsgWriteReport, kReportChoice);
+  toolkit::AppendMenuItem(msg::kEditDefinitions, kEditChoice);
+  toolkit::AppendMenuItem(msg::kLeave, kLeaveChoice);
+  if (!session.alerts.empty()) toolkit::AppendMenuItem(msg::kWriteReport, kReportChoice);
   ShowKeyHelp(kKeyHelpMenus);
-  const int choice = toolkit::RunMenu(kMsgMainMenuTitle, menuRow, menuCol, nullptr);
+  const int choice = toolkit::RunMenu(msg::kMainMenuTitle, menuRow, menuCol, nullptr);
   toolkit::FreeItemList();
   return choice;
 }
@@ -420,7 +419,7 @@ int RunProgram(const char* programPath, const std::optional<std::string>& fileNa
   Session session;
   session.disk = std::move(environment.disk);
   const ActiveSessionScope active(session);
-  toolkit::ToolkitInit(kMsgTitle, kMsgSubtitle, kMsgProgramId, 0, EndingWithoutLeaving,
+  toolkit::ToolkitInit(msg::kTitle, msg::kSubtitle, msg::kProgramId, 0, EndingWithoutLeaving,
                        std::move(environment.toolkit));
   StartCommonScreen();
   if (StartUp(session, fileName)) RunMainMenu(session, commands);

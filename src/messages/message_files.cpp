@@ -19,6 +19,7 @@
 #include <new>
 #include <optional>
 
+#include "common/file_handle.h"
 #include "messages/message_files_internal.h"
 #include "messages/message_image.h"
 #include "messages/message_search.h"
@@ -34,10 +35,7 @@ constexpr int kFirstSpecialNumber = -2;
 constexpr int kLastSpecialNumber = -12;
 constexpr int kBadSpecialNumberMessage = 0x58;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using common::FileHandle;
 
 // A block of bytes whose allocation failure is a result, not an exception.
 struct ByteBlock {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "messages/message_files.h"
-#include "report/report_messages.h"
+#include "messages/program_messages.h"
 
 namespace quentaro::report {
 
@@ -35,24 +35,24 @@ constexpr int kNoDescription = -1;
 
 int AlertTypeText(Byte value) {
   switch (value) {
-    case 0x01: return 48;
-    case 0x02: return 49;
-    case 0x03: return 50;
-    case 0x10: return 51;
-    case 0x11: return 52;
-    case 0x12: return 53;
-    case 0x14: return 54;
-    case 0x15: return 55;
+    case 0x01: return msg::kAlertTypeX01;
+    case 0x02: return msg::kAlertTypeX02;
+    case 0x03: return msg::kAlertTypeX03;
+    case 0x10: return msg::kAlertTypeX10;
+    case 0x11: return msg::kAlertTypeX11;
+    case 0x12: return msg::kAlertTypeX12;
+    case 0x14: return msg::kAlertTypeX14;
+    case 0x15: return msg::kAlertTypeX15;
     default: return kNoDescription;
   }
 }
 
 int ClassificationText(Byte value) {
   switch (value) {
-    case 0x03: return 138;
-    case 0x09: return 139;
-    case 0x0E: return 140;
-    case 0x0C: return 141;
+    case 0x03: return msg::kClassificationX03;
+    case 0x09: return msg::kClassificationX09;
+    case 0x0E: return msg::kClassificationX0E;
+    case 0x0C: return msg::kClassificationX0C;
     default: return kNoDescription;
   }
 }
@@ -60,49 +60,58 @@ int ClassificationText(Byte value) {
 // A product index element offers more product codes than a detailed data element does.
 int IndexProductCodeText(Byte value) {
   switch (value) {
-    case 0: return 68;
-    case 2: return 78;
-    case 3: return 70;
-    case 4: return 71;
-    case 5: return 69;
-    case 6: return 73;
-    case 9: return 72;
+    case 0: return msg::kProductCode0;
+    case 2: return msg::kProductCode2;
+    case 3: return msg::kProductCode3;
+    case 4: return msg::kProductCode4;
+    case 5: return msg::kProductCode5;
+    case 6: return msg::kProductCode6;
+    case 9: return msg::kProductCode9;
     default: return kNoDescription;
+  }
+}
+
+// The heading of the cause subvector of key X'94', X'95' or X'96'.
+int CauseHeading(Byte key) {
+  switch (key) {
+    case 0x95: return msg::kInstallCausesTitle;
+    case 0x96: return msg::kFailureCausesTitle;
+    default: return msg::kUserCausesTitle;
   }
 }
 
 int ElementProductCodeText(Byte value) {
   switch (value) {
-    case 0: return 68;
-    case 2: return 78;
-    case 5: return 69;
-    case 9: return 72;
+    case 0: return msg::kProductCode0;
+    case 2: return msg::kProductCode2;
+    case 5: return msg::kProductCode5;
+    case 9: return msg::kProductCode9;
     default: return kNoDescription;
   }
 }
 
-int ProductFlagText(Byte value) { return value == 0 ? 74 : 75; }
+int ProductFlagText(Byte value) { return value == 0 ? msg::kProductFlagOff : msg::kProductFlagOn; }
 
 int EncodingText(Byte value) {
   switch (value) {
-    case 0x00: return 82;
-    case 0x01: return 83;
-    case 0x11: return 84;
+    case 0x00: return msg::kEncodingHexadecimal;
+    case 0x01: return msg::kEncodingBinaryNumber;
+    case 0x11: return msg::kEncodingCharacters;
     default: return kNoDescription;
   }
 }
 
 int SenderIdText(Byte value) {
   switch (value) {
-    case 0x01: return 118;
-    case 0x02: return 119;
-    case 0x11: return 120;
-    case 0x12: return 121;
+    case 0x01: return msg::kSenderIdX01;
+    case 0x02: return msg::kSenderIdX02;
+    case 0x11: return msg::kSenderIdX11;
+    case 0x12: return msg::kSenderIdX12;
     default: return kNoDescription;
   }
 }
 
-int HierarchyFlagText(Byte value) { return value == 0 ? 129 : 130; }
+int HierarchyFlagText(Byte value) { return value == 0 ? msg::kEntryFlagOff : msg::kEntryFlagOn; }
 
 // The number of code points a list claims, never more than it can hold.
 int CodePointCount(Byte codePointBytes) {
@@ -143,14 +152,14 @@ int AlertReportWriter::WriteReport(const store::AlertList& alerts, const char* r
 }
 
 void AlertReportWriter::WriteHeading(const char* reportFileName) {
-  Print("%s  %s\r\n", Text(kFileLabel), reportFileName);
+  Print("%s  %s\r\n", Text(msg::kFileLabel), reportFileName);
 }
 
 void AlertReportWriter::WriteDefinition(const store::AlertEntry& entry, int number) {
-  Print("\r\n\r\n\r\n%s %d\r\n", Text(kDefinitionHeading), number);
-  Print("%s   %s\r\n", Text(kName1Label), TextOf(entry.name1).c_str());
-  Print("%s   %s\r\n", Text(kName2Label), TextOf(entry.name2).c_str());
-  Print("%s  %s\r\n", Text(kName3Label), TextOf(entry.name3).c_str());
+  Print("\r\n\r\n\r\n%s %d\r\n", Text(msg::kDefinitionHeading), number);
+  Print("%s   %s\r\n", Text(msg::kName1Label), TextOf(entry.name1).c_str());
+  Print("%s   %s\r\n", Text(msg::kName2Label), TextOf(entry.name2).c_str());
+  Print("%s  %s\r\n", Text(msg::kCommentLabel), TextOf(entry.name3).c_str());
   if (!entry.body) return;
   const store::AlertBody& body = *entry.body;
   if (body.productSet) WriteProductSet(*body.productSet);
@@ -169,17 +178,17 @@ void AlertReportWriter::WriteDefinition(const store::AlertEntry& entry, int numb
 // Product set identification (X'10').
 
 void AlertReportWriter::WriteProductSet(const store::ProductSetId& set) {
-  Print("\r\n%s %02X\r\n", Text(kProductSetHeading), 0x10);
+  Print("\r\n%s %02X\r\n", Text(msg::kProductSetTitle), 0x10);
   for (const store::ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
        identifier = identifier->next) {
-    Print("  %s %02X\r\n", Text(kProductIdentifierHeading), 0x11);
+    Print("  %s %02X\r\n", Text(msg::kProductIdentifierTitle), 0x11);
     const int description = withDescriptions_ ? ClassificationText(identifier->classification)
                                               : kNoDescription;
     if (description != kNoDescription) {
-      Print("    %s  %02X %s\r\n", Text(kClassificationLabel), identifier->classification,
+      Print("    %s  %02X %s\r\n", Text(msg::kClassificationTitle), identifier->classification,
             Text(description));
     } else {
-      Print("    %s  %02X\r\n", Text(kClassificationLabel), identifier->classification);
+      Print("    %s  %02X\r\n", Text(msg::kClassificationTitle), identifier->classification);
     }
     if (identifier->isHardware()) {
       WriteHardwareProduct(*identifier);
@@ -194,43 +203,43 @@ void AlertReportWriter::WriteProductSet(const store::ProductSetId& set) {
 // format byte is written as the constant X'11', not as stored.
 void AlertReportWriter::WriteHardwareProduct(const store::ProductIdentifier& identifier) {
   const store::HardwareProductId& hardware = identifier.hardware;
-  Print("      %s %02X\r\n", Text(kHardwareIdHeading), 0x00);
-  Print("        %s  %02X\r\n", Text(kHardwareFormatLabel), 0x11);
-  Print("          %s  %s\r\n", Text(kMachineTypeLabel), TextOf(hardware.machineType).c_str());
-  Print("          %s  %s\r\n", Text(kModelLabel), TextOf(hardware.modelNumber).c_str());
-  Print("          %s  %s\r\n", Text(kPlantLabel), TextOf(hardware.plantOfManufacture).c_str());
-  Print("          %s  %s\r\n", Text(kSequenceLabel), TextOf(hardware.sequenceNumber).c_str());
-  Print("      %s %02X\r\n", Text(kHardwareLevelHeading), 0x0E);
-  Print("        %s  %s\r\n", Text(kHardwareLevelLabel),
+  Print("      %s %02X\r\n", Text(msg::kHardwareIdHeading), 0x00);
+  Print("        %s  %02X\r\n", Text(msg::kHardwareFormatLabel), 0x11);
+  Print("          %s  %s\r\n", Text(msg::kMachineTypeLabel), TextOf(hardware.machineType).c_str());
+  Print("          %s  %s\r\n", Text(msg::kModelLabel), TextOf(hardware.modelNumber).c_str());
+  Print("          %s  %s\r\n", Text(msg::kPlantLabel), TextOf(hardware.plantOfManufacture).c_str());
+  Print("          %s  %s\r\n", Text(msg::kSerialNumberLabel), TextOf(hardware.sequenceNumber).c_str());
+  Print("      %s %02X\r\n", Text(msg::kHardwareCommonNameHeading), 0x0E);
+  Print("        %s  %s\r\n", Text(msg::kHardwareNameLabel),
         TextOf(identifier.hardwareLevel.data).c_str());
-  Print("      %s %02X\r\n", Text(kExtraHeading), 0x0F);
-  Print("        %s  %s\r\n", Text(kExtraLabel), TextOf(identifier.extra.data).c_str());
+  Print("      %s %02X\r\n", Text(msg::kAdditionalTextHeading), 0x0F);
+  Print("        %s  %s\r\n", Text(msg::kAdditionalTextLabel), TextOf(identifier.extra.data).c_str());
 }
 
 void AlertReportWriter::WriteSoftwareProduct(const store::ProductIdentifier& identifier) {
   const store::SoftwareLevel& level = identifier.softwareLevel;
-  Print("      %s %02X\r\n", Text(kSoftwareIdHeading), 0x06);
-  Print("        %s  %s\r\n", Text(kSoftwareIdLabel), TextOf(identifier.softwareId.data).c_str());
-  Print("      %s %02X\r\n", Text(kSoftwareLevelHeading), 0x04);
-  Print("        %s  %s\r\n", Text(kVersionLabel), TextOf(level.version).c_str());
-  Print("        %s  %s\r\n", Text(kReleaseLabel), TextOf(level.release).c_str());
-  Print("        %s  %s\r\n", Text(kModificationLabel), TextOf(level.modification).c_str());
-  Print("      %s %02X\r\n", Text(kExtraHeading), 0x0F);
-  Print("        %s  %s\r\n", Text(kExtraLabel), TextOf(identifier.extra.data).c_str());
+  Print("      %s %02X\r\n", Text(msg::kSoftwareCommonNameHeading), 0x06);
+  Print("        %s  %s\r\n", Text(msg::kSoftwareNameLabel), TextOf(identifier.softwareId.data).c_str());
+  Print("      %s %02X\r\n", Text(msg::kSoftwareLevelHeading), 0x04);
+  Print("        %s  %s\r\n", Text(msg::kVersionLabel), TextOf(level.version).c_str());
+  Print("        %s  %s\r\n", Text(msg::kReleaseLabel), TextOf(level.release).c_str());
+  Print("        %s  %s\r\n", Text(msg::kModificationLabel), TextOf(level.modification).c_str());
+  Print("      %s %02X\r\n", Text(msg::kAdditionalTextHeading), 0x0F);
+  Print("        %s  %s\r\n", Text(msg::kAdditionalTextLabel), TextOf(identifier.extra.data).c_str());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Generic alert data (X'92') and the code point lists.
 
 void AlertReportWriter::WriteGenericAlertData(const store::GenericAlertData& data) {
-  Print("\r\n%s %02X\r\n", Text(kGenericAlertHeading), 0x92);
+  Print("\r\n%s %02X\r\n", Text(msg::kGenericAlertTitle), 0x92);
   const int description = withDescriptions_ ? AlertTypeText(data.alertType) : kNoDescription;
   if (description != kNoDescription) {
-    Print("  %s   %02X  %s\r\n", Text(kAlertTypeLabel), data.alertType, Text(description));
+    Print("  %s   %02X  %s\r\n", Text(msg::kAlertTypeLabel), data.alertType, Text(description));
   } else {
-    Print("  %s   %02X\r\n", Text(kAlertTypeLabel), data.alertType);
+    Print("  %s   %02X\r\n", Text(msg::kAlertTypeLabel), data.alertType);
   }
-  Print("  %s   %02X%02X\r\n", Text(kDescriptionCodeLabel), data.alertDescriptionCode[0],
+  Print("  %s   %02X%02X\r\n", Text(msg::kDescriptionCodeLabel), data.alertDescriptionCode[0],
         data.alertDescriptionCode[1]);
 }
 
@@ -245,7 +254,7 @@ void AlertReportWriter::WriteCodePointRun(const store::CodePoint* codePoints, in
 }
 
 void AlertReportWriter::WriteProbableCauses(const store::ProbableCauseList* causes) {
-  Print("\r\n%s %02X", Text(kProbableCausesHeading), 0x93);
+  Print("\r\n%s %02X", Text(msg::kProbableCausesTitle), 0x93);
   if (causes == nullptr) {
     WriteCodePointRun(nullptr, 0, "\r\n ");
     return;
@@ -259,26 +268,18 @@ void AlertReportWriter::WriteCauseSubvector(const store::AlertBody& body, Byte k
   int heading = 0;
   switch (key) {
     case 0x94:
-      if (!body.userCauses) return;
-      heading = kUserCausesHeading;
-      causes = &body.userCauses->causes;
-      actions = &body.userCauses->actions;
-      break;
     case 0x95:
-      if (!body.installCauses) return;
-      heading = kInstallCausesHeading;
-      causes = &body.installCauses->causes;
-      actions = &body.installCauses->actions;
+    case 0x96: {
+      const store::CauseSubvector* subvector = store::CauseSubvectorOf(body, key);
+      if (subvector == nullptr) return;
+      heading = CauseHeading(key);
+      causes = &subvector->causes;
+      actions = &subvector->actions;
       break;
-    case 0x96:
-      if (!body.failureCauses) return;
-      heading = kFailureCausesHeading;
-      causes = &body.failureCauses->causes;
-      actions = &body.failureCauses->actions;
-      break;
+    }
     case 0x97:
       if (!body.causeUndetermined) return;
-      heading = kCauseUndeterminedHeading;
+      heading = msg::kCauseUndeterminedTitle;
       actions = &body.causeUndetermined->actions;
       break;
     default:
@@ -286,10 +287,10 @@ void AlertReportWriter::WriteCauseSubvector(const store::AlertBody& body, Byte k
   }
   Print("\r\n%s %02X\r\n", Text(heading), key);
   if (causes != nullptr) {
-    Print("  %s %02X", Text(kCauseCodesLabel), 0x01);
+    Print("  %s %02X", Text(msg::kCauseCodesLabel), 0x01);
     WriteCodePointList(*causes);
   }
-  Print("  %s %02X", Text(kActionCodesLabel), 0x81);
+  Print("  %s %02X", Text(msg::kActionCodesLabel), 0x81);
   WriteCodePointList(*actions);
 }
 
@@ -305,20 +306,20 @@ void AlertReportWriter::WriteCodePointList(const store::CodePointList& list) {
 }
 
 void AlertReportWriter::WriteProductIndexElement(const store::ProductIndexElement& element) {
-  Print("      %s  %02X\r\n", Text(kProductIndexHeading), 0x83);
+  Print("      %s  %02X\r\n", Text(msg::kProductSetIndexTitle), 0x83);
   if (!withDescriptions_) {
-    Print("        %s  %02X\r\n", Text(kQualifierLabel), store::QualifierByteOf(element));
+    Print("        %s  %02X\r\n", Text(msg::kQualifierLabel), store::QualifierByteOf(element));
     return;
   }
   const int code = IndexProductCodeText(element.productCode);
   if (code != kNoDescription) {
-    Print("        %s  %02X %s\r\n", Text(kProductCodeLabel), element.productCode, Text(code));
+    Print("        %s  %02X %s\r\n", Text(msg::kProductCodeLabel), element.productCode, Text(code));
   } else {
-    Print("        %s  %02X\r\n", Text(kProductCodeLabel), element.productCode);
+    Print("        %s  %02X\r\n", Text(msg::kProductCodeLabel), element.productCode);
   }
-  Print("        %s  %02X %s\r\n", Text(kProductFlagLabel), element.productFlag,
+  Print("        %s  %02X %s\r\n", Text(msg::kProductFlagLabel), element.productFlag,
         Text(ProductFlagText(element.productFlag)));
-  Print("        %s  %02X\r\n", Text(kProductIndexLabel), element.productIndex);
+  Print("        %s  %02X\r\n", Text(msg::kProductIndexLabel), element.productIndex);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -332,37 +333,37 @@ void AlertReportWriter::WriteDetailedDataChain(const store::DetailedDataElement*
 }
 
 void AlertReportWriter::WriteDataElement(const store::DetailedDataElement& element) {
-  Print("      %s %02X\r\n", Text(kDataElementHeading), 0x82);
-  Print("        %s  %02X\r\n", Text(kQualifierLabel), store::QualifierByteOf(element));
+  Print("      %s %02X\r\n", Text(msg::kDataElementTitle), 0x82);
+  Print("        %s  %02X\r\n", Text(msg::kQualifierLabel), store::QualifierByteOf(element));
   if (!withDescriptions_) {
-    Print("        %s  %02X\r\n", Text(kDataEncodingLabel), element.dataEncoding);
+    Print("        %s  %02X\r\n", Text(msg::kDataEncodingLabel), element.dataEncoding);
   } else {
     const int code = ElementProductCodeText(element.productCode);
     if (code != kNoDescription) {
-      Print("          %s  %02X %s\r\n", Text(kProductCodeLabel), element.productCode, Text(code));
+      Print("          %s  %02X %s\r\n", Text(msg::kProductCodeLabel), element.productCode, Text(code));
     } else {
-      Print("          %s  %02X\r\n", Text(kProductCodeLabel), element.productCode);
+      Print("          %s  %02X\r\n", Text(msg::kProductCodeLabel), element.productCode);
     }
-    Print("          %s  %02X %s\r\n", Text(kProductFlagLabel), element.productFlag,
+    Print("          %s  %02X %s\r\n", Text(msg::kProductFlagLabel), element.productFlag,
           Text(ProductFlagText(element.productFlag)));
-    Print("          %s  %02X\r\n", Text(kProductIndexLabel), element.productIndex);
+    Print("          %s  %02X\r\n", Text(msg::kProductIndexLabel), element.productIndex);
     const int encoding = EncodingText(element.dataEncoding);
     if (encoding != kNoDescription) {
-      Print("        %s  %02X %s\r\n", Text(kDataEncodingLabel), element.dataEncoding,
+      Print("        %s  %02X %s\r\n", Text(msg::kDataEncodingLabel), element.dataEncoding,
             Text(encoding));
     } else {
-      Print("        %s  %02X\r\n", Text(kDataEncodingLabel), element.dataEncoding);
+      Print("        %s  %02X\r\n", Text(msg::kDataEncodingLabel), element.dataEncoding);
     }
   }
-  Print("        %s  %02X\r\n", Text(kDataIdLabel), element.dataId);
-  Print("        %s  ", Text(kDataLabel));
+  Print("        %s  %02X\r\n", Text(msg::kDataIdLabel), element.dataId);
+  Print("        %s  ", Text(msg::kDetailedDataTitle));
   WriteElementData(element);
   Print("\r\n");
 }
 
 void AlertReportWriter::WriteElementData(const store::DetailedDataElement& element) {
   if (element.emptyFlag != 0) {
-    Print("  %s", Text(kEmptyPlaceholder));
+    Print("  %s", Text(msg::kEmptyPlaceholder));
   } else if (element.dataEncoding == 0x11) {
     Print("%s", TextOf(element.data).c_str());
   } else if (element.dataEncoding == 0x00) {
@@ -375,7 +376,7 @@ void AlertReportWriter::WriteElementData(const store::DetailedDataElement& eleme
 }
 
 void AlertReportWriter::WriteDetailedData(const store::DetailedDataSubvector& subvector) {
-  Print("\r\n%s %02X\r\n", Text(kDetailedDataHeading), 0x98);
+  Print("\r\n%s %02X\r\n", Text(msg::kDetailedDataCountTitle), 0x98);
   WriteDetailedDataChain(subvector.elements.first());
 }
 
@@ -384,15 +385,15 @@ void AlertReportWriter::WriteDetailedData(const store::DetailedDataSubvector& su
 // leaves out the lines that print that subfield.
 
 void AlertReportWriter::WriteSelfDefiningText(const store::SelfDefiningText& text) {
-  Print("\r\n%s %02X\r\n", Text(kSelfDefiningTextHeading), 0x31);
-  Print("  %s %02X\r\n", Text(kCodedCharacterSetLabel), 0x02);
+  Print("\r\n%s %02X\r\n", Text(msg::kSelfDefiningTextTitle), 0x31);
+  Print("  %s %02X\r\n", Text(msg::kCodedCharacterSetLabel), 0x02);
   Print("    %02X%02X %02X%02X\r\n", text.characterSetId[0], text.characterSetId[1],
         text.codePageId[0], text.codePageId[1]);
-  Print("  %s %02X\r\n", Text(kTextLabel), 0x30);
+  Print("  %s %02X\r\n", Text(msg::kTextReportLabel), 0x30);
   Print("    %s\r\n", TextOf(text.text).c_str());
   if (text.subfieldX21) {
     const Byte value = text.subfieldX21->value;
-    Print("  %s %02X\r\n", Text(kSenderIdLabel), 0x21);
+    Print("  %s %02X\r\n", Text(msg::kSenderIdReportLabel), 0x21);
     const int description = withDescriptions_ ? SenderIdText(value) : kNoDescription;
     if (description != kNoDescription) {
       Print("    %02X %s\r\n", value, Text(description));
@@ -402,7 +403,7 @@ void AlertReportWriter::WriteSelfDefiningText(const store::SelfDefiningText& tex
   }
   if (text.subfieldX12) {
     const auto& characters = text.subfieldX12->characters;
-    Print("  %s %02X\r\n", Text(kLanguageIdLabel), 0x12);
+    Print("  %s %02X\r\n", Text(msg::kLanguageIdReportLabel), 0x12);
     Print("    %c%c%c\r\n", characters[0], characters[1], characters[2]);
   }
 }
@@ -421,21 +422,21 @@ struct FeLayout {
   int dataLabel;          // message before the data
 };
 
-constexpr FeLayout kEntryLayout{"  ", "\r\n    ", kFeFormatLabel, kFeDataLabel};
-constexpr FeLayout kSubEntryLayout{"    ", "\r\n      ", kFeSubFormatLabel, kFeSubDataLabel};
+constexpr FeLayout kEntryLayout{"  ", "\r\n    ", msg::kSubvectorFormatLabel, msg::kSubvectorDataLabel};
+constexpr FeLayout kSubEntryLayout{"    ", "\r\n      ", msg::kSubfieldFormatLabel, msg::kSubfieldDataLabel};
 
 }  // namespace
 
 void AlertReportWriter::WriteFeBlock(const store::FeBlock& block) {
   for (const store::FeEntry* entry = block.entries.first(); entry != nullptr;
        entry = entry->next) {
-    Print("\r\n%s %02X\r\n", Text(kFeEntryHeading), entry->key);
+    Print("\r\n%s %02X\r\n", Text(msg::kAdditionalSubvectorTitle), entry->key);
     WriteFeData(entry->dataFormat, entry->data, entry->dataLength, 0);
     int number = 1;
     for (const store::FeSubEntry* sub = entry->subEntries.first(); sub != nullptr;
          sub = sub->next) {
-      Print("  %s %d    %s %02X\r\n", Text(kFeSubEntryNumberLabel), number++,
-            Text(kFeSubEntryKeyLabel), sub->key);
+      Print("  %s %d    %s %02X\r\n", Text(msg::kNumberLabel), number++,
+            Text(msg::kSubfieldKeyLabel), sub->key);
       WriteFeData(sub->dataFormat, sub->data, sub->dataLength, 1);
     }
   }
@@ -446,13 +447,13 @@ void AlertReportWriter::WriteFeData(Byte dataFormat, const store::FeData& data, 
                                     int level) {
   const FeLayout& layout = level == 0 ? kEntryLayout : kSubEntryLayout;
   if (dataLength == 0) {
-    Print("%s%s  %s\r\n", layout.indent, Text(layout.dataLabel), Text(kEmptyPlaceholder));
+    Print("%s%s  %s\r\n", layout.indent, Text(layout.dataLabel), Text(msg::kEmptyPlaceholder));
     return;
   }
   const auto length = static_cast<std::size_t>(dataLength);
   switch (dataFormat) {
     case store::kFeHexadecimal:
-      Print("%s%s  %s\r\n", layout.indent, Text(layout.formatLabel), Text(kHexadecimalText));
+      Print("%s%s  %s\r\n", layout.indent, Text(layout.formatLabel), Text(msg::kEncodingHexadecimal));
       Print("%s%s", layout.indent, Text(layout.dataLabel));
       for (std::size_t i = 0; i < length; ++i) {
         if (i % 16 == 0) Print("%s", layout.lineBreak);
@@ -461,7 +462,7 @@ void AlertReportWriter::WriteFeData(Byte dataFormat, const store::FeData& data, 
       break;
     case store::kFeDecimal:
       // With an odd length the last pair takes the byte after the data in the 254-byte area.
-      Print("%s%s  %s\r\n", layout.indent, Text(layout.formatLabel), Text(kDecimalNumbersText));
+      Print("%s%s  %s\r\n", layout.indent, Text(layout.formatLabel), Text(msg::kFormatDecimalNumbers));
       Print("%s%s", layout.indent, Text(layout.dataLabel));
       for (std::size_t i = 0; i < length; i += 2) {
         if (i % 20 == 0) Print("%s", layout.lineBreak);
@@ -469,7 +470,7 @@ void AlertReportWriter::WriteFeData(Byte dataFormat, const store::FeData& data, 
       }
       break;
     default:
-      Print("%s%s  %s\r\n", layout.indent, Text(layout.formatLabel), Text(kCharactersText));
+      Print("%s%s  %s\r\n", layout.indent, Text(layout.formatLabel), Text(msg::kFormatCharacters));
       Print("%s%s", layout.indent, Text(layout.dataLabel));
       for (std::size_t i = 0; i < length; ++i) {
         if (i % 64 == 0) Print("%s", layout.lineBreak);
@@ -484,31 +485,31 @@ void AlertReportWriter::WriteFeData(Byte dataFormat, const store::FeData& data, 
 // Hierarchy and resource list (X'05').
 
 void AlertReportWriter::WriteHierarchy(const store::HierarchySubvector& hierarchy) {
-  Print("\r\n%s %02X\r\n", Text(kHierarchyHeading), 0x05);
+  Print("\r\n%s %02X\r\n", Text(msg::kHierarchyTitle), 0x05);
   if (hierarchy.namesList) WriteHierarchyList(*hierarchy.namesList, true);
   if (hierarchy.resourcesList) WriteHierarchyList(*hierarchy.resourcesList, false);
 }
 
 void AlertReportWriter::WriteHierarchyList(const store::HierarchyList& list, bool names) {
   if (names) {
-    Print("  %s %02X\r\n", Text(kNamesListHeading), 0x10);
+    Print("  %s %02X\r\n", Text(msg::kNamesListHeading), 0x10);
   } else {
-    Print("  %s %02X\r\n", Text(kResourcesListHeading), 0x11);
+    Print("  %s %02X\r\n", Text(msg::kResourceListHeading), 0x11);
   }
-  Print("    %s  %02X\r\n", Text(kEmptyNamesLabel), list.emptyCount);
+  Print("    %s  %02X\r\n", Text(msg::kEmptyNamesLabel), list.emptyCount);
   for (const store::HierarchyEntry* entry = list.entries.first(); entry != nullptr;
        entry = entry->next) {
-    Print("    %s\r\n", Text(names ? kNamesEntryHeading : kResourcesEntryHeading));
-    Print("      %s  %s\r\n", Text(kEntryNameLabel), TextOf(entry->name).c_str());
+    Print("    %s\r\n", Text(names ? msg::kNamesListTitle : msg::kResourceListTitle));
+    Print("      %s  %s\r\n", Text(msg::kEntryNameLabel), TextOf(entry->name).c_str());
     if (names) {
       if (withDescriptions_) {
-        Print("      %s  %02X %s\r\n", Text(kEntryFlagLabel), entry->entryFlag,
+        Print("      %s  %02X %s\r\n", Text(msg::kEntryFlagLabel), entry->entryFlag,
               Text(HierarchyFlagText(entry->entryFlag)));
       } else {
-        Print("      %s  %02X\r\n", Text(kEntryFlagLabel), entry->entryFlag);
+        Print("      %s  %02X\r\n", Text(msg::kEntryFlagLabel), entry->entryFlag);
       }
     }
-    Print("      %s  %02X\r\n", Text(kEntryTypeLabel), entry->entryType);
+    Print("      %s  %02X\r\n", Text(msg::kEntryTypeLabel), entry->entryType);
   }
 }
 

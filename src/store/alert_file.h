@@ -14,13 +14,14 @@
 #include <cstdio>
 #include <string>
 
+#include "messages/program_messages.h"
 #include "store/alert_model.h"
 
 namespace quentaro::store {
 
 // Message numbers of the reader's failures.
-inline constexpr int kMalformedFileMessage = 95;  // not a valid alert definition file
-inline constexpr int kSignatureMessage = 96;      // the signature differs
+inline constexpr int kMalformedFileMessage = msg::kFileDamaged;  // not a valid alert definition file
+inline constexpr int kSignatureMessage = msg::kNotAnAlertFile;    // the signature differs
 
 struct ReadError {
   int message = 0;           // kMalformedFileMessage or kSignatureMessage

@@ -69,13 +69,9 @@ class RecordParser {
           if (!ParseProbableCauses(body.probableCauses)) return false;
           break;
         case layout::kUserCausesKey:
-          if (!ParseCauses(body.userCauses)) return false;
-          break;
         case layout::kInstallCausesKey:
-          if (!ParseCauses(body.installCauses)) return false;
-          break;
         case layout::kFailureCausesKey:
-          if (!ParseCauses(body.failureCauses)) return false;
+          if (!ParseCauses(*CauseSubvectorSlot(body, key))) return false;
           break;
         case layout::kCauseUndeterminedKey:
           if (!ParseCauseUndetermined(body.causeUndetermined)) return false;

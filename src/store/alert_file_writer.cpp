@@ -132,18 +132,19 @@ class RecordEncoder {
   }
 
   bool EncodeUserCauses(const AlertBody& body) {
-    return EncodeCauses(body.userCauses.get(), layout::kUserCausesKey);
+    return EncodeCauses(body, layout::kUserCausesKey);
   }
   bool EncodeInstallCauses(const AlertBody& body) {
-    return EncodeCauses(body.installCauses.get(), layout::kInstallCausesKey);
+    return EncodeCauses(body, layout::kInstallCausesKey);
   }
   bool EncodeFailureCauses(const AlertBody& body) {
-    return EncodeCauses(body.failureCauses.get(), layout::kFailureCausesKey);
+    return EncodeCauses(body, layout::kFailureCausesKey);
   }
 
   // The block's key is the one its place in the body stands for, since that is what the reader
   // dispatches on.
-  bool EncodeCauses(const CauseSubvector* causes, Byte key) {
+  bool EncodeCauses(const AlertBody& body, Byte key) {
+    const CauseSubvector* causes = CauseSubvectorOf(body, key);
     if (causes == nullptr) return true;
     sink_.Put(key);
     sink_.Put(causes->reserved);
@@ -375,13 +376,14 @@ int FeBlockLength(const FeBlock* block) {
 }  // namespace
 
 int EncodedBlockLength(const AlertBody& body, BlockIndex block) {
+  for (const CauseKind& kind : kCauseKinds) {
+    if (kind.block == block) return CauseLength((body.*(kind.subvector)).get());
+  }
   switch (block) {
     case kFailureCausesBlock:
-      return CauseLength(body.failureCauses.get());
     case kUserCausesBlock:
-      return CauseLength(body.userCauses.get());
     case kInstallCausesBlock:
-      return CauseLength(body.installCauses.get());
+      break;  // the cause subvectors, above
     case kCauseUndeterminedBlock:
       if (!body.causeUndetermined) return 0;
       return static_cast<int>(layout::kCauseHeaderBytes + layout::kCodePointListBytes) +

@@ -470,6 +470,40 @@ struct AlertBody {
   std::unique_ptr<FeBlock> feBlock;
 };
 
+// The three cause subvectors share one record type and are told apart by their keys: X'94' user
+// causes, X'95' install causes, X'96' failure causes. Whatever picks the body's subvector for a
+// key (the reader, the writer, the report, the editors) does it through this table.
+struct CauseKind {
+  Byte key;
+  BlockIndex block;
+  std::unique_ptr<CauseSubvector> AlertBody::*subvector;
+};
+inline constexpr std::array<CauseKind, 3> kCauseKinds = {{
+    {0x94, kUserCausesBlock, &AlertBody::userCauses},
+    {0x95, kInstallCausesBlock, &AlertBody::installCauses},
+    {0x96, kFailureCausesBlock, &AlertBody::failureCauses},
+}};
+
+// The entry of kCauseKinds for a key, or null when the key is none of the three.
+constexpr const CauseKind* FindCauseKind(Byte key) {
+  for (const CauseKind& kind : kCauseKinds) {
+    if (kind.key == key) return &kind;
+  }
+  return nullptr;
+}
+
+// The body's slot of the cause subvector for the key, or null when the key is none of the three.
+inline std::unique_ptr<CauseSubvector>* CauseSubvectorSlot(AlertBody& body, Byte key) {
+  const CauseKind* kind = FindCauseKind(key);
+  return kind != nullptr ? &(body.*(kind->subvector)) : nullptr;
+}
+
+// The body's cause subvector for the key; null while absent or when the key is none of the three.
+inline const CauseSubvector* CauseSubvectorOf(const AlertBody& body, Byte key) {
+  const CauseKind* kind = FindCauseKind(key);
+  return kind != nullptr ? (body.*(kind->subvector)).get() : nullptr;
+}
+
 struct AlertEntry : Links<AlertEntry> {
   std::unique_ptr<AlertBody> body;  // never null for an entry in the list
   // The working copy of the names, each terminated. (name1, name2) is the definition's key.

@@ -1,9 +1,9 @@
 #include "toolkit/numbered_texts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "common/whole_file.h"
 
 namespace quentaro::toolkit {
 
@@ -13,32 +13,22 @@ constexpr unsigned char kHeaderEnd = 0x1A;
 constexpr std::size_t kUnusedBytes = 6;
 constexpr std::size_t kEntrySize = 4;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
                    std::string& problem) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    problem = path + ": cannot be opened";
-    return false;
-  }
-  unsigned char chunk[4096];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > NumberedTextFile::kMaxSize) {
+  switch (common::ReadWholeFile(path, NumberedTextFile::kMaxSize, bytes)) {
+    case common::WholeFileResult::kRead:
+      return true;
+    case common::WholeFileResult::kCannotOpen:
+      problem = path + ": cannot be opened";
+      return false;
+    case common::WholeFileResult::kTooLarge:
       problem = path + ": too large";
       return false;
-    }
-    if (got < sizeof chunk) break;
+    case common::WholeFileResult::kReadError:
+      break;
   }
-  if (std::ferror(file.get()) != 0) {
-    problem = path + ": read error";
-    return false;
-  }
-  return true;
+  problem = path + ": read error";
+  return false;
 }
 
 }  // namespace

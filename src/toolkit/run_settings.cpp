@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "common/whole_file.h"
 #include "toolkit/key_names.h"
 
 namespace quentaro::toolkit {
@@ -15,10 +16,6 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 constexpr std::size_t kMaxLineBytes = 1000;
 constexpr std::size_t kMaxSequenceBytes = 32;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
 
 using Token = SettingWord;
 
@@ -287,26 +284,21 @@ bool ParseRunSettings(const std::string& text, const std::string& name, RunSetti
 }
 
 bool LoadRunSettings(const std::string& path, RunSettings& settings, std::string& problem) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    problem = path + ": cannot be opened";
-    return false;
-  }
   std::string text;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    text.append(buffer, got);
-    if (text.size() > kMaxFileBytes) {
+  switch (common::ReadWholeFile(path, kMaxFileBytes, text)) {
+    case common::WholeFileResult::kRead:
+      return ParseRunSettings(text, path, settings, problem);
+    case common::WholeFileResult::kCannotOpen:
+      problem = path + ": cannot be opened";
+      return false;
+    case common::WholeFileResult::kTooLarge:
       problem = path + ": larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB";
       return false;
-    }
+    case common::WholeFileResult::kReadError:
+      break;
   }
-  if (std::ferror(file.get()) != 0) {
-    problem = path + ": cannot be read";
-    return false;
-  }
-  return ParseRunSettings(text, path, settings, problem);
+  problem = path + ": cannot be read";
+  return false;
 }
 
 bool SplitWords(std::string_view line, std::vector<SettingWord>& words, std::string& what) {

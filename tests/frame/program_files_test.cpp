@@ -11,21 +11,21 @@
 #include <map>
 
 #include "messages/message_files.h"
-#include "program_test_support.h"
+#include "support/program_test.h"
 
 namespace quentaro::frame {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Describe;
-using testing::DiskState;
-using testing::PrintTo;
-using testing::ProgramTest;
-using testing::Script;
-using testing::Shows;
-using testing::keys::kDown;
-using testing::keys::kEnter;
-using testing::keys::kEsc;
+using test_support::Describe;
+using test_support::DiskState;
+using test_support::PrintTo;
+using test_support::ProgramTest;
+using test_support::Script;
+using test_support::Shows;
+using test_support::keys::kDown;
+using test_support::keys::kEnter;
+using test_support::keys::kEsc;
 
 const Script kOneKey = {kEnter};
 const Script kDiscard = {kEsc, kDown, kEnter};
@@ -42,7 +42,7 @@ class FilesTest : public ProgramTest {
   void ExpectRefused(const std::optional<std::string>& name, const std::string& text,
                      DiskOperations disk = {}) {
     const DiskState before = Disk();
-    const testing::RunResult result = Run(name, kOneKey, {}, std::move(disk));
+    const test_support::RunResult result = Run(name, kOneKey, {}, std::move(disk));
     ExpectOrderlyEnd(result, kOneKey);
     ASSERT_EQ(result.seen.size(), 1u) << result.Screens();
     EXPECT_TRUE(Shows(result.seen[0], text)) << result.seen[0];
@@ -52,8 +52,8 @@ class FilesTest : public ProgramTest {
   }
 
   void WriteSampleWithBackup() {
-    testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
-    testing::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+    test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+    test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
   }
 };
 
@@ -95,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "The file cannot be read: No such device or address."},
         UnreadableCase{"read_fails",
                        [] {
-                         return testing::DiskFailingStreams(
+                         return test_support::DiskFailingStreams(
                              [](const std::string& name) { return name == "alerts.adf"; });
                        },
                        "The file cannot be read: Input/output error."}),
-    testing::CaseName());
+    test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Names that are no regular file: refused before anything is opened, never blocking in an open.
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         NotAFileCase{"link_to_a_device",
                      [](const fs::path& path) { fs::create_symlink("/dev/null", path); }},
         NotAFileCase{"folder", [](const fs::path& path) { fs::create_directory(path); }}),
-    testing::CaseName());
+    test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Extension texts that cannot name four different files.
@@ -161,12 +161,12 @@ TEST_P(ExtensionTextsTest, ThatAreEmptyOrEqualRefuseToStart) {
   const DiskState before = Disk();
   toolkit::MemoryDisplay display;
   display.KeepScreensAtKeyReads();
-  testing::QueueKeys(display, kOneKey);
+  test_support::QueueKeys(display, kOneKey);
   ProgramEnvironment environment;
   environment.toolkit = test_support::MemoryScreenEnvironment(display, TextsWithReplacements);
   const int code = RunProgram(ProgramPath().c_str(), std::string("alerts.adf"), {}, std::move(environment));
   EXPECT_EQ(code, 0);
-  const std::vector<std::string> seen = testing::ScreenTexts(display.screensAtKeyReads());
+  const std::vector<std::string> seen = test_support::ScreenTexts(display.screensAtKeyReads());
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(Shows(seen[0], "The file extensions of the message file are empty or equal.")) << seen[0];
   EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The backup name would be the bare name: an unrelated file the rename overwrites.
         ExtensionCase{"empty_backup", {{0, ""}}},
         ExtensionCase{"empty_older_backup", {{181, ""}}}),
-    testing::CaseName());
+    test_support::CaseName());
 
 // A backup name that leads to the loaded file itself (a link) would lose it in the renames.
 struct SameFileCase {
@@ -194,7 +194,7 @@ struct SameFileCase {
 class BackupIsTheFileTest : public FilesTest, public ::testing::WithParamInterface<SameFileCase> {};
 
 TEST_P(BackupIsTheFileTest, RefusesToStart) {
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   GetParam().make(*this);
   ExpectRefused(std::string("alerts.adf"), "The backup name leads to the file itself; no file was changed.");
 }
@@ -206,10 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                      [](FilesTest& test) { fs::create_hard_link(test.Work("alerts.adf"), test.Work("alerts.bak")); }},
         SameFileCase{"older_backup_a_symbolic_link",
                      [](FilesTest& test) {
-                       testing::WriteFileBytes(test.Work("alerts.bak"), kEarlierBackup);
+                       test_support::WriteFileBytes(test.Work("alerts.bak"), kEarlierBackup);
                        fs::create_symlink("alerts.adf", test.Work("alerts.bk2"));
                      }}),
-    testing::CaseName());
+    test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Two runs on one file.
@@ -243,9 +243,9 @@ TEST_F(FilesTest, SecondRunWithoutANameIsRefusedToo) {
 
 TEST_F(FilesTest, LockFileLeftByAKilledRunDoesNotBlockAndGoesAtTheEnd) {
   WriteSampleWithBackup();
-  testing::WriteFileBytes(Work("alerts.adf.lock"), "");
+  test_support::WriteFileBytes(Work("alerts.adf.lock"), "");
   const DiskState before = Disk();
-  const testing::RunResult result = Run(std::string("alerts.adf"), kDiscard);
+  const test_support::RunResult result = Run(std::string("alerts.adf"), kDiscard);
   ExpectOrderlyEnd(result, kDiscard);
   DiskState expected = before;
   expected.erase("work/alerts.adf.lock");
@@ -253,15 +253,15 @@ TEST_F(FilesTest, LockFileLeftByAKilledRunDoesNotBlockAndGoesAtTheEnd) {
 }
 
 TEST_F(FilesTest, ChosenNameOfALockedFileIsRefusedAndAskedForAgain) {
-  testing::WriteFileBytes(Work("taken.adf"), "another run's file");
+  test_support::WriteFileBytes(Work("taken.adf"), "another run's file");
   const OtherRun other(Work("taken.adf"));
   const Script keys = {kEsc, kEnter, "taken", kEnter, kEnter, kEsc, kDown, kEnter};
-  const testing::RunResult result = Run(std::nullopt, keys);
+  const test_support::RunResult result = Run(std::nullopt, keys);
   ExpectOrderlyEnd(result, keys);
-  const int refused = testing::FirstShowing(result.seen, "The file is in use by another run of the program.");
+  const int refused = test_support::FirstShowing(result.seen, "The file is in use by another run of the program.");
   ASSERT_GE(refused, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(refused) + 1], "Save as")) << "asked again";
-  EXPECT_EQ(testing::ReadFileBytes(Work("taken.adf")), "another run's file");
+  EXPECT_EQ(test_support::ReadFileBytes(Work("taken.adf")), "another run's file");
   EXPECT_FALSE(fs::exists(Work("untitled.adf")));
 }
 
@@ -269,13 +269,13 @@ TEST_F(FilesTest, ChosenNameOfALockedFileIsRefusedAndAskedForAgain) {
 // The default file of a run without a name.
 
 TEST_F(FilesTest, DefaultFileThatHoldsDataIsLeftAlone) {
-  testing::WriteFileBytes(Work("untitled.adf"), testing::SampleFileBytes());
+  test_support::WriteFileBytes(Work("untitled.adf"), test_support::SampleFileBytes());
   ExpectRefused(std::nullopt, "untitled.adf exists and is not empty: start the program with its name.");
 }
 
 TEST_F(FilesTest, EmptyDefaultFileLeftByAnEarlierRunIsTakenOver) {
-  testing::WriteFileBytes(Work("untitled.adf"), "");
-  const testing::RunResult result = Run(std::nullopt, kDiscard);
+  test_support::WriteFileBytes(Work("untitled.adf"), "");
+  const test_support::RunResult result = Run(std::nullopt, kDiscard);
   ExpectOrderlyEnd(result, kDiscard);
   ASSERT_FALSE(result.seen.empty());
   EXPECT_TRUE(Shows(result.seen[0], "Main menu")) << result.seen[0];
@@ -299,18 +299,18 @@ DiskOperations RenameRefused(std::function<bool(const std::string& from, const s
 
 TEST_F(FilesTest, OlderBackupSurvivesALoadedFileThatCannotBeMoved) {
   WriteSampleWithBackup();
-  testing::WriteFileBytes(Work("alerts.bk2"), kOlderBackup);
+  test_support::WriteFileBytes(Work("alerts.bk2"), kOlderBackup);
   ExpectRefused(std::string("alerts.adf"), "The backup could not be made; no file was changed.",
                 RenameRefused([](const std::string& from, const std::string&) { return from == "alerts.adf"; }));
 }
 
 TEST_F(FilesTest, BackupThatCannotBePutBackIsNamedInsteadOfNoFileWasChanged) {
   WriteSampleWithBackup();
-  testing::WriteFileBytes(Work("alerts.bk2"), kOlderBackup);
+  test_support::WriteFileBytes(Work("alerts.bk2"), kOlderBackup);
   // The loaded file cannot be moved, nor can the earlier backup be moved back from the older
   // backup name; the older backup then must not be moved over it either.
   const Script script = {kEnter};
-  const testing::RunResult result =
+  const test_support::RunResult result =
       Run(std::string("alerts.adf"), script, {}, RenameRefused([](const std::string& from, const std::string& to) {
             return from == "alerts.adf" || (from == "alerts.bk2" && to == "alerts.bak");
           }));
@@ -320,8 +320,8 @@ TEST_F(FilesTest, BackupThatCannotBePutBackIsNamedInsteadOfNoFileWasChanged) {
       << result.seen[0];
   EXPECT_FALSE(Shows(result.seen[0], "no file was changed")) << result.seen[0];
   // Nothing is lost: the earlier backup is under the older backup's name.
-  EXPECT_EQ(testing::ReadFileBytes(Work("alerts.adf")), testing::SampleFileBytes());
-  EXPECT_EQ(testing::ReadFileBytes(Work("alerts.bk2")), kEarlierBackup);
+  EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.adf")), test_support::SampleFileBytes());
+  EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bk2")), kEarlierBackup);
   bool olderKept = false;
   for (const auto& [name, bytes] : Disk()) olderKept = olderKept || bytes == kOlderBackup;
   EXPECT_TRUE(olderKept) << Describe(Disk());

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "messages/message_files.h"
+#include "messages/program_messages.h"
 
 namespace quentaro::messages {
 namespace {
@@ -74,43 +75,269 @@ struct Screen {
 
 const std::vector<Screen>& ScreensAndTheirNumbers() {
   static const std::vector<Screen> screens = {
-      {"file names", {0, 5, 18, 181, 212}},
-      {"title line", {28, 31, 32}},
-      {"header line", {19, 45, 122, 14}},
-      {"error and input boxes", {1, 86, 88, 92, 57, 230}},
-      {"start-up and reading", {108, 110, 95, 96, 255}},
-      {"batch commands", {250}},
-      {"files on disk", {300, 301, 302, 303, 304, 305, 306, 307, 308, 309}},
-      {"main menu", {25, 23, 24, 215}},
-      {"leaving and saving", {17, 16, 15, 20, 209, 237, 4, 89, 90, 234, 235, 91, 87}},
-      {"key-help line", {97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 187}},
-      {"alert list and identification", {11, 27, 29, 2, 7, 109, 246, 211, 231}},
+      {"file names",
+       {msg::kBackupExtension, msg::kDefaultFileName, msg::kDefinitionExtension,
+        msg::kOlderBackupExtension, msg::kReportExtension}},
+      {"title line", {msg::kTitle, msg::kSubtitle, msg::kProgramId}},
+      {"header line",
+       {msg::kFileLabel, msg::kDefinitionLabel, msg::kNoNameYet, msg::kDefinitionLineWidth}},
+      {"error and input boxes",
+       {msg::kFillCharacter, msg::kErrorTitle, msg::kAttentionTitle, msg::kPressAnyKey,
+        msg::kInputErrorHeading, msg::kOutOfMemory}},
+      {"start-up and reading",
+       {msg::kWorkingFileNotCreated, msg::kFileNameNotValid, msg::kFileDamaged,
+        msg::kNotAnAlertFile, msg::kBackupNotMade}},
+      {"batch commands", {msg::kCheckFileNotOpened}},
+      {"main menu", {msg::kMainMenuTitle, msg::kEditDefinitions, msg::kLeave, msg::kWriteReport}},
+      {"leaving and saving",
+       {msg::kLeaveTitle, msg::kSaveAndLeave, msg::kLeaveWithoutSaving, msg::kSaveAsTitle,
+        msg::kCharacterData, msg::kFileNameRequired, msg::kDefaultNameChosen, msg::kFileExists,
+        msg::kOverwriteQuestion, msg::kYes, msg::kNo, msg::kFileNotCreated, msg::kWriteFailed}},
+      {"key-help line",
+       {msg::kKeysLabel, msg::kKeyEscapeBack, msg::kKeyEnterOk, msg::kKeyInsertAdd,
+        msg::kKeyDeleteErase, msg::kKeyPageUpPrevious, msg::kKeyPageDownNext, msg::kKeyPageUpTop,
+        msg::kKeyPageDownEnd, msg::kKeyHelp, msg::kKeyArrows, msg::kKeyDeleteDefinition}},
+      {"alert list and identification",
+       {msg::kAlertListTitle, msg::kName1Label, msg::kName2Label, msg::kCommentLabel,
+        msg::kIdentificationTitle, msg::kDeleteDefinitionTitle, msg::kDeleteDefinitionQuestion,
+        msg::kValueRequired, msg::kNamesAlreadyUsed}},
       {"alert editor menu",
-       {33,  160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 171, 172, 173, 174, 175,
-        176, 177, 178, 179, 180, 182, 183, 185, 195, 196, 197, 198, 232, 93,  94,  170,
-        6,   34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  186}},
-      {"generic alert data", {34, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 59, 211, 206, 203,
-                              202}},
-      {"code-point grids", {35, 37, 38, 39, 40, 58, 60, 61, 63, 56, 59, 233, 6, 202, 203, 211}},
-      {"code point details", {63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 78, 77, 204,
-                              247}},
-      {"detailed data element", {63, 85, 65, 66, 67, 76, 79, 42, 81, 68, 78, 69, 72, 74, 75, 82,
-                                 83, 84, 77, 56, 30, 209, 204, 202, 201, 208}},
-      {"detailed data", {111, 112, 6}},
-      {"self-defining text", {43, 199, 248, 249, 115, 245, 239, 116, 118, 119, 120, 121, 117,
-                              114, 62, 240, 206, 208}},
-      {"hierarchy and resource list", {41, 123, 124, 242, 243, 125, 131, 126, 127, 128, 129,
-                                       130, 200, 56, 236, 207, 202, 6}},
-      {"product set", {36, 133, 142, 143, 136, 210, 132, 137, 138, 139, 140, 141}},
-      {"product identifiers", {134, 135, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154,
-                               155, 156, 157, 158, 159, 30, 209, 205, 203, 201, 207, 62, 6}},
-      {"additional subvectors", {186, 144, 145, 191, 189, 241, 193, 82, 188, 244, 184, 190, 192,
-                                 194, 85, 56, 30, 211, 202, 201, 238, 6}},
-      {"report", {19,  214, 27,  29,  2,   34,  46,  47,  36,  132, 137, 219, 217, 148, 151,
-                  149, 150, 218, 152, 220, 153, 221, 155, 222, 157, 158, 159, 35,  37,  38,
-                  39,  40,  60,  61,  64,  216, 65,  66,  67,  81,  79,  76,  42,  59,  112,
-                  43,  226, 227, 229, 228, 186, 193, 241, 82,  244, 188, 85,  190, 194, 192,
-                  41,  223, 225, 123, 126, 128, 129, 130, 127, 224, 124, 213}},
+       {msg::kAlertEditorTitle,
+        msg::kMenuGenericAlertDefined,
+        msg::kMenuProbableCausesDefined,
+        msg::kMenuProductSetDefined,
+        msg::kMenuUserCausesDefined,
+        msg::kMenuInstallCausesDefined,
+        msg::kMenuFailureCausesDefined,
+        msg::kMenuCauseUndeterminedDefined,
+        msg::kMenuHierarchyDefined,
+        msg::kMenuDetailedDataDefined,
+        msg::kMenuSelfDefiningTextDefined,
+        msg::kMenuFailureCauses,
+        msg::kMenuGenericAlert,
+        msg::kMenuHierarchy,
+        msg::kMenuInstallCauses,
+        msg::kMenuProbableCauses,
+        msg::kMenuProductSet,
+        msg::kMenuSelfDefiningText,
+        msg::kMenuCauseUndetermined,
+        msg::kMenuUserCauses,
+        msg::kMenuDetailedData,
+        msg::kMenuAdditionalSubvectorsDefined,
+        msg::kMenuAdditionalSubvectors,
+        msg::kMenuIdentification,
+        msg::kLegendLabel,
+        msg::kLegendDefined,
+        msg::kLegendRequired,
+        msg::kLegendRequiredCauses,
+        msg::kNothingDefined,
+        msg::kGenericAlertMissing,
+        msg::kProbableCauseMissing,
+        msg::kCauseMissing,
+        msg::kDefinitionTooLong,
+        msg::kDeleteQuestion,
+        msg::kGenericAlertTitle,
+        msg::kProbableCausesTitle,
+        msg::kProductSetTitle,
+        msg::kUserCausesTitle,
+        msg::kInstallCausesTitle,
+        msg::kFailureCausesTitle,
+        msg::kCauseUndeterminedTitle,
+        msg::kHierarchyTitle,
+        msg::kDetailedDataTitle,
+        msg::kSelfDefiningTextTitle,
+        msg::kAdditionalSubvectorTitle}},
+      {"generic alert data",
+       {msg::kGenericAlertTitle, msg::kAlertTypeLabel, msg::kDescriptionCodeLabel,
+        msg::kAlertTypeX01, msg::kAlertTypeX02, msg::kAlertTypeX03, msg::kAlertTypeX10,
+        msg::kAlertTypeX11, msg::kAlertTypeX12, msg::kAlertTypeX14, msg::kAlertTypeX15,
+        msg::kHexDigitCharacters, msg::kEmptyPlaceholder, msg::kValueRequired, msg::kValueNotZero,
+        msg::kTooFewCharacters, msg::kOnlyHexDigits}},
+      {"code-point grids",
+       {msg::kProbableCausesTitle, msg::kUserCausesTitle, msg::kInstallCausesTitle,
+        msg::kFailureCausesTitle, msg::kCauseUndeterminedTitle, msg::kProbableCauseCodesLabel,
+        msg::kCauseCodesLabel, msg::kActionCodesLabel, msg::kCodePointLabel,
+        msg::kHexDigitCharacters, msg::kEmptyPlaceholder, msg::kChangeCodePointQuestion,
+        msg::kDeleteQuestion, msg::kOnlyHexDigits, msg::kTooFewCharacters, msg::kValueRequired}},
+      {"code point details",
+       {msg::kCodePointLabel, msg::kProductSetIndexTitle, msg::kProductCodeLabel,
+        msg::kProductFlagLabel, msg::kProductIndexLabel, msg::kProductCode0, msg::kProductCode5,
+        msg::kProductCode3, msg::kProductCode4, msg::kProductCode9, msg::kProductCode6,
+        msg::kProductFlagOff, msg::kProductFlagOn, msg::kProductCode2, msg::kProductIndexCharacters,
+        msg::kProductIndexNotADigit, msg::kProductCodeNeedsIndex}},
+      {"detailed data element",
+       {msg::kCodePointLabel,
+        msg::kNumberLabel,
+        msg::kProductCodeLabel,
+        msg::kProductFlagLabel,
+        msg::kProductIndexLabel,
+        msg::kDataIdLabel,
+        msg::kDataEncodingLabel,
+        msg::kDetailedDataTitle,
+        msg::kDataElementTitle,
+        msg::kProductCode0,
+        msg::kProductCode2,
+        msg::kProductCode5,
+        msg::kProductCode9,
+        msg::kProductFlagOff,
+        msg::kProductFlagOn,
+        msg::kEncodingHexadecimal,
+        msg::kEncodingBinaryNumber,
+        msg::kEncodingCharacters,
+        msg::kProductIndexCharacters,
+        msg::kHexDigitCharacters,
+        msg::kDecimalNumberCharacters,
+        msg::kCharacterData,
+        msg::kProductIndexNotADigit,
+        msg::kOnlyHexDigits,
+        msg::kOnlyDecimalNumber,
+        msg::kTextCharacterNotAllowed,
+        msg::kDataTooLong,
+        msg::kTextTooLong}},
+      {"detailed data", {msg::kElementsLabel, msg::kDetailedDataCountTitle, msg::kDeleteQuestion}},
+      {"self-defining text",
+       {msg::kSelfDefiningTextTitle, msg::kCodeSetLabel, msg::kDefaultCharacterSetId,
+        msg::kDefaultCodePageId, msg::kLanguageIdLabel, msg::kDefaultLanguageId,
+        msg::kLanguageIdCharacters, msg::kSenderIdLabel, msg::kSenderIdX01, msg::kSenderIdX02,
+        msg::kSenderIdX11, msg::kSenderIdX12, msg::kTextLabel, msg::kSelfDefiningTextCharacters,
+        msg::kTextRequired, msg::kOnlyLettersAToZ, msg::kValueNotZero,
+        msg::kTextCharacterNotAllowed}},
+      {"hierarchy and resource list",
+       {msg::kHierarchyTitle,          msg::kNamesListTitle,      msg::kResourceListTitle,
+        msg::kNamesListDefined,        msg::kResourceListDefined, msg::kEntryLabel,
+        msg::kEntryTotalLabel,         msg::kEntryNameLabel,      msg::kEntryTypeLabel,
+        msg::kEntryFlagLabel,          msg::kEntryFlagOff,        msg::kEntryFlagOn,
+        msg::kResourceNameCharacters,  msg::kHexDigitCharacters,  msg::kNamesListFull,
+        msg::kNameCharacterNotAllowed, msg::kOnlyHexDigits,       msg::kDeleteQuestion,
+        msg::kListHasNoRoom,           msg::kNameHasNoRoom}},
+      {"product set",
+       {msg::kProductSetTitle, msg::kProductSetCountTitle, msg::kHardwareCountLabel,
+        msg::kSoftwareCountLabel, msg::kProductTotalLabel, msg::kNoRoomForProduct,
+        msg::kProductIdentifierTitle, msg::kClassificationTitle, msg::kClassificationX03,
+        msg::kClassificationX09, msg::kClassificationX0E, msg::kClassificationX0C}},
+      {"product identifiers",
+       {msg::kHardwareProductTitle,
+        msg::kSoftwareProductTitle,
+        msg::kIdentifierEntryLabel,
+        msg::kIdentifierTotalLabel,
+        msg::kHardwareClassificationLabel,
+        msg::kHardwareIdentificationLabel,
+        msg::kMachineTypeLabel,
+        msg::kPlantLabel,
+        msg::kSerialNumberLabel,
+        msg::kModelLabel,
+        msg::kHardwareNameLabel,
+        msg::kAdditionalTextLabel,
+        msg::kSoftwareClassificationLabel,
+        msg::kSoftwareNameLabel,
+        msg::kSoftwareLevelLabel,
+        msg::kVersionLabel,
+        msg::kReleaseLabel,
+        msg::kModificationLabel,
+        msg::kDecimalNumberCharacters,
+        msg::kCharacterData,
+        msg::kCommonNameCharacters,
+        msg::kTooFewCharacters,
+        msg::kOnlyDecimalNumber,
+        msg::kNameCharacterNotAllowed,
+        msg::kTextRequired,
+        msg::kDeleteQuestion}},
+      {"additional subvectors",
+       {msg::kAdditionalSubvectorTitle,
+        msg::kIdentifierEntryLabel,
+        msg::kIdentifierTotalLabel,
+        msg::kSubvectorKeyLabel,
+        msg::kSubfieldsLabel,
+        msg::kSubvectorFormatLabel,
+        msg::kSubvectorDataLabel,
+        msg::kEncodingHexadecimal,
+        msg::kFormatCharacters,
+        msg::kFormatDecimalNumbers,
+        msg::kSubfieldTitle,
+        msg::kSubfieldKeyLabel,
+        msg::kSubfieldFormatLabel,
+        msg::kSubfieldDataLabel,
+        msg::kNumberLabel,
+        msg::kHexDigitCharacters,
+        msg::kDecimalNumberCharacters,
+        msg::kValueRequired,
+        msg::kOnlyHexDigits,
+        msg::kOnlyDecimalNumber,
+        msg::kSubfieldKeyNotZero,
+        msg::kDeleteQuestion}},
+      {"report",
+       {msg::kFileLabel,
+        msg::kDefinitionHeading,
+        msg::kName1Label,
+        msg::kName2Label,
+        msg::kCommentLabel,
+        msg::kGenericAlertTitle,
+        msg::kAlertTypeLabel,
+        msg::kDescriptionCodeLabel,
+        msg::kProductSetTitle,
+        msg::kProductIdentifierTitle,
+        msg::kClassificationTitle,
+        msg::kHardwareIdHeading,
+        msg::kHardwareFormatLabel,
+        msg::kMachineTypeLabel,
+        msg::kModelLabel,
+        msg::kPlantLabel,
+        msg::kSerialNumberLabel,
+        msg::kHardwareCommonNameHeading,
+        msg::kHardwareNameLabel,
+        msg::kAdditionalTextHeading,
+        msg::kAdditionalTextLabel,
+        msg::kSoftwareCommonNameHeading,
+        msg::kSoftwareNameLabel,
+        msg::kSoftwareLevelHeading,
+        msg::kVersionLabel,
+        msg::kReleaseLabel,
+        msg::kModificationLabel,
+        msg::kProbableCausesTitle,
+        msg::kUserCausesTitle,
+        msg::kInstallCausesTitle,
+        msg::kFailureCausesTitle,
+        msg::kCauseUndeterminedTitle,
+        msg::kCauseCodesLabel,
+        msg::kActionCodesLabel,
+        msg::kProductSetIndexTitle,
+        msg::kQualifierLabel,
+        msg::kProductCodeLabel,
+        msg::kProductFlagLabel,
+        msg::kProductIndexLabel,
+        msg::kDataElementTitle,
+        msg::kDataEncodingLabel,
+        msg::kDataIdLabel,
+        msg::kDetailedDataTitle,
+        msg::kEmptyPlaceholder,
+        msg::kDetailedDataCountTitle,
+        msg::kSelfDefiningTextTitle,
+        msg::kCodedCharacterSetLabel,
+        msg::kTextReportLabel,
+        msg::kSenderIdReportLabel,
+        msg::kLanguageIdReportLabel,
+        msg::kAdditionalSubvectorTitle,
+        msg::kSubvectorDataLabel,
+        msg::kSubvectorFormatLabel,
+        msg::kEncodingHexadecimal,
+        msg::kFormatDecimalNumbers,
+        msg::kFormatCharacters,
+        msg::kNumberLabel,
+        msg::kSubfieldKeyLabel,
+        msg::kSubfieldDataLabel,
+        msg::kSubfieldFormatLabel,
+        msg::kHierarchyTitle,
+        msg::kNamesListHeading,
+        msg::kEmptyNamesLabel,
+        msg::kNamesListTitle,
+        msg::kEntryNameLabel,
+        msg::kEntryFlagLabel,
+        msg::kEntryFlagOff,
+        msg::kEntryFlagOn,
+        msg::kEntryTypeLabel,
+        msg::kResourceListHeading,
+        msg::kResourceListTitle,
+        msg::kReportNotCreated}},
       {"toolkit",
        {kToolkit + 0x000, kToolkit + 0x001, kToolkit + 0x004, kToolkit + 0x006, kToolkit + 0x008,
         kToolkit + 0x009, kToolkit + 0x00D, kToolkit + 0x00E, kToolkit + 0x04F, kToolkit + 0x050,
@@ -137,9 +364,33 @@ TEST(MessageTexts, EveryNumberInUseHoldsAText) {
 // pair, and the hierarchy menu goes through the same table after them; identification (185) is
 // whatever matches none. So any two equal texts send the operator to the wrong editor.
 TEST(MessageTexts, MenuItemTextsAreAllDifferent) {
-  const std::vector<int> items = {172, 160, 175, 161, 176, 162, 179, 163, 174, 164, 171, 165,
-                                  178, 166, 173, 167, 180, 168, 177, 169, 183, 182, 185,
-                                  123, 242, 124, 243};
+  const std::vector<int> items = {msg::kMenuGenericAlert,
+                                  msg::kMenuGenericAlertDefined,
+                                  msg::kMenuProbableCauses,
+                                  msg::kMenuProbableCausesDefined,
+                                  msg::kMenuProductSet,
+                                  msg::kMenuProductSetDefined,
+                                  msg::kMenuUserCauses,
+                                  msg::kMenuUserCausesDefined,
+                                  msg::kMenuInstallCauses,
+                                  msg::kMenuInstallCausesDefined,
+                                  msg::kMenuFailureCauses,
+                                  msg::kMenuFailureCausesDefined,
+                                  msg::kMenuCauseUndetermined,
+                                  msg::kMenuCauseUndeterminedDefined,
+                                  msg::kMenuHierarchy,
+                                  msg::kMenuHierarchyDefined,
+                                  msg::kMenuDetailedData,
+                                  msg::kMenuDetailedDataDefined,
+                                  msg::kMenuSelfDefiningText,
+                                  msg::kMenuSelfDefiningTextDefined,
+                                  msg::kMenuAdditionalSubvectors,
+                                  msg::kMenuAdditionalSubvectorsDefined,
+                                  msg::kMenuIdentification,
+                                  msg::kNamesListTitle,
+                                  msg::kNamesListDefined,
+                                  msg::kResourceListTitle,
+                                  msg::kResourceListDefined};
   for (std::size_t i = 0; i < items.size(); ++i) {
     for (std::size_t j = i + 1; j < items.size(); ++j) {
       EXPECT_NE(Text(items[i]), Text(items[j])) << Shown(items[i]) << " and " << Shown(items[j]);
@@ -151,7 +402,8 @@ char Capital(char ch) { return static_cast<char>(std::toupper(static_cast<unsign
 
 // The report question tells No from Yes by text; Yes/No fields and menus select by first letter.
 TEST(MessageTexts, YesAndNoDifferFromTheFirstLetter) {
-  for (auto [yes, no] : {std::pair{234, 235}, std::pair{kToolkit + 0x00E, kToolkit + 0x009}}) {
+  for (auto [yes, no] :
+       {std::pair{msg::kYes, msg::kNo}, std::pair{kToolkit + 0x00E, kToolkit + 0x009}}) {
     ASSERT_FALSE(Text(yes).empty() || Text(no).empty()) << Shown(yes) << ", " << Shown(no);
     EXPECT_NE(Capital(Text(yes)[0]), Capital(Text(no)[0])) << Shown(yes) << ", " << Shown(no);
   }
@@ -170,7 +422,10 @@ TEST(MessageTexts, ExtensionsAreTheAgreedOnes) {
     int number;
     const char* extension;
   };
-  const Case cases[] = {{18, ".adf"}, {0, ".bak"}, {181, ".bk2"}, {212, ".rpt"}};
+  const Case cases[] = {{msg::kDefinitionExtension, ".adf"},
+                        {msg::kBackupExtension, ".bak"},
+                        {msg::kOlderBackupExtension, ".bk2"},
+                        {msg::kReportExtension, ".rpt"}};
   for (const Case& c : cases) {
     const std::string text = Text(c.number);
     EXPECT_EQ(text, c.extension) << Shown(c.number);
@@ -205,13 +460,17 @@ std::size_t ExtensionPosition(const std::string& name) {
 }
 
 TEST(MessageTexts, DefaultFileNameIsAValidAlertFileName) {
-  const std::string name = Text(5);
+  const std::string name = Text(msg::kDefaultFileName);
   EXPECT_EQ(name, "untitled.adf");
   const std::size_t extension = ExtensionPosition(name);
-  ASSERT_NE(extension, std::string::npos) << Shown(5) << " is refused by the name check";
-  EXPECT_EQ(name.substr(extension), Text(18)) << Shown(5) << " must keep its extension";
-  EXPECT_NE(Upper(name.substr(extension)), Upper(Text(0))) << Shown(5);
-  EXPECT_LE(name.size(), 49u) << Shown(5) << " does not fit the working file name";
+  ASSERT_NE(extension, std::string::npos)
+      << Shown(msg::kDefaultFileName) << " is refused by the name check";
+  EXPECT_EQ(name.substr(extension), Text(msg::kDefinitionExtension))
+      << Shown(msg::kDefaultFileName) << " must keep its extension";
+  EXPECT_NE(Upper(name.substr(extension)), Upper(Text(msg::kBackupExtension)))
+      << Shown(msg::kDefaultFileName);
+  EXPECT_LE(name.size(), 49u) << Shown(msg::kDefaultFileName)
+                              << " does not fit the working file name";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -282,17 +541,17 @@ struct SetCase {
 
 const std::vector<SetCase>& AllowedSets() {
   static const std::vector<SetCase> sets = {
-      {56, "hexadecimal digits", Range('0', '9') + Range('A', 'F'), "Ga g-."},
-      {30, "a decimal number (numbers apart by blanks, a sign)", Range('0', '9') + " -",
-       "Aa.x\t"},
-      {77, "a product index of three bits", Range('0', '7'), "89-A "},
-      {209, "character data and file names", PrintableAscii(), "\t\r\n\x7F\x01"},
-      {114, "self-defining text", PrintableAscii(), "\t\r\n\x7F"},
-      {200, "hierarchy and resource names", Range('A', 'Z') + Range('0', '9') + "$#@",
-       " .-a/"},
-      {205, "product common names", Range('A', 'Z') + Range('a', 'z') + Range('0', '9') + " .-/",
-       "\t\r\n\x7F"},
-      {239, "the three-character value", Range('A', 'Z'), "a1 -"},
+      {msg::kHexDigitCharacters, "hexadecimal digits", Range('0', '9') + Range('A', 'F'), "Ga g-."},
+      {msg::kDecimalNumberCharacters, "a decimal number (numbers apart by blanks, a sign)",
+       Range('0', '9') + " -", "Aa.x\t"},
+      {msg::kProductIndexCharacters, "a product index of three bits", Range('0', '7'), "89-A "},
+      {msg::kCharacterData, "character data and file names", PrintableAscii(), "\t\r\n\x7F\x01"},
+      {msg::kSelfDefiningTextCharacters, "self-defining text", PrintableAscii(), "\t\r\n\x7F"},
+      {msg::kResourceNameCharacters, "hierarchy and resource names",
+       Range('A', 'Z') + Range('0', '9') + "$#@", " .-a/"},
+      {msg::kCommonNameCharacters, "product common names",
+       Range('A', 'Z') + Range('a', 'z') + Range('0', '9') + " .-/", "\t\r\n\x7F"},
+      {msg::kLanguageIdCharacters, "the three-character value", Range('A', 'Z'), "a1 -"},
   };
   return sets;
 }
@@ -345,29 +604,33 @@ TEST(MessageTexts, DefaultsAreValidWhereTheyAreTyped) {
     std::size_t length;
     int set;
   };
-  const Case cases[] = {{248, 4, 56}, {249, 4, 56}, {245, 3, 239}};
+  const Case cases[] = {{msg::kDefaultCharacterSetId, 4, msg::kHexDigitCharacters},
+                        {msg::kDefaultCodePageId, 4, msg::kHexDigitCharacters},
+                        {msg::kDefaultLanguageId, 3, msg::kLanguageIdCharacters}};
   for (const Case& c : cases) {
     EXPECT_EQ(Text(c.number).size(), c.length) << Shown(c.number);
     EXPECT_TRUE(AllAllowed(Text(c.number), c.set))
         << Shown(c.number) << " against " << Shown(c.set);
   }
-  EXPECT_TRUE(AllAllowed(Text(5), 209)) << Shown(5) << " against " << Shown(209);
+  EXPECT_TRUE(AllAllowed(Text(msg::kDefaultFileName), msg::kCharacterData))
+      << Shown(msg::kDefaultFileName) << " against " << Shown(msg::kCharacterData);
 }
 
 // The placeholder marks an empty code-point place; the grid skips every text that contains it,
 // so it must be whole in a four-character field and never part of a code the operator can type.
 TEST(MessageTexts, PlaceholderIsFourCharactersNoCodeCanHold) {
-  const std::string placeholder = Text(59);
-  EXPECT_EQ(placeholder.size(), 4u) << Shown(59);
-  const CharacterSet hex = ReadAsRanges(Text(56));
+  const std::string placeholder = Text(msg::kEmptyPlaceholder);
+  EXPECT_EQ(placeholder.size(), 4u) << Shown(msg::kEmptyPlaceholder);
+  const CharacterSet hex = ReadAsRanges(Text(msg::kHexDigitCharacters));
   for (char ch : placeholder) {
-    EXPECT_FALSE(hex.test(static_cast<unsigned char>(ch))) << Shown(59) << " against " << Shown(56);
+    EXPECT_FALSE(hex.test(static_cast<unsigned char>(ch)))
+        << Shown(msg::kEmptyPlaceholder) << " against " << Shown(msg::kHexDigitCharacters);
   }
 }
 
 TEST(MessageTexts, FillCharacterIsABlank) {
-  ASSERT_FALSE(Text(1).empty()) << Shown(1);
-  EXPECT_EQ(Text(1)[0], ' ') << Shown(1);
+  ASSERT_FALSE(Text(msg::kFillCharacter).empty()) << Shown(msg::kFillCharacter);
+  EXPECT_EQ(Text(msg::kFillCharacter)[0], ' ') << Shown(msg::kFillCharacter);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -379,12 +642,21 @@ struct KeyHelpEntry {
   int message;
 };
 constexpr KeyHelpEntry kKeyHelpOrder[] = {
-    {0x001, 98},  {0x008, 99},  {0x002, 100}, {0x004, 101}, {0x010, 102}, {0x020, 103},
-    {0x100, 104}, {0x200, 105}, {0x040, 106}, {0x080, 107}, {0x400, 187},
+    {0x001, msg::kKeyEscapeBack},
+    {0x008, msg::kKeyEnterOk},
+    {0x002, msg::kKeyInsertAdd},
+    {0x004, msg::kKeyDeleteErase},
+    {0x010, msg::kKeyPageUpPrevious},
+    {0x020, msg::kKeyPageDownNext},
+    {0x100, msg::kKeyPageUpTop},
+    {0x200, msg::kKeyPageDownEnd},
+    {0x040, msg::kKeyHelp},
+    {0x080, msg::kKeyArrows},
+    {0x400, msg::kKeyDeleteDefinition},
 };
 
 std::string KeyHelpLine(unsigned flags) {
-  std::string line = " " + Text(97);
+  std::string line = " " + Text(msg::kKeysLabel);
   std::size_t column = line.size() + 2;
   for (const KeyHelpEntry& entry : kKeyHelpOrder) {
     if ((flags & entry.flag) == 0) continue;
@@ -446,46 +718,64 @@ TEST(MessageTexts, TextsFitWhereTheyAreDrawn) {
     int needs;
     int room;
   };
-  const int feEntryWidth = Length(144) + Length(145) + 12;
-  const int feSubfieldWidth = Length(85) + Length(189) + 12;
-  const int formats = Longest({82, 188, 244});
-  const int yesNo = Longest({234, 235});
+  const int feEntryWidth =
+      Length(msg::kIdentifierEntryLabel) + Length(msg::kIdentifierTotalLabel) + 12;
+  const int feSubfieldWidth = Length(msg::kNumberLabel) + Length(msg::kSubfieldsLabel) + 12;
+  const int formats =
+      Longest({msg::kEncodingHexadecimal, msg::kFormatCharacters, msg::kFormatDecimalNumbers});
+  const int yesNo = Longest({msg::kYes, msg::kNo});
   const Fit fits[] = {
-      {"title and subtitle on the 36 bytes of the title line", Length(28) + 2 + Length(31), 36},
-      {"program identifier (eight characters are kept)", Length(32), 8},
+      {"title and subtitle on the 36 bytes of the title line",
+       Length(msg::kTitle) + 2 + Length(msg::kSubtitle), 36},
+      {"program identifier (eight characters are kept)", Length(msg::kProgramId), 8},
       {"definition line: label 45 and two names inside the header line",
-       1 + Length(45) + 1 + 64, 78},
+       1 + Length(msg::kDefinitionLabel) + 1 + 64, 78},
       {"clearing the definition line (14) covers what 45 and the names took",
-       Length(45) + 65, Length(14) + 33},
-      {"clearing the definition line (14) stays inside the header line", 1 + Length(14) + 33,
-       78},
-      {"list heading 27 before the heading at column 19", 2 + Length(27), 19},
-      {"list heading 29 before the heading at column 36", 19 + Length(29), 36},
-      {"list heading 2 inside the heading window", 36 + Length(2), 78},
-      {"cause grid: five fields of a row inside a form of 61 + 4 columns", 25, Length(61) + 2},
-      {"cause grid form on the screen", 5 + Length(61) + 4, 80},
+       Length(msg::kDefinitionLabel) + 65, Length(msg::kDefinitionLineWidth) + 33},
+      {"clearing the definition line (14) stays inside the header line",
+       1 + Length(msg::kDefinitionLineWidth) + 33, 78},
+      {"list heading 27 before the heading at column 19", 2 + Length(msg::kName1Label), 19},
+      {"list heading 29 before the heading at column 36", 19 + Length(msg::kName2Label), 36},
+      {"list heading 2 inside the heading window", 36 + Length(msg::kCommentLabel), 78},
+      {"cause grid: five fields of a row inside a form of 61 + 4 columns", 25,
+       Length(msg::kActionCodesLabel) + 2},
+      {"cause grid form on the screen", 5 + Length(msg::kActionCodesLabel) + 4, 80},
       {"pop-up label 63 inside the narrowest code point pop-up (title + 4 wide)",
-       1 + Length(63), Shortest({35, 37, 38, 39, 40}) + 2},
-      {"overwrite question: first line", 1 + Length(89), 37},
-      {"overwrite question: label and Yes/No field", Length(90) + 2 + yesNo, 37},
-      {"file-name form title", Length(20), 37},
-      {"report question: No and Yes inside a list as wide as 215", yesNo, Length(215)},
-      {"self-defining text: label 199 and the ID 248", Length(199) + 2 + Length(248), 34},
-      {"self-defining text: label 115 and its field", Length(115) + 2 + 3, 34},
+       1 + Length(msg::kCodePointLabel),
+       Shortest({msg::kProbableCausesTitle, msg::kUserCausesTitle, msg::kInstallCausesTitle,
+                 msg::kFailureCausesTitle, msg::kCauseUndeterminedTitle}) +
+           2},
+      {"overwrite question: first line", 1 + Length(msg::kFileExists), 37},
+      {"overwrite question: label and Yes/No field", Length(msg::kOverwriteQuestion) + 2 + yesNo,
+       37},
+      {"file-name form title", Length(msg::kSaveAsTitle), 37},
+      {"report question: No and Yes inside a list as wide as 215", yesNo,
+       Length(msg::kWriteReport)},
+      {"self-defining text: label 199 and the ID 248",
+       Length(msg::kCodeSetLabel) + 2 + Length(msg::kDefaultCharacterSetId), 34},
+      {"self-defining text: label 115 and its field", Length(msg::kLanguageIdLabel) + 2 + 3, 34},
       {"self-defining text: label 116 and its choices",
-       Length(116) + 2 + Longest({118, 119, 120, 121}), 34},
-      {"detailed data count window: title 112", Length(112), Length(111) + 1 + 4},
-      {"product set count window: title 133", Length(133), Longest({142, 143, 136}) + 6},
+       Length(msg::kSenderIdLabel) + 2 +
+           Longest({msg::kSenderIdX01, msg::kSenderIdX02, msg::kSenderIdX11, msg::kSenderIdX12}),
+       34},
+      {"detailed data count window: title 112", Length(msg::kDetailedDataCountTitle),
+       Length(msg::kElementsLabel) + 1 + 4},
+      {"product set count window: title 133", Length(msg::kProductSetCountTitle),
+       Longest({msg::kHardwareCountLabel, msg::kSoftwareCountLabel, msg::kProductTotalLabel}) + 6},
       {"alert editor legend on one row",
-       1 + Length(195) + Length(196) + Length(197) + Length(198) + 3 * 2, 80},
-      {"additional subvector form: title 186", Length(186), feEntryWidth - 2},
-      {"additional subvector form: key label and field", 1 + Length(191) + 1 + 2,
+       1 + Length(msg::kLegendLabel) + Length(msg::kLegendDefined) + Length(msg::kLegendRequired) +
+           Length(msg::kLegendRequiredCauses) + 3 * 2,
+       80},
+      {"additional subvector form: title 186", Length(msg::kAdditionalSubvectorTitle),
        feEntryWidth - 2},
-      {"additional subvector form: subfield label and count", 1 + Length(189) + 1 + 2,
-       feEntryWidth - 2},
+      {"additional subvector form: key label and field",
+       1 + Length(msg::kSubvectorKeyLabel) + 1 + 2, feEntryWidth - 2},
+      {"additional subvector form: subfield label and count",
+       1 + Length(msg::kSubfieldsLabel) + 1 + 2, feEntryWidth - 2},
       {"additional subvector form: format choices", 2 + formats, feEntryWidth - 2},
-      {"subfield form: title 184", Length(184), feSubfieldWidth - 2},
-      {"subfield form: key label and field", 1 + Length(190) + 1 + 2, feSubfieldWidth - 2},
+      {"subfield form: title 184", Length(msg::kSubfieldTitle), feSubfieldWidth - 2},
+      {"subfield form: key label and field", 1 + Length(msg::kSubfieldKeyLabel) + 1 + 2,
+       feSubfieldWidth - 2},
       {"subfield form: format choices", 2 + formats, feSubfieldWidth - 2},
       {"busy box on the screen", Length(kToolkit + 0x00D) + 4, 80},
   };
@@ -495,14 +785,24 @@ TEST(MessageTexts, TextsFitWhereTheyAreDrawn) {
 }
 
 TEST(MessageTexts, ContextTitlesAreNotCut) {
-  for (int number : {34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 186, 109, 132, 123, 124}) {
+  for (int number :
+       {msg::kGenericAlertTitle, msg::kProbableCausesTitle, msg::kProductSetTitle,
+        msg::kUserCausesTitle, msg::kInstallCausesTitle, msg::kFailureCausesTitle,
+        msg::kCauseUndeterminedTitle, msg::kHierarchyTitle, msg::kDetailedDataTitle,
+        msg::kSelfDefiningTextTitle, msg::kAdditionalSubvectorTitle, msg::kDeleteDefinitionTitle,
+        msg::kProductIdentifierTitle, msg::kNamesListTitle, msg::kResourceListTitle}) {
     EXPECT_LE(Length(number), 30) << Shown(number) << " is cut at 30 characters";
   }
 }
 
 // The error box is as wide as its text + 4 and must fit the screen.
 TEST(MessageTexts, ErrorBoxTextsFitTheScreen) {
-  for (int number : {4, 87, 91, 92, 93, 94, 95, 96, 108, 110, 170, 213, 230, 232, 237}) {
+  for (int number : {msg::kDefaultNameChosen, msg::kWriteFailed, msg::kFileNotCreated,
+                     msg::kPressAnyKey, msg::kGenericAlertMissing, msg::kProbableCauseMissing,
+                     msg::kFileDamaged, msg::kNotAnAlertFile, msg::kWorkingFileNotCreated,
+                     msg::kFileNameNotValid, msg::kCauseMissing, msg::kReportNotCreated,
+                     msg::kOutOfMemory, msg::kNothingDefined, msg::kFileNameRequired,
+                     msg::kDefinitionTooLong}) {
     EXPECT_LE(Length(number) + 4, 80) << Shown(number);
   }
 }

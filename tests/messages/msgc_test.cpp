@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -121,13 +122,29 @@ TEST(MessageSourceTest, RefusesFaultyLinesWithFileAndLine) {
       {"backslash at the end", "1 \"open\\\n",
        "src.msgsrc:1: the quoted text ends in a lone backslash and has no closing quote"},
       {"number without text", "1\n",
-       "src.msgsrc:1: message 1: blanks and a quoted text must follow the number"},
+       "src.msgsrc:1: message 1: blanks and a quoted text must follow the number or the name"},
       {"quote right after the number", "1\"x\"\n",
-       "src.msgsrc:1: message 1: blanks and a quoted text must follow the number"},
+       "src.msgsrc:1: message 1: blanks and a quoted text must follow the number or the name"},
       {"text without number", "\"x\"\n",
        "src.msgsrc:1: a quoted text without a message number before it"},
-      {"words instead of a quote", "1 x\n",
-       "src.msgsrc:1: message 1: blanks and a quoted text must follow the number"},
+      {"a name and no text", "1 Name\n",
+       "src.msgsrc:1: message 1: blanks and a quoted text must follow the number or the name"},
+      {"quote right after the name", "1 Name\"x\"\n",
+       "src.msgsrc:1: message 1: blanks and a quoted text must follow the number or the name"},
+      {"name in small letters", "1 x\n",
+       "src.msgsrc:1: message 1: 'x' is not a name (a capital letter, then letters and digits)"},
+      {"name with an underscore", "1 Backup_Name \"x\"\n",
+       "src.msgsrc:1: message 1: 'Backup_Name' is not a name (a capital letter, then letters and "
+       "digits)"},
+      {"name starting with a digit", "1 2nd \"x\"\n",
+       "src.msgsrc:1: message 1: '2nd' is not a name (a capital letter, then letters and digits)"},
+      {"name with a sign", "1 Yes-No \"x\"\n",
+       "src.msgsrc:1: message 1: 'Yes-No' is not a name (a capital letter, then letters and "
+       "digits)"},
+      {"two words before the text", "1 First Second \"x\"\n",
+       "src.msgsrc:1: message 1: blanks and a quoted text must follow the number or the name"},
+      {"duplicate name", "1 Same \"a\"\n2 Same \"b\"\n",
+       "src.msgsrc:2: message 2: the name Same is given twice (first at src.msgsrc:1)"},
       {"text after the closing quote", "1 \"x\" # note\n",
        "src.msgsrc:1: unexpected text after the closing quote: # note"},
       {"indented stray line", "1 \"x\"\n  more\n",
@@ -168,6 +185,67 @@ TEST(MessageSourceTest, NumbersAreOnceAcrossSources) {
   EXPECT_EQ(errors[0].ToString(), "b.msgsrc:2: message 7 is given twice (first at a.msgsrc:1)");
   EXPECT_EQ(msgc::CatalogTexts(catalog),
             (std::map<int, std::string>{{7, "from a"}, {8, "from b"}}));
+}
+
+TEST(MessageSourceTest, NamesStandBesideTheNumbers) {
+  MessageCatalog catalog;
+  std::vector<SourceError> errors;
+  msgc::ParseMessageSource(
+      "0 BackupExtension \".bak\"\n18\tDefinitionExtension\t\".adf\"\n"
+      "0x20 Name2Label \"Name \"\n  \"2\"\n7 \"no name\"\n",
+      "src.msgsrc", catalog, errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].ToString();
+  const std::map<int, std::pair<std::string, std::string>> expected = {
+      {0, {"BackupExtension", ".bak"}},
+      {7, {"", "no name"}},
+      {18, {"DefinitionExtension", ".adf"}},
+      {32, {"Name2Label", "Name 2"}},
+  };
+  std::map<int, std::pair<std::string, std::string>> read;
+  for (const auto& [number, entry] : catalog) read[number] = {entry.name, entry.text};
+  EXPECT_EQ(read, expected);
+}
+
+TEST(MessageSourceTest, NamesAreOnceAcrossSources) {
+  MessageCatalog catalog;
+  std::vector<SourceError> errors;
+  msgc::ParseMessageSource("1 Title \"a\"\n", "a.msgsrc", catalog, errors);
+  msgc::ParseMessageSource("2 Title \"b\"\n3 Other \"c\"\n", "b.msgsrc", catalog, errors);
+  ASSERT_EQ(errors.size(), 1U);
+  EXPECT_EQ(errors[0].ToString(),
+            "b.msgsrc:1: message 2: the name Title is given twice (first at a.msgsrc:1)");
+  EXPECT_EQ(msgc::CatalogTexts(catalog), (std::map<int, std::string>{{1, "a"}, {3, "c"}}))
+      << "the entry with the second name is left out";
+}
+
+TEST(MessageSourceTest, HeaderNamesEveryNumberInOrder) {
+  MessageCatalog catalog;
+  std::vector<SourceError> errors;
+  msgc::ParseMessageSource("18 DefinitionExtension \".adf\"\n0 BackupExtension \".bak\"\n",
+                           "dir/program.msgsrc", catalog, errors);
+  ASSERT_TRUE(errors.empty());
+  EXPECT_TRUE(msgc::UnnamedEntries(catalog).empty());
+  EXPECT_EQ(msgc::MessageNamesHeader(catalog, "quentaro::msg", "program.msgsrc"),
+            "#pragma once\n"
+            "// The message numbers by name. Written by quentaro-msgc from program.msgsrc;\n"
+            "// change the names there, not here.\n"
+            "\n"
+            "namespace quentaro::msg {\n"
+            "\n"
+            "inline constexpr int kBackupExtension = 0;\n"
+            "inline constexpr int kDefinitionExtension = 18;\n"
+            "\n"
+            "}  // namespace quentaro::msg\n");
+}
+
+TEST(MessageSourceTest, HeaderNeedsANameForEveryEntry) {
+  MessageCatalog catalog;
+  std::vector<SourceError> errors;
+  msgc::ParseMessageSource("1 Named \"a\"\n2 \"b\"\n\n3 \"c\"\n", "src.msgsrc", catalog, errors);
+  ASSERT_TRUE(errors.empty());
+  EXPECT_EQ(Joined(msgc::UnnamedEntries(catalog)),
+            "src.msgsrc:2: message 2 has no name, and the header names every entry\n"
+            "src.msgsrc:4: message 3 has no name, and the header names every entry\n");
 }
 
 // Runs the compiler; returns its exit code and puts what it wrote on stderr into errorOutput.
@@ -220,6 +298,48 @@ TEST_F(MessageFilesTest, CompilerRefusesAFaultySourceAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(output));
 }
 
+TEST_F(MessageFilesTest, CompilerWritesTheHeaderOnlyWhenItChanges) {
+  const std::string source = scratch_ / "names.msgsrc";
+  const std::string header = scratch_ / "names.h";
+  const std::string arguments = "-o '" + (scratch_ / "names.msg") + "' --header '" + header +
+                                "' --namespace demo::msg '" + source + "'";
+  WriteText(source, "3 Third \"three\"\n");
+  std::string errors;
+  ASSERT_EQ(RunCompiler(arguments, errors, scratch_), 0) << errors;
+  EXPECT_NE(ReadText(header).find("namespace demo::msg {\n\ninline constexpr int kThird = 3;\n"),
+            std::string::npos)
+      << ReadText(header);
+  const auto written = std::filesystem::last_write_time(header);
+  const std::string before = ReadText(header);
+
+  // A changed text leaves the header alone, so no code is rebuilt for it.
+  WriteText(header, before);  // same content, known time
+  std::filesystem::last_write_time(header, written - std::chrono::hours(1));
+  WriteText(source, "3 Third \"another text\"\n");
+  ASSERT_EQ(RunCompiler(arguments, errors, scratch_), 0) << errors;
+  EXPECT_EQ(std::filesystem::last_write_time(header), written - std::chrono::hours(1));
+
+  // A new name rewrites it.
+  WriteText(source, "3 Third \"three\"\n4 Fourth \"four\"\n");
+  ASSERT_EQ(RunCompiler(arguments, errors, scratch_), 0) << errors;
+  EXPECT_NE(ReadText(header).find("inline constexpr int kFourth = 4;"), std::string::npos);
+}
+
+TEST_F(MessageFilesTest, CompilerWithAHeaderRefusesUnnamedEntriesAndWritesNothing) {
+  const std::string source = scratch_ / "half.msgsrc";
+  WriteText(source, "1 Named \"a\"\n2 \"b\"\n");
+  const std::string output = scratch_ / "half.msg";
+  const std::string header = scratch_ / "half.h";
+  std::string errors;
+  EXPECT_EQ(RunCompiler("-o '" + output + "' --header '" + header + "' --namespace n '" + source +
+                            "'",
+                        errors, scratch_),
+            1);
+  EXPECT_EQ(errors, source + ":2: message 2 has no name, and the header names every entry\n");
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_FALSE(std::filesystem::exists(header));
+}
+
 TEST_F(MessageFilesTest, CompilerRefusesAFileTheReaderCouldNotHoldWhole) {
   std::string source;
   for (int n = 0; n < 70; ++n)
@@ -245,6 +365,10 @@ TEST_F(MessageFilesTest, CompilerCommandLineFaults) {
       {"no output", "'" + (scratch_ / "a.msgsrc") + "'", 2, "Usage: quentaro-msgc"},
       {"no source", "-o out.msg", 2, "Usage: quentaro-msgc"},
       {"unknown option", "-x -o out.msg a.msgsrc", 2, "Usage: quentaro-msgc"},
+      {"header without namespace", "-o out.msg --header out.h a.msgsrc", 2,
+       "Usage: quentaro-msgc"},
+      {"namespace without header", "-o out.msg --namespace n a.msgsrc", 2,
+       "Usage: quentaro-msgc"},
       {"missing source", "-o out.msg '" + (scratch_ / "none.msgsrc") + "'", 1,
        "quentaro-msgc: cannot read "},
   };

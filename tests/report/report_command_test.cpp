@@ -11,25 +11,28 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/batch_commands.h"
 #include "frame/common_services.h"
-#include "frame/frame_test_support.h"
 #include "messages/message_files.h"
-#include "report/report_command.h"
+#include "messages/program_messages.h"
 #include "report/report_file.h"
-#include "report/report_messages.h"
 #include "report/report_writer.h"
 #include "report_fixtures.h"
+#include "screens/report_command.h"
 #include "store/alert_file.h"
-#include "store/check_command.h"
+#include "support/screen_test.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::report {
 namespace {
 
-using frame::testing::AllSeen;
-using frame::testing::FirstShowing;
-using frame::testing::Script;
-using frame::testing::ScriptName;
+using batch::RunReportCommand;
+using test_support::AllSeen;
+using test_support::FirstShowing;
+using test_support::Script;
+using test_support::ScriptName;
+using screens::WriteAlertReport;
+using screens::withDescriptions;
 
 // What the report file holds for the list, headed by its name: the writer's bytes.
 std::string ReportBytes(const store::AlertList& list, const std::string& reportFileName,
@@ -71,7 +74,7 @@ class ReportCommandTest : public ::testing::Test {
   // Runs the menu's command with the keys; every key must be used.
   void RunCommand(const store::AlertList& alerts, const std::string& workingFileName,
                   const Script& keys) {
-    frame::testing::QueueKeys(display_, keys);
+    test_support::QueueKeys(display_, keys);
     ASSERT_NO_THROW(WriteAlertReport(alerts, workingFileName))
         << "the program ended during " << ScriptName(keys) << "\n"
         << AllSeen(Seen());
@@ -85,7 +88,7 @@ class ReportCommandTest : public ::testing::Test {
 
   // The screens shown before each key, in order.
   std::vector<std::string> Seen() const {
-    return frame::testing::ScreenTexts(display_.screensAtKeyReads());
+    return test_support::ScreenTexts(display_.screensAtKeyReads());
   }
 
   toolkit::MemoryDisplay display_;
@@ -142,20 +145,20 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{"F10OnYesWritesDescriptions", {toolkit::kKeyF10}, Written::kDescriptions},
         QuestionCase{"F10OnNoWritesDescriptions", {toolkit::kKeyUp, toolkit::kKeyF10},
                      Written::kDescriptions}),
-    frame::testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(ReportCommandTest, TheQuestionShowsNoAndYesUnderItsTitle) {
   RunCommand(alerts_, working(), {toolkit::kKeyEscape});
   ASSERT_EQ(Seen().size(), 1u);
   const std::string screen = Seen()[0];
-  const int title = FirstShowing(Seen(), Text(kReportQuestionTitle));
+  const int title = FirstShowing(Seen(), Text(msg::kWriteReport));
   EXPECT_EQ(title, 0) << screen;
-  const std::size_t no = screen.find("\u2551 " + Text(kNoText) + " ");
-  const std::size_t yes = screen.find("\u2551 " + Text(kYesText) + " ");
+  const std::size_t no = screen.find("\u2551 " + Text(msg::kNo) + " ");
+  const std::size_t yes = screen.find("\u2551 " + Text(msg::kYes) + " ");
   ASSERT_NE(no, std::string::npos) << screen;
   ASSERT_NE(yes, std::string::npos) << screen;
   EXPECT_LT(no, yes) << "No comes first\n" << screen;
-  EXPECT_NE(screen.find(Text(97)), std::string::npos) << "the key-help line\n" << screen;
+  EXPECT_NE(screen.find(Text(msg::kKeysLabel)), std::string::npos) << "the key-help line\n" << screen;
 }
 
 TEST_F(ReportCommandTest, EnterAfterF10WritesPlainAgain) {
@@ -169,7 +172,7 @@ TEST_F(ReportCommandTest, EnterAfterF10WritesPlainAgain) {
 TEST_F(ReportCommandTest, TheReportIsNamedBesideTheWorkingFile) {
   RunCommand(alerts_, working(), {toolkit::kKeyEnter});
   const std::string bytes = testing::ReadBytes(report());
-  EXPECT_EQ(bytes.rfind(Text(19) + "  " + report() + "\r\n", 0), 0u) << testing::Visible(bytes.substr(0, 200));
+  EXPECT_EQ(bytes.rfind(Text(msg::kFileLabel) + "  " + report() + "\r\n", 0), 0u) << testing::Visible(bytes.substr(0, 200));
   EXPECT_FALSE(testing::FileExists(working())) << "the working file is not touched";
 }
 
@@ -179,9 +182,9 @@ TEST_F(ReportCommandTest, TheReportIsNamedBesideTheWorkingFile) {
 TEST_F(ReportCommandTest, AReportThatCannotBeCreatedShowsTheErrorBoxAndAsksNothing) {
   RunCommand(alerts_, scratch_ / "no-such-directory/ALERTS.adf", {toolkit::kKeyEnter});
   ASSERT_EQ(Seen().size(), 1u) << AllSeen(Seen());
-  EXPECT_EQ(FirstShowing(Seen(), Text(kCannotWriteReport)), 0) << AllSeen(Seen());
-  EXPECT_EQ(FirstShowing(Seen(), Text(kErrorTitle)), 0);
-  EXPECT_EQ(FirstShowing(Seen(), Text(kReportQuestionTitle)), -1);
+  EXPECT_EQ(FirstShowing(Seen(), Text(msg::kReportNotCreated)), 0) << AllSeen(Seen());
+  EXPECT_EQ(FirstShowing(Seen(), Text(msg::kErrorTitle)), 0);
+  EXPECT_EQ(FirstShowing(Seen(), Text(msg::kWriteReport)), -1);
 }
 
 TEST_F(ReportCommandTest, AFailedWriteShowsTheErrorBoxAfterTheFileIsClosed) {
@@ -189,8 +192,8 @@ TEST_F(ReportCommandTest, AFailedWriteShowsTheErrorBoxAfterTheFileIsClosed) {
   RunCommand(alerts_, working(), {toolkit::kKeyEnter, toolkit::kKeyEnter});
   const std::vector<std::string> seen = Seen();
   ASSERT_EQ(seen.size(), 2u) << AllSeen(seen);
-  EXPECT_EQ(FirstShowing(seen, Text(kReportQuestionTitle)), 0) << AllSeen(seen);
-  EXPECT_EQ(FirstShowing(seen, Text(kCannotWriteReport)), 1) << AllSeen(seen);
+  EXPECT_EQ(FirstShowing(seen, Text(msg::kWriteReport)), 0) << AllSeen(seen);
+  EXPECT_EQ(FirstShowing(seen, Text(msg::kReportNotCreated)), 1) << AllSeen(seen);
   EXPECT_EQ(seen[1].find(toolkit::ToolkitText(0x800D)), std::string::npos)
       << "the busy box is gone before the error box\n"
       << seen[1];
@@ -199,7 +202,7 @@ TEST_F(ReportCommandTest, AFailedWriteShowsTheErrorBoxAfterTheFileIsClosed) {
 TEST_F(ReportCommandTest, ADeclinedReportOnAFullDeviceShowsNothing) {
   std::filesystem::create_symlink("/dev/full", report());
   RunCommand(alerts_, working(), {toolkit::kKeyEscape});
-  EXPECT_EQ(FirstShowing(Seen(), Text(kCannotWriteReport)), -1);
+  EXPECT_EQ(FirstShowing(Seen(), Text(msg::kReportNotCreated)), -1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -301,7 +304,7 @@ TEST_P(BatchFailureTest, PrintsOneLineAndEndsWithOne) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, "");
   const std::string subject = std::string(c.subject) == "report" ? report() : working();
-  const std::string text = c.message == store::kCannotOpenMessage && Text(c.message).empty()
+  const std::string text = c.message == batch::kCannotOpenMessage && Text(c.message).empty()
                                ? std::string("File cannot be opened")
                                : Text(c.message);
   EXPECT_EQ(run.err.rfind("quentaro: " + subject + ": " + text, 0), 0u) << run.err;
@@ -313,17 +316,17 @@ TEST_P(BatchFailureTest, PrintsOneLineAndEndsWithOne) {
 INSTANTIATE_TEST_SUITE_P(
     Failures, BatchFailureTest,
     ::testing::Values(
-        BatchFailureCase{"MissingFile", Setup::kNone, store::kCannotOpenMessage, "definitions",
+        BatchFailureCase{"MissingFile", Setup::kNone, batch::kCannotOpenMessage, "definitions",
                          "No such file"},
         BatchFailureCase{"NotADefinitionFile", Setup::kNotDefinitions, store::kSignatureMessage,
                          "definitions", "at byte offset 0"},
         BatchFailureCase{"TruncatedFile", Setup::kTruncated, store::kMalformedFileMessage,
                          "definitions", "at byte offset"},
-        BatchFailureCase{"ReportCannotBeCreated", Setup::kReportIsDirectory, kCannotWriteReport,
+        BatchFailureCase{"ReportCannotBeCreated", Setup::kReportIsDirectory, msg::kReportNotCreated,
                          "report", "Is a directory"},
-        BatchFailureCase{"ReportCannotBeWritten", Setup::kReportOnFullDevice, kCannotWriteReport,
+        BatchFailureCase{"ReportCannotBeWritten", Setup::kReportOnFullDevice, msg::kReportNotCreated,
                          "report", "No space left"}),
-    frame::testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(ReportCommandTest, TheBatchCommandRefusesToWriteWithoutItsMessageFile) {
   testing::WriteDefinitionFile(working(), alerts_);
@@ -339,7 +342,7 @@ TEST_F(ReportCommandTest, AnEmptyDefinitionFileGivesTheHeadingOnly) {
   testing::WriteDefinitionFile(working(), none);
   const BatchRun run = RunBatch(working(), false);
   EXPECT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(testing::ReadBytes(report()), Text(19) + "  " + report() + "\r\n");
+  EXPECT_EQ(testing::ReadBytes(report()), Text(msg::kFileLabel) + "  " + report() + "\r\n");
 }
 
 // The program itself: main opens the message file and passes the options on.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/file_names.h"
 #include "report/report_file.h"
 #include "report/report_writer.h"
 #include "report_fixtures.h"
@@ -281,7 +282,7 @@ class ReportFileNameTest : public ReportWriterTest,
                            public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ReportFileNameTest, ReplacesOrAppendsTheExtension) {
-  EXPECT_EQ(ReportFileName(GetParam().fileName), GetParam().reportName);
+  EXPECT_EQ(frame::ReportFileName(GetParam().fileName), GetParam().reportName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReportWriterTest, ADotThatIsTheTrailByteOfACharacterIsNoExtension) {
   const toolkit::LeadByteRange ranges[] = {{0x81, 0x9F}};
   toolkit::SetLeadByteRanges(ranges);
-  EXPECT_EQ(ReportFileName("AB\x81.C"), "AB\x81.C.rpt");
-  EXPECT_EQ(ReportFileName("AB\x81.C.adf"), "AB\x81.C.rpt");
+  EXPECT_EQ(frame::ReportFileName("AB\x81.C"), "AB\x81.C.rpt");
+  EXPECT_EQ(frame::ReportFileName("AB\x81.C.adf"), "AB\x81.C.rpt");
   toolkit::SetLeadByteRanges({});
 }
 
@@ -304,7 +305,7 @@ TEST(ReportExtensionTest, AtMostFourBytesOfTheExtensionAreTaken) {
   std::map<int, std::string> texts = testing::NumberedLabels();
   texts[212] = ".report";
   testing::UseMessageTexts(texts);
-  EXPECT_EQ(ReportFileName("alerts.adf"), "alerts.rep");
+  EXPECT_EQ(frame::ReportFileName("alerts.adf"), "alerts.rep");
   testing::UseNumberedMessages();
 }
 
@@ -318,7 +319,7 @@ TEST_F(ReportWriterTest, AFullDeviceFailsTheReportInAWriteOrAtTheClose) {
   testing::BuildFixtureList(fixtures);
   store::AlertList none;
   for (const store::AlertList* list : {&fixtures, &none}) {
-    ReportFile file = OpenReportFile("/dev/full");
+    common::FileHandle file = OpenReportFile("/dev/full");
     ASSERT_TRUE(file) << "no /dev/full on this machine";
     EXPECT_EQ(WriteReportFile(std::move(file), *list, "/dev/full", false), 1)
         << (list == &none ? "heading only" : "fixtures");
@@ -340,7 +341,7 @@ TEST_F(ReportWriterTest, AReportThatIsWrittenWholeSucceeds) {
   testing::ScratchDirectory scratch;
   store::AlertList list;
   testing::BuildFixtureList(list);
-  ReportFile file = OpenReportFile(scratch / "ok.rpt");
+  common::FileHandle file = OpenReportFile(scratch / "ok.rpt");
   ASSERT_TRUE(file);
   EXPECT_EQ(WriteReportFile(std::move(file), list, "FIXTURE.rpt", true), 0);
   EXPECT_EQ(testing::ReadBytes(scratch / "ok.rpt"), WholeReport(list, true));

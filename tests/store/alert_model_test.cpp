@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sample_builder.h"
+#include "store/alert_file.h"
 #include "store/alert_model.h"
 
 namespace quentaro::store {
@@ -25,6 +26,39 @@ TEST(DetailRule, ThirdDigitSaysWhatFollows) {
     const DetailRule rule = DetailRuleOf(c.codePoint);
     EXPECT_EQ(rule.kind, c.kind) << std::hex << int{c.codePoint[0]} << int{c.codePoint[1]};
     EXPECT_EQ(rule.dataElements, c.elements);
+  }
+}
+
+// The reader, the writer and the report pick a body's cause subvector by its key through one
+// table: a key that lands in the wrong member moves the causes to another block of the file.
+TEST(CauseKinds, EachKeyHasItsOwnSubvectorAndBlock) {
+  struct Case {
+    Byte key;
+    std::unique_ptr<CauseSubvector> AlertBody::*member;
+    BlockIndex block;
+  };
+  const Case cases[] = {
+      {0x94, &AlertBody::userCauses, kUserCausesBlock},
+      {0x95, &AlertBody::installCauses, kInstallCausesBlock},
+      {0x96, &AlertBody::failureCauses, kFailureCausesBlock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.key});
+    AlertBody body;
+    std::unique_ptr<CauseSubvector>* slot = CauseSubvectorSlot(body, c.key);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot, &(body.*c.member));
+    *slot = std::make_unique<CauseSubvector>();
+    EXPECT_EQ(CauseSubvectorOf(body, c.key), (body.*c.member).get());
+    for (const Case& other : cases) {
+      const int length = EncodedBlockLength(body, other.block);
+      EXPECT_EQ(length > 0, other.key == c.key) << "block of " << int{other.key};
+    }
+  }
+  AlertBody body;
+  for (const Byte key : {Byte{0x93}, Byte{0x97}, Byte{0x00}, Byte{0xFF}}) {
+    EXPECT_EQ(CauseSubvectorSlot(body, key), nullptr) << int{key};
+    EXPECT_EQ(CauseSubvectorOf(body, key), nullptr) << int{key};
   }
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "common/file_handle.h"
 #include "toolkit/backends/open_display.h"
 #include "toolkit/key_names.h"
 #include "toolkit/keyboard.h"
@@ -28,10 +29,6 @@
 namespace {
 
 using namespace quentaro::toolkit;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
 
 void WriteText(Display& display, int row, int col, const std::string& bytes, std::uint8_t attr) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -62,7 +59,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: toolkit_key_probe LOG [RUN_FILE]\n", stderr);
     return 2;
   }
-  const std::unique_ptr<std::FILE, FileCloser> log(std::fopen(argv[1], "a"));
+  const quentaro::common::FileHandle log = quentaro::common::OpenFile(argv[1], "a");
   if (!log) {
     std::fprintf(stderr, "toolkit_key_probe: cannot write %s\n", argv[1]);
     return 2;

@@ -1,5 +1,6 @@
 #include "message_source.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -127,6 +128,15 @@ class LineReader {
   std::size_t pos_ = 0;
 };
 
+// A name becomes a C++ constant with a 'k' before it, so it is a capital letter followed by
+// letters and digits: no underscore, nothing a compiler or a reader would trip over.
+bool IsMessageName(std::string_view word) {
+  if (word.empty() || word.front() < 'A' || word.front() > 'Z') return false;
+  return std::all_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
 std::optional<int> ParseMessageNumber(std::string_view word) {
   int base = 10;
   if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
@@ -175,9 +185,15 @@ class SourceParser {
       return Fail("malformed message number '" + std::string(word) +
                   "' (decimal, or hexadecimal with 0x, from 0 to 32767)");
     }
-    if (reader.SkipBlanks() == 0 || reader.Peek() != '"') {
-      return Fail("message " + std::string(word) +
-                  ": blanks and a quoted text must follow the number");
+    if (reader.SkipBlanks() == 0) return Fail(NoTextAfter(word));
+    std::string name;
+    if (reader.Peek() != '"') {
+      name = std::string(reader.TakeWord());
+      if (!IsMessageName(name)) {
+        return Fail("message " + std::string(word) + ": '" + name +
+                    "' is not a name (a capital letter, then letters and digits)");
+      }
+      if (reader.SkipBlanks() == 0 || reader.Peek() != '"') return Fail(NoTextAfter(word));
     }
     std::variant<std::string, Failure> text = reader.TakeQuotedText();
     if (auto* failure = std::get_if<Failure>(&text)) return Fail(failure->what);
@@ -188,9 +204,30 @@ class SourceParser {
       return Fail("message " + std::string(word) + " is given twice (first at " +
                   entry->second.file + ":" + std::to_string(entry->second.line) + ")");
     }
-    entry->second = CatalogEntry{std::get<std::string>(std::move(text)), fileName_, lineNumber_};
+    if (const CatalogEntry* other = EntryNamed(name)) {
+      catalog_.erase(entry);
+      return Fail("message " + std::string(word) + ": the name " + name +
+                  " is given twice (first at " + other->file + ":" +
+                  std::to_string(other->line) + ")");
+    }
+    entry->second = CatalogEntry{std::get<std::string>(std::move(text)), std::move(name),
+                                 fileName_, lineNumber_};
     current_ = &entry->second;
     above_ = Above::kEntry;
+  }
+
+  static std::string NoTextAfter(std::string_view number) {
+    return "message " + std::string(number) +
+           ": blanks and a quoted text must follow the number or the name";
+  }
+
+  // The entry that already carries name, if any; an entry without a name matches none.
+  const CatalogEntry* EntryNamed(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (const auto& [number, entry] : catalog_) {
+      if (entry.name == name) return &entry;
+    }
+    return nullptr;
   }
 
   void ParseContinuation(LineReader& reader) {
@@ -229,6 +266,30 @@ void ParseMessageSource(std::string_view content, const std::string& fileName,
     parser.ParseLine(content.substr(start, end - start), ++lineNumber);
     start = end + 1;
   }
+}
+
+std::vector<std::string> UnnamedEntries(const MessageCatalog& catalog) {
+  std::vector<std::string> errors;
+  for (const auto& [number, entry] : catalog) {
+    if (entry.name.empty()) {
+      errors.push_back(entry.file + ":" + std::to_string(entry.line) + ": message " +
+                       std::to_string(number) + " has no name, and the header names every entry");
+    }
+  }
+  return errors;
+}
+
+std::string MessageNamesHeader(const MessageCatalog& catalog, std::string_view nameSpace,
+                               std::string_view sources) {
+  std::string header =
+      "#pragma once\n"
+      "// The message numbers by name. Written by quentaro-msgc from " + std::string(sources) +
+      ";\n// change the names there, not here.\n\nnamespace " + std::string(nameSpace) + " {\n\n";
+  for (const auto& [number, entry] : catalog) {
+    header += "inline constexpr int k" + entry.name + " = " + std::to_string(number) + ";\n";
+  }
+  header += "\n}  // namespace " + std::string(nameSpace) + "\n";
+  return header;
 }
 
 std::map<int, std::string> CatalogTexts(const MessageCatalog& catalog) {

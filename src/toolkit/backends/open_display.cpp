@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/whole_file.h"
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/backends/terminal_display.h"
 
@@ -11,31 +12,26 @@ namespace {
 
 constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
 const char* Environment(const char* name) {
   const char* value = std::getenv(name);
   return (value != nullptr && value[0] != '\0') ? value : nullptr;
 }
 
-bool ReadWholeFile(const char* path, std::string& text, std::string& problem) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-  if (!file) {
-    problem = std::string(path) + ": the test script cannot be opened";
-    return false;
-  }
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    text.append(buffer, got);
-    if (text.size() > kMaxScriptBytes) {
+bool ReadScript(const char* path, std::string& text, std::string& problem) {
+  switch (common::ReadWholeFile(path, kMaxScriptBytes, text)) {
+    case common::WholeFileResult::kRead:
+      return true;
+    case common::WholeFileResult::kCannotOpen:
+      problem = std::string(path) + ": the test script cannot be opened";
+      return false;
+    case common::WholeFileResult::kTooLarge:
       problem = std::string(path) + ": the test script is larger than 1 MiB";
       return false;
-    }
+    case common::WholeFileResult::kReadError:
+      break;
   }
-  return true;
+  problem = std::string(path) + ": the test script cannot be read";
+  return false;
 }
 
 // "25x80": rows, then columns.
@@ -80,7 +76,7 @@ std::unique_ptr<Display> OpenScriptedDisplay(const char* scriptPath, std::string
   rows = std::min(rows, kMaxScreenRows);
   cols = std::min(cols, kMaxScreenCols);
   std::string script;
-  if (!ReadWholeFile(scriptPath, script, problem)) return nullptr;
+  if (!ReadScript(scriptPath, script, problem)) return nullptr;
   auto display = std::make_unique<MemoryDisplay>(rows, cols);
   if (!display->LoadScript(script, scriptPath, problem)) return nullptr;
   if (const char* dumpPath = Environment("QUENTARO_TEST_SCREEN_DUMP")) {

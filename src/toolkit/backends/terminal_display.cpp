@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_handle.h"
 #include "messages/message_files.h"
 #include "toolkit/backends/key_decoder.h"
 #include "toolkit/backends/terminal_cells.h"
@@ -35,10 +36,7 @@ namespace {
 constexpr int kTooSmallMessage = 0x8000 + 0x3F0;
 constexpr const char* kTooSmallFallback = "Please make this window larger, to at least";
 
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using common::FileHandle;
 
 bool CanEncode(char32_t character) {
   char buffer[MB_LEN_MAX];

@@ -1,14 +1,16 @@
 // The main menu's report command: the question, and the report written beside the working file.
 
+#include "screens/report_command.h"
+
 #include <cstring>
 
 #include "frame/common_services.h"
-#include "report/report_command.h"
+#include "frame/file_names.h"
 #include "report/report_file.h"
-#include "report/report_messages.h"
+#include "messages/program_messages.h"
 #include "toolkit/toolkit.h"
 
-namespace quentaro::report {
+namespace quentaro::screens {
 
 bool withDescriptions = false;
 
@@ -47,7 +49,7 @@ int AnswerOf(int action, const toolkit::Item* cursor) {
   }
   if ((action & toolkit::kListEnter) != 0) {
     withDescriptions = false;
-    const bool onNo = cursor != nullptr && cursor->text == toolkit::ToolkitText(kNoText);
+    const bool onNo = cursor != nullptr && cursor->text == toolkit::ToolkitText(msg::kNo);
     return onNo ? 0 : 1;
   }
   return 0;  // Escape, or a list that could not be shown
@@ -56,18 +58,18 @@ int AnswerOf(int action, const toolkit::Item* cursor) {
 }  // namespace
 
 int AskReportKind() {
-  frame::ShowKeyHelp(kKeyHelpMenus);
+  frame::ShowKeyHelp(frame::kKeyHelpMenus);
   const SavedScreenState saved;
   if (!saved.listSaved()) {
     toolkit::ShowToolkitError(toolkit::kErrItemListStack);
     return 0;
   }
   toolkit::BeginItemList();
-  toolkit::AppendItem(toolkit::ToolkitText(kNoText), nullptr, -2, -2);
-  toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(kYesText), nullptr, -2, -2);
-  const char* title = toolkit::ToolkitText(kReportQuestionTitle);
+  toolkit::AppendItem(toolkit::ToolkitText(msg::kNo), nullptr, -2, -2);
+  toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr, -2, -2);
+  const char* title = toolkit::ToolkitText(msg::kWriteReport);
   const int action =
-      toolkit::RunList(kReportQuestionTitle, frame::menuRow, frame::menuCol, kQuestionRows,
+      toolkit::RunList(msg::kWriteReport, frame::menuRow, frame::menuCol, kQuestionRows,
                        static_cast<int>(std::strlen(title)), kQuestionFlags, &cursor);
   const int answer = AnswerOf(action, cursor);
   toolkit::FreeItemList();
@@ -75,18 +77,19 @@ int AskReportKind() {
 }
 
 void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName) {
-  const std::string reportFileName = ReportFileName(workingFileName);
-  ReportFile file = OpenReportFile(reportFileName);
+  const std::string reportFileName = frame::ReportFileName(workingFileName);
+  common::FileHandle file = report::OpenReportFile(reportFileName);
   if (!file) {
-    frame::ShowErrorBox(kCannotWriteReport, kErrorTitle);
+    frame::ShowErrorBox(msg::kReportNotCreated, msg::kErrorTitle);
     return;
   }
   if (AskReportKind() == 0) return;  // the file is closed, and stays empty
 
   toolkit::ShowBusyBox(frame::screenRows - kBusyBoxRowsAboveBottom, kBusyBoxCol);
-  const int written = WriteReportFile(std::move(file), alerts, reportFileName, withDescriptions);
+  const int written =
+      report::WriteReportFile(std::move(file), alerts, reportFileName, withDescriptions);
   toolkit::HideBusyBox();
-  if (written != 0) frame::ShowErrorBox(kCannotWriteReport, kErrorTitle);
+  if (written != 0) frame::ShowErrorBox(msg::kReportNotCreated, msg::kErrorTitle);
 }
 
-}  // namespace quentaro::report
+}  // namespace quentaro::screens

@@ -8,14 +8,15 @@
 #include <regex>
 #include <string>
 
-#include "file_bytes.h"
+#include "store/file_bytes.h"
 #include "sample_builder.h"
-#include "store/check_command.h"
+#include "batch/batch_commands.h"
 
-namespace quentaro::store {
+namespace quentaro::batch {
 namespace {
 
-using namespace fixtures;
+using namespace store::fixtures;
+using store::AlertList;
 
 std::string Contents(std::FILE* stream) {
   std::rewind(stream);
@@ -95,4 +96,4 @@ TEST_F(CheckCommand, FileThatCannotBeOpened) {
 }
 
 }  // namespace
-}  // namespace quentaro::store
+}  // namespace quentaro::batch

@@ -1,0 +1,112 @@
+#include "batch/batch_commands.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/file_handle.h"
+#include "frame/file_names.h"
+#include "messages/message_files.h"
+#include "messages/program_messages.h"
+#include "report/report_file.h"
+#include "store/alert_file.h"
+
+namespace quentaro::batch {
+
+namespace {
+
+// The text of a message, or the English one when the message file does not give it.
+const char* MessageText(int number) {
+  const char* text = messages::GetMessage(number);
+  if (text != nullptr && text[0] != '\0') return text;
+  switch (number) {
+    case store::kMalformedFileMessage:
+      return "Not a valid alert definition file";
+    case store::kSignatureMessage:
+      return "Not an alert definition file";
+    case kCannotOpenMessage:
+      return "File cannot be opened";
+    case msg::kReportNotCreated:
+      return "The report file cannot be created";
+    default:
+      return "Error";
+  }
+}
+
+// The one failure line of the batch commands; an empty subject or detail is left out.
+void PrintFailure(std::FILE* err, const std::string& subject, const char* text,
+                  const std::string& detail) {
+  std::string line = "quentaro: ";
+  if (!subject.empty()) line += subject + ": ";
+  line += text;
+  if (!detail.empty()) line += " (" + detail + ")";
+  line += '\n';
+  std::fputs(line.c_str(), err);
+}
+
+void PrintSystemFailure(std::FILE* err, const std::string& fileName, int message, int reason) {
+  PrintFailure(err, fileName, MessageText(message), reason != 0 ? std::strerror(reason) : "");
+}
+
+// Reads the definition file whole into alerts; false after printing why it could not be.
+bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std::FILE* err) {
+  const common::FileHandle in = common::OpenFile(fileName, "rb");
+  if (!in) {
+    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
+    return false;
+  }
+  store::ReadError error;
+  if (store::ReadAlertFile(in.get(), alerts, nullptr, &error) == 0) return true;
+  PrintFailure(err, fileName, MessageText(error.message),
+               error.description + " at byte offset " + std::to_string(error.offset));
+  return false;
+}
+
+// Every label of the report is a message: without the program's message file the report would
+// be a page of blanks, so the command refuses to write one.
+bool ProgramMessagesLoaded() {
+  return messages::MessageFilePath(messages::kProgramSlot)[0] != '\0' &&
+         messages::GetMessage(msg::kReportExtension)[0] != '\0';
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err) {
+  store::AlertList alerts;
+  if (!ReadDefinitions(fileName, alerts, err)) return 1;
+  std::fprintf(out, "%zu\n", alerts.entries.size());
+  return 0;
+}
+
+int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* out,
+                     std::FILE* err) {
+  if (!ProgramMessagesLoaded()) {
+    PrintFailure(err, "",
+                 "the program's message file dorakmsg.msg cannot be found or has no report "
+                 "texts; no report is written",
+                 "");
+    return 1;
+  }
+  store::AlertList alerts;
+  if (!ReadDefinitions(fileName, alerts, err)) return 1;
+
+  const std::string reportFileName = frame::ReportFileName(fileName);
+  if (reportFileName == fileName) {
+    // Only an extension text that changes nothing can get here; the definition file is kept.
+    PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, 0);
+    return 1;
+  }
+  common::FileHandle file = report::OpenReportFile(reportFileName);
+  if (!file) {
+    PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
+    return 1;
+  }
+  errno = 0;
+  if (report::WriteReportFile(std::move(file), alerts, reportFileName, descriptions) != 0) {
+    PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
+    return 1;
+  }
+  std::fprintf(out, "%s\n", reportFileName.c_str());
+  return 0;
+}
+
+}  // namespace quentaro::batch

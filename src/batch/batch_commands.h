@@ -1,0 +1,39 @@
+#pragma once
+// The batch commands: the program's work on a definition file without the screen.
+//
+//   quentaro --check FILE                     says whether FILE is a valid definition file
+//   quentaro --report [--descriptions] FILE   writes FILE's report beside it
+//
+// Each prints one line and returns the process exit code: 0 after the line on out, 1 after the
+// line on err. A failure line names the file concerned and says what went wrong:
+//   quentaro: FILE: TEXT (DETAIL)
+// where TEXT is a message text (a plain English text when the message file does not give it, so
+// the line is never empty) and DETAIL the system's reason, or what was wrong in the file and at
+// which byte offset.
+
+#include <cstdio>
+#include <string>
+
+#include "messages/program_messages.h"
+
+namespace quentaro::batch {
+
+// Program message of both commands: a definition file that cannot be opened for reading.
+inline constexpr int kCannotOpenMessage = msg::kCheckFileNotOpened;
+
+// Reads the file with the store's reader. Success prints the number of definitions. Failure
+// prints the reader's message (msg::kFileDamaged or msg::kNotAnAlertFile) with what was wrong
+// and where, or msg::kCheckFileNotOpened with the system's reason for a file that cannot be
+// opened.
+int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err);
+
+// Reads the file as RunCheckCommand does and writes its report beside it (frame::ReportFileName)
+// with the report file writer the main menu uses. Success prints the report's name. Failure
+// prints what RunCheckCommand would, or msg::kReportNotCreated with the system's reason when the report
+// cannot be created or written, or that the program's message file is missing (every label of
+// the report is a message, so no report is written without it). Needs the program's message
+// file in slot 1.
+int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* out,
+                     std::FILE* err);
+
+}  // namespace quentaro::batch

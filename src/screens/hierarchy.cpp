@@ -1,0 +1,496 @@
+#include "screens/hierarchy.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frame/common_services.h"
+#include "screens/kit/chain_cursor.h"
+#include "screens/kit/form_scope.h"
+#include "screens/kit/input_checks.h"
+#include "toolkit/forms.h"
+#include "toolkit/item_lists.h"
+#include "toolkit/menus.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+namespace {
+
+using frame::FormAction;
+using store::HierarchyEntry;
+using store::HierarchyList;
+using store::HierarchySubvector;
+using toolkit::ToolkitText;
+
+// Message numbers (the program's message file).
+enum : int {
+  kMsgDelete = 6,
+  kMsgHexDigits = 56,
+  kMsgHierarchyTitle = 41,
+  kMsgNamesList = 123,
+  kMsgResourcesList = 124,
+  kMsgNamesListDefined = 242,
+  kMsgResourcesListDefined = 243,
+  kMsgEntryLabel = 125,
+  kMsgTotalLabel = 131,
+  kMsgNameLabel = 126,
+  kMsgTypeLabel = 127,
+  kMsgFlagLabel = 128,
+  kMsgFlagOff = 129,
+  kMsgFlagOn = 130,
+  kMsgNameCharacters = 200,
+  kMsgOnlyHexDigits = 202,
+  kMsgNameNotAllowed = 207,
+  kMsgNamesListFull = 236,
+  kMsgListHasNoRoom = 280,
+  kMsgNameHasNoRoom = 281,
+};
+
+// Key-help sets of these screens.
+constexpr int kKeyHelpMenu = 207;        // Escape, Enter, Ins, Del, F1, arrows
+constexpr int kKeyHelpNoEntry = 3;       // Escape, Ins
+constexpr int kKeyHelpOneEntry = 207;    // Escape, Enter, Ins, Del, F1, arrows
+constexpr int kKeyHelpEntries = 255;     // the same with PgUp and PgDn
+constexpr int kKeyHelpNewEntry = 205;    // Escape, Enter, Del, F1, arrows
+
+constexpr int kMenuRow = 11;
+constexpr int kMenuFlags =
+    toolkit::kListEscape | toolkit::kListInsert | toolkit::kListDelete | toolkit::kListEnter;
+
+constexpr int kFormTop = 8;
+constexpr int kFormLeft = 10;
+constexpr int kNamesFormRows = 10;
+constexpr int kNamesFormCols = 35;
+constexpr int kResourcesFormRows = 8;
+constexpr int kResourcesFormCols = 60;
+constexpr int kFormKeyFlags = 63;
+constexpr int kFlagChoiceRow = 19;
+constexpr int kFlagChoiceCol = 35;
+
+constexpr int kNamesWidth = 8;
+constexpr int kResourcesWidth = store::kHierarchyNameBytes;
+constexpr std::size_t kMaxNamesEntries = 4;
+// The list's content length is one byte in the file.
+constexpr int kMaxContentLength = 255;
+constexpr int kEmptyNameContent = 3;
+
+constexpr int kSubvectorHeaderBytes = 3;
+constexpr int kListHeaderBytes = 5;
+constexpr int kEntryBytes = 59;
+
+bool IsNamesList(int key) { return key == kHierarchyNamesKey; }
+
+std::optional<HierarchyList>& ListOf(HierarchySubvector& hierarchy, int key) {
+  return IsNamesList(key) ? hierarchy.namesList : hierarchy.resourcesList;
+}
+
+// What one entry adds to its list's content length: its name and two bytes, or 3 for an entry
+// without a name.
+int EntryContent(const HierarchyEntry& entry) {
+  return entry.nameLength == 0 ? kEmptyNameContent : entry.nameLength + 2;
+}
+
+int ContentLength(const HierarchyList& list) {
+  int length = 1;
+  for (const HierarchyEntry* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
+    length += EntryContent(*entry);
+  }
+  return length;
+}
+
+void RecomputeHeader(HierarchyList& list, int key) {
+  list.key = static_cast<store::Byte>(IsNamesList(key) ? 0x10 : 0x11);
+  int empty = 0;
+  for (const HierarchyEntry* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
+    if (entry->nameLength == 0) ++empty;
+  }
+  list.emptyCount = static_cast<store::Byte>(empty);
+  list.contentLength = static_cast<store::Byte>(ContentLength(list));
+}
+
+// Whether the last form was ended by one of the keys that act on the list (Ins, Del, PgUp, PgDn).
+bool EndedByListKey() {
+  return FormAction == frame::kFormActionInsert || FormAction == frame::kFormActionDelete ||
+         FormAction == frame::kFormActionPrevious || FormAction == frame::kFormActionNext;
+}
+
+bool HasEntries(const std::optional<HierarchyList>& list) {
+  return list.has_value() && list->count() > 0;
+}
+
+// Two hexadecimal digits at most, as the type field holds them; an empty text is 0.
+store::Byte ReadTypeText(const char* text) {
+  unsigned value = 0;
+  if (std::sscanf(text, "%2x", &value) != 1) value = 0;
+  return static_cast<store::Byte>(value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The entries of one list, one form per entry.
+
+class ListEditor {
+ public:
+  ListEditor(HierarchySubvector& hierarchy, int key)
+      : key_(key), list_(OpenList(hierarchy, key)), cursor_(list_->entries) {}
+
+  void Run(bool insert) {
+    insertFlag_ = insert;
+    if (insertFlag_ || list_->count() == 0) InsertOnEntry();
+    cursor_.First();
+    LoadCurrent();
+    while (Step()) {
+    }
+    Finish();
+  }
+
+ private:
+  enum class Ending { kResult, kShownAgain };
+
+  static HierarchyList* OpenList(HierarchySubvector& hierarchy, int key) {
+    std::optional<HierarchyList>& list = ListOf(hierarchy, key);
+    if (!list) list.emplace();
+    if (IsNamesList(key)) list->listFlag = 0;
+    return &*list;
+  }
+
+  bool newEntryOpen() const { return pending_ || insertFlag_; }
+  bool namesListFull() const { return IsNamesList(key_) && list_->count() >= kMaxNamesEntries; }
+  bool roomForEntry() const {
+    return ContentLength(*list_) + kEmptyNameContent <= kMaxContentLength;
+  }
+
+  // The menu's insert, or a list opened without entries: a new entry in front.
+  void InsertOnEntry() {
+    if (namesListFull()) {
+      frame::ShowInputError(ToolkitText(kMsgNamesList), ToolkitText(kMsgNamesListFull));
+      insertFlag_ = false;
+      return;
+    }
+    if (!roomForEntry()) {
+      frame::ShowInputError(ListTitle(), ToolkitText(kMsgListHasNoRoom));
+      insertFlag_ = false;
+      return;
+    }
+    const bool wasEmpty = list_->count() == 0;
+    cursor_.First();
+    HierarchyEntry* created = cursor_.InsertBefore(std::make_unique<HierarchyEntry>());
+    if (wasEmpty) createdOnEntry_ = created;
+  }
+
+  const char* ListTitle() const {
+    return ToolkitText(IsNamesList(key_) ? kMsgNamesList : kMsgResourcesList);
+  }
+
+  // Reloads the form's values from the current entry.
+  void LoadCurrent() {
+    const HierarchyEntry& entry = *cursor_.current();
+    std::memset(name_, 0, sizeof name_);
+    std::memcpy(name_, entry.name.data(), ::strnlen(entry.name.data(), store::kHierarchyNameBytes));
+    std::snprintf(type_, sizeof type_, "%02X", unsigned{entry.entryType});
+    flag_ = entry.entryFlag;
+  }
+
+  // One run of the entry form and what follows it. False when the editor leaves.
+  bool Step() {
+    ShowEntryKeyHelp();
+    const int result = RunEntryForm();
+    if (result == -1) {
+      // The form cannot be shown: an entry that was never stored does not stay.
+      DropUnstoredEntries();
+      return false;
+    }
+    const int action = EndedByListKey() ? FormAction : frame::kFormActionNone;
+    switch (action) {
+      case frame::kFormActionDelete:
+        return DeleteAfterConfirmation();
+      case frame::kFormActionPrevious:
+      case frame::kFormActionNext:
+        if (!newEntryOpen()) {
+          action == frame::kFormActionPrevious ? cursor_.Previous() : cursor_.Next();
+        }
+        LoadCurrent();
+        return true;
+      case frame::kFormActionInsert:
+        InsertFromForm();
+        LoadCurrent();
+        return true;
+      default:
+        break;
+    }
+    if (result == 1) {
+      StoreCurrent();
+      LoadCurrent();
+      return true;
+    }
+    return AfterDeclined();
+  }
+
+  void ShowEntryKeyHelp() const {
+    int flags = kKeyHelpEntries;
+    if (newEntryOpen()) {
+      flags = kKeyHelpNewEntry;
+    } else if (list_->count() == 0) {
+      flags = kKeyHelpNoEntry;
+    } else if (list_->count() == 1) {
+      flags = kKeyHelpOneEntry;
+    }
+    frame::ShowKeyHelp(flags);
+  }
+
+  // The keys that end the form with an action. Keys that would do nothing here do not end it, so
+  // that what the operator typed stays in the form: paging and inserting wait until a new entry
+  // is accepted or abandoned, and paging needs a second entry.
+  int FilterFlags() const {
+    if (newEntryOpen()) return frame::kFilterDelete;
+    int flags = frame::kFilterInsert | frame::kFilterDelete;
+    if (list_->count() > 1) flags |= frame::kFilterPrevious | frame::kFilterNext;
+    return flags;
+  }
+
+  // Builds the form and runs it until its input passes the checks, or it ends otherwise.
+  // Returns RunForm's last result; FormAction tells the key that ended it.
+  int RunEntryForm() {
+    const kit::FormScope form;
+    const bool names = IsNamesList(key_);
+    const int entryLabel = static_cast<int>(std::strlen(ToolkitText(kMsgEntryLabel)));
+    const int totalLabel = static_cast<int>(std::strlen(ToolkitText(kMsgTotalLabel)));
+    const int typeLabel = static_cast<int>(std::strlen(ToolkitText(kMsgTypeLabel)));
+    const std::string number = std::to_string(cursor_.number());
+    const std::string count = std::to_string(list_->count());
+
+    toolkit::AppendFormLabel(0, 0, ToolkitText(kMsgEntryLabel), -2, -2);
+    toolkit::AppendFormLabel(0, entryLabel + 2, number.c_str(), -2, -2);
+    toolkit::AppendFormLabel(0, entryLabel + 8, ToolkitText(kMsgTotalLabel), -2, -2);
+    toolkit::AppendFormLabel(0, entryLabel + totalLabel + 10, count.c_str(), -2, -2);
+    toolkit::AppendFormLabel(1, 0, ToolkitText(kMsgNameLabel), -2, -2);
+    const toolkit::FormField* nameField =
+        toolkit::AppendTextField(2, 1, names ? kNamesWidth : kResourcesWidth, 0x84, name_,
+                                 ToolkitText(kMsgNameCharacters), 0, 0, -2, -2);
+    toolkit::AppendFormLabel(3, 0, ToolkitText(kMsgTypeLabel), -2, -2);
+    const toolkit::FormField* typeField = toolkit::AppendTextField(
+        3, typeLabel + 2, 2, 0x84, type_, ToolkitText(kMsgHexDigits), 0, 0, -2, -2);
+    toolkit::ChoiceList* flagChoices = nullptr;
+    if (names) {
+      toolkit::AppendFormLabel(4, 0, ToolkitText(kMsgFlagLabel), -2, -2);
+      flagChoices = toolkit::NewChoiceList(kMsgFlagLabel, kFlagChoiceRow, kFlagChoiceCol, 0, 0);
+      toolkit::AddChoice(flagChoices, kMsgFlagOff, 0, -2, -2);
+      toolkit::AddChoice(flagChoices, kMsgFlagOn, 1, -2, -2);
+      toolkit::AppendChoiceField(5, 1, 0x80, &flag_, flagChoices, 0, -2, -2);
+    } else {
+      cursor_.current()->entryFlag = 0;
+    }
+
+    const kit::InputCheck checks[] = {
+        {[&] { return NameChanged() && frame::FindInvalidChar(ToolkitText(kMsgNameCharacters),
+                                                              name_, false) != 0; },
+         kMsgNameLabel, nullptr, kMsgNameNotAllowed, nameField},
+        {[&] { return frame::FindInvalidChar(ToolkitText(kMsgHexDigits), type_, false) != 0; },
+         kMsgTypeLabel, nullptr, kMsgOnlyHexDigits, typeField},
+        {[&] { return !NameFits(); }, kMsgNameLabel, nullptr, kMsgNameHasNoRoom, nameField},
+    };
+    const int filterFlags = FilterFlags();
+    const int rows = names ? kNamesFormRows : kResourcesFormRows;
+    const int cols = names ? kNamesFormCols : kResourcesFormCols;
+    int lastResult = 0;
+    // A key that ends the form with an action is acted on whatever was typed; only an accepted
+    // form is checked.
+    const int checked = kit::RunCheckedForm(
+        [&] {
+          FormAction = frame::kFormActionNone;
+          lastResult = toolkit::RunForm(names ? kMsgNamesList : kMsgResourcesList, kFormTop,
+                                        kFormLeft, rows, cols, rows, cols, 16, 0, 0,
+                                        kFormKeyFlags, frame::FormKeyFilterRoutine(filterFlags));
+          return EndedByListKey() && lastResult != -1 ? 0 : lastResult;
+        },
+        checks);
+    toolkit::FreeChoiceList(flagChoices);
+    if (checked == -1) return -1;
+    return EndedByListKey() ? lastResult : checked;
+  }
+
+  bool NameChanged() const { return std::strcmp(name_, cursor_.current()->name.data()) != 0; }
+
+  int NewEntryContent() const {
+    if (!NameChanged()) return EntryContent(*cursor_.current());
+    const int length = static_cast<int>(std::strlen(name_));
+    return length == 0 ? kEmptyNameContent : length + 3;
+  }
+
+  // A longer name must leave the list's content length within its byte; a list read from a file
+  // that is over it already may still be edited down.
+  bool NameFits() const {
+    const int current = EntryContent(*cursor_.current());
+    const int next = NewEntryContent();
+    return next <= current || ContentLength(*list_) - current + next <= kMaxContentLength;
+  }
+
+  void StoreCurrent() {
+    HierarchyEntry& entry = *cursor_.current();
+    // A name the operator did not change keeps its bytes as they were read.
+    if (NameChanged()) {
+      const std::size_t length = std::strlen(name_);
+      entry.nameLength = static_cast<store::Byte>(length == 0 ? 0 : length + 1);
+      entry.name.fill(0);
+      std::memcpy(entry.name.data(), name_, length);
+    }
+    entry.entryType = ReadTypeText(type_);
+    if (IsNamesList(key_)) entry.entryFlag = static_cast<store::Byte>(flag_);
+    pending_ = false;
+    insertFlag_ = false;
+    createdOnEntry_ = nullptr;
+  }
+
+  void InsertFromForm() {
+    if (namesListFull()) {
+      frame::ShowInputError(ToolkitText(kMsgNamesList), ToolkitText(kMsgNamesListFull));
+      return;
+    }
+    if (pending_) return;
+    if (!roomForEntry()) {
+      frame::ShowInputError(ListTitle(), ToolkitText(kMsgListHasNoRoom));
+      return;
+    }
+    cursor_.InsertAfter(std::make_unique<HierarchyEntry>());
+    pending_ = true;
+  }
+
+  // Del in the form. False when the list lost its last entry.
+  bool DeleteAfterConfirmation() {
+    if (frame::ConfirmPrompt(kMsgDelete) != 1) {
+      LoadCurrent();
+      return true;
+    }
+    insertFlag_ = false;
+    RemoveCurrent();
+    pending_ = false;
+    if (list_->count() == 0) return false;
+    LoadCurrent();
+    return true;
+  }
+
+  // Takes the current entry out: the next one becomes current, or the previous one when it was
+  // the last; a new entry inserted in the middle gives way to the one it was inserted after.
+  void RemoveCurrent() {
+    HierarchyEntry* gone = cursor_.current();
+    if (gone == createdOnEntry_) createdOnEntry_ = nullptr;
+    if (pending_ && !cursor_.atFirst() && !cursor_.atLast()) {
+      cursor_.Previous();
+      // The entry after the current one goes, so the cursor's number stays right.
+      list_->entries.Unlink(gone).reset();
+      return;
+    }
+    cursor_.Remove();
+  }
+
+  // The form was left without accepting. False when the editor leaves.
+  bool AfterDeclined() {
+    if (newEntryOpen()) {
+      RemoveCurrent();
+      pending_ = false;
+      insertFlag_ = false;
+      if (list_->count() == 0) return false;
+      LoadCurrent();
+      return true;
+    }
+    if (createdOnEntry_ != nullptr) list_->entries.Clear();
+    return false;
+  }
+
+  void DropUnstoredEntries() {
+    if (newEntryOpen()) RemoveCurrent();
+    if (createdOnEntry_ != nullptr) list_->entries.Clear();
+    pending_ = false;
+    insertFlag_ = false;
+  }
+
+  void Finish() { RecomputeHeader(*list_, key_); }
+
+  int key_;
+  HierarchyList* list_;
+  kit::ChainCursor<HierarchyEntry> cursor_;
+  bool insertFlag_ = false;  // the menu asked for a new entry, not yet accepted
+  bool pending_ = false;     // an entry inserted from the form, not yet accepted
+  // The entry created because the list had none, until an entry is accepted.
+  HierarchyEntry* createdOnEntry_ = nullptr;
+  char name_[store::kHierarchyNameBytes + 1] = {};
+  char type_[3] = {};
+  int flag_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The menu of the two lists.
+
+void ReleaseEmptyLists(HierarchySubvector& hierarchy) {
+  if (hierarchy.namesList && hierarchy.namesList->count() == 0) hierarchy.namesList.reset();
+  if (hierarchy.resourcesList && hierarchy.resourcesList->count() == 0) {
+    hierarchy.resourcesList.reset();
+  }
+}
+
+int ListBytes(const std::optional<HierarchyList>& list) {
+  return list ? kListHeaderBytes + kEntryBytes * static_cast<int>(list->count()) : 0;
+}
+
+// Runs the menu once; returns its action and sets which item was current.
+int RunListMenu(const HierarchySubvector& hierarchy, int& itemIndex) {
+  frame::ShowContextTitle(kMsgHierarchyTitle);
+  frame::ShowKeyHelp(kKeyHelpMenu);
+  const kit::FormScope menu;
+  const char* first = ToolkitText(hierarchy.namesList ? kMsgNamesListDefined : kMsgNamesList);
+  const char* second =
+      ToolkitText(hierarchy.resourcesList ? kMsgResourcesListDefined : kMsgResourcesList);
+  toolkit::Item* items[2] = {toolkit::AppendItem(first, nullptr),
+                             toolkit::AppendItem(second, nullptr)};
+  const int width = static_cast<int>(std::max({std::strlen(first), std::strlen(second),
+                                               std::strlen(ToolkitText(kMsgHierarchyTitle))}));
+  toolkit::Item* current = items[itemIndex];
+  const int action = toolkit::RunList(kMsgHierarchyTitle, kMenuRow, width / 2 + 5, 2, width,
+                                      kMenuFlags, &current);
+  itemIndex = current == items[1] ? 1 : 0;
+  return action;
+}
+
+void DeleteList(HierarchySubvector& hierarchy, int key) {
+  std::optional<HierarchyList>& list = ListOf(hierarchy, key);
+  if (list && frame::ConfirmPrompt(kMsgDelete) == 1) list.reset();
+}
+
+}  // namespace
+
+void EditHierarchyList(HierarchySubvector& hierarchy, int key, bool insert) {
+  ListEditor(hierarchy, key).Run(insert);
+  ReleaseEmptyLists(hierarchy);
+}
+
+int EditHierarchySubvector(store::AlertEntry& entry) {
+  std::unique_ptr<HierarchySubvector>& hierarchy = entry.body->hierarchy;
+  if (!hierarchy) hierarchy = std::make_unique<HierarchySubvector>();
+  int itemIndex = 0;
+  for (;;) {
+    const int action = RunListMenu(*hierarchy, itemIndex);
+    const int key = itemIndex == 1 ? kHierarchyResourcesKey : kHierarchyNamesKey;
+    if (action != toolkit::kListEnter && action != toolkit::kListInsert &&
+        action != toolkit::kListDelete) {
+      break;
+    }
+    frame::ShowContextTitle(IsNamesList(key) ? kMsgNamesList : kMsgResourcesList);
+    if (action == toolkit::kListDelete) {
+      DeleteList(*hierarchy, key);
+    } else {
+      EditHierarchyList(*hierarchy, key, action == toolkit::kListInsert);
+    }
+  }
+  if (!HasEntries(hierarchy->namesList) && !HasEntries(hierarchy->resourcesList)) {
+    hierarchy.reset();
+    return 0;
+  }
+  hierarchy->subListCount =
+      static_cast<store::Byte>((hierarchy->namesList ? 1 : 0) + (hierarchy->resourcesList ? 1 : 0));
+  return kSubvectorHeaderBytes + ListBytes(hierarchy->namesList) +
+         ListBytes(hierarchy->resourcesList);
+}
+
+}  // namespace quentaro::screens

@@ -1,0 +1,47 @@
+#pragma once
+// The item list of one form (or menu) for the life of a scope, and where a form's cursor starts.
+//
+//   {
+//     const kit::FormScope form;            // PushItemList + BeginItemList
+//     toolkit::AppendTextField(...);
+//     const int result = toolkit::RunForm(...);
+//     ...read the values...
+//   }                                       // FreeFormFields + PopItemList, whatever result was
+//
+// The fields are released when the scope ends, also when RunForm gave -1 (the portal could not
+// be opened) and when a test's exit function throws out of a key read; the caller's item list is
+// current again afterwards. Menu items built in the scope are released the same way.
+
+#include <span>
+
+#include "toolkit/forms.h"
+#include "toolkit/item_lists.h"
+
+namespace quentaro::screens::kit {
+
+class FormScope {
+ public:
+  FormScope();
+  ~FormScope();
+  FormScope(const FormScope&) = delete;
+  FormScope& operator=(const FormScope&) = delete;
+
+ private:
+  // Set when the toolkit's stack of saved lists was full: the caller's list is kept here instead,
+  // so that it is neither appended to nor lost.
+  bool pushed_ = false;
+  toolkit::ItemList outer_;
+};
+
+// Relinks the current item list in the given order (every item of the list exactly once): prev
+// and next follow the order, the head is the first, the tail the last. An empty order changes
+// nothing.
+void RelinkItemList(std::span<toolkit::Item* const> order);
+
+// Makes the form of the current item list start with its cursor on field: the list is turned
+// round so that it begins with the field's item, keeping the items' circular order (so the moves
+// from field to field stay the same). A null field, or one that is not in the list, changes
+// nothing.
+void StartFormOn(const toolkit::FormField* field);
+
+}  // namespace quentaro::screens::kit

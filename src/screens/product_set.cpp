@@ -1,0 +1,253 @@
+// The product set editor: the count window, inserting an identifier, and the identifier forms in
+// turn.
+#include "screens/product_set.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/kit/form_scope.h"
+#include "screens/product_identifiers.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+
+namespace {
+
+using store::Byte;
+using store::ProductIdentifier;
+using store::ProductSetId;
+
+
+// Esc, Enter and Ins.
+constexpr int kCountWindowKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter |
+                                    frame::kKeyHelpInsert;
+// Ins becomes F8 and Enter F6; every other key stays as it is.
+constexpr int kCountWindowFilter = frame::kFilterInsert | frame::kFilterSelect;
+
+constexpr Byte kProductSetKey = 0x10;
+constexpr int kSetHeaderBytes = 3;
+// The room an insert needs: the set's running length must stay below these for a set that
+// already holds an identifier of that kind.
+constexpr int kHardwareRoomBelow = 74;
+constexpr int kSoftwareRoomBelow = 70;
+
+const char* Text(int msg) { return toolkit::ToolkitText(msg); }
+int TextLength(int msg) { return static_cast<int>(std::strlen(Text(msg))); }
+
+// ---------------------------------------------------------------------------------------------
+// The count window.
+
+struct Counts {
+  int hardware = 0;
+  int software = 0;
+  int total = 0;
+};
+
+Counts CountsOf(const store::AlertBody& body) {
+  if (body.productSet == nullptr || body.productSetLength == 0) return {};
+  const ProductSetId& set = *body.productSet;
+  return {set.hardwareCount, set.softwareCount, set.productCount};
+}
+
+// Opens and draws the window of the three counts and returns its handle (-1 when it cannot be
+// opened); the portal current before stays current.
+int ShowCountWindow(const Counts& counts) {
+  toolkit::PushItemList();
+  const int previous = toolkit::GetCurrentPortal();
+  const int w = std::max({TextLength(msg::kHardwareCountLabel), TextLength(msg::kSoftwareCountLabel),
+                          TextLength(msg::kProductTotalLabel)});
+  const int window = toolkit::OpenPortal(7, 5, 7, w + 8, 7, w + 8, true, Text(msg::kProductSetCountTitle),
+                                         toolkit::kAttrFrame, toolkit::kDoubleFrame,
+                                         toolkit::kAttrFrame, false, true);
+  if (window >= 0) {
+    toolkit::UsePortal(window);
+    toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
+                           toolkit::kAttrNormal);
+    toolkit::PushColourScheme(0);
+    const struct {
+      int labelMsg;
+      int count;
+    } rows[] = {{msg::kHardwareCountLabel, counts.hardware},
+                {msg::kSoftwareCountLabel, counts.software},
+                {msg::kProductTotalLabel, counts.total}};
+    int row = 0;
+    for (const auto& line : rows) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%2d", line.count);
+      toolkit::WriteText(row, 1, Text(line.labelMsg), TextLength(line.labelMsg));
+      toolkit::WriteText(row, w + 4, number, static_cast<int>(std::strlen(number)));
+      ++row;
+    }
+    toolkit::RefreshPortal();
+    toolkit::PopColourScheme();
+  }
+  toolkit::SelectPortal(previous);
+  toolkit::PopItemList();
+  return window;
+}
+
+void CloseCountWindow(int window) {
+  if (window < 0) return;
+  const int previous = toolkit::GetCurrentPortal();
+  toolkit::ClosePortal(window);
+  toolkit::SelectPortal(previous);
+}
+
+enum class CountWindowCommand { kLeave, kIdentifiers, kInsert, kNothing };
+
+// Shows the counts and reads one key. Ins and Enter pass through the form key filter (as F8 and
+// F6); the function keys themselves do the same. A typed character, and every other key, does
+// nothing; only Escape leaves (also a keyboard that cannot be read).
+CountWindowCommand ReadCountWindowKey(const store::AlertBody& body) {
+  const int window = ShowCountWindow(CountsOf(body));
+  int key = 0;
+  const int kind = toolkit::ReadKey(key);
+  frame::CloseInputError();
+  if (kind == 1) frame::FormKeyFilter(key, kCountWindowFilter);
+  CloseCountWindow(window);
+  if (kind < 0) return CountWindowCommand::kLeave;
+  if (kind == 0) return CountWindowCommand::kNothing;
+  switch (key) {
+    case toolkit::kKeyEscape:
+      return CountWindowCommand::kLeave;
+    case toolkit::kKeyF6:
+      return CountWindowCommand::kIdentifiers;
+    case toolkit::kKeyF8:
+      return CountWindowCommand::kInsert;
+    default:
+      return CountWindowCommand::kNothing;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The product set.
+
+void ReleaseProductSet(store::AlertBody& body) {
+  body.productSet.reset();
+  body.productSetLength = 0;
+}
+
+void ReleaseEmptySet(store::AlertBody& body) {
+  if (body.productSet != nullptr && body.productSet->identifiers.empty()) ReleaseProductSet(body);
+}
+
+// A new set holds its three header bytes before any identifier is stored.
+std::unique_ptr<ProductSetId> NewProductSet() {
+  auto set = std::make_unique<ProductSetId>();
+  set->key = kProductSetKey;
+  set->length = kSetHeaderBytes;
+  return set;
+}
+
+void InsertIdentifier(store::AlertEntry& entry) {
+  store::AlertBody& body = *entry.body;
+  if (body.productSet == nullptr) {
+    body.productSet = NewProductSet();
+  } else if (!body.productSet->identifiers.empty() && !ProductSetHasRoom(*body.productSet)) {
+    frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
+    return;
+  }
+  ProductSetId& set = *body.productSet;
+  ProductIdentifier* fresh = set.identifiers.InsertAfter(nullptr,
+                                                         std::make_unique<ProductIdentifier>());
+  ++set.productCount;
+  if (EditProductIdentifiers(entry, set, true) == kClassificationDeclined &&
+      set.identifiers.first() == fresh) {
+    // The identifier was never handed to a form: it goes as it came.
+    set.identifiers.Unlink(fresh);
+    --set.productCount;
+  }
+  ReleaseEmptySet(body);
+}
+
+void EditExistingIdentifiers(store::AlertEntry& entry) {
+  store::AlertBody& body = *entry.body;
+  if (body.productSet == nullptr || body.productSetLength == 0) return;
+  EditProductIdentifiers(entry, *body.productSet, false);
+  ReleaseEmptySet(body);
+}
+
+store::Word LeaveProductSet(store::AlertBody& body) {
+  if (body.productSet == nullptr) return 0;
+  ProductSetId& set = *body.productSet;
+  int length = kSetHeaderBytes;
+  for (const ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
+       identifier = identifier->next) {
+    length += identifier->length;
+  }
+  set.length = static_cast<Byte>(std::min(length, 255));
+  body.productSetLength = set.length;
+  return body.productSetLength;
+}
+
+}  // namespace
+
+bool ProductSetHasRoom(const ProductSetId& set) {
+  return (set.hardwareCount > 0 && set.length < kHardwareRoomBelow) ||
+         (set.softwareCount > 0 && set.length < kSoftwareRoomBelow);
+}
+
+store::Word EditProductSet(store::AlertEntry& entry) {
+  for (;;) {
+    frame::ShowContextTitle(msg::kProductSetTitle);
+    frame::ShowKeyHelp(kCountWindowKeyHelp);
+    switch (ReadCountWindowKey(*entry.body)) {
+      case CountWindowCommand::kLeave:
+        return LeaveProductSet(*entry.body);
+      case CountWindowCommand::kIdentifiers:
+        EditExistingIdentifiers(entry);
+        break;
+      case CountWindowCommand::kInsert:
+        InsertIdentifier(entry);
+        break;
+      case CountWindowCommand::kNothing:
+        break;
+    }
+  }
+}
+
+int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isNew) {
+  frame::ShowContextTitle(msg::kProductIdentifierTitle);
+  if (isNew) {
+    frame::ShowKeyHelp(frame::kKeyHelpMenus);
+    const int classification = ChooseProductClassification();
+    if (classification < 0) return kClassificationDeclined;
+    set.identifiers.first()->classification = static_cast<Byte>(classification);
+  }
+  ProductIdentifier* current = set.identifiers.first();
+  int n = 1;
+  int newPending = isNew ? 1 : 0;
+  while (current != nullptr) {
+    if (current->isHardware()) {
+      if (newPending != 0) ++set.hardwareCount;
+      n = EditHardwareIdentifier(set, current, n, newPending);
+    } else {
+      if (newPending != 0) ++set.softwareCount;
+      n = EditSoftwareIdentifier(set, current, n, newPending);
+    }
+    if (n == 0) break;
+  }
+  entry.body->productSetLength = set.length;
+  return set.length != 0 ? kProductSetHeld : kProductSetEmptied;
+}
+
+int ChooseProductClassification() {
+  const int previous = toolkit::GetCurrentPortal();
+  int chosen = -1;
+  {
+    const kit::FormScope menu;
+    toolkit::AppendMenuItem(msg::kClassificationX03, 3);
+    toolkit::AppendMenuItem(msg::kClassificationX09, 9);
+    toolkit::AppendMenuItem(msg::kClassificationX0E, 14);
+    toolkit::AppendMenuItem(msg::kClassificationX0C, 12);
+    chosen = toolkit::RunMenu(msg::kClassificationTitle, frame::menuRow, frame::menuCol, nullptr);
+  }
+  toolkit::SelectPortal(previous);
+  return chosen >= 0 ? chosen : -1;
+}
+
+}  // namespace quentaro::screens

@@ -1,0 +1,31 @@
+#pragma once
+// The main menu's report command: the question, and the plain-text report of all alert
+// definitions written beside the working file. The batch command (batch/batch_commands.h) writes
+// through the same report file writer, so both give the same bytes for the same definitions.
+
+#include <string>
+
+#include "store/alert_model.h"
+
+namespace quentaro::screens {
+
+// The main menu's report command (the menu offers it while the list is not empty). Names the
+// report beside the working file (frame::ReportFileName), creates or empties it, asks which kind
+// of report (AskReportKind) and writes it while the busy box is shown. A file that cannot be
+// opened, and a report of which any write or the close failed, show message 213 in an error box
+// titled by message 86 (the latter after the file is closed). Declining the question writes
+// nothing and leaves the file empty. Changes no record.
+void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName);
+
+// The report's question: a list titled by message 215 holding message 235 (No) and message 234
+// (Yes), the cursor on Yes. Returns 1 when a report is to be written and 0 when not: Escape
+// gives 0; Enter gives 0 on the item of message 235 and 1 on the other, with withDescriptions
+// set to false; F10 gives 1 and sets withDescriptions, on either item. A list that cannot be
+// shown counts as Escape.
+int AskReportKind();
+
+// The last answer of the question: true when the report is to follow coded values by their
+// texts. False at program start; only AskReportKind changes it.
+extern bool withDescriptions;
+
+}  // namespace quentaro::screens

@@ -1,0 +1,367 @@
+// The editors' kit: the chain cursor, code point texts, the form scope, where a form starts and
+// the checked form.
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen_test_support.h"
+#include "screens/kit/chain_cursor.h"
+#include "screens/kit/code_point_text.h"
+#include "screens/kit/form_scope.h"
+#include "screens/kit/input_checks.h"
+#include "store/chain.h"
+#include "toolkit/forms.h"
+#include "toolkit/portals.h"
+
+namespace quentaro::screens::kit {
+namespace {
+
+using testing::ScreenTest;
+using testing::Shows;
+
+// ---------------------------------------------------------------------------------------------
+// The chain cursor.
+
+struct Node : store::Links<Node> {
+  explicit Node(int v) : id(v) {}
+  int id;
+};
+
+std::unique_ptr<Node> N(int id) { return std::make_unique<Node>(id); }
+
+std::vector<int> Ids(const store::Chain<Node>& chain) {
+  std::vector<int> ids;
+  for (const Node* n = chain.first(); n != nullptr; n = n->next) ids.push_back(n->id);
+  // The back links must agree with the forward ones.
+  std::vector<int> back;
+  for (const Node* n = chain.last(); n != nullptr; n = n->prev) back.push_back(n->id);
+  EXPECT_EQ(std::vector<int>(back.rbegin(), back.rend()), ids);
+  return ids;
+}
+
+store::Chain<Node> ChainOf(std::initializer_list<int> ids) {
+  store::Chain<Node> chain;
+  for (int id : ids) chain.Append(N(id));
+  return chain;
+}
+
+TEST(ChainCursor, StandsOnTheFirstRecordAndCountsItsMoves) {
+  store::Chain<Node> chain = ChainOf({1, 2, 3});
+  ChainCursor<Node> cursor(chain);
+  EXPECT_EQ(cursor.current()->id, 1);
+  EXPECT_EQ(cursor.number(), 1u);
+  EXPECT_FALSE(cursor.Previous());
+  EXPECT_TRUE(cursor.Next());
+  EXPECT_TRUE(cursor.Next());
+  EXPECT_FALSE(cursor.Next()) << "no record after the last";
+  EXPECT_EQ(cursor.current()->id, 3);
+  EXPECT_EQ(cursor.number(), 3u);
+  EXPECT_TRUE(cursor.atLast());
+  EXPECT_TRUE(cursor.MoveTo(2));
+  EXPECT_EQ(cursor.current()->id, 2);
+  EXPECT_FALSE(cursor.MoveTo(4));
+  EXPECT_FALSE(cursor.MoveTo(0));
+  EXPECT_EQ(cursor.number(), 2u) << "a refused move keeps the place";
+}
+
+TEST(ChainCursor, AnEmptyChainHasNoCurrentRecordAndNumberZero) {
+  store::Chain<Node> chain;
+  ChainCursor<Node> cursor(chain);
+  EXPECT_TRUE(cursor.empty());
+  EXPECT_EQ(cursor.number(), 0u);
+  EXPECT_FALSE(cursor.Next());
+  EXPECT_EQ(cursor.Unlink(), nullptr);
+  cursor.InsertBefore(N(7));
+  EXPECT_EQ(cursor.current()->id, 7);
+  EXPECT_EQ(cursor.number(), 1u);
+  EXPECT_EQ(Ids(chain), (std::vector<int>{7}));
+}
+
+TEST(ChainCursor, InsertsBesideTheCurrentRecordAndStandsOnTheNewOne) {
+  store::Chain<Node> chain = ChainOf({1, 2, 3});
+  ChainCursor<Node> cursor(chain);
+  cursor.InsertBefore(N(10));  // before the first
+  EXPECT_EQ(cursor.number(), 1u);
+  cursor.MoveTo(3);            // on 2
+  cursor.InsertAfter(N(20));
+  EXPECT_EQ(cursor.current()->id, 20);
+  EXPECT_EQ(cursor.number(), 4u);
+  cursor.Last();
+  cursor.InsertAfter(N(30));
+  EXPECT_EQ(cursor.number(), 6u);
+  EXPECT_TRUE(cursor.atLast());
+  EXPECT_EQ(Ids(chain), (std::vector<int>{10, 1, 2, 20, 3, 30}));
+  EXPECT_EQ(chain.size(), 6u);
+}
+
+struct UnlinkCase {
+  const char* name;
+  std::size_t at;           // the cursor's number before unlinking
+  std::vector<int> left;    // the chain afterwards
+  int currentAfter;         // 0: none
+  std::size_t numberAfter;
+};
+
+class ChainCursorUnlink : public ::testing::TestWithParam<UnlinkCase> {};
+
+TEST_P(ChainCursorUnlink, StandsOnTheNextRecordOrElseThePreviousOne) {
+  const UnlinkCase& c = GetParam();
+  store::Chain<Node> chain = c.left.size() == 0 ? ChainOf({1}) : ChainOf({1, 2, 3});
+  ChainCursor<Node> cursor(chain);
+  ASSERT_TRUE(cursor.MoveTo(c.at));
+  const int taken = cursor.current()->id;
+  std::unique_ptr<Node> unlinked = cursor.Unlink();
+  ASSERT_NE(unlinked, nullptr);
+  EXPECT_EQ(unlinked->id, taken);
+  EXPECT_EQ(unlinked->prev, nullptr);
+  EXPECT_EQ(unlinked->next, nullptr);
+  EXPECT_EQ(Ids(chain), c.left);
+  EXPECT_EQ(cursor.current() != nullptr ? cursor.current()->id : 0, c.currentAfter);
+  EXPECT_EQ(cursor.number(), c.numberAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChainCursorUnlink,
+    ::testing::Values(UnlinkCase{"First", 1, {2, 3}, 2, 1}, UnlinkCase{"Middle", 2, {1, 3}, 3, 2},
+                      UnlinkCase{"Last", 3, {1, 2}, 2, 2}, UnlinkCase{"Only", 1, {}, 0, 0}),
+    frame::testing::CaseName());
+
+// ---------------------------------------------------------------------------------------------
+// Code point texts (the placeholder of the program's message file is "----").
+
+class CodePointText : public ScreenTest {};
+
+TEST_F(CodePointText, ShowsFourUpperCaseDigitsOrThePlaceholder) {
+  char text[kCodePointTextBytes];
+  FormatCodePoint({0x1A, 0x2B}, text);
+  EXPECT_STREQ(text, "1A2B");
+  FormatCodePoint({0x0A, 0x01}, text);
+  EXPECT_STREQ(text, "0A01");
+  FormatCodePointOrPlaceholder({0x00, 0x00}, text);
+  EXPECT_STREQ(text, "----");
+  FormatCodePointOrPlaceholder({0x00, 0x01}, text);
+  EXPECT_STREQ(text, "0001");
+  std::memcpy(text, "ABCD", 5);
+  FormatPlaceholder(text);
+  EXPECT_STREQ(text, "----");
+}
+
+TEST_F(CodePointText, TellsFreePlacesFromCodes) {
+  EXPECT_TRUE(HoldsNoCodePoint(""));
+  EXPECT_TRUE(HoldsNoCodePoint("----"));
+  EXPECT_FALSE(HoldsNoCodePoint("0000"));
+  EXPECT_FALSE(HoldsNoCodePoint("1A2B"));
+  EXPECT_TRUE(IsEmptyOrPlaceholder("----"));
+  EXPECT_FALSE(IsEmptyOrPlaceholder("---"));
+}
+
+TEST_F(CodePointText, ReadsTwoBytesInEitherCase) {
+  store::CodePoint codePoint{0x55, 0x66};
+  ReadCodePoint("1a2B", codePoint);
+  EXPECT_EQ(codePoint, (store::CodePoint{0x1A, 0x2B}));
+  ReadCodePoint("", codePoint);
+  EXPECT_EQ(codePoint, (store::CodePoint{0x1A, 0x2B})) << "nothing to read keeps the bytes";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The form scope and where a form starts.
+
+class FormScopeTest : public ScreenTest {
+ protected:
+  // A field that counts its release and records its name when Enter edits it.
+  toolkit::FormField* Field(int row, const char* name) {
+    return toolkit::AppendFormField(
+        row, 1, 4, 0, toolkit::StandardTextDisplay,
+        [this, name](toolkit::FormField&, int, int&, int&) {
+          edited_.push_back(name);
+          return toolkit::kKeyNothing;
+        },
+        nullptr, [this](toolkit::FormField&) { ++released_; }, const_cast<char*>(name), nullptr,
+        0, toolkit::kActionEnter, 0, 0, -2, -2);
+  }
+  int RunPlainForm() { return toolkit::RunForm(-1, 5, 5, 8, 20, 8, 20, 0, 0, 0, 0); }
+
+  std::vector<std::string> edited_;
+  int released_ = 0;
+};
+
+TEST_F(FormScopeTest, ReleasesTheFieldsAndGivesBackTheOuterList) {
+  toolkit::PushItemList();
+  toolkit::BeginItemList();
+  toolkit::Item* outer = toolkit::AppendItem("outer", nullptr);
+  {
+    const FormScope scope;
+    EXPECT_EQ(toolkit::CurrentItemList().head, nullptr) << "the scope starts an empty list";
+    Field(0, "A");
+    Field(1, "B");
+    Keys({toolkit::kKeyEscape});
+    EXPECT_EQ(RunPlainForm(), 0);
+  }
+  EXPECT_EQ(released_, 2);
+  EXPECT_EQ(toolkit::CurrentItemList().head, outer);
+  EXPECT_EQ(toolkit::CountItems(), 1);
+  toolkit::FreeItemList();
+  toolkit::PopItemList();
+}
+
+TEST_F(FormScopeTest, ReleasesTheFieldsOfAFormThatCouldNotBeShown) {
+  std::vector<int> portals;
+  for (int i = 0; i < toolkit::kMaxPortals; ++i) {
+    const int handle = toolkit::OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
+    if (handle >= 0) portals.push_back(handle);
+  }
+  Keys({toolkit::kKeyEscape});  // the toolkit's error box waits for a key
+  {
+    const FormScope scope;
+    Field(0, "A");
+    EXPECT_EQ(RunPlainForm(), -1);
+  }
+  EXPECT_EQ(released_, 1);
+  for (auto it = portals.rbegin(); it != portals.rend(); ++it) toolkit::ClosePortal(*it);
+}
+
+TEST_F(FormScopeTest, KeepsTheOuterListWhenNoMoreListsCanBeSaved) {
+  int pushed = 0;
+  while (toolkit::PushItemList() == 1) ++pushed;
+  toolkit::BeginItemList();
+  toolkit::Item* outer = toolkit::AppendItem("outer", nullptr);
+  {
+    const FormScope scope;
+    EXPECT_EQ(toolkit::CurrentItemList().head, nullptr);
+    Field(0, "A");
+  }
+  EXPECT_EQ(released_, 1);
+  EXPECT_EQ(toolkit::CurrentItemList().head, outer);
+  EXPECT_EQ(toolkit::CountItems(), 1);
+  toolkit::FreeItemList();
+  while (pushed-- > 0) toolkit::PopItemList();
+}
+
+TEST_F(FormScopeTest, AFormStartsOnTheChosenFieldAndKeepsItsOrder) {
+  const FormScope scope;
+  Field(0, "A");
+  Field(1, "B");
+  toolkit::FormField* c = Field(2, "C");
+  toolkit::AppendFormLabel(3, 1, "label", -2, -2);
+  StartFormOn(c);
+  std::vector<std::string> order;
+  for (const toolkit::Item* item = toolkit::CurrentItemList().head; item != nullptr;
+       item = item->next) {
+    order.push_back(item->text.empty() ? static_cast<const char*>(toolkit::DataOf<toolkit::FormField>(item)->data)
+                                       : item->text);
+  }
+  EXPECT_EQ(order.front(), "C");
+  EXPECT_EQ(toolkit::CurrentItemList().tail->next, nullptr);
+  EXPECT_EQ(toolkit::CurrentItemList().head->prev, nullptr);
+  // Enter on the first field, Right to the one after C (A, round the label), Enter again.
+  Keys({toolkit::kKeyEnter, toolkit::kKeyRight, toolkit::kKeyEnter, toolkit::kKeyEscape});
+  RunPlainForm();
+  EXPECT_EQ(edited_, (std::vector<std::string>{"C", "A"}));
+  ExpectScriptUsedUp();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The checked form, run on forms of its own whose results the tests give.
+
+class CheckedForm : public ScreenTest {
+ protected:
+  // A form run that returns the next of results and records whether the input-error box was up
+  // and what it said while it ran.
+  FormRun Runs(std::vector<int> results) {
+    results_ = std::move(results);
+    return [this] {
+      boxShown_.push_back(frame::InputErrorShown());
+      screens_.push_back(display_.ScreenText());
+      return results_.at(runs_++);
+    };
+  }
+
+  std::vector<int> results_;
+  std::size_t runs_ = 0;
+  std::vector<bool> boxShown_;
+  std::vector<std::string> screens_;
+};
+
+TEST_F(CheckedForm, ShowsTheFirstRefusalInTheTablesOrderAndTheFormComesBackWithTheBoxUp) {
+  int run = 0;
+  std::vector<int> results{1, 1, 1};
+  const InputCheck checks[] = {
+      {[&] { return run < 2; }, 29, nullptr, 211, nullptr},
+      {[&] { return run < 3; }, -1, "1A", 203, nullptr},
+  };
+  const FormRun form = Runs(results);
+  EXPECT_EQ(RunCheckedForm([&] { ++run; return form(); }, checks), 1);
+  ASSERT_EQ(runs_, 3u);
+  EXPECT_EQ(boxShown_, (std::vector<bool>{false, true, true}));
+  EXPECT_TRUE(Shows(screens_[1], Text(29)) && Shows(screens_[1], Text(211))) << screens_[1];
+  EXPECT_TRUE(Shows(screens_[2], "1A") && Shows(screens_[2], Text(203))) << screens_[2];
+  EXPECT_FALSE(frame::InputErrorShown()) << "closed once the input passed";
+}
+
+struct EndCase {
+  const char* name;
+  std::vector<int> results;
+  bool declinedChecks;  // what the declined hook answers (no hook when false)
+  int expected;
+  std::size_t runs;
+};
+
+class CheckedFormEnds : public CheckedForm, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(CheckedFormEnds, EndsAsTheFormWasLeft) {
+  const EndCase& c = GetParam();
+  int refusals = 1;  // the input is refused once
+  const InputCheck checks[] = {{[&] { return refusals-- > 0; }, 29, nullptr, 211, nullptr}};
+  int declinedAsked = 0;
+  const DeclinedRun declined = [&] {
+    ++declinedAsked;
+    return true;
+  };
+  const int result =
+      RunCheckedForm(Runs(c.results), checks, c.declinedChecks ? declined : DeclinedRun{});
+  EXPECT_EQ(result, c.expected);
+  EXPECT_EQ(runs_, c.runs);
+  EXPECT_FALSE(frame::InputErrorShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckedFormEnds,
+    ::testing::Values(
+        // Left without accepting: nothing is checked, the caller stores nothing.
+        EndCase{"DeclinedEndsAtOnce", {0}, false, 0, 1},
+        // A form that cannot be shown ends at once, never checked, never run again.
+        EndCase{"NotShownEndsAtOnce", {-1}, true, -1, 1},
+        EndCase{"NotShownAfterARefusal", {1, -1}, false, -1, 2},
+        // A form that must be left with valid input: declined, refused, then accepted.
+        EndCase{"DeclinedIsCheckedWhenAsked", {0, 1}, true, 1, 2},
+        EndCase{"DeclinedTwiceEndsDeclined", {0, 0}, true, 0, 2}),
+    frame::testing::CaseName());
+
+TEST_F(CheckedForm, TheRefusedFieldGetsTheCursor) {
+  const FormScope scope;
+  char first[5] = "AB";
+  char second[5] = "";
+  toolkit::AppendTextField(0, 1, 4, 0x84, first, "A..Z", 0, 0, -2, -2);
+  toolkit::FormField* secondField =
+      toolkit::AppendTextField(1, 1, 4, 0x84, second, "A..Z", 0, 0, -2, -2);
+  const InputCheck checks[] = {
+      {[&] { return second[0] == '\0'; }, 29, nullptr, 211, secondField}};
+  // The first run is left at once; the second starts on the second field, where X is typed.
+  Keys({toolkit::kKeyF2, "X", toolkit::kKeyEnter, toolkit::kKeyF2});
+  // F2 ends the form; the run counts as accepted, as a form with an Enter key routine would.
+  const int result = RunCheckedForm(
+      [] {
+        toolkit::RunForm(-1, 5, 5, 6, 20, 6, 20, 0, 0, 0, toolkit::kFormEndsOnF2);
+        return 1;
+      },
+      checks);
+  EXPECT_EQ(result, 1);
+  EXPECT_STREQ(first, "AB");
+  EXPECT_STREQ(second, "X");
+  ExpectScriptUsedUp();
+}
+
+}  // namespace
+}  // namespace quentaro::screens::kit
