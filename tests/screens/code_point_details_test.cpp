@@ -28,11 +28,11 @@ constexpr int kPlace = 2;
 void PutChain(CodePointList& list, std::vector<store::Byte> dataIds) {
   store::Chain<DetailedDataElement> chain;
   for (store::Byte id : dataIds) {
-    auto element = std::make_unique<DetailedDataElement>();
-    element->dataId = id;
-    element->length = 4;
-    element->data[0] = id;
-    chain.Append(std::move(element));
+    DetailedDataElement element;
+    element.dataId = id;
+    element.length = 4;
+    element.data[0] = id;
+    chain.Append(std::make_unique<DetailedDataElement>(element));
   }
   list.detailSlots[kPlace].SetChain(std::move(chain));
 }
@@ -131,7 +131,10 @@ TEST_F(DetailChainTest, GrowsToThreeAndCascadesTheFormsOneRowDownAndTwoColumnsRi
   EXPECT_EQ(PlaceOfNumber(seen[2], 3), std::make_pair(first.first + 2, first.second + 4));
   // The existing element is kept; the two new ones are stored although nothing was typed.
   EXPECT_EQ(DataIdsOf(list_), (std::vector<int>{0x11, 0, 0}));
-  const DetailedDataElement* added = list_.detailSlots[kPlace].chain()->last();
+  const auto* chain = list_.detailSlots[kPlace].chain();
+  ASSERT_NE(chain, nullptr);
+  const DetailedDataElement* added = chain->last();
+  ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->length, 3);
   EXPECT_EQ(added->emptyFlag, 1);
 }
