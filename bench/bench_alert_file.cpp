@@ -2,6 +2,10 @@
 // with a plain read and write of the same bytes in the same run. Prints the figures; asserts
 // nothing.
 //
+//   bench_alert_file               the figures
+//   bench_alert_file --write FILE  writes the file of 50,000 definitions to FILE and ends, for
+//                                  timing the program itself on it (quentaro --check FILE)
+//
 // Memory is counted through the program's own allocation functions: the bytes the heap holds
 // for the model and the reader, at their peak while loading, against the size of the file.
 
@@ -54,6 +58,18 @@ void operator delete(void* memory) noexcept {
   std::free(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
+// The model's record pools take their largest chunks aligned.
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  const auto align = static_cast<std::size_t>(alignment);
+  void* memory = std::aligned_alloc(align, (size + align - 1) / align * align);
+  if (memory == nullptr) throw std::bad_alloc();
+  NoteAllocation(memory);
+  return memory;
+}
+void operator delete(void* memory, std::align_val_t) noexcept { operator delete(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+  operator delete(memory);
+}
 
 namespace {
 
@@ -173,18 +189,24 @@ long FileSize(const std::string& path) {
   return size;
 }
 
+void WriteBenchFile(const std::string& path) {
+  store::AlertList list;
+  for (int i = 0; i < kDefinitions; ++i) {
+    store::AppendDefinition(list, quentaro::samples::BuildEveryBlockDefinition(i));
+  }
+  Save(list, path);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+    WriteBenchFile(argv[2]);
+    return 0;
+  }
   TempFile source;
   TempFile copy;
-  {
-    store::AlertList list;
-    for (int i = 0; i < kDefinitions; ++i) {
-      store::AppendDefinition(list, quentaro::samples::BuildEveryBlockDefinition(i));
-    }
-    Save(list, source.path);
-  }
+  WriteBenchFile(source.path);
   malloc_trim(0);
   const long size = FileSize(source.path);
   const double megabytes = static_cast<double>(size) / (1024.0 * 1024.0);
