@@ -6,8 +6,10 @@
 //   bench_alert_file --write FILE  writes the file of 50,000 definitions to FILE and ends, for
 //                                  timing the program itself on it (quentaro --check FILE)
 //
-// Memory is counted through the program's own allocation functions: the bytes the heap holds
-// for the model and the reader, at their peak while loading, against the size of the file.
+// Memory is counted through the program's own allocation functions and the record pools: the
+// bytes the heap and the pools hold for the model and the reader, at their peak while loading,
+// against the size of the file. The pools keep their chunks once taken, so the rounds before the
+// counted load leave them ready; their blocks in use are what the model takes.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -28,6 +30,7 @@
 
 #include "sample_builder.h"
 #include "store/alert_file.h"
+#include "store/record_pool.h"
 
 namespace {
 
@@ -221,10 +224,12 @@ int main(int argc, char** argv) {
   store::AlertList loaded;
   counting = true;
   const long long heapBefore = heapBytes.load();
+  const auto pooledBefore = static_cast<long long>(store::LivePooledBytes());
   heapPeak = heapBefore;
   Load(loaded, source.path);
-  const long long modelBytes = heapBytes.load() - heapBefore;
-  const long long loadPeak = heapPeak.load() - heapBefore;
+  const long long pooled = static_cast<long long>(store::LivePooledBytes()) - pooledBefore;
+  const long long modelBytes = heapBytes.load() - heapBefore + pooled;
+  const long long loadPeak = heapPeak.load() - heapBefore + pooled;
   counting = false;
   const Timing save = Best<Nothing>([&](Nothing&) { Save(loaded, copy.path); });
   const bool same = PlainRead(copy.path, size) == bytes && FileSize(copy.path) == size;
@@ -243,14 +248,16 @@ int main(int argc, char** argv) {
   line("load", load);
   line("save", save);
   std::printf("load + save against plain read + write: %.2f times elapsed, %.2f times processor "
-              "(aim: within 5)\n",
+              "(aim: within 3 in processor time)\n",
               (load.elapsed + save.elapsed) / (plainRead.elapsed + plainWrite.elapsed),
               (load.processor + save.processor) / (plainRead.processor + plainWrite.processor));
   std::printf("heap for the loaded model: %.1f MB, %.2f times the file\n",
               static_cast<double>(modelBytes) / (1024.0 * 1024.0),
               static_cast<double>(modelBytes) / static_cast<double>(size));
-  std::printf("heap at its peak while loading: %.2f times the file (aim: under 3)\n",
+  std::printf("heap at its peak while loading: %.2f times the file (aim: at most 2)\n",
               static_cast<double>(loadPeak) / static_cast<double>(size));
+  std::printf("record pools hold %.1f MB in chunks\n",
+              static_cast<double>(store::HeldPooledBytes()) / (1024.0 * 1024.0));
   std::printf("process peak resident size: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::printf("saved file equals the loaded one: %s\n", same ? "yes" : "NO");
   return same ? 0 : 1;

@@ -102,6 +102,7 @@ void BlockPool::AddChunk() {
   chunks_.reserve(chunks_.size() + 1);  // so that a chunk is never lost to a failed push_back
   void* chunk = NewChunk(bytes);
   chunks_.push_back(chunk);
+  heldBytes_ += bytes;
   next_ = static_cast<std::byte*>(chunk);
   end_ = next_ + bytes / blockSize_ * blockSize_;
   QUENTARO_POISON(chunk, bytes);
@@ -117,6 +118,18 @@ std::size_t LivePooledBlocks() {
   std::size_t live = 0;
   for (const auto& [size, pool] : Pools()) live += pool->liveBlocks();
   return live;
+}
+
+std::size_t LivePooledBytes() {
+  std::size_t live = 0;
+  for (const auto& [size, pool] : Pools()) live += pool->liveBlocks() * pool->blockSize();
+  return live;
+}
+
+std::size_t HeldPooledBytes() {
+  std::size_t held = 0;
+  for (const auto& [size, pool] : Pools()) held += pool->heldBytes();
+  return held;
 }
 
 }  // namespace quentaro::store

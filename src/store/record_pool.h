@@ -34,6 +34,8 @@ class BlockPool {
   std::size_t blockSize() const { return blockSize_; }
   // Blocks handed out and not yet released.
   std::size_t liveBlocks() const { return live_; }
+  // The bytes of every chunk the pool has taken.
+  std::size_t heldBytes() const { return heldBytes_; }
 
  private:
   struct FreeBlock {
@@ -47,6 +49,7 @@ class BlockPool {
   std::byte* next_ = nullptr;  // the untouched rest of the newest chunk
   std::byte* end_ = nullptr;
   std::size_t live_ = 0;
+  std::size_t heldBytes_ = 0;
   std::vector<void*> chunks_;  // keeps every chunk reachable (for the leak checker, too)
 };
 
@@ -58,6 +61,9 @@ BlockPool& PoolForSize(std::size_t blockSize);
 // The blocks handed out by every pool and not yet released: tests compare it before and after
 // building and releasing records.
 std::size_t LivePooledBlocks();
+// The same in bytes, and the bytes of the chunks every pool holds (for the benchmarks).
+std::size_t LivePooledBytes();
+std::size_t HeldPooledBytes();
 
 // Records hold bytes, words and pointers: eight bytes align every one of them.
 inline constexpr std::size_t kPooledAlignment = 8;
