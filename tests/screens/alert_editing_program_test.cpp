@@ -1,7 +1,10 @@
 // Editing definitions end to end: the whole program on the memory screen with scripted keys,
 // from the main menu through the alert list, the editor menu and its editors to the saved file,
 // which must hold exactly the expected records, byte for byte.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 namespace quentaro::screens {
 namespace {
 
+namespace fs = std::filesystem;
 using test_support::FirstShowing;
 using test_support::ProgramTest;
 using test_support::Script;
@@ -170,6 +174,97 @@ TEST_F(AlertEditingProgram, AddsCompletesClearsAndDeletesDefinitionsAndSavesExac
   EXPECT_EQ(written.size(), FileBytesOf(expected).size());
   EXPECT_TRUE(written == FileBytesOf(expected)) << "the saved file differs from the expected one";
   EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bak")), before) << "the backup";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real program on the real terminal, under tmux.
+
+class AlertEditingTmux : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+    socket_ = "quentaro-editing-" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
+    ProgramTest::TearDown();
+  }
+
+  int Tmux(const std::string& arguments) {
+    return std::system(("tmux -L " + socket_ + " " + arguments).c_str());
+  }
+  std::string Pane() {
+    const fs::path capture = scratch_ / "pane.txt";
+    Tmux("capture-pane -p -t editing > '" + capture.string() + "' 2>/dev/null");
+    return test_support::ReadFileBytes(capture);
+  }
+  bool Running() { return Tmux("has-session -t editing 2>/dev/null") == 0; }
+  bool WaitFor(const std::string& text) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      if (Pane().find(text) != std::string::npos) return true;
+      if (!Running()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  bool WaitForEnd() {
+    for (int attempt = 0; attempt < 300 && Running(); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return !Running();
+  }
+  void Keys(const std::string& keys) { Tmux("send-keys -t editing " + keys); }
+
+  std::string socket_;
+};
+
+TEST_F(AlertEditingTmux, ChangingTheDescriptionCodeOfASampleDefinitionChangesOnlyItAndItsCounts) {
+  const std::string sample = test_support::SampleFileBytes();
+  test_support::WriteFileBytes(Work("sample.adf"), sample);
+  const fs::path run = scratch_ / "run.sh";
+  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
+                                        "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() +
+                                        "' sample.adf\n" + "echo exit=$? > '" +
+                                        (scratch_ / "exit.txt").string() + "'\n");
+  ASSERT_EQ(Tmux("new-session -d -s editing -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  Keys("Enter");  // the first definition's editor menu
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Enter");  // its generic alert data
+  ASSERT_TRUE(WaitFor("Description code")) << Pane();
+  ASSERT_TRUE(WaitFor("3100")) << Pane();
+  Keys("Down");
+  Keys("4321");
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("4321")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Keep the changes?")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Escape");  // leave the definition
+  ASSERT_TRUE(WaitFor("Alert definitions")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitForEnd()) << Pane();
+  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+
+  // The sample read back, with the new code and the two counts as leaving the menu gives them.
+  store::AlertList expected;
+  std::FILE* in = std::fopen(Work("sample.bak").c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  ASSERT_EQ(store::ReadAlertFile(in, expected, nullptr, nullptr), 0);
+  std::fclose(in);
+  store::AlertBody& first = *expected.head()->body;
+  first.alertData.alertDescriptionCode = {0x43, 0x21};
+  samples::Finish(first);
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("sample.adf")) == FileBytesOf(expected));
+  EXPECT_EQ(test_support::ReadFileBytes(Work("sample.bak")), sample);
 }
 
 }  // namespace
