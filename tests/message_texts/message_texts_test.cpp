@@ -96,7 +96,8 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
       {"key-help line",
        {msg::kKeysLabel, msg::kKeyEscapeBack, msg::kKeyEnterOk, msg::kKeyInsertAdd,
         msg::kKeyDeleteErase, msg::kKeyPageUpPrevious, msg::kKeyPageDownNext, msg::kKeyPageUpTop,
-        msg::kKeyPageDownEnd, msg::kKeyHelp, msg::kKeyArrows, msg::kKeyDeleteDefinition}},
+        msg::kKeyPageDownEnd, msg::kKeyHelp, msg::kKeyArrows, msg::kKeyDeleteDefinition,
+        msg::kKeyReportWithDescriptions}},
       {"alert list and identification",
        {msg::kAlertListTitle, msg::kName1Label, msg::kName2Label, msg::kCommentLabel,
         msg::kIdentificationTitle, msg::kDeleteDefinitionTitle, msg::kDeleteDefinitionQuestion,
@@ -654,7 +655,7 @@ constexpr KeyHelpEntry kKeyHelpOrder[] = {
     {0x200, msg::kKeyPageDownEnd},
     {0x040, msg::kKeyHelp},
     {0x080, msg::kKeyArrows},
-    {0x400, msg::kKeyDeleteDefinition},
+    {0x400, msg::kKeyDeleteDefinition}, {0x800, msg::kKeyReportWithDescriptions},
 };
 
 std::string KeyHelpLine(unsigned flags) {
@@ -691,6 +692,7 @@ TEST(MessageTexts, KeyHelpLinesFitTheScreenWidth) {
       {"probable causes grid", 0x3CD},
       {"cause grids", 0x3CF},
       {"alert editor menu", 0x4CD},
+      {"report question", 0x8C9},
   };
   for (const Case& c : cases) {
     const std::string line = KeyHelpLine(c.flags);
