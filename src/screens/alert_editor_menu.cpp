@@ -60,9 +60,6 @@ constexpr BlockEditor kSelfDefiningTextEditor = [](AlertEntry& e) {  // X'31'
 };
 constexpr FeBlockEditor kFeBlockEditor = nullptr;          // X'FE'
 
-using PartEditor = void (*)(AlertEntry& entry);
-constexpr PartEditor kProbableCausesEditor = nullptr;  // X'93'
-
 // What the menu keeps of an editor's result.
 enum class Storage {
   kNothing,        // the editor writes the body itself
@@ -224,7 +221,7 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
       EditGenericAlertData(entry);
       return;
     case kProbableCausesItem:
-      if (kProbableCausesEditor != nullptr) kProbableCausesEditor(entry);
+      EditProbableCauses(entry);
       return;
     default:
       break;
