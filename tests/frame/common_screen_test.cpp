@@ -4,18 +4,18 @@
 #include <string>
 
 #include "frame/common_services.h"
-#include "frame_test_support.h"
+#include "support/screen_test.h"
 #include "store/alert_model.h"
 #include "toolkit/forms.h"
 
 namespace quentaro::frame {
 namespace {
 
-using testing::PrintTo;
+using test_support::PrintTo;
 
-using testing::In;
-using testing::Script;
-using testing::Shows;
+using test_support::In;
+using test_support::Script;
+using test_support::Shows;
 
 const std::map<int, std::string>& Texts() {
   static const std::map<int, std::string> texts = {
@@ -72,13 +72,13 @@ class CommonScreenTest : public ::testing::Test {
     toolkit::ToolkitEnd();
   }
 
-  void Keys(const Script& script) { testing::QueueKeys(display_, script); }
+  void Keys(const Script& script) { test_support::QueueKeys(display_, script); }
   std::string Row(int row) { return display_.RowBytes(row); }
   std::string Screen() { return display_.ScreenText(); }
   std::size_t KeysLeft() { return display_.pendingEvents(); }
   // The screens shown before each key, in order.
   std::vector<std::string> Seen() const {
-    return testing::ScreenTexts(display_.screensAtKeyReads());
+    return test_support::ScreenTexts(display_.screensAtKeyReads());
   }
 
   toolkit::MemoryDisplay display_;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyHelpCase{"alert_list", kKeyHelpAlertList,
                     " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase PgUp=Prev PgDn=Next F1=Help Arrows"},
         KeyHelpCase{"grid", 0x3C9, " Keys:  Esc=Back Enter=OK PgUp=Top PgDn=End F1=Help Arrows"}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(CommonScreenTest, KeyHelpIsRedrawnNotAddedTo) {
   ShowKeyHelp(kKeyHelpAlertList);
@@ -264,7 +264,7 @@ class ConfirmPromptTest : public CommonScreenTest,
 
 TEST_P(ConfirmPromptTest, AnswersOneOnlyForYes) {
   Keys(GetParam().keys);
-  EXPECT_EQ(ConfirmPrompt(6), GetParam().answer) << testing::ScriptName(GetParam().keys);
+  EXPECT_EQ(ConfirmPrompt(6), GetParam().answer) << test_support::ScriptName(GetParam().keys);
   EXPECT_EQ(KeysLeft(), 0u);
   ASSERT_FALSE(Seen().empty());
   const std::string first = Seen().front();
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmCase{"typed_y", {"y", toolkit::kKeyEnter}, 1},
                       ConfirmCase{"down_up_enter",
                                   {toolkit::kKeyDown, toolkit::kKeyUp, toolkit::kKeyEnter}, 0}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(CommonScreenTest, InputErrorBoxStaysWithoutAKeyUntilClosed) {
   const std::string before = Screen();
@@ -346,7 +346,7 @@ TEST_P(FormKeyFilterTest, MapsTheKeyAndSetsFormAction) {
   FormAction = 77;
   int key = c.key;
   const int returned = FormKeyFilter(key, c.allowed);
-  EXPECT_EQ(key, c.resultKey) << testing::KeyName(c.key);
+  EXPECT_EQ(key, c.resultKey) << test_support::KeyName(c.key);
   EXPECT_EQ(returned, c.resultKey);
   EXPECT_EQ(FormAction, c.action);
 }
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"page_down_not_allowed", kKeyPgDn, 6, kKeyPgDn, 0},
                       FilterCase{"other_key", kKeyUp, 62, kKeyUp, 255},
                       FilterCase{"f10", kKeyF10, 62, kKeyF10, 255}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(CommonScreenTest, FilterAsKeyRoutineEndsTheFormOnlyOnAllowedActions) {
   char text[8] = "AB";

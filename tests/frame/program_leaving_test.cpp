@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "program_test_support.h"
+#include "support/program_test.h"
 #include "sample_builder.h"
 #include "store/alert_file.h"
 
@@ -13,15 +13,15 @@ namespace quentaro::frame {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Describe;
-using testing::DiskState;
-using testing::PrintTo;
-using testing::ProgramTest;
-using testing::Script;
-using testing::Shows;
-using testing::keys::kDown;
-using testing::keys::kEnter;
-using testing::keys::kEsc;
+using test_support::Describe;
+using test_support::DiskState;
+using test_support::PrintTo;
+using test_support::ProgramTest;
+using test_support::Script;
+using test_support::Shows;
+using test_support::keys::kDown;
+using test_support::keys::kEnter;
+using test_support::keys::kEsc;
 
 std::function<void(Session&)> onAlertList;
 void AlertListProbe(Session& session) {
@@ -60,12 +60,12 @@ class LeavingTest : public ProgramTest {
 
   // Runs with a definition added through the alert list first (Enter on its menu item), then the
   // leaving keys.
-  testing::RunResult RunAddingADefinition(const std::optional<std::string>& name,
+  test_support::RunResult RunAddingADefinition(const std::optional<std::string>& name,
                                           const Script& leaving, DiskOperations disk = {}) {
     onAlertList = AddNewDefinition;
     Script script = {kEnter};
     script.insert(script.end(), leaving.begin(), leaving.end());
-    const testing::RunResult result = Run(name, script, Probes(), std::move(disk));
+    const test_support::RunResult result = Run(name, script, Probes(), std::move(disk));
     ExpectOrderlyEnd(result, script);
     return result;
   }
@@ -94,8 +94,8 @@ class FilesAfterLeavingTest : public LeavingTest, public ::testing::WithParamInt
 TEST_P(FilesAfterLeavingTest, AreAsTheRunAndTheChoiceSay) {
   std::optional<std::string> name;
   if (GetParam().start == Start::kExistingFile) {
-    testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
-    testing::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+    test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+    test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
     name = "alerts.adf";
   } else if (GetParam().start == Start::kNewName) {
     name = "new";
@@ -112,14 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"existing_file_saved", Start::kExistingFile, kSave,
                   [] {
                     return DiskState{{"work/", ""},
-                                     {"work/alerts.adf", FileWithNewDefinition(testing::SampleFileBytes())},
-                                     {"work/alerts.bak", testing::SampleFileBytes()}};
+                                     {"work/alerts.adf", FileWithNewDefinition(test_support::SampleFileBytes())},
+                                     {"work/alerts.bak", test_support::SampleFileBytes()}};
                   }},
         // Byte for byte as before the run.
         LeaveCase{"existing_file_discarded", Start::kExistingFile, kDiscard,
                   [] {
                     return DiskState{{"work/", ""},
-                                     {"work/alerts.adf", testing::SampleFileBytes()},
+                                     {"work/alerts.adf", test_support::SampleFileBytes()},
                                      {"work/alerts.bak", kEarlierBackup}};
                   }},
         LeaveCase{"new_name_saved", Start::kNewName, kSave,
@@ -130,13 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return DiskState{{"work/", ""}, {"work/chosen.adf", FileWithNewDefinition("")}}; }},
         LeaveCase{"no_name_discarded", Start::kNoName, kDiscard,
                   [] { return DiskState{{"work/", ""}}; }}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(LeavingTest, DiscardDoesNotMoveAnOlderBackupThisRunDidNotMake) {
   // An older backup left from an earlier run, and no earlier backup: start-up moves nothing to
   // the older backup name, so discarding must not move that file to the backup name.
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
-  testing::WriteFileBytes(Work("alerts.bk2"), "left from before");
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  test_support::WriteFileBytes(Work("alerts.bk2"), "left from before");
   const DiskState before = Disk();
   RunAddingADefinition(std::string("alerts.adf"), kDiscard);
   EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
@@ -163,9 +163,9 @@ TEST_P(TypedNameTest, IsCheckedBeforeTheFileIsChosen) {
     return;
   }
   // The error box, then the form again; Escape leaves it and the run is discarded.
-  const testing::RunResult result =
+  const test_support::RunResult result =
       RunAddingADefinition(std::nullopt, {kEsc, kEnter, c.typed, kEnter, kEnter, kEsc, kDown, kEnter});
-  const int box = testing::FirstShowing(result.seen, c.error);
+  const int box = test_support::FirstShowing(result.seen, c.error);
   ASSERT_GE(box, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(box)], "Attention")) << result.seen[static_cast<std::size_t>(box)];
   ASSERT_LT(static_cast<std::size_t>(box) + 1, result.seen.size());
@@ -187,20 +187,20 @@ INSTANTIATE_TEST_SUITE_P(
         TypedName{"default_name_other_case", "UNTITLED", nullptr, "UNTITLED.adf"},
         TypedName{"backup_extension_is_replaced", "keep.bak", nullptr, "keep.adf"},
         TypedName{"plain_name", "alerts", nullptr, "alerts.adf"}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(LeavingTest, DefaultNameIsClearedBeforeTheFormComesBack) {
   // After message 4 the field is empty: Enter alone then meets message 237.
-  const testing::RunResult result = RunAddingADefinition(
+  const test_support::RunResult result = RunAddingADefinition(
       std::nullopt, {kEsc, kEnter, "untitled", kEnter, kEnter, kEnter, kEnter, kEsc, kDown, kEnter});
-  const int defaultName = testing::FirstShowing(result.seen, "That is the default name");
-  const int required = testing::FirstShowing(result.seen, "A file name is required.");
+  const int defaultName = test_support::FirstShowing(result.seen, "That is the default name");
+  const int required = test_support::FirstShowing(result.seen, "A file name is required.");
   ASSERT_GE(defaultName, 0) << result.Screens();
   EXPECT_GT(required, defaultName) << result.Screens();
 }
 
 TEST_F(LeavingTest, FileLineShowsTheTypedNameAndThenItsNormalForm) {
-  const testing::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, "report.txt", kEnter});
+  const test_support::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, "report.txt", kEnter});
   EXPECT_TRUE(fs::exists(Work("report.adf")));
   // The program ended after saving: the last screen seen is the form, before the final Enter.
   EXPECT_TRUE(Shows(result.seen.back(), "report.txt")) << result.seen.back();
@@ -220,9 +220,9 @@ TEST_F(LeavingTest, ChosenNameForTheDefaultFileItselfKeepsTheDefinitions) {
 const std::string kKept = "an older file of that name";
 
 TEST_F(LeavingTest, OverwriteQuestionYesWritesTheChosenFile) {
-  testing::WriteFileBytes(Work("keep.adf"), kKept);
-  const testing::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, "keep", kEnter, "y", kEnter});
-  const int question = testing::FirstShowing(result.seen, "The file already exists.");
+  test_support::WriteFileBytes(Work("keep.adf"), kKept);
+  const test_support::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, "keep", kEnter, "y", kEnter});
+  const int question = test_support::FirstShowing(result.seen, "The file already exists.");
   ASSERT_GE(question, 0) << result.Screens();
   const std::string& shown = result.seen[static_cast<std::size_t>(question)];
   EXPECT_TRUE(Shows(shown, "Overwrite it? No")) << "the answer starts at No\n" << shown;
@@ -239,12 +239,12 @@ struct DeclinedCase {
 class OverwriteDeclinedTest : public LeavingTest, public ::testing::WithParamInterface<DeclinedCase> {};
 
 TEST_P(OverwriteDeclinedTest, AsksForTheNameAgainAndADiscardKeepsTheFile) {
-  testing::WriteFileBytes(Work("keep.adf"), kKept);
+  test_support::WriteFileBytes(Work("keep.adf"), kKept);
   Script keys = {kEsc, kEnter, "keep", kEnter};
   keys.insert(keys.end(), GetParam().answer.begin(), GetParam().answer.end());
   keys.insert(keys.end(), {kEsc, kDown, kEnter});
-  const testing::RunResult result = RunAddingADefinition(std::nullopt, keys);
-  const int question = testing::FirstShowing(result.seen, "The file already exists.");
+  const test_support::RunResult result = RunAddingADefinition(std::nullopt, keys);
+  const int question = test_support::FirstShowing(result.seen, "The file already exists.");
   ASSERT_GE(question, 0) << result.Screens();
   ASSERT_LT(static_cast<std::size_t>(question) + GetParam().answer.size(), result.seen.size());
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(question) + GetParam().answer.size()], "Save as"))
@@ -257,13 +257,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, OverwriteDeclinedTest,
                          ::testing::Values(DeclinedCase{"enter_on_no", {kEnter}},
                                            DeclinedCase{"escape", {kEsc}},
                                            DeclinedCase{"n_typed", {"n", kEnter}}),
-                         testing::CaseName());
+                         test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Escape at each step of leaving.
 
 TEST_F(LeavingTest, EscapeInTheNameFormWithNothingTypedBringsTheLeaveMenuBack) {
-  const testing::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, kEsc, kDown, kEnter});
+  const test_support::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, kEsc, kDown, kEnter});
   ASSERT_GE(result.seen.size(), 5u);
   EXPECT_TRUE(Shows(result.seen[3], "Save as")) << result.seen[3];
   EXPECT_TRUE(Shows(result.seen[4], "Leave the program")) << result.seen[4];
@@ -283,8 +283,8 @@ TEST_P(KeepChangesTest, EscapeAfterTypingAsksWhetherToKeepTheName) {
   Script keys = {kEsc, kEnter, "abc", kDown, kEsc};
   keys.insert(keys.end(), GetParam().answer.begin(), GetParam().answer.end());
   if (!GetParam().saved) keys.insert(keys.end(), {kDown, kEnter});
-  const testing::RunResult result = RunAddingADefinition(std::nullopt, keys);
-  EXPECT_GE(testing::FirstShowing(result.seen, "Keep the changes?"), 0) << result.Screens();
+  const test_support::RunResult result = RunAddingADefinition(std::nullopt, keys);
+  EXPECT_GE(test_support::FirstShowing(result.seen, "Keep the changes?"), 0) << result.Screens();
   const DiskState expected = GetParam().saved
                                  ? DiskState{{"work/", ""}, {"work/abc.adf", FileWithNewDefinition("")}}
                                  : DiskState{{"work/", ""}};
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepChangesCase{"no_goes_back_to_the_leave_menu", {kDown, kEnter}, false},
                       // Escape in the question goes back to the form; Enter there saves.
                       KeepChangesCase{"escape_goes_back_to_the_form", {kEsc, kEnter}, true}),
-    testing::CaseName());
+    test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Saves that fail: the leave menu comes back.
@@ -309,9 +309,9 @@ TEST_F(LeavingTest, FailedWriteOfAChosenFileBringsTheLeaveMenuBack) {
   fs::create_symlink("/dev/full", Work("full.adf"));
   // Save as "full" (a file that takes no bytes), Yes to overwriting, the write fails; the leave
   // menu comes back and the operator saves under another name.
-  const testing::RunResult result = RunAddingADefinition(
+  const test_support::RunResult result = RunAddingADefinition(
       std::nullopt, {kEsc, kEnter, "full", kEnter, "y", kEnter, kEnter, kEnter, "good", kEnter});
-  const int failed = testing::FirstShowing(result.seen, "The file could not be written completely.");
+  const int failed = test_support::FirstShowing(result.seen, "The file could not be written completely.");
   ASSERT_GE(failed, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed)], "Error"));
   ASSERT_LT(static_cast<std::size_t>(failed) + 1, result.seen.size());
@@ -341,14 +341,14 @@ class FailedSaveTest : public LeavingTest, public ::testing::WithParamInterface<
 
 TEST_P(FailedSaveTest, KeepsTheBackupsSoTheOperatorCanRetryOrDiscard) {
   if (!HaveDevFull()) GTEST_SKIP() << "no /dev/full on this machine";
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
-  testing::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
   onAlertList = MakeWorkingFileFull;
   Script keys = {kEnter, kEsc, kEnter, kEnter};
   keys.insert(keys.end(), GetParam().afterFailure.begin(), GetParam().afterFailure.end());
-  const testing::RunResult result = Run(std::string("alerts.adf"), keys, Probes());
+  const test_support::RunResult result = Run(std::string("alerts.adf"), keys, Probes());
   ExpectOrderlyEnd(result, keys);
-  const int failed = testing::FirstShowing(result.seen, "The file could not be written completely.");
+  const int failed = test_support::FirstShowing(result.seen, "The file could not be written completely.");
   ASSERT_GE(failed, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Leave the program"));
   const DiskState expected = GetParam().expected();
@@ -362,17 +362,17 @@ INSTANTIATE_TEST_SUITE_P(
                        {kEnter},
                        [] {
                          return DiskState{{"work/", ""},
-                                          {"work/alerts.adf", FileWithNewDefinition(testing::SampleFileBytes())},
-                                          {"work/alerts.bak", testing::SampleFileBytes()}};
+                                          {"work/alerts.adf", FileWithNewDefinition(test_support::SampleFileBytes())},
+                                          {"work/alerts.bak", test_support::SampleFileBytes()}};
                        }},
         FailedSaveCase{"discard",
                        {kDown, kEnter},
                        [] {
                          return DiskState{{"work/", ""},
-                                          {"work/alerts.adf", testing::SampleFileBytes()},
+                                          {"work/alerts.adf", test_support::SampleFileBytes()},
                                           {"work/alerts.bak", kEarlierBackup}};
                        }}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(LeavingTest, ChosenFileThatCannotBeCreatedIsAskedForAgainAndTheDefaultFileStays) {
   bool defaultFileThere = false;
@@ -381,14 +381,14 @@ TEST_F(LeavingTest, ChosenFileThatCannotBeCreatedIsAskedForAgainAndTheDefaultFil
   // to the main menu, where the probe looks for the default file; then save under a good name.
   const Script keys = {kEsc,   kEnter, "missing/x", kEnter, kEnter, kEsc, kEsc,
                        kEnter, kEsc,   kEnter,      "good", kEnter};
-  const testing::RunResult result = Run(std::nullopt, keys, Probes());
+  const test_support::RunResult result = Run(std::nullopt, keys, Probes());
   ExpectOrderlyEnd(result, keys);
-  const int failed = testing::FirstShowing(result.seen, "The file cannot be created.");
+  const int failed = test_support::FirstShowing(result.seen, "The file cannot be created.");
   ASSERT_GE(failed, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed)], "Error"));
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Save as")) << "asked again";
   EXPECT_TRUE(defaultFileThere);
-  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/good.adf", testing::EmptyDefinitionFile()}}))
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/good.adf", test_support::EmptyDefinitionFile()}}))
       << "on disk:\n" << Describe(Disk());
 }
 

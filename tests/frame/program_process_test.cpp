@@ -5,16 +5,16 @@
 #include <chrono>
 #include <thread>
 
-#include "program_test_support.h"
+#include "support/program_test.h"
 
 namespace quentaro::frame {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Describe;
-using testing::DiskState;
-using testing::PrintTo;
-using testing::ProgramTest;
+using test_support::Describe;
+using test_support::DiskState;
+using test_support::PrintTo;
+using test_support::ProgramTest;
 
 class ProcessTest : public ProgramTest {};
 
@@ -30,8 +30,8 @@ struct ExitCase {
 class ExitCodeTest : public ProcessTest, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ExitCodeTest, IsZeroAfterEveryOrderlyEndAndOneWhenTheScreenCannotStart) {
-  testing::WriteFileBytes(Work("sample.adf"), testing::SampleFileBytes());
-  testing::WriteFileBytes(Work("bad.adf"), "This is no alert definition file.");
+  test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
+  test_support::WriteFileBytes(Work("bad.adf"), "This is no alert definition file.");
   std::string dumps;
   std::string output;
   const int code = RunChild(GetParam().arguments, GetParam().script, &dumps, &output,
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"QUENTARO_TEST_SCREEN_SIZE", "20x70"}},
                  1,
                  "Program initialization failure - Execution terminated."}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(ProcessTest, MissingToolkitMessageFileEndsWithExitCodeOne) {
   // The program alone in a directory of its own: no message files beside it.
@@ -62,7 +62,7 @@ TEST_F(ProcessTest, MissingToolkitMessageFileEndsWithExitCodeOne) {
   const fs::path program = scratch_ / "bin" / "quentaro";
   fs::copy_file(ProgramPath(), program);
   fs::permissions(program, fs::perms::owner_all);
-  testing::WriteFileBytes(Work("sample.adf"), testing::SampleFileBytes());
+  test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
   const DiskState before = Disk();
   std::string output;
   const int code = RunChild({"sample.adf"}, "keys Esc Enter\n", nullptr, &output, {}, program.string());
@@ -75,8 +75,8 @@ TEST_F(ProcessTest, MissingToolkitMessageFileEndsWithExitCodeOne) {
 const std::string kEarlierBackup = "the earlier backup";
 
 TEST_F(ProcessTest, QuitKeyEndsWithoutSavingAndLeavesTheFilesAsStartUpMadeThem) {
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
-  testing::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
   std::string dumps;
   const int code = RunChild({"alerts.adf"}, "keys M-F10\nscreen\nkeys Enter\n", &dumps);
   EXPECT_EQ(code, 0) << dumps;
@@ -85,7 +85,7 @@ TEST_F(ProcessTest, QuitKeyEndsWithoutSavingAndLeavesTheFilesAsStartUpMadeThem) 
   EXPECT_EQ(dumps.find("steps not run"), std::string::npos) << dumps;
   const DiskState expected = {{"work/", ""},
                               {"work/alerts.adf", ""},
-                              {"work/alerts.bak", testing::SampleFileBytes()},
+                              {"work/alerts.bak", test_support::SampleFileBytes()},
                               {"work/alerts.bk2", kEarlierBackup}};
   EXPECT_EQ(Disk(), expected) << "on disk:\n" << Describe(Disk());
 }
@@ -97,7 +97,7 @@ TEST_F(ProcessTest, QuitKeyInARunWithoutANameLeavesTheDefaultFile) {
 }
 
 TEST_F(ProcessTest, QuitKeyAnsweredNoGoesOn) {
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   const DiskState before = Disk();
   // Escape counts as No; the run goes on and is discarded.
   const int code = RunChild({"alerts.adf"}, "keys M-F10 Esc Esc Down Enter\n");
@@ -128,7 +128,7 @@ class TmuxTest : public ProcessTest {
   std::string Pane() {
     const fs::path capture = scratch_ / "pane.txt";
     Tmux("capture-pane -p -t frame > '" + capture.string() + "' 2>/dev/null");
-    return testing::ReadFileBytes(capture);
+    return test_support::ReadFileBytes(capture);
   }
 
   bool Running() { return Tmux("has-session -t frame 2>/dev/null") == 0; }
@@ -156,7 +156,7 @@ class TmuxTest : public ProcessTest {
   bool ReportBuilt() {
     const fs::path directory = scratch_ / "probe";
     fs::create_directory(directory);
-    testing::WriteFileBytes(directory / "probe.adf", testing::SampleFileBytes());
+    test_support::WriteFileBytes(directory / "probe.adf", test_support::SampleFileBytes());
     RunChild({"--report", (directory / "probe.adf").string()}, "");
     return fs::exists(directory / "probe.rpt");
   }
@@ -166,9 +166,9 @@ class TmuxTest : public ProcessTest {
 
 TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
   const bool reportBuilt = ReportBuilt();
-  testing::WriteFileBytes(Work("sample.adf"), testing::SampleFileBytes());
+  test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
   const fs::path run = scratch_ / "run.sh";
-  testing::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
+  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
                                    "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() + "' sample.adf\n" +
                                    "echo exit=$? > '" + (scratch_ / "exit.txt").string() + "'\n");
   ASSERT_EQ(Tmux("new-session -d -s frame -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
@@ -189,14 +189,14 @@ TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
   ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(testing::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
 
-  const DiskState after = testing::StateOf(work_);
+  const DiskState after = test_support::StateOf(work_);
   // Saving wrote what was loaded; the backup holds the file as it was.
   ASSERT_TRUE(after.count("sample.adf")) << Describe(after);
-  EXPECT_EQ(after.at("sample.adf"), testing::SampleFileBytes());
+  EXPECT_EQ(after.at("sample.adf"), test_support::SampleFileBytes());
   ASSERT_TRUE(after.count("sample.bak")) << Describe(after);
-  EXPECT_EQ(after.at("sample.bak"), testing::SampleFileBytes());
+  EXPECT_EQ(after.at("sample.bak"), test_support::SampleFileBytes());
   EXPECT_FALSE(after.count("sample.bk2")) << Describe(after);
   EXPECT_EQ(after.count("sample.rpt") == 1, reportBuilt) << Describe(after);
   if (reportBuilt) {

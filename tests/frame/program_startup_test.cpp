@@ -4,26 +4,26 @@
 #include <functional>
 
 #include "frame/leaving.h"
-#include "program_test_support.h"
+#include "support/program_test.h"
 #include "sample_builder.h"
 #include "store/alert_file.h"
 
 namespace quentaro::frame {
 namespace {
 
-using testing::PrintTo;
+using test_support::PrintTo;
 
 namespace fs = std::filesystem;
-using testing::Describe;
-using testing::DiskState;
-using testing::EmptyDefinitionFile;
-using testing::FirstShowing;
-using testing::ProgramTest;
-using testing::Script;
-using testing::Shows;
-using testing::keys::kDown;
-using testing::keys::kEnter;
-using testing::keys::kEsc;
+using test_support::Describe;
+using test_support::DiskState;
+using test_support::EmptyDefinitionFile;
+using test_support::FirstShowing;
+using test_support::ProgramTest;
+using test_support::Script;
+using test_support::Shows;
+using test_support::keys::kDown;
+using test_support::keys::kEnter;
+using test_support::keys::kEsc;
 
 // The main menu's commands in the tests: what each test wants them to do.
 std::function<void(Session&)> onAlertList;
@@ -64,7 +64,7 @@ TEST_P(AcceptedNameTest, GetsTheDefinitionExtensionAndIsWrittenWhenSaving) {
   fs::create_directory(scratch_ / "sub.d");
   fs::create_directory(Work("sub.d"));
   const DiskState before = Disk();
-  const testing::RunResult result = Run(std::string(GetParam().given), kSaveAndLeave);
+  const test_support::RunResult result = Run(std::string(GetParam().given), kSaveAndLeave);
   ExpectOrderlyEnd(result, kSaveAndLeave);
   ASSERT_FALSE(result.seen.empty());
   EXPECT_TRUE(Shows(result.seen.front(), std::string("File: ") + GetParam().working))
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedName{"longer_than_49_characters",
                      "a-name-of-a-file-that-is-longer-than-forty-nine-characters",
                      "a-name-of-a-file-that-is-longer-than-forty-nine-characters.adf"}),
-    testing::CaseName());
+    test_support::CaseName());
 
 struct RefusedName {
   const char* name;
@@ -104,11 +104,11 @@ class RefusedNameTest : public StartupTest, public ::testing::WithParamInterface
 
 TEST_P(RefusedNameTest, EndsTheProgramWithMessage110AndChangesNothing) {
   fs::create_directory(Work("sub"));
-  testing::WriteFileBytes(Work("abc.bak"), "an earlier backup");
-  testing::WriteFileBytes(Work("abc.adf"), testing::SampleFileBytes());
+  test_support::WriteFileBytes(Work("abc.bak"), "an earlier backup");
+  test_support::WriteFileBytes(Work("abc.adf"), test_support::SampleFileBytes());
   const DiskState before = Disk();
   const Script script = {kEnter};
-  const testing::RunResult result = Run(std::string(GetParam().given), script);
+  const test_support::RunResult result = Run(std::string(GetParam().given), script);
   ExpectOrderlyEnd(result, script);
   ASSERT_EQ(result.seen.size(), 1u) << "one key for the error box";
   const std::string& shown = result.seen[0];
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedName{"dot_after_a_backslash", "x\\.y", false},
                       RefusedName{"backup_extension", "abc.bak", true},
                       RefusedName{"backup_extension_other_case", "abc.BaK", true}),
-    testing::CaseName());
+    test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Loading and its failures.
@@ -143,11 +143,11 @@ struct BadFile {
 class BadFileTest : public StartupTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadFileTest, IsShownWithTheReadersMessageAndNothingIsMoved) {
-  testing::WriteFileBytes(Work("alerts.adf"), GetParam().bytes);
-  testing::WriteFileBytes(Work("alerts.bak"), "an earlier backup");
+  test_support::WriteFileBytes(Work("alerts.adf"), GetParam().bytes);
+  test_support::WriteFileBytes(Work("alerts.bak"), "an earlier backup");
   const DiskState before = Disk();
   const Script script = {kEnter};
-  const testing::RunResult result = Run(std::string("alerts.adf"), script);
+  const test_support::RunResult result = Run(std::string("alerts.adf"), script);
   ExpectOrderlyEnd(result, script);
   ASSERT_EQ(result.seen.size(), 1u);
   EXPECT_TRUE(Shows(result.seen[0], GetParam().message)) << result.seen[0];
@@ -168,21 +168,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"shorter_than_the_signature", "\x02\x01\x02", "The alert definition file is damaged."},
         BadFile{"another_signature", "This is a text file of some length.",
                 "This is not an alert definition file."},
-        BadFile{"last_record_cut_short", Truncated(testing::SampleFileBytes(), 10),
+        BadFile{"last_record_cut_short", Truncated(test_support::SampleFileBytes(), 10),
                 "The alert definition file is damaged."}),
-    testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(StartupTest, ReaderProgressShowsTheDefinitionsReadBeforeAFault) {
-  testing::WriteFileBytes(Work("alerts.adf"), Truncated(testing::SampleFileBytes(), 10));
-  const testing::RunResult result = Run(std::string("alerts.adf"), {kEnter});
+  test_support::WriteFileBytes(Work("alerts.adf"), Truncated(test_support::SampleFileBytes(), 10));
+  const test_support::RunResult result = Run(std::string("alerts.adf"), {kEnter});
   ASSERT_EQ(result.seen.size(), 1u);
   // The last definition read completely is the fifth of the sample; the sixth is cut short.
   EXPECT_TRUE(Shows(result.seen[0], "Definition: NETROUTE")) << result.seen[0];
 }
 
 TEST_F(StartupTest, LoadingMakesTheBackupsAndClearsTheDefinitionLine) {
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
-  testing::WriteFileBytes(Work("alerts.bak"), "the earlier backup");
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  test_support::WriteFileBytes(Work("alerts.bak"), "the earlier backup");
   DiskState during;
   onAlertList = [&](Session& session) {
     during = Disk();
@@ -195,11 +195,11 @@ TEST_F(StartupTest, LoadingMakesTheBackupsAndClearsTheDefinitionLine) {
     EXPECT_EQ(count, 6);
   };
   const Script script = {kEnter, kEsc, kDown, kEnter};
-  const testing::RunResult result = Run(std::string("alerts.adf"), script, Probes());
+  const test_support::RunResult result = Run(std::string("alerts.adf"), script, Probes());
   ExpectOrderlyEnd(result, script);
   const DiskState expected = {{"work/", ""},
                               {"work/alerts.adf", ""},
-                              {"work/alerts.bak", testing::SampleFileBytes()},
+                              {"work/alerts.bak", test_support::SampleFileBytes()},
                               {"work/alerts.bk2", "the earlier backup"}};
   EXPECT_EQ(during, expected) << "while running:\n" << Describe(during);
   ASSERT_FALSE(result.seen.empty());
@@ -210,8 +210,8 @@ TEST_F(StartupTest, LoadingMakesTheBackupsAndClearsTheDefinitionLine) {
 }
 
 TEST_F(StartupTest, BusyBoxIsShownWhileLoadingAndWhileSaving) {
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
-  const testing::RunResult result = Run(std::string("alerts.adf"), kSaveAndLeave);
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  const test_support::RunResult result = Run(std::string("alerts.adf"), kSaveAndLeave);
   ExpectOrderlyEnd(result, kSaveAndLeave);
   std::vector<std::size_t> busy;
   std::size_t firstMenu = result.refreshed.size();
@@ -227,7 +227,7 @@ TEST_F(StartupTest, BusyBoxIsShownWhileLoadingAndWhileSaving) {
 TEST_F(StartupTest, WorkingFileThatCannotBeCreatedEndsWithMessage108) {
   const DiskState before = Disk();
   const Script script = {kEnter};
-  const testing::RunResult result = Run(std::string("missing-directory/alerts"), script);
+  const test_support::RunResult result = Run(std::string("missing-directory/alerts"), script);
   ExpectOrderlyEnd(result, script);
   ASSERT_EQ(result.seen.size(), 1u);
   EXPECT_TRUE(Shows(result.seen[0], "The working file cannot be created.")) << result.seen[0];
@@ -238,7 +238,7 @@ TEST_F(StartupTest, DefaultFileThatCannotBeCreatedEndsWithMessage108) {
   fs::create_directory(Work("untitled.adf"));
   const DiskState before = Disk();
   const Script script = {kEnter};
-  const testing::RunResult result = Run(std::nullopt, script);
+  const test_support::RunResult result = Run(std::nullopt, script);
   ExpectOrderlyEnd(result, script);
   ASSERT_EQ(result.seen.size(), 1u);
   EXPECT_TRUE(Shows(result.seen[0], "The working file cannot be created.")) << result.seen[0];
@@ -254,7 +254,7 @@ TEST_F(StartupTest, NameThatDoesNotExistStartsEmptyWithoutBackupOrReportItem) {
     EXPECT_TRUE(session.olderBackupFileName.empty());
     EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/new.adf", ""}}));
   };
-  const testing::RunResult result = Run(std::string("new"), script, Probes());
+  const test_support::RunResult result = Run(std::string("new"), script, Probes());
   ExpectOrderlyEnd(result, script);
   ASSERT_FALSE(result.seen.empty());
   EXPECT_TRUE(Shows(result.seen[0], "Edit alert definitions")) << result.seen[0];
@@ -270,7 +270,7 @@ TEST_F(StartupTest, ReportItemIsOfferedAsSoonAsTheFirstDefinitionExists) {
   };
   // Edit (adds a definition), then the third item, the report, then leave without saving.
   const Script script = {kEnter, kDown, kDown, kEnter, kEsc, kDown, kEnter};
-  const testing::RunResult result = Run(std::string("new"), script, Probes());
+  const test_support::RunResult result = Run(std::string("new"), script, Probes());
   ExpectOrderlyEnd(result, script);
   EXPECT_EQ(reports, 1);
   ASSERT_GE(result.seen.size(), 2u);
@@ -285,18 +285,18 @@ TEST_F(StartupTest, RunWithoutANameWorksOnTheDefaultFile) {
     EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/untitled.adf", ""}}));
   };
   const Script script = {kEnter, kEsc, kDown, kEnter};
-  const testing::RunResult result = Run(std::nullopt, script, Probes());
+  const test_support::RunResult result = Run(std::nullopt, script, Probes());
   ExpectOrderlyEnd(result, script);
   ASSERT_FALSE(result.seen.empty());
   EXPECT_TRUE(Shows(result.seen[0], "File: (no name yet: asked when saving)")) << result.seen[0];
 }
 
 TEST_F(StartupTest, EscapeInTheMainMenuOpensTheLeaveMenuAndEscapeThereComesBack) {
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   DiskState whileBack;
   onAlertList = [&](Session&) { whileBack = Disk(); };
   const Script script = {kEsc, kEsc, kEnter, kEsc, kDown, kEnter};
-  const testing::RunResult result = Run(std::string("alerts.adf"), script, Probes());
+  const test_support::RunResult result = Run(std::string("alerts.adf"), script, Probes());
   ExpectOrderlyEnd(result, script);
   ASSERT_GE(result.seen.size(), 3u);
   EXPECT_TRUE(Shows(result.seen[1], "Leave the program")) << result.seen[1];
@@ -304,7 +304,7 @@ TEST_F(StartupTest, EscapeInTheMainMenuOpensTheLeaveMenuAndEscapeThereComesBack)
   EXPECT_FALSE(Shows(result.seen[2], "Leave the program")) << result.seen[2];
   const DiskState started = {{"work/", ""},
                              {"work/alerts.adf", ""},
-                             {"work/alerts.bak", testing::SampleFileBytes()}};
+                             {"work/alerts.bak", test_support::SampleFileBytes()}};
   EXPECT_EQ(whileBack, started) << "nothing changed on disk:\n" << Describe(whileBack);
 }
 
@@ -321,8 +321,8 @@ class BackupFailureTest : public StartupTest,
                           public ::testing::WithParamInterface<BackupFailure> {};
 
 TEST_P(BackupFailureTest, LeavesEveryFileAsItWasAndEndsAfterAnErrorBox) {
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
-  if (GetParam().earlierBackup) testing::WriteFileBytes(Work("alerts.bak"), "the earlier backup");
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  if (GetParam().earlierBackup) test_support::WriteFileBytes(Work("alerts.bak"), "the earlier backup");
   const DiskState before = Disk();
   DiskOperations disk;
   const std::string refused = GetParam().refusedSource;
@@ -330,7 +330,7 @@ TEST_P(BackupFailureTest, LeavesEveryFileAsItWasAndEndsAfterAnErrorBox) {
     return std::string(from).ends_with(refused) ? -1 : std::rename(from, to);
   };
   const Script script = {kEnter};
-  const testing::RunResult result = Run(std::string("alerts.adf"), script, {}, disk);
+  const test_support::RunResult result = Run(std::string("alerts.adf"), script, {}, disk);
   ExpectOrderlyEnd(result, script);
   ASSERT_EQ(result.seen.size(), 1u);
   EXPECT_TRUE(Shows(result.seen[0], "Error")) << result.seen[0];
@@ -344,18 +344,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BackupFailure{"loaded_file_alone", false, ".adf"},
                       BackupFailure{"loaded_file_after_the_earlier_backup_moved", true, ".adf"},
                       BackupFailure{"earlier_backup", true, ".bak"}),
-    testing::CaseName());
+    test_support::CaseName());
 
 // The same fault on a real disk: the earlier backup's name is a directory and the older
 // backup's name a file, so neither rename can be made. The loaded file must survive.
 TEST_F(StartupTest, BackupNamesTakenByADirectoryLeaveTheLoadedFileAlone) {
-  testing::WriteFileBytes(Work("alerts.adf"), testing::SampleFileBytes());
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   fs::create_directory(Work("alerts.bak"));
-  testing::WriteFileBytes(Work("alerts.bak/inside"), "kept");
-  testing::WriteFileBytes(Work("alerts.bk2"), "the older backup");
+  test_support::WriteFileBytes(Work("alerts.bak/inside"), "kept");
+  test_support::WriteFileBytes(Work("alerts.bk2"), "the older backup");
   const DiskState before = Disk();
   const Script script = {kEnter};
-  const testing::RunResult result = Run(std::string("alerts.adf"), script);
+  const test_support::RunResult result = Run(std::string("alerts.adf"), script);
   ExpectOrderlyEnd(result, script);
   EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
 }

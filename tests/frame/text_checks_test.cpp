@@ -11,13 +11,13 @@
 
 #include "frame/allocation.h"
 #include "frame/text_checks.h"
-#include "frame_test_support.h"
+#include "support/screen_test.h"
 #include "toolkit/string_steps.h"
 
 namespace quentaro::frame {
 namespace {
 
-using testing::PrintTo;
+using test_support::PrintTo;
 
 struct InvalidCharCase {
   const char* name;
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCharCase{"no_ranges", "0..9", "5", false, 1},
         InvalidCharCase{"blank_listed", "0123456789 -", "1 -2", false, 0},
         InvalidCharCase{"empty_set", "", "x", false, 1}),
-    testing::CaseName());
+    test_support::CaseName());
 
 class DoubleByteTest : public ::testing::Test {
  protected:
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, StripLineBreaksTest,
                                            StripCase{"remove_with_blanks", 1, "XYZ"},
                                            StripCase{"to_blanks", -1, "X Y  Z"},
                                            StripCase{"unknown_mode", 5, "X Y\r\nZ"}),
-                         testing::CaseName());
+                         test_support::CaseName());
 
 TEST(StripLineBreaks, LeavesATextWithoutLineBreaksAlone) {
   char text[] = "plain text";

@@ -13,23 +13,24 @@
 
 #include "batch/batch_commands.h"
 #include "frame/common_services.h"
-#include "frame/frame_test_support.h"
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
+#include "report/report_file.h"
 #include "report/report_writer.h"
 #include "report_fixtures.h"
 #include "screens/report_command.h"
 #include "store/alert_file.h"
+#include "support/screen_test.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::report {
 namespace {
 
 using batch::RunReportCommand;
-using frame::testing::AllSeen;
-using frame::testing::FirstShowing;
-using frame::testing::Script;
-using frame::testing::ScriptName;
+using test_support::AllSeen;
+using test_support::FirstShowing;
+using test_support::Script;
+using test_support::ScriptName;
 using screens::WriteAlertReport;
 using screens::withDescriptions;
 
@@ -73,7 +74,7 @@ class ReportCommandTest : public ::testing::Test {
   // Runs the menu's command with the keys; every key must be used.
   void RunCommand(const store::AlertList& alerts, const std::string& workingFileName,
                   const Script& keys) {
-    frame::testing::QueueKeys(display_, keys);
+    test_support::QueueKeys(display_, keys);
     ASSERT_NO_THROW(WriteAlertReport(alerts, workingFileName))
         << "the program ended during " << ScriptName(keys) << "\n"
         << AllSeen(Seen());
@@ -87,7 +88,7 @@ class ReportCommandTest : public ::testing::Test {
 
   // The screens shown before each key, in order.
   std::vector<std::string> Seen() const {
-    return frame::testing::ScreenTexts(display_.screensAtKeyReads());
+    return test_support::ScreenTexts(display_.screensAtKeyReads());
   }
 
   toolkit::MemoryDisplay display_;
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{"F10OnYesWritesDescriptions", {toolkit::kKeyF10}, Written::kDescriptions},
         QuestionCase{"F10OnNoWritesDescriptions", {toolkit::kKeyUp, toolkit::kKeyF10},
                      Written::kDescriptions}),
-    frame::testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(ReportCommandTest, TheQuestionShowsNoAndYesUnderItsTitle) {
   RunCommand(alerts_, working(), {toolkit::kKeyEscape});
@@ -325,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "report", "Is a directory"},
         BatchFailureCase{"ReportCannotBeWritten", Setup::kReportOnFullDevice, msg::kReportNotCreated,
                          "report", "No space left"}),
-    frame::testing::CaseName());
+    test_support::CaseName());
 
 TEST_F(ReportCommandTest, TheBatchCommandRefusesToWriteWithoutItsMessageFile) {
   testing::WriteDefinitionFile(working(), alerts_);

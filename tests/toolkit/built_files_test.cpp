@@ -2,12 +2,13 @@
 // executable (build/share/quentaro next to build/bin) through the message library.
 #include <gtest/gtest.h>
 
-#include "support/memory_toolkit.h"
 #include "toolkit/numbered_texts.h"
-#include "toolkit_harness.h"
+#include "support/screen_test.h"
 
 namespace quentaro::toolkit::testing {
 namespace {
+
+using namespace test_support;  // NOLINT: the screen-test support is this test's vocabulary
 
 using BuiltFiles = test_support::BuiltFilesToolkitTest;
 

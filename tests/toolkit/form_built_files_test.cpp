@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
-#include "support/memory_toolkit.h"
+#include "editor_steps.h"
+#include "support/screen_test.h"
+#include "toolkit/forms.h"
 
 namespace quentaro::toolkit {
 namespace {

@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
+#include "editor_steps.h"
+#include "support/screen_test.h"
+#include "toolkit/forms.h"
 
 namespace quentaro::toolkit {
 namespace {
 
-using testing::AllRows;
-using testing::FormsFixture;
-using testing::In;
+using test_support::AllRows;
+using test_support::FormsFixture;
+using test_support::In;
 using testing::LogicalKeyName;
-using testing::Shows;
+using test_support::Shows;
 
 // Every form of these tests: no title, at (kTop, kLeft), framed, so field (r, c) is on the screen
 // at (kTop + 1 + r, kLeft + 1 + c).

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "toolkit_harness.h"
+#include "support/screen_test.h"
 
 namespace quentaro::toolkit::testing {
 namespace {
+
+using namespace test_support;  // NOLINT: the screen-test support is this test's vocabulary
 
 std::string Join(const std::vector<std::string>& keys) {
   std::string text;

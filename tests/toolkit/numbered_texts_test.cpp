@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "toolkit/numbered_texts.h"
-#include "toolkit_harness.h"
+#include "support/screen_test.h"
 
 namespace quentaro::toolkit::testing {
 namespace {
+
+using namespace test_support;  // NOLINT: the screen-test support is this test's vocabulary
 
 TEST(NumberedTexts, ReadsTheTextsByNumber) {
   NumberedTextFile file;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "toolkit_harness.h"
+#include "support/screen_test.h"
 
 namespace quentaro::toolkit::testing {
 namespace {
+
+using namespace test_support;  // NOLINT: the screen-test support is this test's vocabulary
 
 using Placement = ToolkitTest;
 

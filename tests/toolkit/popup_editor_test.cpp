@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "form_test_support.h"
+#include "editor_steps.h"
+#include "support/screen_test.h"
+#include "toolkit/forms.h"
 
 namespace quentaro::toolkit {
 namespace {
 
-using testing::AllRows;
-using testing::FormsFixture;
-using testing::In;
-using testing::Shows;
+using test_support::AllRows;
+using test_support::FormsFixture;
+using test_support::In;
+using test_support::Shows;
 
 class Popup : public FormsFixture {
  protected:

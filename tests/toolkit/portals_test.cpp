@@ -2,10 +2,12 @@
 
 #include <cstring>
 
-#include "toolkit_harness.h"
+#include "support/screen_test.h"
 
 namespace quentaro::toolkit::testing {
 namespace {
+
+using namespace test_support;  // NOLINT: the screen-test support is this test's vocabulary
 
 using Portals = ToolkitTest;
 

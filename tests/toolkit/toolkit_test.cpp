@@ -5,10 +5,12 @@
 #include <fstream>
 
 #include "messages/message_files.h"
-#include "toolkit_harness.h"
+#include "support/screen_test.h"
 
 namespace quentaro::toolkit::testing {
 namespace {
+
+using namespace test_support;  // NOLINT: the screen-test support is this test's vocabulary
 
 using StartUp = ToolkitTest;
 
@@ -52,7 +54,7 @@ TEST_F(StartUp, TitleTextsThatDoNotFitTheTitleLineAreReported) {
     display->PushKey(Key::kEscape);  // closes the notice
     MemoryDisplay* shown = display.get();
     test_support::StartToolkit(test_support::MemoryScreenEnvironment(*shown, &FixtureText));
-    EXPECT_EQ(AnySeenShows(*shown, "The title is too long for the title line."), c.reported)
+    EXPECT_EQ(FirstShowing(ScreenTexts(shown->screensAtKeyReads()), "The title is too long for the title line.") >= 0, c.reported)
         << c.title << " / " << c.subtitle;
     // Each text is cut to 36 bytes on the title line.
     EXPECT_EQ(ReadableRow(*shown, 0).find(std::string(37, 'T')), std::string::npos);
@@ -148,7 +150,7 @@ using Keys_ = ToolkitTest;
 TEST_F(Keys_, ReadKeyReportsCommandKeysAndCharacters) {
   for (int logical = 0; logical < kLogicalKeyCount; ++logical) {
     if (logical == kKeyHelp || logical == kKeyQuit) continue;
-    PushLogicalKey(screen(), logical);
+    QueueLogicalKey(screen(), logical);
     int key = -1;
     EXPECT_EQ(ReadKey(key), 1) << KeyHelpName(logical);
     EXPECT_EQ(key, logical) << KeyHelpName(logical);

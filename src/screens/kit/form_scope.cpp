@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "toolkit/toolkit.h"
+
 namespace quentaro::screens::kit {
 
 FormScope::FormScope() : pushed_(toolkit::PushItemList() == 1) {
@@ -10,6 +12,9 @@ FormScope::FormScope() : pushed_(toolkit::PushItemList() == 1) {
 }
 
 FormScope::~FormScope() {
+  // The toolkit has ended (a test's exit function threw out of a key read): it released every
+  // item list itself, and the current one may still name the released items.
+  if (!toolkit::ToolkitRunning()) return;
   // FreeFormFields runs the fields' release routines and then releases every item of the list.
   toolkit::FreeFormFields();
   if (pushed_) {

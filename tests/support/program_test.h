@@ -1,7 +1,8 @@
 #pragma once
-// The whole program in the tests: a scratch directory to work in, the program run in process on
-// the memory screen with the built message files, or as a child process with a key script, and
-// the files on disk before and after.
+// The program's screens in tests, on top of support/screen_test.h: the editors' screens with the
+// program's built message files (ScreenTest), and the whole program run in process on the memory
+// screen or as a child process with a key script, with the files on disk before and after
+// (ProgramTest).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -17,11 +18,66 @@
 #include <string>
 #include <vector>
 
+#include "frame/common_services.h"
 #include "frame/program.h"
-#include "frame_test_support.h"
+#include "messages/message_files.h"
+#include "support/screen_test.h"
+#include "toolkit/backends/memory_display.h"
 #include "toolkit/logical_keys.h"
+#include "toolkit/toolkit.h"
 
-namespace quentaro::frame::testing {
+namespace quentaro::test_support {
+
+// The screens of the editors: the toolkit on a memory screen with the program's built message
+// files (so the screens show the texts the operator sees), the common windows ready, and key
+// scripts.
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    messages::CloseMessageFiles();
+    messages::ConfigureMessageFiles(messages::kWholeFileMode, nullptr, 2048);
+    messages::SetLoadDirectory(self.c_str());
+    std::string error;
+    ASSERT_EQ(messages::OpenMessageFile(messages::kProgramSlot, "dorakmsg.msg", &error),
+              messages::kProgramSlot)
+        << error;
+    messages::SetMessageSlot(messages::kProgramSlot);
+    display_.KeepScreensAtKeyReads();
+    toolkit::ToolkitEnvironment environment = MemoryScreenEnvironment(display_);
+    environment.helpFile.reset();
+    environment.errorFile.reset();
+    StartToolkit(std::move(environment));
+    frame::StartCommonScreen();
+  }
+  void TearDown() override {
+    frame::CloseCommonWindows();
+    toolkit::ToolkitEnd();
+    messages::CloseMessageFiles();
+  }
+
+  void Keys(const Script& script) {
+    script_ = ScriptName(script);
+    QueueKeys(display_, script);
+  }
+
+  // Every screen seen at a key read so far, as text.
+  std::vector<std::string> Seen() const { return ScreenTexts(display_.screensAtKeyReads()); }
+  std::string AllSeen() const { return test_support::AllSeen(Seen()); }
+  std::string LastSeen() const {
+    const std::vector<std::string> seen = Seen();
+    return seen.empty() ? std::string() : seen.back();
+  }
+
+  void ExpectScriptUsedUp() const {
+    EXPECT_EQ(display_.pendingEvents(), 0u) << "keys left of " << script_ << "\n" << AllSeen();
+  }
+
+  static const char* Text(int msg) { return toolkit::ToolkitText(msg); }
+
+  toolkit::MemoryDisplay display_;
+  std::string script_;
+};
 
 namespace fs = std::filesystem;
 
@@ -111,17 +167,17 @@ class ProgramTest : public ::testing::Test {
   // Runs the program in process with name on its command line (none: a run without a name),
   // reading the keys of script.
   RunResult Run(const std::optional<std::string>& name, const Script& script,
-                const MainMenuCommands& commands = {}, DiskOperations disk = {}) {
+                const frame::MainMenuCommands& commands = {}, frame::DiskOperations disk = {}) {
     toolkit::MemoryDisplay display;
     display.KeepScreensAtKeyReads();
     display.KeepScreensAtRefreshes();
     QueueKeys(display, script);
-    ProgramEnvironment environment;
-    environment.toolkit = test_support::MemoryScreenEnvironment(display);
+    frame::ProgramEnvironment environment;
+    environment.toolkit = MemoryScreenEnvironment(display);
     environment.disk = std::move(disk);
     RunResult result;
     try {
-      result.exitCode = RunProgram(ProgramPath().c_str(), name, commands, std::move(environment));
+      result.exitCode = frame::RunProgram(ProgramPath().c_str(), name, commands, std::move(environment));
     } catch (const Exited& exited) {
       result.exitCode = exited.code;
       result.endedByToolkit = true;
@@ -198,4 +254,4 @@ inline const In kDown = kKeyDown;
 inline const In kUp = kKeyUp;
 }  // namespace keys
 
-}  // namespace quentaro::frame::testing
+}  // namespace quentaro::test_support

@@ -1,0 +1,209 @@
+// The detail editors behind cause and recommended-action code points.
+#include "screens/code_point_details.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <span>
+
+#include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/detailed_data_element.h"
+#include "screens/kit/form_scope.h"
+#include "screens/kit/input_checks.h"
+#include "toolkit/forms.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+
+namespace {
+
+using store::Chain;
+using store::CodePointList;
+using store::DetailedDataElement;
+using store::ProductIndexElement;
+
+constexpr int kMaxChainLength = 3;
+
+// Where the first element's form opens; each further one opens a row lower and two columns
+// further right.
+constexpr int kChainTop = 9;
+constexpr int kChainLeft = 10;
+constexpr int kOneElementKeyHelp = 0xC9;  // Escape, Enter, F1, arrows
+constexpr int kChainKeyHelp = 0xF9;       // ... and PgUp, PgDn to the other elements
+constexpr int kPageFilter = frame::kFilterPrevious | frame::kFilterNext;
+
+constexpr int kIndexFormTop = 10;
+constexpr int kIndexFormLeft = 11;
+constexpr int kIndexFormRows = 10;
+constexpr int kIndexFormCols = 65;
+constexpr int kIndexChoiceRow = 18;
+constexpr int kIndexChoiceCol = 46;
+constexpr int kIndexKeyHelp = 0x3C9;  // Escape, Enter, PgUp, PgDn, F1, arrows
+constexpr int kFieldFlags = 0x84;
+constexpr int kAskIfChanged = 16;
+constexpr int kAlwaysAsk = 16;
+
+struct Choice {
+  int msg;
+  int value;
+};
+constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0}, {msg::kProductCode2, 2},
+                                    {msg::kProductCode3, 3}, {msg::kProductCode4, 4},
+                                    {msg::kProductCode5, 5}, {msg::kProductCode6, 6},
+                                    {msg::kProductCode9, 9}};
+constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
+
+int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitText(msg))); }
+
+// ---------------------------------------------------------------------------------------------
+// The chain.
+
+// The slot's chain reshaped to n elements, built aside: copies of the first n elements the slot
+// holds, then new ones. isNew[k] marks the new ones.
+struct ReshapedChain {
+  Chain<DetailedDataElement> elements;
+  std::array<bool, kMaxChainLength> isNew{};  // by position, from 0
+  bool created = false;                       // at least one element is new
+};
+
+ReshapedChain ReshapeChain(const store::DetailSlot& slot, int n) {
+  ReshapedChain reshaped;
+  const DetailedDataElement* existing = slot.chain() != nullptr ? slot.chain()->first() : nullptr;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+    auto element = std::make_unique<DetailedDataElement>();
+    if (existing != nullptr) {
+      *element = *existing;
+      existing = existing->next;
+    } else {
+      reshaped.isNew[k] = true;
+      reshaped.created = true;
+    }
+    element->prev = element->next = nullptr;
+    reshaped.elements.Append(std::move(element));
+  }
+  return reshaped;
+}
+
+// Runs the forms of the elements, from the first, and returns the last form's result.
+int EditElements(ReshapedChain& chain, const char* caption, int n) {
+  DetailedDataElement* element = chain.elements.first();
+  int k = 1;
+  int top = kChainTop;
+  int left = kChainLeft;
+  int result = 0;
+  while (element != nullptr) {
+    element->key = 0x82;
+    const bool storeAlways = chain.isNew[static_cast<std::size_t>(k - 1)];
+    if (n == 1) {
+      result = EditDetailedDataElement(*element, caption, top, left, 0, 0, kOneElementKeyHelp,
+                                       storeAlways);
+    } else {
+      result = EditDetailedDataElement(*element, caption, top, left, k, kPageFilter, kChainKeyHelp,
+                                       storeAlways);
+    }
+    if (frame::FormAction == frame::kFormActionPrevious) {
+      if (k == 1) continue;
+      --k;
+      element = element->prev;
+      --top;
+      left -= 2;
+      continue;
+    }
+    if (frame::FormAction == frame::kFormActionNext) {
+      if (k == n) continue;
+    } else if (result == -1 || (result == 0 && !chain.created)) {
+      return result;
+    }
+    ++k;
+    element = element->next;
+    ++top;
+    left += 2;
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The product index element.
+
+void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, int& value) {
+  toolkit::ChoiceList* list =
+      toolkit::NewChoiceList(titleMsg, kIndexChoiceRow, kIndexChoiceCol, 0, 0);
+  if (list == nullptr) return;
+  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value, -2, -2);
+  if (toolkit::AppendChoiceField(row, 0, kFieldFlags, &value, list, 0, -2, -2) == nullptr) {
+    toolkit::FreeChoiceList(list);
+  }
+}
+
+}  // namespace
+
+int EditDetailChain(CodePointList& list, int p, const char* caption, int n) {
+  if (p < 0 || p >= store::kMaxCodePoints || n < 1 || n > kMaxChainLength) return -1;
+  store::DetailSlot& slot = list.detailSlots[static_cast<std::size_t>(p)];
+  ReshapedChain chain = ReshapeChain(slot, n);
+  const int result = EditElements(chain, caption, n);
+  if (result != -1) slot.SetChain(std::move(chain.elements));
+  return result;
+}
+
+int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
+  if (p < 0 || p >= store::kMaxCodePoints) return -1;
+  store::DetailSlot& slot = list.detailSlots[static_cast<std::size_t>(p)];
+  ProductIndexElement element;
+  if (const ProductIndexElement* held = slot.productIndex()) element = *held;
+  element.key = 0x83;
+  element.length = 1;
+
+  int productCode = element.productCode;
+  int productFlag = element.productFlag;
+  // The index is three bits in the file: one digit.
+  std::array<char, 3> indexText{};
+  indexText[0] = static_cast<char>('0' + (element.productIndex & 0x07));
+
+  frame::ShowKeyHelp(kIndexKeyHelp);
+  int result = 0;
+  {
+    const kit::FormScope scope;
+    toolkit::AppendFormLabel(1, 0, toolkit::ToolkitText(msg::kProductCodeLabel), -2, -2);
+    AppendChoiceField(2, msg::kProductCodeLabel, kProductCodes, productCode);
+    toolkit::AppendFormLabel(3, 0, toolkit::ToolkitText(msg::kProductFlagLabel), -2, -2);
+    AppendChoiceField(4, msg::kProductFlagLabel, kProductFlags, productFlag);
+    toolkit::AppendFormLabel(5, 0, toolkit::ToolkitText(msg::kProductIndexLabel), -2, -2);
+    const toolkit::FormField* indexField = toolkit::AppendTextField(
+        5, TextLength(msg::kProductIndexLabel) + 2, 1, kFieldFlags, indexText.data(),
+        toolkit::ToolkitText(msg::kProductIndexCharacters), 0, 0, -2, -2);
+    toolkit::AppendFormLabel(0, 0, toolkit::ToolkitText(msg::kCodePointLabel), -2, -2);
+    toolkit::AppendFormLabel(0, TextLength(msg::kCodePointLabel) + 2, caption, -2, -2);
+
+    const auto run = [] {
+      return toolkit::RunForm(msg::kProductSetIndexTitle, kIndexFormTop, kIndexFormLeft,
+                              kIndexFormRows, kIndexFormCols, kIndexFormRows, kIndexFormCols,
+                              kAskIfChanged, kAlwaysAsk, 0, 0);
+    };
+    const kit::InputCheck checks[] = {
+        {[&] { return productCode != 0 && std::atoi(indexText.data()) == 0; },
+         msg::kProductIndexLabel, nullptr, msg::kProductCodeNeedsIndex, indexField},
+        {[&] {
+           return frame::FindInvalidChar(toolkit::ToolkitText(msg::kProductIndexCharacters),
+                                         indexText.data(), false) != 0;
+         },
+         msg::kProductIndexLabel, nullptr, msg::kProductIndexNotADigit, indexField},
+    };
+    result = kit::RunCheckedForm(run, checks);
+  }
+  frame::CloseInputError();
+  if (result == 1) {
+    element.productIndex = static_cast<store::Byte>(std::atoi(indexText.data()));
+    element.productCode = static_cast<store::Byte>(productCode);
+    element.productFlag = static_cast<store::Byte>(productFlag);
+  }
+  if (result != -1) {
+    slot.SetProductIndex(std::make_unique<ProductIndexElement>(element));
+  }
+  return result;
+}
+
+}  // namespace quentaro::screens

@@ -1,0 +1,377 @@
+// The detailed data entry form.
+#include "screens/detailed_data_element.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/kit/form_scope.h"
+#include "screens/kit/input_checks.h"
+#include "screens/kit/long_text_field.h"
+#include "toolkit/forms.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+
+namespace {
+
+using store::Byte;
+using store::DetailedDataElement;
+using store::kDetailDataBytes;
+
+// The form's geometry, relative to its top left corner.
+constexpr int kFormRows = 12;
+constexpr int kFormCols = 65;
+constexpr int kPopupRowOffset = 8;  // the choice menus and the data pop-up open here
+constexpr int kPopupColOffset = 32;
+constexpr int kEntryLabelColWithCaption = 30;
+constexpr int kDataIdLabelCol = 30;
+constexpr int kDataShownChars = 44;
+constexpr int kDisplayBytes = 80;
+constexpr int kPopupRows = 4;
+constexpr int kPopupCols = 45;
+constexpr int kAskIfChanged = 16;
+constexpr int kEntryFormKeyFlags = 63;
+constexpr int kFieldFlags = 0x84;
+
+// The hexadecimal walk reads at most this many positions of the working text.
+constexpr int kHexWalkPositions = kDataTextBytes - 1;
+constexpr int kBinaryNumberLength = 3 + 4;
+
+struct Choice {
+  int msg;
+  int value;
+};
+constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0},
+                                    {msg::kProductCode2, 2},
+                                    {msg::kProductCode5, 5},
+                                    {msg::kProductCode9, 9}};
+constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
+constexpr Choice kEncodings[] = {{msg::kEncodingHexadecimal, kEncodingHexadecimal},
+                                 {msg::kEncodingBinaryNumber, kEncodingBinaryNumber},
+                                 {msg::kEncodingCharacters, kEncodingCharacters}};
+
+int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitText(msg))); }
+
+bool IsOfferedEncoding(int encoding) {
+  return encoding == kEncodingHexadecimal || encoding == kEncodingBinaryNumber ||
+         encoding == kEncodingCharacters;
+}
+
+int HexDigitValue(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
+// Up to two hexadecimal digits from text; digits says how many there were (0: none).
+Byte ReadHexByte(const char* text, int& digits) {
+  int value = 0;
+  digits = 0;
+  while (digits < 2) {
+    const int digit = HexDigitValue(text[digits]);
+    if (digit < 0) break;
+    value = value * 16 + digit;
+    ++digits;
+  }
+  return static_cast<Byte>(value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The signed decimal number of encoding 1.
+
+// The text without the blanks at either end.
+std::string TrimBlanks(const char* text) {
+  std::string trimmed(text);
+  const auto first = trimmed.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = trimmed.find_last_not_of(' ');
+  return trimmed.substr(first, last - first + 1);
+}
+
+// An optional '-' and 1 to 10 digits whose value fits a signed 32-bit number.
+bool ReadBinaryNumber(const std::string& text, std::int32_t& number) {
+  std::size_t pos = text.starts_with('-') ? 1 : 0;
+  const std::size_t digits = text.size() - pos;
+  if (digits < 1 || digits > 10) return false;
+  std::int64_t value = 0;
+  for (; pos < text.size(); ++pos) {
+    if (text[pos] < '0' || text[pos] > '9') return false;
+    value = value * 10 + (text[pos] - '0');
+  }
+  if (text.starts_with('-')) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  number = static_cast<std::int32_t>(value);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading.
+
+void LoadHexadecimal(const DetailedDataElement& element, std::size_t count, char* text) {
+  for (std::size_t i = 0; i < count; ++i) std::snprintf(text + 2 * i, 3, "%02X", element.data[i]);
+}
+
+void LoadBinaryNumber(const DetailedDataElement& element, char* text, std::size_t size) {
+  const auto bits = static_cast<std::uint32_t>(element.data[0]) << 24 |
+                    static_cast<std::uint32_t>(element.data[1]) << 16 |
+                    static_cast<std::uint32_t>(element.data[2]) << 8 |
+                    static_cast<std::uint32_t>(element.data[3]);
+  std::snprintf(text, size, "%d", static_cast<std::int32_t>(bits));
+}
+
+void LoadCharacters(const DetailedDataElement& element, std::size_t count, char* text) {
+  for (std::size_t i = 0; i < count && element.data[i] != 0; ++i) {
+    text[i] = static_cast<char>(element.data[i]);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storing.
+
+void SetDataLength(DetailedDataElement& element, int dataBytes) {
+  element.length = static_cast<Byte>(3 + dataBytes);
+  element.emptyFlag = dataBytes == 0 ? 1 : 0;
+}
+
+void StoreCharacters(const char* text, DetailedDataElement& element) {
+  const int count = std::min(static_cast<int>(std::strlen(text)), kDetailDataBytes);
+  std::memcpy(element.data.data(), text, static_cast<std::size_t>(count));
+  SetDataLength(element, count);
+}
+
+// Digit pairs into bytes; blanks and line breaks between them are passed over, and a digit left
+// on its own makes a byte of its own (ABC gives X'AB' X'0C').
+void StoreHexadecimal(const char* text, DetailedDataElement& element) {
+  std::size_t count = 0;
+  int pos = 0;
+  while (pos < kHexWalkPositions && text[pos] != '\0' &&
+         count < static_cast<std::size_t>(kDetailDataBytes)) {
+    int digits = 0;
+    const Byte value = ReadHexByte(text + pos, digits);
+    if (digits == 0) {
+      // A blank or line break; after the checks nothing else can stand here.
+      ++pos;
+      continue;
+    }
+    element.data[count++] = value;
+    pos += digits;
+  }
+  SetDataLength(element, static_cast<int>(count));
+}
+
+void StoreBinaryNumber(const char* text, DetailedDataElement& element) {
+  const std::string trimmed = TrimBlanks(text);
+  std::int32_t number = 0;
+  if (trimmed.empty() || !ReadBinaryNumber(trimmed, number)) {
+    SetDataLength(element, 0);
+    return;
+  }
+  const auto bits = static_cast<std::uint32_t>(number);
+  for (std::size_t i = 0; i < 4; ++i) element.data[i] = static_cast<Byte>(bits >> (24 - 8 * i));
+  element.emptyFlag = 0;
+  element.length = kBinaryNumberLength;
+}
+
+}  // namespace
+
+DetailedDataValues LoadDetailedDataValues(const DetailedDataElement& element) {
+  DetailedDataValues values;
+  values.productCode = element.productCode;
+  values.productFlag = element.productFlag;
+  values.dataEncoding = element.dataEncoding;
+  // The index is three bits in the file: one digit.
+  values.indexText[0] = static_cast<char>('0' + (element.productIndex & 0x07));
+  std::snprintf(values.dataIdText.data(), values.dataIdText.size(), "%02X", element.dataId);
+  if (element.length < 4) return values;
+  // A length byte read from a file may claim more than the 44 bytes an element holds.
+  const auto count = static_cast<std::size_t>(std::min(element.length - 3, kDetailDataBytes));
+  char* text = values.dataText.data();
+  switch (element.dataEncoding) {
+    case kEncodingCharacters:
+      LoadCharacters(element, count, text);
+      break;
+    case kEncodingHexadecimal:
+      LoadHexadecimal(element, count, text);
+      break;
+    case kEncodingBinaryNumber:
+      LoadBinaryNumber(element, text, values.dataText.size());
+      break;
+    default:
+      break;
+  }
+  return values;
+}
+
+void StoreDetailedDataValues(const DetailedDataValues& values, DetailedDataElement& element) {
+  const bool keepsData =
+      values.dataEncoding == element.dataEncoding && !IsOfferedEncoding(element.dataEncoding);
+  element.productCode = static_cast<Byte>(values.productCode);
+  element.productFlag = static_cast<Byte>(values.productFlag);
+  element.productIndex = static_cast<Byte>(std::atoi(values.indexText.data()));
+  int digits = 0;
+  element.dataId = ReadHexByte(values.dataIdText.data(), digits);
+  element.dataEncoding = static_cast<Byte>(values.dataEncoding);
+  if (keepsData) return;
+  element.data.fill(0);
+  const char* text = values.dataText.data();
+  switch (values.dataEncoding) {
+    case kEncodingCharacters:
+      StoreCharacters(text, element);
+      break;
+    case kEncodingHexadecimal:
+      StoreHexadecimal(text, element);
+      break;
+    default:
+      StoreBinaryNumber(text, element);
+      break;
+  }
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The form.
+
+// What the form is built over, kept for all its runs.
+struct DataForm {
+  DetailedDataValues& values;
+  std::array<char, kDisplayBytes>& display;
+  kit::LongTextDescriptor& descriptor;
+  toolkit::FormField* indexField = nullptr;
+  toolkit::FormField* dataIdField = nullptr;
+  toolkit::FormField* dataField = nullptr;
+};
+
+void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
+                       std::span<const Choice> choices, int& value) {
+  toolkit::ChoiceList* list =
+      toolkit::NewChoiceList(titleMsg, top + kPopupRowOffset, left + kPopupColOffset, 0, 0);
+  if (list == nullptr) return;
+  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value, -2, -2);
+  // The field releases the list with the form's fields.
+  if (toolkit::AppendChoiceField(row, col, kFieldFlags, &value, list, 0, -2, -2) == nullptr) {
+    toolkit::FreeChoiceList(list);
+  }
+}
+
+void AppendHeading(const char* caption, int entryNumber) {
+  const bool hasCaption = caption != nullptr && static_cast<unsigned char>(caption[0]) != 0xFF;
+  if (hasCaption) {
+    toolkit::AppendFormLabel(0, 0, toolkit::ToolkitText(msg::kCodePointLabel), -2, -2);
+    toolkit::AppendFormLabel(0, TextLength(msg::kCodePointLabel) + 2, caption, -2, -2);
+  }
+  if (entryNumber == 0) return;
+  const int col = hasCaption ? kEntryLabelColWithCaption : 0;
+  toolkit::AppendFormLabel(0, col, toolkit::ToolkitText(msg::kNumberLabel), -2, -2);
+  const std::string number = std::to_string(entryNumber);
+  toolkit::AppendFormLabel(0, col + TextLength(msg::kNumberLabel) + 2, number.c_str(), -2, -2);
+}
+
+void BuildForm(DataForm& form, const char* caption, int top, int left, int entryNumber) {
+  DetailedDataValues& values = form.values;
+  AppendHeading(caption, entryNumber);
+  toolkit::AppendFormLabel(1, 0, toolkit::ToolkitText(msg::kProductCodeLabel), -2, -2);
+  AppendChoiceField(2, 0, msg::kProductCodeLabel, top, left, kProductCodes, values.productCode);
+  toolkit::AppendFormLabel(3, 0, toolkit::ToolkitText(msg::kProductFlagLabel), -2, -2);
+  AppendChoiceField(3, TextLength(msg::kProductFlagLabel) + 2, msg::kProductFlagLabel, top, left,
+                    kProductFlags, values.productFlag);
+  toolkit::AppendFormLabel(4, 0, toolkit::ToolkitText(msg::kProductIndexLabel), -2, -2);
+  form.indexField = toolkit::AppendTextField(
+      4, TextLength(msg::kProductIndexLabel) + 2, 1, kFieldFlags, values.indexText.data(),
+      toolkit::ToolkitText(msg::kProductIndexCharacters), 0, 0, -2, -2);
+  toolkit::AppendFormLabel(4, kDataIdLabelCol, toolkit::ToolkitText(msg::kDataIdLabel), -2, -2);
+  form.dataIdField = toolkit::AppendTextField(
+      4, TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2, 2, kFieldFlags,
+      values.dataIdText.data(), toolkit::ToolkitText(msg::kHexDigitCharacters), 0, 0, -2, -2);
+  toolkit::AppendFormLabel(5, 0, toolkit::ToolkitText(msg::kDataEncodingLabel), -2, -2);
+  AppendChoiceField(5, TextLength(msg::kDataEncodingLabel) + 2, msg::kDataEncodingLabel, top, left,
+                    kEncodings, values.dataEncoding);
+  toolkit::AppendFormLabel(6, 0, toolkit::ToolkitText(msg::kDetailedDataTitle), -2, -2);
+  form.dataField = kit::AppendLongTextField(7, 0, form.display.data(), form.descriptor);
+}
+
+bool HasInvalidChar(int allowedMsg, const char* text) {
+  return frame::FindInvalidChar(toolkit::ToolkitText(allowedMsg), text, false) != 0;
+}
+
+bool BinaryNumberRefused(const char* text) {
+  if (HasInvalidChar(msg::kDecimalNumberCharacters, text)) return true;
+  const std::string trimmed = TrimBlanks(text);
+  std::int32_t number = 0;
+  return !trimmed.empty() && !ReadBinaryNumber(trimmed, number);
+}
+
+int DataLengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
+
+}  // namespace
+
+int EditDetailedDataElement(DetailedDataElement& element, const char* caption, int top, int left,
+                            int entryNumber, int filterFlags, int keyHelpFlags, bool storeAlways) {
+  const DetailedDataValues initial = LoadDetailedDataValues(element);
+  DetailedDataValues values = initial;
+  std::array<char, kDisplayBytes> display{};
+  kit::LongTextDescriptor descriptor{
+      top + kPopupRowOffset,   left + kPopupColOffset, kPopupRows,     kPopupCols,
+      msg::kDetailedDataTitle, values.dataText.data(), kDataTextBytes, kDataShownChars};
+  char* data = values.dataText.data();
+  const int& encoding = values.dataEncoding;
+  int result = 0;
+  {
+    const kit::FormScope scope;
+    DataForm form{values, display, descriptor};
+    BuildForm(form, caption, top, left, entryNumber);
+    const toolkit::FormKeyRoutine filter =
+        entryNumber != 0 ? frame::FormKeyFilterRoutine(filterFlags) : toolkit::FormKeyRoutine{};
+    const int keyFlags = entryNumber != 0 ? kEntryFormKeyFlags : 0;
+    const auto run = [&] {
+      // The data field shows the working text as it is now: a check may have taken the blanks
+      // out of hexadecimal data.
+      kit::CopyLongTextStart(display.data(), data, kDataShownChars);
+      frame::ShowKeyHelp(keyHelpFlags);
+      frame::FormAction = frame::kFormActionNone;
+      return toolkit::RunForm(msg::kDataElementTitle, top, left, kFormRows, kFormCols, kFormRows,
+                              kFormCols, kAskIfChanged, 0, 0, keyFlags, filter);
+    };
+    const kit::InputCheck checks[] = {
+        {[&] { return HasInvalidChar(msg::kProductIndexCharacters, values.indexText.data()); },
+         msg::kProductIndexCharacters, nullptr, msg::kProductIndexNotADigit, form.indexField},
+        {[&] { return HasInvalidChar(msg::kHexDigitCharacters, values.dataIdText.data()); },
+         msg::kDataIdLabel, nullptr, msg::kOnlyHexDigits, form.dataIdField},
+        {[&] {
+           if (encoding != kEncodingHexadecimal) return false;
+           frame::StripLineBreaks(data, frame::kRemoveLineBreaksAndBlanks);
+           return HasInvalidChar(msg::kHexDigitCharacters, data);
+         },
+         -1, data, msg::kOnlyHexDigits, form.dataField},
+        {[&] {
+           return encoding == kEncodingHexadecimal && DataLengthOf(data) > 2 * kDetailDataBytes;
+         },
+         -1, data, msg::kDataTooLong, form.dataField},
+        {[&] { return encoding == kEncodingBinaryNumber && BinaryNumberRefused(data); }, -1, data,
+         msg::kOnlyDecimalNumber, form.dataField},
+        {[&] {
+           return encoding == kEncodingCharacters && HasInvalidChar(msg::kCharacterData, data);
+         },
+         -1, data, msg::kTextCharacterNotAllowed, form.dataField},
+        {[&] { return encoding == kEncodingCharacters && DataLengthOf(data) > kDetailDataBytes; },
+         -1, data, msg::kTextTooLong, form.dataField},
+    };
+    result = kit::RunCheckedForm(run, checks);
+  }
+  if (result == 1) {
+    StoreDetailedDataValues(values, element);
+  } else if (storeAlways) {
+    StoreDetailedDataValues(initial, element);
+  }
+  frame::CloseInputError();
+  return result;
+}
+
+}  // namespace quentaro::screens

@@ -1,0 +1,102 @@
+// The long-text field and its edit routine.
+#include "screens/kit/long_text_field.h"
+
+#include <cstring>
+#include <vector>
+
+#include "frame/text_checks.h"
+#include "toolkit/portals.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens::kit {
+
+int LongTextLocked = 0;
+
+namespace {
+
+// RunPopup's result when the box could not be shown (the toolkit has said why).
+constexpr int kPopupCouldNotRun = 2;
+constexpr int kPopupTextChanged = 1;
+
+bool IsLineBreak(char ch) { return ch == '\r' || ch == '\n'; }
+
+// Saves the item list for the pop-up and restores it however the routine ends; a stack that is
+// full is left alone rather than popping the caller's list.
+class SavedItemList {
+ public:
+  SavedItemList() : pushed_(toolkit::PushItemList() == 1) {}
+  ~SavedItemList() {
+    if (pushed_) toolkit::PopItemList();
+  }
+  SavedItemList(const SavedItemList&) = delete;
+  SavedItemList& operator=(const SavedItemList&) = delete;
+
+ private:
+  bool pushed_;
+};
+
+// Writes what the field shows into its display buffer and onto the form's portal at once: the
+// form repaints the field from the display buffer, so both must agree.
+void RedrawInPlace(toolkit::FormField& field, const LongTextDescriptor& descriptor) {
+  auto* display = static_cast<char*>(field.data);
+  if (display == nullptr) return;
+  CopyLongTextStart(display, descriptor.buffer, descriptor.displayWidth);
+  const std::vector<char> blanks(static_cast<std::size_t>(descriptor.displayWidth) + 1, ' ');
+  toolkit::WriteText(field.row, field.col, blanks.data(), descriptor.displayWidth);
+  toolkit::WriteText(field.row, field.col, display, descriptor.displayWidth);
+  toolkit::RefreshPortal();
+}
+
+}  // namespace
+
+void CopyLongTextStart(char* display, const char* text, int maxChars) {
+  int out = 0;
+  for (int chars = 0; text != nullptr && text[out] != '\0' && chars < maxChars; ++chars) {
+    const int bytes = toolkit::CharByteCount(static_cast<std::uint8_t>(text[out]));
+    if (bytes == 2 && text[out + 1] != '\0') {
+      display[out] = text[out];
+      display[out + 1] = text[out + 1];
+      out += 2;
+      continue;
+    }
+    display[out] = IsLineBreak(text[out]) ? ' ' : text[out];
+    ++out;
+  }
+  display[out] = '\0';
+}
+
+int LongTextFieldAction(toolkit::FormField& field, int /*action*/, int& redraw, int& changed) {
+  auto* descriptor = static_cast<LongTextDescriptor*>(field.aux);
+  if (descriptor == nullptr || descriptor->buffer == nullptr) return toolkit::kKeyNothing;
+  if (LongTextLocked != 0) {
+    int ignored = 0;
+    toolkit::ReadKey(ignored);
+    return toolkit::kKeyNothing;
+  }
+  int result = 0;
+  {
+    const SavedItemList savedList;
+    const int formPortal = toolkit::GetCurrentPortal();
+    result = toolkit::RunPopup(descriptor->popupRow, descriptor->popupCol, descriptor->rows,
+                               descriptor->cols, descriptor->titleMsg, descriptor->buffer,
+                               descriptor->bufferSize);
+    toolkit::SelectPortal(formPortal);
+  }
+  if (result == kPopupCouldNotRun) return toolkit::kKeyNothing;
+  if (result == kPopupTextChanged) {
+    frame::StripLineBreaks(descriptor->buffer, frame::kLineBreaksToBlanks);
+  }
+  RedrawInPlace(field, *descriptor);
+  changed = 1;
+  redraw = 0;
+  return toolkit::kKeyEnter;
+}
+
+toolkit::FormField* AppendLongTextField(int row, int col, char* display,
+                                        LongTextDescriptor& descriptor) {
+  return toolkit::AppendFormField(
+      row, col, descriptor.displayWidth, 0, toolkit::StandardTextDisplay, LongTextFieldAction,
+      nullptr, nullptr, display, &descriptor, 0x80, toolkit::kActionEnter, 0, 0, 0, 0);
+}
+
+}  // namespace quentaro::screens::kit

@@ -1,0 +1,95 @@
+// The long-text field: the pop-up editor on the whole text, the one-line display, and the lock.
+#include "screens/kit/long_text_field.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "screen_test_support.h"
+#include "screens/kit/form_scope.h"
+#include "toolkit/forms.h"
+
+namespace quentaro::screens::kit {
+namespace {
+
+using testing::ScreenTest;
+using testing::Shows;
+using namespace toolkit;  // NOLINT: the key names read best alone
+
+class LongTextFieldTest : public ScreenTest {
+ protected:
+  // Runs a form of one long-text field over text (at most 40 characters, 10 shown) with keys;
+  // returns the form's result and leaves the field's display in display_text.
+  int RunField(const std::string& start, const testing::Script& keys) {
+    text_.fill(0);
+    std::memcpy(text_.data(), start.data(), start.size());
+    LongTextDescriptor descriptor{12, 40, 3, 20, -1, text_.data(), static_cast<int>(text_.size()),
+                                  10};
+    CopyLongTextStart(display_text.data(), text_.data(), descriptor.displayWidth);
+    Keys(keys);
+    int result = -2;
+    {
+      const FormScope scope;
+      AppendLongTextField(0, 0, display_text.data(), descriptor);
+      EXPECT_NO_THROW(result = RunForm(-1, 5, 5, 5, 30, 5, 30, 0, 0, 0, 0)) << AllSeen();
+    }
+    ExpectScriptUsedUp();
+    return result;
+  }
+  std::string Text() const { return text_.data(); }
+
+  std::array<char, 41> text_{};
+  std::array<char, 16> display_text{};
+};
+
+TEST_F(LongTextFieldTest, TypedLineBreaksBecomeBlanksInTheText) {
+  EXPECT_EQ(RunField("", {kKeyEnter, "AB", kKeyEnter, "CD", kKeyF10, kKeyEscape}), 1);
+  EXPECT_EQ(Text(), "AB CD");
+  EXPECT_STREQ(display_text.data(), "AB CD");
+}
+
+// A text read from a file may hold line feeds; looking at it in the pop-up without a change
+// leaves its bytes alone, while the field shows blanks for them.
+TEST_F(LongTextFieldTest, AnUnchangedTextKeepsItsLineFeeds) {
+  EXPECT_EQ(RunField("AB\nCD\nEF", {kKeyEnter, kKeyEscape, kKeyEscape}), 1)
+      << "the pop-up ran: the form counts as changed";
+  EXPECT_EQ(Text(), "AB\nCD\nEF");
+  EXPECT_STREQ(display_text.data(), "AB CD EF");
+}
+
+TEST_F(LongTextFieldTest, ShowsAtMostItsWidthOfTheText) {
+  EXPECT_EQ(RunField("", {kKeyEnter, "0123456789ABCDEF", kKeyF10, kKeyEscape}), 1);
+  EXPECT_EQ(Text(), "0123456789ABCDEF");
+  EXPECT_STREQ(display_text.data(), "0123456789");
+  EXPECT_TRUE(Shows(LastSeen(), "0123456789")) << LastSeen();
+  EXPECT_FALSE(Shows(LastSeen(), "0123456789A")) << LastSeen();
+}
+
+TEST_F(LongTextFieldTest, ThePopUpTakesNoMoreThanTheBufferHolds) {
+  const std::string full(40, 'x');
+  // The toolkit says the text is full (a key closes its box); the pop-up is left unchanged.
+  EXPECT_EQ(RunField(full, {kKeyEnter, "y", kKeyEscape, kKeyEscape, kKeyEscape}), 1);
+  EXPECT_EQ(Text(), full);
+}
+
+TEST_F(LongTextFieldTest, WhileLockedEnterTakesOneKeyAndChangesNothing) {
+  LongTextLocked = 1;
+  // Enter on the field, then "Q" is taken and dropped; Escape leaves an unchanged form.
+  const int result = RunField("AB\nCD", {kKeyEnter, "Q", kKeyEscape});
+  LongTextLocked = 0;
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Text(), "AB\nCD");
+}
+
+TEST(LongTextStart, StopsAtTheTerminatorAndShowsLineBreaksAsBlanks) {
+  std::array<char, 8> display{};
+  CopyLongTextStart(display.data(), "A\r\nB", 7);
+  EXPECT_STREQ(display.data(), "A  B");
+  CopyLongTextStart(display.data(), "ABCDEFGHIJ", 7);
+  EXPECT_STREQ(display.data(), "ABCDEFG");
+  CopyLongTextStart(display.data(), nullptr, 7);
+  EXPECT_STREQ(display.data(), "");
+}
+
+}  // namespace
+}  // namespace quentaro::screens::kit
