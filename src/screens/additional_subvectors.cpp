@@ -80,9 +80,10 @@ class DataForm {
     std::snprintf(keyText_.data(), keyText_.size(), "%02X", key);
     format_ = format;
     loadedFormat_ = format;
-    loadedText_ = FeDataText(data, dataLength, format);
     text_.fill('\0');
-    loadedText_.copy(text_.data(), text_.size() - 1);
+    FeDataText(data, dataLength, format).copy(text_.data(), text_.size() - 1);
+    // What the text holds as the form shows it (character data stops at a zero byte).
+    loadedText_ = text_.data();
   }
 
   char* keyText() { return keyText_.data(); }
