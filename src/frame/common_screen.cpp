@@ -197,9 +197,12 @@ void ShowKeyHelp(int flags) {
     int msg;
   };
   static constexpr Entry kEntries[] = {
-      {kKeyHelpEscape, 98},  {kKeyHelpEnter, 99},  {kKeyHelpInsert, 100}, {kKeyHelpDelete, 101},
-      {kKeyHelpPrevious, 102}, {kKeyHelpNext, 103}, {kKeyHelpTop, 104},   {kKeyHelpBottom, 105},
-      {kKeyHelpF1, 106},     {kKeyHelpArrows, 107}, {kKeyHelpF10, 187},
+      {kKeyHelpEscape, msg::kKeyEscapeBack},      {kKeyHelpEnter, msg::kKeyEnterOk},
+      {kKeyHelpInsert, msg::kKeyInsertAdd},       {kKeyHelpDelete, msg::kKeyDeleteErase},
+      {kKeyHelpPrevious, msg::kKeyPageUpPrevious}, {kKeyHelpNext, msg::kKeyPageDownNext},
+      {kKeyHelpTop, msg::kKeyPageUpTop},          {kKeyHelpBottom, msg::kKeyPageDownEnd},
+      {kKeyHelpF1, msg::kKeyHelp},                {kKeyHelpArrows, msg::kKeyArrows},
+      {kKeyHelpF10, msg::kKeyDeleteDefinition},   {kKeyHelpF10Report, msg::kKeyReportWithDescriptions},
   };
   if (!toolkit::ToolkitRunning()) return;
   const ScreenStateScope scope(kNormalScheme);

@@ -68,13 +68,17 @@ enum KeyHelpFlag : int {
   kKeyHelpBottom = 0x200,    // 105
   kKeyHelpF1 = 0x040,        // 106
   kKeyHelpArrows = 0x080,    // 107
-  kKeyHelpF10 = 0x400,       // 187, last
+  kKeyHelpF10 = 0x400,       // 187: F10 deletes the definition
+  kKeyHelpF10Report = 0x800, // msg::kKeyReportWithDescriptions: F10 writes the report with the
+                             // descriptions of the coded values; last
 };
 
 // The flag sets of the frame's own screens.
 inline constexpr int kKeyHelpMenus = 201;      // Escape, Enter, F1, arrows: menus and forms
 inline constexpr int kKeyHelpAlertList = 255;  // the alert list
 inline constexpr int kKeyHelpNameForm = 9;     // Escape, Enter: the file-name forms
+// The report question: the menus' keys and F10 for the report with descriptions.
+inline constexpr int kKeyHelpReportQuestion = kKeyHelpMenus | kKeyHelpF10Report;
 
 // Redraws the key-help line for the flags (opening it on first use).
 void ShowKeyHelp(int flags);

@@ -1,8 +1,265 @@
+// The alert list and the identification form.
 #include "screens/alert_list.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "frame/common_services.h"
+#include "screens/alert_editor_menu.h"
+#include "screens/kit/form_scope.h"
+#include "screens/kit/input_checks.h"
+#include "messages/program_messages.h"
+#include "toolkit/forms.h"
+#include "toolkit/menus.h"
+#include "toolkit/portals.h"
+#include "toolkit/colour_schemes.h"
+#include "toolkit/string_steps.h"
+#include "toolkit/toolkit.h"
 
 namespace quentaro::screens {
 
-// The alert list and its editors are not built yet: the command returns to the main menu.
-void RunAlertList(frame::Session& /*session*/) {}
+namespace {
+
+// The list's line: three names in columns cut at 16, 16 and 42 characters.
+constexpr int kLineWidth = 76;
+constexpr int kName1Col = 0;
+constexpr int kName2Col = 17;
+constexpr int kName3Col = 34;
+constexpr int kShortNameChars = 16;
+constexpr int kCommentChars = 42;
+
+// The list box and the window of its column headings under it.
+constexpr int kListRows = 10;
+constexpr int kListWidth = 78;
+constexpr int kListActions =
+    toolkit::kListEscape | toolkit::kListInsert | toolkit::kListDelete | toolkit::kListEnter;
+constexpr int kHeadingTop = 21;
+constexpr int kHeadingRows = 3;
+constexpr int kHeadingName1Col = 2;
+constexpr int kHeadingName2Col = 19;
+constexpr int kHeadingName3Col = 36;
+constexpr int kNormalScheme = 0;
+constexpr int kFrameAttr = 0;
+constexpr int kTitleAttr = 1;
+constexpr int kFillAttr = 2;
+
+// The identification form.
+constexpr int kFormTop = 10;
+constexpr int kFormLeft = 7;
+constexpr int kFormRows = 10;
+constexpr int kFormCols = 67;
+constexpr int kAskIfChanged = 16;
+constexpr int kShortNameWidth = 32;
+constexpr int kCommentWidth = 64;
+constexpr int kPlainNameFlags = 0x80;
+constexpr int kKeyNameFlags = 0x84;
+
+const char* Text(int msg) { return toolkit::ToolkitText(msg); }
+
+// The data of a list line: the definition's key, so that a chosen line finds its definition by
+// its names, never by its position.
+struct KeyBlock final : toolkit::ItemData {
+  explicit KeyBlock(const store::AlertEntry& entry) : name1(entry.name1), name2(entry.name2) {}
+  std::array<char, 33> name1;
+  std::array<char, 33> name2;
+};
+
+void PutCut(std::string& line, int col, const char* text, int chars) {
+  std::array<char, kCommentChars + 1> cut{};
+  toolkit::CopyChars(cut.data(), text, chars);
+  line.replace(static_cast<std::size_t>(col), std::strlen(cut.data()), cut.data());
+}
+
+// The heading window: the three column names over the list's columns. Returns its handle (-1
+// when it cannot be opened; the list is then shown without it).
+int OpenHeading() {
+  const bool pushed = toolkit::PushColourScheme(kNormalScheme) == 0;
+  const int cols = frame::screenCols;
+  const int heading = toolkit::OpenPortal(kHeadingTop, 0, kHeadingRows, cols, kHeadingRows, cols,
+                                          true, nullptr, kTitleAttr, toolkit::kDoubleFrame,
+                                          kFrameAttr, false, true);
+  if (heading >= 0) {
+    toolkit::UsePortal(heading);
+    toolkit::FillArea(0, 0, 1, cols - 2, static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
+                      kFillAttr);
+    const auto write = [](int col, int msg) {
+      toolkit::WriteText(0, col, Text(msg), static_cast<int>(std::strlen(Text(msg))));
+    };
+    write(kHeadingName1Col, msg::kName1Label);
+    write(kHeadingName2Col, msg::kName2Label);
+    write(kHeadingName3Col, msg::kCommentLabel);
+    toolkit::RefreshPortal();
+  }
+  if (pushed) toolkit::PopColourScheme();
+  return heading;
+}
+
+void CloseHeading(int heading, int remembered) {
+  if (heading >= 0) {
+    toolkit::UsePortal(heading);
+    toolkit::ClearPortal();
+    toolkit::ClosePortal(heading);
+  }
+  if (remembered >= 0) toolkit::SelectPortal(remembered);
+}
+
+// Appends one line per definition; returns the item of currentEntry (null when none matches).
+toolkit::Item* AppendDefinitionLines(const store::AlertList& alerts, std::string& line) {
+  toolkit::Item* cursor = nullptr;
+  for (const store::AlertEntry* entry = alerts.head(); entry != nullptr; entry = entry->next) {
+    BuildListLine(*entry, line);
+    toolkit::Item* item = toolkit::AppendItem(line.c_str(), std::make_unique<KeyBlock>(*entry));
+    if (entry == alerts.currentEntry) cursor = item;
+  }
+  return cursor;
+}
+
+struct ListChoice {
+  int action = toolkit::kListEscape;
+  bool onItem = false;  // a line was under the cursor
+  std::array<char, 33> name1{};
+  std::array<char, 33> name2{};
+};
+
+ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
+  const int remembered = toolkit::GetCurrentPortal();
+  const int heading = OpenHeading();
+  ListChoice choice;
+  {
+    const kit::FormScope list;
+    toolkit::Item* cursor = AppendDefinitionLines(alerts, line);
+    frame::ShowKeyHelp(frame::kKeyHelpAlertList);
+    choice.action = toolkit::RunList(msg::kAlertListTitle, 0, 0, kListRows, kListWidth, kListActions,
+                                     &cursor);
+    if (const KeyBlock* key = toolkit::DataOf<KeyBlock>(cursor)) {
+      choice.onItem = true;
+      choice.name1 = key->name1;
+      choice.name2 = key->name2;
+    }
+  }
+  CloseHeading(heading, remembered);
+  return choice;
+}
+
+store::AlertEntry* ChosenEntry(const store::AlertList& alerts, const ListChoice& choice) {
+  if (!choice.onItem) return nullptr;
+  return store::FindEntryByKey(alerts, choice.name1.data(), choice.name2.data());
+}
+
+void OpenDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
+  alerts.currentEntry = &entry;
+  frame::ShowDefinitionLine(entry);
+  // The menu may delete the definition; it then moves currentEntry itself.
+  EditAlertDefinition(alerts, entry);
+  frame::ClearDefinitionLine();
+}
+
+void AddDefinition(store::AlertList& alerts, store::AlertEntry* underCursor) {
+  std::unique_ptr<store::AlertEntry> fresh = store::NewDefinition();
+  if (RunIdentificationForm(alerts, *fresh) != 1) {
+    alerts.currentEntry = underCursor;
+    store::ReleaseDefinition(std::move(fresh));
+    return;
+  }
+  store::AlertEntry* entry = store::AppendDefinition(alerts, std::move(fresh));
+  frame::ShowDefinitionLine(*entry);
+  store::StoreNamesInBody(*entry);
+  const bool kept = EditAlertDefinition(alerts, *entry);
+  frame::ClearDefinitionLine();
+  if (kept) alerts.currentEntry = entry;
+}
+
+void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
+  frame::ShowDefinitionLine(entry);
+  frame::ShowContextTitle(msg::kDeleteDefinitionTitle);
+  if (frame::ConfirmPrompt(msg::kDeleteDefinitionQuestion) == 1) {
+    store::ReleaseDefinition(store::UnlinkDefinition(alerts, &entry));
+  }
+  frame::ClearContextTitle();
+  frame::ClearDefinitionLine();
+}
+
+// Copies text into a name of the entry, zero-filled after the text.
+template <std::size_t N>
+void StoreName(std::array<char, N>& name, const std::array<char, N>& text) {
+  name.fill('\0');
+  std::memcpy(name.data(), text.data(), std::strlen(text.data()));
+}
+
+}  // namespace
+
+void BuildListLine(const store::AlertEntry& entry, std::string& line) {
+  line.assign(kLineWidth, ' ');
+  PutCut(line, kName1Col, entry.name1.data(), kShortNameChars);
+  PutCut(line, kName2Col, entry.name2.data(), kShortNameChars);
+  PutCut(line, kName3Col, entry.name3.data(), kCommentChars);
+}
+
+void RunAlertList(frame::Session& session) {
+  store::AlertList& alerts = session.alerts;
+  std::string line;
+  line.reserve(kLineWidth + 1);
+  for (;;) {
+    const ListChoice choice = RunListOnce(alerts, line);
+    store::AlertEntry* entry = ChosenEntry(alerts, choice);
+    switch (choice.action) {
+      case toolkit::kListEnter:
+        if (entry != nullptr) OpenDefinition(alerts, *entry);
+        break;
+      case toolkit::kListInsert:
+        AddDefinition(alerts, entry);
+        break;
+      case toolkit::kListDelete:
+        if (entry != nullptr) DeleteDefinition(alerts, *entry);
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& entry) {
+  std::array<char, 33> name1 = entry.name1;
+  std::array<char, 33> name2 = entry.name2;
+  std::array<char, 65> name3 = entry.name3;
+  // The names are whole texts in the working copies even when the entry's were full.
+  name1.back() = name2.back() = name3.back() = '\0';
+  int result = 0;
+  {
+    const kit::FormScope form;
+    const char* allowed = Text(msg::kCharacterData);
+    toolkit::AppendFormLabel(0, 0, Text(msg::kName1Label), -2, -2);
+    toolkit::AppendFormLabel(2, 0, Text(msg::kName2Label), -2, -2);
+    toolkit::AppendFormLabel(4, 0, Text(msg::kCommentLabel), -2, -2);
+    const toolkit::FormField* first = toolkit::AppendTextField(
+        1, 0, kShortNameWidth, kPlainNameFlags, name1.data(), allowed, 0, 0, -2, -2);
+    const toolkit::FormField* second = toolkit::AppendTextField(
+        3, 0, kShortNameWidth, kKeyNameFlags, name2.data(), allowed, 0, 0, -2, -2);
+    toolkit::AppendTextField(5, 0, kCommentWidth, kPlainNameFlags, name3.data(), allowed, 0, 0,
+                             -2, -2);
+    const kit::InputCheck checks[] = {
+        {[&] { return name2[0] == '\0'; }, msg::kName2Label, nullptr, msg::kValueRequired, second},
+        {[&] { return store::IsDuplicateKey(alerts, &entry, name1.data(), name2.data()); },
+         msg::kDefinitionLabel, nullptr, msg::kNamesAlreadyUsed, first},
+    };
+    result = kit::RunCheckedForm(
+        [] {
+          frame::ShowKeyHelp(frame::kKeyHelpMenus);
+          return toolkit::RunForm(msg::kIdentificationTitle, kFormTop, kFormLeft, kFormRows,
+                                  kFormCols, kFormRows, kFormCols, kAskIfChanged, 0, 0, 0);
+        },
+        checks);
+  }
+  if (result == 1) {
+    StoreName(entry.name1, name1);
+    StoreName(entry.name2, name2);
+    StoreName(entry.name3, name3);
+  }
+  frame::CloseInputError();
+  frame::ShowDefinitionLine(entry);
+  return result;
+}
 
 }  // namespace quentaro::screens

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -24,30 +25,6 @@ using store::HierarchyEntry;
 using store::HierarchyList;
 using store::HierarchySubvector;
 using toolkit::ToolkitText;
-
-// Message numbers (the program's message file).
-enum : int {
-  kMsgDelete = 6,
-  kMsgHexDigits = 56,
-  kMsgHierarchyTitle = 41,
-  kMsgNamesList = 123,
-  kMsgResourcesList = 124,
-  kMsgNamesListDefined = 242,
-  kMsgResourcesListDefined = 243,
-  kMsgEntryLabel = 125,
-  kMsgTotalLabel = 131,
-  kMsgNameLabel = 126,
-  kMsgTypeLabel = 127,
-  kMsgFlagLabel = 128,
-  kMsgFlagOff = 129,
-  kMsgFlagOn = 130,
-  kMsgNameCharacters = 200,
-  kMsgOnlyHexDigits = 202,
-  kMsgNameNotAllowed = 207,
-  kMsgNamesListFull = 236,
-  kMsgListHasNoRoom = 280,
-  kMsgNameHasNoRoom = 281,
-};
 
 // Key-help sets of these screens.
 constexpr int kKeyHelpMenu = 207;        // Escape, Enter, Ins, Del, F1, arrows
@@ -165,12 +142,12 @@ class ListEditor {
   // The menu's insert, or a list opened without entries: a new entry in front.
   void InsertOnEntry() {
     if (namesListFull()) {
-      frame::ShowInputError(ToolkitText(kMsgNamesList), ToolkitText(kMsgNamesListFull));
+      frame::ShowInputError(ToolkitText(msg::kNamesListTitle), ToolkitText(msg::kNamesListFull));
       insertFlag_ = false;
       return;
     }
     if (!roomForEntry()) {
-      frame::ShowInputError(ListTitle(), ToolkitText(kMsgListHasNoRoom));
+      frame::ShowInputError(ListTitle(), ToolkitText(msg::kListHasNoRoom));
       insertFlag_ = false;
       return;
     }
@@ -181,7 +158,7 @@ class ListEditor {
   }
 
   const char* ListTitle() const {
-    return ToolkitText(IsNamesList(key_) ? kMsgNamesList : kMsgResourcesList);
+    return ToolkitText(IsNamesList(key_) ? msg::kNamesListTitle : msg::kResourceListTitle);
   }
 
   // Reloads the form's values from the current entry.
@@ -255,41 +232,41 @@ class ListEditor {
   int RunEntryForm() {
     const kit::FormScope form;
     const bool names = IsNamesList(key_);
-    const int entryLabel = static_cast<int>(std::strlen(ToolkitText(kMsgEntryLabel)));
-    const int totalLabel = static_cast<int>(std::strlen(ToolkitText(kMsgTotalLabel)));
-    const int typeLabel = static_cast<int>(std::strlen(ToolkitText(kMsgTypeLabel)));
+    const int entryLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryLabel)));
+    const int totalLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryTotalLabel)));
+    const int typeLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryTypeLabel)));
     const std::string number = std::to_string(cursor_.number());
     const std::string count = std::to_string(list_->count());
 
-    toolkit::AppendFormLabel(0, 0, ToolkitText(kMsgEntryLabel), -2, -2);
+    toolkit::AppendFormLabel(0, 0, ToolkitText(msg::kEntryLabel), -2, -2);
     toolkit::AppendFormLabel(0, entryLabel + 2, number.c_str(), -2, -2);
-    toolkit::AppendFormLabel(0, entryLabel + 8, ToolkitText(kMsgTotalLabel), -2, -2);
+    toolkit::AppendFormLabel(0, entryLabel + 8, ToolkitText(msg::kEntryTotalLabel), -2, -2);
     toolkit::AppendFormLabel(0, entryLabel + totalLabel + 10, count.c_str(), -2, -2);
-    toolkit::AppendFormLabel(1, 0, ToolkitText(kMsgNameLabel), -2, -2);
+    toolkit::AppendFormLabel(1, 0, ToolkitText(msg::kEntryNameLabel), -2, -2);
     const toolkit::FormField* nameField =
         toolkit::AppendTextField(2, 1, names ? kNamesWidth : kResourcesWidth, 0x84, name_,
-                                 ToolkitText(kMsgNameCharacters), 0, 0, -2, -2);
-    toolkit::AppendFormLabel(3, 0, ToolkitText(kMsgTypeLabel), -2, -2);
+                                 ToolkitText(msg::kResourceNameCharacters), 0, 0, -2, -2);
+    toolkit::AppendFormLabel(3, 0, ToolkitText(msg::kEntryTypeLabel), -2, -2);
     const toolkit::FormField* typeField = toolkit::AppendTextField(
-        3, typeLabel + 2, 2, 0x84, type_, ToolkitText(kMsgHexDigits), 0, 0, -2, -2);
+        3, typeLabel + 2, 2, 0x84, type_, ToolkitText(msg::kHexDigitCharacters), 0, 0, -2, -2);
     toolkit::ChoiceList* flagChoices = nullptr;
     if (names) {
-      toolkit::AppendFormLabel(4, 0, ToolkitText(kMsgFlagLabel), -2, -2);
-      flagChoices = toolkit::NewChoiceList(kMsgFlagLabel, kFlagChoiceRow, kFlagChoiceCol, 0, 0);
-      toolkit::AddChoice(flagChoices, kMsgFlagOff, 0, -2, -2);
-      toolkit::AddChoice(flagChoices, kMsgFlagOn, 1, -2, -2);
+      toolkit::AppendFormLabel(4, 0, ToolkitText(msg::kEntryFlagLabel), -2, -2);
+      flagChoices = toolkit::NewChoiceList(msg::kEntryFlagLabel, kFlagChoiceRow, kFlagChoiceCol, 0, 0);
+      toolkit::AddChoice(flagChoices, msg::kEntryFlagOff, 0, -2, -2);
+      toolkit::AddChoice(flagChoices, msg::kEntryFlagOn, 1, -2, -2);
       toolkit::AppendChoiceField(5, 1, 0x80, &flag_, flagChoices, 0, -2, -2);
     } else {
       cursor_.current()->entryFlag = 0;
     }
 
     const kit::InputCheck checks[] = {
-        {[&] { return NameChanged() && frame::FindInvalidChar(ToolkitText(kMsgNameCharacters),
+        {[&] { return NameChanged() && frame::FindInvalidChar(ToolkitText(msg::kResourceNameCharacters),
                                                               name_, false) != 0; },
-         kMsgNameLabel, nullptr, kMsgNameNotAllowed, nameField},
-        {[&] { return frame::FindInvalidChar(ToolkitText(kMsgHexDigits), type_, false) != 0; },
-         kMsgTypeLabel, nullptr, kMsgOnlyHexDigits, typeField},
-        {[&] { return !NameFits(); }, kMsgNameLabel, nullptr, kMsgNameHasNoRoom, nameField},
+         msg::kEntryNameLabel, nullptr, msg::kNameCharacterNotAllowed, nameField},
+        {[&] { return frame::FindInvalidChar(ToolkitText(msg::kHexDigitCharacters), type_, false) != 0; },
+         msg::kEntryTypeLabel, nullptr, msg::kOnlyHexDigits, typeField},
+        {[&] { return !NameFits(); }, msg::kEntryNameLabel, nullptr, msg::kNameHasNoRoom, nameField},
     };
     const int filterFlags = FilterFlags();
     const int rows = names ? kNamesFormRows : kResourcesFormRows;
@@ -300,7 +277,7 @@ class ListEditor {
     const int checked = kit::RunCheckedForm(
         [&] {
           FormAction = frame::kFormActionNone;
-          lastResult = toolkit::RunForm(names ? kMsgNamesList : kMsgResourcesList, kFormTop,
+          lastResult = toolkit::RunForm(names ? msg::kNamesListTitle : msg::kResourceListTitle, kFormTop,
                                         kFormLeft, rows, cols, rows, cols, 16, 0, 0,
                                         kFormKeyFlags, frame::FormKeyFilterRoutine(filterFlags));
           return EndedByListKey() && lastResult != -1 ? 0 : lastResult;
@@ -345,12 +322,12 @@ class ListEditor {
 
   void InsertFromForm() {
     if (namesListFull()) {
-      frame::ShowInputError(ToolkitText(kMsgNamesList), ToolkitText(kMsgNamesListFull));
+      frame::ShowInputError(ToolkitText(msg::kNamesListTitle), ToolkitText(msg::kNamesListFull));
       return;
     }
     if (pending_) return;
     if (!roomForEntry()) {
-      frame::ShowInputError(ListTitle(), ToolkitText(kMsgListHasNoRoom));
+      frame::ShowInputError(ListTitle(), ToolkitText(msg::kListHasNoRoom));
       return;
     }
     cursor_.InsertAfter(std::make_unique<HierarchyEntry>());
@@ -359,7 +336,7 @@ class ListEditor {
 
   // Del in the form. False when the list lost its last entry.
   bool DeleteAfterConfirmation() {
-    if (frame::ConfirmPrompt(kMsgDelete) != 1) {
+    if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1) {
       LoadCurrent();
       return true;
     }
@@ -436,18 +413,18 @@ int ListBytes(const std::optional<HierarchyList>& list) {
 
 // Runs the menu once; returns its action and sets which item was current.
 int RunListMenu(const HierarchySubvector& hierarchy, int& itemIndex) {
-  frame::ShowContextTitle(kMsgHierarchyTitle);
+  frame::ShowContextTitle(msg::kHierarchyTitle);
   frame::ShowKeyHelp(kKeyHelpMenu);
   const kit::FormScope menu;
-  const char* first = ToolkitText(hierarchy.namesList ? kMsgNamesListDefined : kMsgNamesList);
+  const char* first = ToolkitText(hierarchy.namesList ? msg::kNamesListDefined : msg::kNamesListTitle);
   const char* second =
-      ToolkitText(hierarchy.resourcesList ? kMsgResourcesListDefined : kMsgResourcesList);
+      ToolkitText(hierarchy.resourcesList ? msg::kResourceListDefined : msg::kResourceListTitle);
   toolkit::Item* items[2] = {toolkit::AppendItem(first, nullptr),
                              toolkit::AppendItem(second, nullptr)};
   const int width = static_cast<int>(std::max({std::strlen(first), std::strlen(second),
-                                               std::strlen(ToolkitText(kMsgHierarchyTitle))}));
+                                               std::strlen(ToolkitText(msg::kHierarchyTitle))}));
   toolkit::Item* current = items[itemIndex];
-  const int action = toolkit::RunList(kMsgHierarchyTitle, kMenuRow, width / 2 + 5, 2, width,
+  const int action = toolkit::RunList(msg::kHierarchyTitle, kMenuRow, width / 2 + 5, 2, width,
                                       kMenuFlags, &current);
   itemIndex = current == items[1] ? 1 : 0;
   return action;
@@ -455,7 +432,7 @@ int RunListMenu(const HierarchySubvector& hierarchy, int& itemIndex) {
 
 void DeleteList(HierarchySubvector& hierarchy, int key) {
   std::optional<HierarchyList>& list = ListOf(hierarchy, key);
-  if (list && frame::ConfirmPrompt(kMsgDelete) == 1) list.reset();
+  if (list && frame::ConfirmPrompt(msg::kDeleteQuestion) == 1) list.reset();
 }
 
 }  // namespace
@@ -476,7 +453,7 @@ int EditHierarchySubvector(store::AlertEntry& entry) {
         action != toolkit::kListDelete) {
       break;
     }
-    frame::ShowContextTitle(IsNamesList(key) ? kMsgNamesList : kMsgResourcesList);
+    frame::ShowContextTitle(IsNamesList(key) ? msg::kNamesListTitle : msg::kResourceListTitle);
     if (action == toolkit::kListDelete) {
       DeleteList(*hierarchy, key);
     } else {

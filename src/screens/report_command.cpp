@@ -58,7 +58,7 @@ int AnswerOf(int action, const toolkit::Item* cursor) {
 }  // namespace
 
 int AskReportKind() {
-  frame::ShowKeyHelp(frame::kKeyHelpMenus);
+  frame::ShowKeyHelp(frame::kKeyHelpReportQuestion);
   const SavedScreenState saved;
   if (!saved.listSaved()) {
     toolkit::ShowToolkitError(toolkit::kErrItemListStack);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "messages/program_messages.h"
 #include "support/screen_test.h"
 #include "store/alert_model.h"
 #include "toolkit/forms.h"
@@ -19,31 +20,33 @@ using test_support::Shows;
 
 const std::map<int, std::string>& Texts() {
   static const std::map<int, std::string> texts = {
-      {1, " "},
-      {6, "Delete it?"},
-      {14, "(a width only: label and two 32-char names)"},
-      {19, "File:"},
-      {28, "TITLE"},
-      {31, "SUB"},
-      {32, "PROGID"},
-      {45, "Definition:"},
-      {57, "Input error"},
-      {86, "Error"},
-      {92, "Press any key to continue."},
-      {97, "Keys:"},
-      {98, "Esc=Back"},
-      {99, "Enter=OK"},
-      {100, "Ins=Add"},
-      {101, "Del=Erase"},
-      {102, "PgUp=Prev"},
-      {103, "PgDn=Next"},
-      {104, "PgUp=Top"},
-      {105, "PgDn=End"},
-      {106, "F1=Help"},
-      {107, "Arrows"},
-      {187, "F10=Delete definition"},
-      {234, "Yes"},
-      {235, "No"},
+      {msg::kFillCharacter, " "},
+      {msg::kDeleteQuestion, "Delete it?"},
+      {msg::kDefinitionLineWidth, "(a width only: label and two 32-char names)"},
+      {msg::kFileLabel, "File:"},
+      {msg::kTitle, "TITLE"},
+      {msg::kSubtitle, "SUB"},
+      {msg::kProgramId, "PROGID"},
+      {msg::kDefinitionLabel, "Definition:"},
+      {msg::kInputErrorHeading, "Input error"},
+      {msg::kErrorTitle, "Error"},
+      {msg::kPressAnyKey, "Press any key to continue."},
+      {msg::kKeysLabel, "Keys:"},
+      {msg::kKeyEscapeBack, "Esc=Back"},
+      {msg::kKeyEnterOk, "Enter=OK"},
+      {msg::kKeyInsertAdd, "Ins=Add"},
+      {msg::kKeyDeleteErase, "Del=Erase"},
+      {msg::kKeyPageUpPrevious, "PgUp=Prev"},
+      {msg::kKeyPageDownNext, "PgDn=Next"},
+      {msg::kKeyPageUpTop, "PgUp=Top"},
+      {msg::kKeyPageDownEnd, "PgDn=End"},
+      {msg::kKeyHelp, "F1=Help"},
+      {msg::kKeyArrows, "Arrows"},
+      {msg::kKeyDeleteDefinition, "F10=Delete definition"},
+      {msg::kKeyReportWithDescriptions, "F10=Report with descriptions"},
+      {msg::kYes, "Yes"},
+      {msg::kNo, "No"},
+      // Numbers the program does not use, for the tests alone.
       {300, "A context title that is longer than thirty characters"},
       {301, "Short"},
       {0x800E, "Yes"},
@@ -128,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyHelpCase{"name_form", kKeyHelpNameForm, " Keys:  Esc=Back Enter=OK"},
         KeyHelpCase{"alert_list", kKeyHelpAlertList,
                     " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase PgUp=Prev PgDn=Next F1=Help Arrows"},
-        KeyHelpCase{"grid", 0x3C9, " Keys:  Esc=Back Enter=OK PgUp=Top PgDn=End F1=Help Arrows"}),
+        KeyHelpCase{"grid", 0x3C9, " Keys:  Esc=Back Enter=OK PgUp=Top PgDn=End F1=Help Arrows"},
+        KeyHelpCase{"report_question", kKeyHelpReportQuestion,
+                    " Keys:  Esc=Back Enter=OK F1=Help Arrows F10=Report with descriptions"}),
     test_support::CaseName());
 
 TEST_F(CommonScreenTest, KeyHelpIsRedrawnNotAddedTo) {

@@ -96,7 +96,8 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
       {"key-help line",
        {msg::kKeysLabel, msg::kKeyEscapeBack, msg::kKeyEnterOk, msg::kKeyInsertAdd,
         msg::kKeyDeleteErase, msg::kKeyPageUpPrevious, msg::kKeyPageDownNext, msg::kKeyPageUpTop,
-        msg::kKeyPageDownEnd, msg::kKeyHelp, msg::kKeyArrows, msg::kKeyDeleteDefinition}},
+        msg::kKeyPageDownEnd, msg::kKeyHelp, msg::kKeyArrows, msg::kKeyDeleteDefinition,
+        msg::kKeyReportWithDescriptions}},
       {"alert list and identification",
        {msg::kAlertListTitle, msg::kName1Label, msg::kName2Label, msg::kCommentLabel,
         msg::kIdentificationTitle, msg::kDeleteDefinitionTitle, msg::kDeleteDefinitionQuestion,
@@ -134,6 +135,7 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
         msg::kGenericAlertMissing,
         msg::kProbableCauseMissing,
         msg::kCauseMissing,
+        msg::kDefinitionTooLong,
         msg::kDeleteQuestion,
         msg::kGenericAlertTitle,
         msg::kProbableCausesTitle,
@@ -193,7 +195,9 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
         msg::kTextCharacterNotAllowed,
         msg::kDataTooLong,
         msg::kTextTooLong}},
-      {"detailed data", {msg::kElementsLabel, msg::kDetailedDataCountTitle, msg::kDeleteQuestion}},
+      {"detailed data",
+       {msg::kElementsLabel, msg::kDetailedDataCountTitle, msg::kDeleteQuestion,
+        msg::kDetailedDataListFull}},
       {"self-defining text",
        {msg::kSelfDefiningTextTitle, msg::kCodeSetLabel, msg::kDefaultCharacterSetId,
         msg::kDefaultCodePageId, msg::kLanguageIdLabel, msg::kDefaultLanguageId,
@@ -654,7 +658,7 @@ constexpr KeyHelpEntry kKeyHelpOrder[] = {
     {0x200, msg::kKeyPageDownEnd},
     {0x040, msg::kKeyHelp},
     {0x080, msg::kKeyArrows},
-    {0x400, msg::kKeyDeleteDefinition},
+    {0x400, msg::kKeyDeleteDefinition}, {0x800, msg::kKeyReportWithDescriptions},
 };
 
 std::string KeyHelpLine(unsigned flags) {
@@ -691,6 +695,7 @@ TEST(MessageTexts, KeyHelpLinesFitTheScreenWidth) {
       {"probable causes grid", 0x3CD},
       {"cause grids", 0x3CF},
       {"alert editor menu", 0x4CD},
+      {"report question", 0x8C9},
   };
   for (const Case& c : cases) {
     const std::string line = KeyHelpLine(c.flags);
@@ -803,7 +808,8 @@ TEST(MessageTexts, ErrorBoxTextsFitTheScreen) {
                      msg::kPressAnyKey, msg::kGenericAlertMissing, msg::kProbableCauseMissing,
                      msg::kFileDamaged, msg::kNotAnAlertFile, msg::kWorkingFileNotCreated,
                      msg::kFileNameNotValid, msg::kCauseMissing, msg::kReportNotCreated,
-                     msg::kOutOfMemory, msg::kNothingDefined, msg::kFileNameRequired}) {
+                     msg::kOutOfMemory, msg::kNothingDefined, msg::kFileNameRequired,
+                     msg::kDefinitionTooLong}) {
     EXPECT_LE(Length(number) + 4, 80) << Shown(number);
   }
 }

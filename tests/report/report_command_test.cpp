@@ -161,6 +161,14 @@ TEST_F(ReportCommandTest, TheQuestionShowsNoAndYesUnderItsTitle) {
   EXPECT_NE(screen.find(Text(msg::kKeysLabel)), std::string::npos) << "the key-help line\n" << screen;
 }
 
+// The key-help line tells the operator of F10 as well as of the menus' keys.
+TEST_F(ReportCommandTest, TheKeyLineOffersF10ForTheReportWithDescriptions) {
+  RunCommand(alerts_, working(), {toolkit::kKeyEscape});
+  ASSERT_EQ(Seen().size(), 1u);
+  EXPECT_SCREEN_REGION(Seen()[0], 24, 0,
+                       {" Keys:  Esc=Back Enter=OK F1=Help Arrows F10=Report with descriptions"});
+}
+
 TEST_F(ReportCommandTest, EnterAfterF10WritesPlainAgain) {
   RunCommand(alerts_, working(), {toolkit::kKeyF10});
   EXPECT_TRUE(withDescriptions);

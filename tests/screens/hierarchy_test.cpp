@@ -88,7 +88,13 @@ class HierarchyTest : public ScreenTest {
   // entries.
   int Edit(const Script& script) {
     Keys(script);
-    const int result = EditHierarchySubvector(*entry_);
+    int result = -1;
+    try {
+      result = EditHierarchySubvector(*entry_);
+    } catch (const test_support::Exited&) {
+      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
+      return -1;
+    }
     ExpectScriptUsedUp();
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kHierarchyBlock));
     EXPECT_FALSE(frame::InputErrorShown()) << "the input-error box stayed open";

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "screens/kit/kit_messages.h"
+#include "messages/program_messages.h"
 #include "toolkit/string_steps.h"
 #include "toolkit/toolkit.h"
 
@@ -42,7 +42,7 @@ void FormatCodePoint(store::CodePoint codePoint, char* out) {
 
 void FormatPlaceholder(char* out) {
   std::memset(out, 0, kCodePointTextBytes);
-  const char* placeholder = toolkit::ToolkitText(kMsgPlaceholder);
+  const char* placeholder = toolkit::ToolkitText(msg::kEmptyPlaceholder);
   toolkit::CopyChars(out, placeholder, toolkit::CountChars(placeholder, kCodePointChars));
 }
 

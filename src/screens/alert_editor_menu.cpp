@@ -1,0 +1,456 @@
+// The editor menu of one alert definition, and the helpers other editors share with it.
+#include "screens/alert_editor_menu.h"
+
+#include <array>
+#include <cstring>
+
+#include "frame/common_services.h"
+#include "screens/alert_list.h"
+#include "screens/generic_alert_data.h"
+#include "screens/kit/form_scope.h"
+#include "screens/probable_causes.h"
+#include "messages/program_messages.h"
+#include "store/alert_file.h"
+#include "store/file_layout.h"
+#include "toolkit/colour_schemes.h"
+#include "toolkit/menus.h"
+#include "toolkit/portals.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+
+namespace {
+
+using store::AlertBody;
+using store::AlertEntry;
+using store::Byte;
+using store::Word;
+
+const char* Text(int msg) { return toolkit::ToolkitText(msg); }
+
+// ---------------------------------------------------------------------------------------------
+// The editors of the parts.
+//
+// A block editor edits its part of the entry's body in place and returns the number of bytes
+// the block takes in the file, which the menu stores in the body (the product set editor's in
+// productSetLength, the others' in their blockLengths word). An editor that is not built yet is
+// null in the table below: choosing its item does nothing and nothing of its part changes.
+using BlockEditor = Word (*)(AlertEntry& entry);
+// The X'FE' editor edits the block's entries in place; the menu computes the block's length.
+using FeBlockEditor = void (*)(store::FeBlock& block);
+
+// Wire each editor in here as it is built, for example
+//   constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) { return EditCauseSubvector(e, 0x94); };
+constexpr BlockEditor kProductSetEditor = nullptr;         // X'10'
+constexpr BlockEditor kUserCausesEditor = nullptr;         // X'94'
+constexpr BlockEditor kInstallCausesEditor = nullptr;      // X'95'
+constexpr BlockEditor kFailureCausesEditor = nullptr;      // X'96'
+constexpr BlockEditor kCauseUndeterminedEditor = nullptr;  // X'97'
+constexpr BlockEditor kHierarchyEditor = nullptr;          // X'05'
+constexpr BlockEditor kDetailedDataEditor = nullptr;       // X'98'
+constexpr BlockEditor kSelfDefiningTextEditor = nullptr;   // X'31'
+constexpr FeBlockEditor kFeBlockEditor = nullptr;          // X'FE'
+
+// What the menu keeps of an editor's result.
+enum class Storage {
+  kNothing,        // the editor writes the body itself
+  kBlockLength,    // into blockLengths[block]
+  kProductSetLength,
+  kNames,          // the identification: the entry's names into the body
+  kFeBlock,        // the menu's own handling of the X'FE' block
+};
+
+struct MenuPart {
+  int definedMsg;
+  int notDefinedMsg;
+  int titleMsg;  // the editor's title in the header line; -1 none
+  bool (*defined)(const AlertBody& body);
+  void (*clear)(AlertBody& body);
+  Storage storage;
+  BlockEditor editor;
+  store::BlockIndex block;  // for kBlockLength
+};
+
+// ---------------------------------------------------------------------------------------------
+// Clearing a part releases its records with everything they own.
+
+template <auto Member>
+bool Present(const AlertBody& body) {
+  return body.*Member != nullptr;
+}
+
+template <auto Member, store::BlockIndex Block>
+void ReleaseBlock(AlertBody& body) {
+  (body.*Member).reset();
+  body.blockLengths[Block] = 0;
+}
+
+void ClearGenericData(AlertBody& body) {
+  // The flags and the alert ID number stay: only what makes the subvector defined goes.
+  body.alertData.alertType = 0;
+  body.alertData.alertDescriptionCode = {0, 0};
+}
+
+void ClearProbableCauses(AlertBody& body) { body.probableCauses.reset(); }
+
+void ClearProductSet(AlertBody& body) {
+  // The length says whether the set is in the file, so it decides (the writer keeps the two in
+  // step).
+  if (body.productSetLength == 0 && body.productSet == nullptr) return;
+  body.productSetLength = 0;
+  body.productSet.reset();
+}
+
+void ClearNothing(AlertBody& /*body*/) {}
+
+bool GenericDataDefined(const AlertBody& body) { return body.alertData.alertType != 0; }
+bool AlwaysShown(const AlertBody& /*body*/) { return false; }
+
+// The twelve parts, in menu order (MenuIndex).
+const std::array<MenuPart, kMenuItemCount> kParts = {{
+    {msg::kMenuGenericAlertDefined, msg::kMenuGenericAlert, msg::kGenericAlertTitle,
+     GenericDataDefined, ClearGenericData, Storage::kNothing, nullptr, store::kBlockCount},
+    {msg::kMenuProbableCausesDefined, msg::kMenuProbableCauses, msg::kProbableCausesTitle,
+     Present<&AlertBody::probableCauses>, ClearProbableCauses, Storage::kNothing, nullptr,
+     store::kBlockCount},
+    {msg::kMenuProductSetDefined, msg::kMenuProductSet, msg::kProductSetTitle,
+     Present<&AlertBody::productSet>, ClearProductSet, Storage::kProductSetLength,
+     kProductSetEditor, store::kBlockCount},
+    {msg::kMenuUserCausesDefined, msg::kMenuUserCauses, msg::kUserCausesTitle,
+     Present<&AlertBody::userCauses>,
+     ReleaseBlock<&AlertBody::userCauses, store::kUserCausesBlock>, Storage::kBlockLength,
+     kUserCausesEditor, store::kUserCausesBlock},
+    {msg::kMenuInstallCausesDefined, msg::kMenuInstallCauses, msg::kInstallCausesTitle,
+     Present<&AlertBody::installCauses>,
+     ReleaseBlock<&AlertBody::installCauses, store::kInstallCausesBlock>, Storage::kBlockLength,
+     kInstallCausesEditor, store::kInstallCausesBlock},
+    {msg::kMenuFailureCausesDefined, msg::kMenuFailureCauses, msg::kFailureCausesTitle,
+     Present<&AlertBody::failureCauses>,
+     ReleaseBlock<&AlertBody::failureCauses, store::kFailureCausesBlock>, Storage::kBlockLength,
+     kFailureCausesEditor, store::kFailureCausesBlock},
+    {msg::kMenuCauseUndeterminedDefined, msg::kMenuCauseUndetermined, msg::kCauseUndeterminedTitle,
+     Present<&AlertBody::causeUndetermined>,
+     ReleaseBlock<&AlertBody::causeUndetermined, store::kCauseUndeterminedBlock>,
+     Storage::kBlockLength, kCauseUndeterminedEditor, store::kCauseUndeterminedBlock},
+    {msg::kMenuHierarchyDefined, msg::kMenuHierarchy, msg::kHierarchyTitle,
+     Present<&AlertBody::hierarchy>,
+     ReleaseBlock<&AlertBody::hierarchy, store::kHierarchyBlock>, Storage::kBlockLength,
+     kHierarchyEditor, store::kHierarchyBlock},
+    {msg::kMenuDetailedDataDefined, msg::kMenuDetailedData, msg::kDetailedDataTitle,
+     Present<&AlertBody::detailedData>,
+     ReleaseBlock<&AlertBody::detailedData, store::kDetailedDataBlock>, Storage::kBlockLength,
+     kDetailedDataEditor, store::kDetailedDataBlock},
+    {msg::kMenuSelfDefiningTextDefined, msg::kMenuSelfDefiningText, msg::kSelfDefiningTextTitle,
+     Present<&AlertBody::selfDefiningText>,
+     ReleaseBlock<&AlertBody::selfDefiningText, store::kSelfDefiningTextBlock>,
+     Storage::kBlockLength, kSelfDefiningTextEditor, store::kSelfDefiningTextBlock},
+    {msg::kMenuIdentification, msg::kMenuIdentification, -1, AlwaysShown, ClearNothing,
+     Storage::kNames, nullptr, store::kBlockCount},
+    {msg::kMenuAdditionalSubvectorsDefined, msg::kMenuAdditionalSubvectors,
+     msg::kAdditionalSubvectorTitle, Present<&AlertBody::feBlock>,
+     ReleaseBlock<&AlertBody::feBlock, store::kFeBlockBlock>, Storage::kFeBlock, nullptr,
+     store::kFeBlockBlock},
+}};
+
+// ---------------------------------------------------------------------------------------------
+// One pass of the menu.
+
+constexpr int kMenuActions =
+    toolkit::kListEscape | toolkit::kListDelete | toolkit::kListEnter | toolkit::kListF10;
+constexpr int kMenuKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter |
+                             frame::kKeyHelpDelete | frame::kKeyHelpF1 | frame::kKeyHelpArrows |
+                             frame::kKeyHelpF10;
+
+struct MenuChoice {
+  int action = toolkit::kListEscape;
+  int index = 0;  // the item under the cursor when the list ended
+};
+
+MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
+  ShowMenuLegend();
+  frame::ClearContextTitle();
+  frame::ShowKeyHelp(kMenuKeyHelp);
+  MenuChoice choice;
+  const kit::FormScope list;
+  std::array<toolkit::Item*, kMenuItemCount> items{};
+  int width = 0;
+  for (std::size_t i = 0; i < kParts.size(); ++i) {
+    const MenuPart& part = kParts[i];
+    const char* text = Text(part.defined(body) ? part.definedMsg : part.notDefinedMsg);
+    items[i] = toolkit::AppendItem(text, nullptr);
+    width = std::max(width, static_cast<int>(std::strlen(text)));
+  }
+  toolkit::Item* cursor = items[static_cast<std::size_t>(cursorIndex)];
+  choice.action = toolkit::RunList(msg::kAlertEditorTitle, frame::menuRow, frame::menuCol,
+                                   kMenuItemCount, width, kMenuActions, &cursor);
+  HideMenuLegend();
+  // The item is found by its handle, so the menu does not depend on the texts being distinct.
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i] == cursor && cursor != nullptr) choice.index = static_cast<int>(i);
+  }
+  return choice;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing, clearing, deleting.
+
+void EditFeBlock(AlertBody& body) {
+  if (kFeBlockEditor == nullptr) return;
+  if (!body.feBlock) body.feBlock = std::make_unique<store::FeBlock>();
+  kFeBlockEditor(*body.feBlock);
+  if (body.feBlock->count() == 0) body.feBlock.reset();
+  body.blockLengths[store::kFeBlockBlock] =
+      static_cast<Word>(store::EncodedBlockLength(body, store::kFeBlockBlock));
+}
+
+void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
+  const MenuPart& part = kParts[static_cast<std::size_t>(index)];
+  if (part.titleMsg >= 0) frame::ShowContextTitle(part.titleMsg);
+  AlertBody& body = *entry.body;
+  switch (index) {
+    case kGenericDataItem:
+      EditGenericAlertData(entry);
+      return;
+    case kProbableCausesItem:
+      EditProbableCauses(entry);
+      return;
+    default:
+      break;
+  }
+  switch (part.storage) {
+    case Storage::kNames:
+      if (RunIdentificationForm(alerts, entry) == 1) store::StoreNamesInBody(entry);
+      return;
+    case Storage::kFeBlock:
+      EditFeBlock(body);
+      return;
+    case Storage::kBlockLength:
+      if (part.editor != nullptr) body.blockLengths[part.block] = part.editor(entry);
+      return;
+    case Storage::kProductSetLength:
+      if (part.editor != nullptr) body.productSetLength = part.editor(entry);
+      return;
+    case Storage::kNothing:
+      return;
+  }
+}
+
+void ClearPart(AlertBody& body, int index) {
+  const MenuPart& part = kParts[static_cast<std::size_t>(index)];
+  if (part.titleMsg >= 0) frame::ShowContextTitle(part.titleMsg);
+  if (!part.defined(body)) return;
+  if (frame::ConfirmPrompt(msg::kDeleteQuestion) == 1) part.clear(body);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The counts of leaving.
+
+// A byte counter, as the file keeps it: counts above 255 keep their low byte.
+struct ByteCount {
+  Byte value = 0;
+  void Add(std::size_t n) { value = static_cast<Byte>(value + n); }
+};
+
+std::size_t EmptyElements(const store::Chain<store::DetailedDataElement>& elements) {
+  std::size_t empty = 0;
+  for (const auto* element = elements.first(); element != nullptr; element = element->next) {
+    if (element->emptyFlag != 0) ++empty;
+  }
+  return empty;
+}
+
+std::size_t EmptyDetails(const store::CodePointList& list) {
+  std::size_t empty = 0;
+  for (const store::DetailSlot& slot : list.detailSlots) {
+    if (const auto* elements = slot.chain()) empty += EmptyElements(*elements);
+  }
+  return empty;
+}
+
+void CountCauses(const store::CauseSubvector* cause, ByteCount& subvectors, ByteCount& empty) {
+  if (cause == nullptr) return;
+  if (cause->causes.codePointBytes == 0 && cause->actions.codePointBytes == 0) return;
+  subvectors.Add(1);
+  empty.Add(CountEmptyDetails(*cause));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The legend portal: open from the first ShowMenuLegend to the next HideMenuLegend.
+
+int legendPortal = -1;
+
+constexpr int kLegendScheme = 0;
+constexpr int kLegendFillAttr = 2;
+
+}  // namespace
+
+bool EditAlertDefinition(store::AlertList& alerts, AlertEntry& entry) {
+  AlertBody& body = *entry.body;
+  int cursorIndex = 0;
+  for (;;) {
+    const MenuChoice choice = RunMenuPass(body, cursorIndex);
+    if ((choice.action & toolkit::kListEnter) != 0) {
+      EditPart(alerts, entry, choice.index);
+      cursorIndex = choice.index;
+      continue;
+    }
+    if ((choice.action & toolkit::kListDelete) != 0) {
+      ClearPart(body, choice.index);
+      cursorIndex = choice.index;
+      continue;
+    }
+    if ((choice.action & toolkit::kListF10) != 0 &&
+        frame::ConfirmPrompt(msg::kDeleteDefinitionQuestion) == 1) {
+      store::ReleaseDefinition(store::UnlinkDefinition(alerts, &entry));
+      return false;
+    }
+    const LeaveRefusal refusal = CheckLeaving(body);
+    if (refusal.msg >= 0) {
+      frame::ShowErrorBox(refusal.msg, msg::kAttentionTitle);
+      cursorIndex = refusal.cursor;
+      continue;
+    }
+    StoreLeavingCounts(body);
+    return true;
+  }
+}
+
+int MenuItemKey(const toolkit::Item* item) {
+  struct TextPair {
+    int first;
+    int second;
+    int key;
+  };
+  static constexpr TextPair kPairs[] = {
+      {msg::kMenuGenericAlert, msg::kMenuGenericAlertDefined, 0x92},
+      {msg::kMenuProbableCauses, msg::kMenuProbableCausesDefined, 0x93},
+      {msg::kMenuProductSet, msg::kMenuProductSetDefined, 0x10},
+      {msg::kMenuUserCauses, msg::kMenuUserCausesDefined, 0x94},
+      {msg::kMenuInstallCauses, msg::kMenuInstallCausesDefined, 0x95},
+      {msg::kMenuFailureCauses, msg::kMenuFailureCausesDefined, 0x96},
+      {msg::kMenuCauseUndetermined, msg::kMenuCauseUndeterminedDefined, 0x97},
+      {msg::kMenuHierarchy, msg::kMenuHierarchyDefined, 0x05},
+      {msg::kMenuDetailedData, msg::kMenuDetailedDataDefined, 0x98},
+      {msg::kMenuSelfDefiningText, msg::kMenuSelfDefiningTextDefined, 0x31},
+      {msg::kMenuAdditionalSubvectors, msg::kMenuAdditionalSubvectorsDefined, 0xFE},
+      // The two items of the hierarchy editor's menu.
+      {msg::kNamesListTitle, msg::kNamesListDefined, 16},
+      {msg::kResourceListTitle, msg::kResourceListDefined, 17},
+  };
+  if (item == nullptr) return 0;
+  for (const TextPair& pair : kPairs) {
+    if (item->text == Text(pair.first) || item->text == Text(pair.second)) return pair.key;
+  }
+  return 0;
+}
+
+Byte CountEmptyDetails(const store::CauseSubvector& cause) {
+  ByteCount empty;
+  empty.Add(EmptyDetails(cause.causes));
+  empty.Add(EmptyDetails(cause.actions));
+  return empty.value;
+}
+
+void ShowMenuLegend() {
+  if (!toolkit::ToolkitRunning()) return;
+  const bool listSaved = toolkit::PushItemList() == 1;
+  const int remembered = toolkit::GetCurrentPortal();
+  const bool schemePushed = toolkit::PushColourScheme(kLegendScheme) == 0;
+  const int cols = frame::screenCols;
+  if (legendPortal < 0) {
+    const int handle = toolkit::OpenPortal(frame::screenRows - 2, 0, 1, cols, 1, cols, true,
+                                           nullptr, 0, toolkit::kNoFrame, 0, false, true);
+    legendPortal = handle >= 0 ? handle : -1;
+  }
+  if (legendPortal >= 0) {
+    toolkit::UsePortal(legendPortal);
+    toolkit::FillArea(0, 0, 1, cols, static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
+                      kLegendFillAttr);
+    int col = 1;
+    for (const int msg : {msg::kLegendLabel, msg::kLegendDefined, msg::kLegendRequired,
+                          msg::kLegendRequiredCauses}) {
+      const int length = static_cast<int>(std::strlen(Text(msg)));
+      toolkit::WriteText(0, col, Text(msg), length);
+      col += length + 2;
+    }
+    toolkit::RefreshPortal();
+  }
+  if (schemePushed) toolkit::PopColourScheme();
+  if (remembered >= 0) toolkit::SelectPortal(remembered);
+  if (listSaved) toolkit::PopItemList();
+}
+
+void HideMenuLegend() {
+  const bool listSaved = toolkit::PushItemList() == 1;
+  const int remembered = toolkit::GetCurrentPortal();
+  if (legendPortal >= 0) {
+    toolkit::ClosePortal(legendPortal);
+    legendPortal = -1;
+  }
+  if (remembered >= 0 && remembered != legendPortal) toolkit::SelectPortal(remembered);
+  if (listSaved) toolkit::PopItemList();
+}
+
+LeaveRefusal CheckLeaving(const AlertBody& body) {
+  const bool anyCause = body.userCauses || body.failureCauses || body.installCauses;
+  const bool anything = body.alertData.alertType != 0 || body.probableCauses || anyCause ||
+                        body.causeUndetermined || body.detailedData || body.selfDefiningText ||
+                        body.hierarchy || body.productSet || body.feBlock;
+  if (!anything) return {msg::kNothingDefined, kGenericDataItem};
+  if (body.alertData.alertType == 0) return {msg::kGenericAlertMissing, kGenericDataItem};
+  if (!body.probableCauses || body.probableCauses->codePointBytes == 0) {
+    return {msg::kProbableCauseMissing, kProbableCausesItem};
+  }
+  if (!anyCause) return {msg::kCauseMissing, kFailureCausesItem};
+  if (EncodedRecordLength(body) > static_cast<std::int64_t>(store::layout::kMaxRecordBytes)) {
+    return {msg::kDefinitionTooLong, kFeBlockItem};
+  }
+  return {};
+}
+
+std::int64_t EncodedRecordLength(const AlertBody& body) {
+  std::int64_t length = static_cast<std::int64_t>(store::layout::kFixedPartBytes +
+                                                  store::layout::kCodePointListBytes);
+  for (int block = 0; block < store::kBlockCount; ++block) {
+    length += store::EncodedBlockLength(body, static_cast<store::BlockIndex>(block));
+  }
+  return length;
+}
+
+void StoreLeavingCounts(AlertBody& body) {
+  ByteCount subvectors;
+  ByteCount empty;
+  if (body.probableCauses && body.probableCauses->codePointBytes != 0) subvectors.Add(1);
+  CountCauses(body.failureCauses.get(), subvectors, empty);
+  CountCauses(body.userCauses.get(), subvectors, empty);
+  CountCauses(body.installCauses.get(), subvectors, empty);
+  if (const auto* undetermined = body.causeUndetermined.get()) {
+    if (undetermined->actions.codePointBytes != 0) subvectors.Add(1);
+    empty.Add(EmptyDetails(undetermined->actions));
+  }
+  if (const auto* detailed = body.detailedData.get()) {
+    subvectors.Add(1);
+    empty.Add(EmptyElements(detailed->elements));
+  }
+  if (const auto* text = body.selfDefiningText.get()) {
+    if (text->subfieldCount != 0) subvectors.Add(1);
+    if (text->emptyFlag != 0) empty.Add(1);
+  }
+  if (const auto* hierarchy = body.hierarchy.get()) {
+    subvectors.Add(1);
+    if (hierarchy->namesList) empty.Add(hierarchy->namesList->emptyCount);
+    if (hierarchy->resourcesList) empty.Add(hierarchy->resourcesList->emptyCount);
+  }
+  if (const auto* block = body.feBlock.get()) {
+    for (const auto* fe = block->entries.first(); fe != nullptr; fe = fe->next) {
+      subvectors.Add(1);
+      for (const auto* sub = fe->subEntries.first(); sub != nullptr; sub = sub->next) {
+        if (sub->emptyFlag != 0) empty.Add(1);
+      }
+    }
+  }
+  body.emptyDataCount = empty.value;
+  body.subvectorCount = subvectors.value;
+}
+
+}  // namespace quentaro::screens

@@ -1,0 +1,77 @@
+#pragma once
+// The editor menu of one alert definition: its twelve parts, each shown as defined or not,
+// opened in its editor with Enter and cleared with Del; F10 deletes the whole definition. The
+// operator can leave (Escape) only a definition that is a valid generic alert: generic alert
+// data, at least one probable cause and at least one user, install or failure cause, in a record
+// that fits the file. Leaving recounts the definition's two summary bytes.
+//
+// Also the helpers other editors share: MenuItemKey (the hierarchy editor's menu),
+// CountEmptyDetails, and the legend line shown under the menu.
+
+#include <cstdint>
+
+#include "store/alert_model.h"
+#include "toolkit/item_lists.h"
+
+namespace quentaro::screens {
+
+// The menu's items, in the order shown; the index is also where the menu's cursor stands.
+enum MenuIndex : int {
+  kGenericDataItem = 0,       // X'92'
+  kProbableCausesItem = 1,    // X'93'
+  kProductSetItem = 2,        // X'10'
+  kUserCausesItem = 3,        // X'94'
+  kInstallCausesItem = 4,     // X'95'
+  kFailureCausesItem = 5,     // X'96'
+  kCauseUndeterminedItem = 6, // X'97'
+  kHierarchyItem = 7,         // X'05'
+  kDetailedDataItem = 8,      // X'98'
+  kSelfDefiningTextItem = 9,  // X'31'
+  kIdentificationItem = 10,
+  kFeBlockItem = 11,          // X'FE'
+  kMenuItemCount = 12,
+};
+
+// Runs the menu of entry, which is linked into alerts and has a body, until the operator leaves
+// a valid definition (true: the entry is still in the list, with fresh emptyDataCount and
+// subvectorCount) or deletes it (false: the entry has been unlinked and released, and
+// alerts.currentEntry moved to the definition after it, else the one before, else null).
+bool EditAlertDefinition(store::AlertList& alerts, store::AlertEntry& entry);
+
+// The key of a menu item, from its text: the subvector key of the editor menu's items (X'92',
+// X'93', X'10', X'94', X'95', X'96', X'97', X'05', X'98', X'31', X'FE', whether shown as
+// defined or not), 16 and 17 for the two items of the hierarchy editor's menu (messages 123 or
+// 242, 124 or 243), 0 for any other text (the identification item) and for a null item. The
+// texts are compared exactly, in a fixed order; the first match decides.
+int MenuItemKey(const toolkit::Item* item);
+
+// The number of detailed data elements marked empty in both lists of the cause subvector (slots
+// that hold a product index element count nothing), as a byte.
+store::Byte CountEmptyDetails(const store::CauseSubvector& cause);
+
+// The legend line above the key-help line while the menu is up: opened on first use and kept
+// until HideMenuLegend. Both leave the current portal and the item list as they found them.
+void ShowMenuLegend();
+void HideMenuLegend();
+
+// Why a definition cannot be left yet: the text of an error box (title 88) and the item the
+// menu's cursor goes to. msg is -1 when the definition may be left.
+struct LeaveRefusal {
+  int msg = -1;
+  int cursor = 0;
+};
+
+// The leave checks in their order: nothing defined (232, X'92'), no generic alert data (93,
+// X'92'), no probable cause (94, X'93'), none of the user, install and failure causes (170,
+// X'96'), a record longer than the file's length word can hold (256, X'FE').
+LeaveRefusal CheckLeaving(const store::AlertBody& body);
+
+// The length of the definition's record as the writer would encode it: the fixed part, the
+// X'93' block and every other block, summed without a 16-bit limit.
+std::int64_t EncodedRecordLength(const store::AlertBody& body);
+
+// Recounts subvectorCount and emptyDataCount as the menu does when the definition is left. Both
+// are bytes: counts above 255 keep their low byte.
+void StoreLeavingCounts(store::AlertBody& body);
+
+}  // namespace quentaro::screens

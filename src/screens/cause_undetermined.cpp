@@ -1,0 +1,59 @@
+// The cause undetermined editor.
+#include "screens/cause_undetermined.h"
+
+#include <cstring>
+#include <memory>
+
+#include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/cause_lists.h"
+#include "screens/cause_subvectors.h"
+#include "screens/kit/code_point_grid.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+
+namespace {
+
+constexpr store::Byte kCauseUndeterminedKey = 0x97;
+constexpr store::Byte kActionsKey = 0x81;
+
+constexpr int kGridKeyHelp = 0x3CF;  // Escape, Enter, Ins, Del, PgUp, PgDn, F1, arrows
+constexpr int kGridTop = 7;
+constexpr int kGridLeft = 5;
+constexpr int kGridHeight = 9;
+
+}  // namespace
+
+store::Word EditCauseUndetermined(store::AlertEntry& entry) {
+  std::unique_ptr<store::CauseUndeterminedSubvector>& pointer = entry.body->causeUndetermined;
+  if (!pointer) {
+    pointer = std::make_unique<store::CauseUndeterminedSubvector>();
+    pointer->key = kCauseUndeterminedKey;
+  }
+  store::CauseUndeterminedSubvector& record = *pointer;
+  store::CodePointList& actions = record.actions;
+  actions.key = kActionsKey;
+
+  const int width = static_cast<int>(std::strlen(toolkit::ToolkitText(msg::kActionCodesLabel))) + 4;
+  kit::CodePointGrid grid({{&actions, actions.codePoints.data(), &actions.codePointBytes,
+                            msg::kActionCodesLabel}},
+                          {kGridKeyHelp, msg::kCauseUndeterminedTitle, kGridTop, kGridLeft,
+                           kGridHeight, width});
+  grid.fieldAction = [&](toolkit::FormField&, int action, kit::GridFieldDescriptor& descriptor) {
+    return CauseFieldAction(grid, msg::kCauseUndeterminedTitle, action, descriptor);
+  };
+  grid.readBack = [&] { grid.startField = ReadBackCodePoints(actions, grid.Text(0)); };
+  grid.Run();
+  frame::CloseInputError();
+
+  if (actions.codePointBytes == 0) {
+    pointer.reset();
+    return 0;
+  }
+  const DetailCount details = DetailCountOf(actions);
+  record.subfieldCount = static_cast<store::Byte>(2 + details.elements);
+  return static_cast<store::Word>(kCauseUndeterminedBaseLength + details.bytes);
+}
+
+}  // namespace quentaro::screens

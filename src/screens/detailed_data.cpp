@@ -1,0 +1,245 @@
+#include "screens/detailed_data.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/detailed_data_element.h"
+#include "screens/kit/chain_cursor.h"
+#include "toolkit/colour_schemes.h"
+#include "toolkit/portals.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+namespace {
+
+using frame::FormAction;
+using store::DetailedDataElement;
+using store::DetailedDataSubvector;
+using toolkit::ToolkitText;
+
+// Key-help sets.
+constexpr int kKeyHelpCountWindow = 11;  // Escape, Ins, Enter
+constexpr int kKeyHelpOneElement = 207;  // Escape, Enter, Ins, Del, F1, arrows
+constexpr int kKeyHelpElements = 255;    // the same with PgUp and PgDn
+constexpr int kKeyHelpNewElement = 201;  // Escape, Enter, F1, arrows
+
+// The keys the count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
+constexpr int kCountWindowKeys = frame::kFilterInsert | frame::kFilterDelete |
+                                 frame::kFilterSelect | frame::kFilterPrevious |
+                                 frame::kFilterNext;
+constexpr int kOneElementKeys = frame::kFilterInsert | frame::kFilterDelete;
+constexpr int kElementsKeys = kOneElementKeys | frame::kFilterPrevious | frame::kFilterNext;
+
+constexpr int kCountWindowRow = 7;
+constexpr int kCountWindowCol = 2;
+constexpr int kCountWindowRows = 5;
+constexpr int kFormTop = 9;
+constexpr int kFormLeft = 12;
+
+constexpr int kHeaderBytes = 3;
+constexpr int kElementBytes = 50;
+
+// Where an insert was asked for: the count window puts the new element in front, an element's
+// form after that element.
+enum class InsertFrom { kCountWindow, kForm };
+
+// The action of the key that ended an element's form, when it acts on the list; else none.
+int ListAction() {
+  switch (FormAction) {
+    case frame::kFormActionInsert:
+    case frame::kFormActionDelete:
+    case frame::kFormActionPrevious:
+    case frame::kFormActionNext:
+      return FormAction;
+    default:
+      return frame::kFormActionNone;
+  }
+}
+
+class DetailedDataEditor {
+ public:
+  explicit DetailedDataEditor(store::AlertBody& body) : body_(body) {}
+
+  int Run() {
+    for (;;) {
+      frontInsert_ = true;
+      frame::ShowKeyHelp(kKeyHelpCountWindow);
+      switch (TopLevelAction()) {
+        case frame::kFormActionSelect:
+          if (body_.detailedData) {
+            cursor_.emplace(body_.detailedData->elements);
+            Browse();
+          }
+          break;
+        case frame::kFormActionInsert:
+          if (Insert(InsertFrom::kCountWindow)) Browse();
+          break;
+        default:
+          return Length();
+      }
+    }
+  }
+
+ private:
+  std::size_t count() const { return body_.detailedData ? body_.detailedData->count() : 0; }
+
+  int Length() const {
+    return body_.detailedData ? kHeaderBytes + kElementBytes * static_cast<int>(count()) : 0;
+  }
+
+  // Shows the count window and waits for a key that acts; returns its action (0 for Escape).
+  // The first pass on a definition without detailed data acts as if Ins had been pressed.
+  int TopLevelAction() {
+    for (;;) {
+      OpenCountWindow();
+      FormAction = frame::kFormActionNone;
+      if (firstPass_ && !body_.detailedData) {
+        FormAction = frame::kFormActionInsert;
+      } else {
+        ReadTopLevelKey();
+      }
+      // Closed before the next key or step, so that ignored keys never pile windows up.
+      CloseCountWindow();
+      frame::CloseInputError();
+      if (FormAction == frame::kFormActionNone || FormAction == frame::kFormActionInsert ||
+          FormAction == frame::kFormActionSelect) {
+        firstPass_ = false;
+        return FormAction;
+      }
+    }
+  }
+
+  void ReadTopLevelKey() {
+    int key = 0;
+    const int kind = toolkit::ReadKey(key);
+    // A typed character is any other key, whatever its byte: several bytes equal key codes.
+    if (kind != 1) {
+      FormAction = frame::kFormActionOtherKey;
+      return;
+    }
+    frame::FormKeyFilter(key, kCountWindowKeys);
+  }
+
+  void OpenCountWindow() {
+    const std::string countText = std::to_string(count());
+    const char* label = ToolkitText(msg::kElementsLabel);
+    const int width = static_cast<int>(std::strlen(label) + countText.size()) + 6;
+    const int outer = toolkit::GetCurrentPortal();
+    countWindow_ = toolkit::OpenPortal(kCountWindowRow, kCountWindowCol, kCountWindowRows, width,
+                                       kCountWindowRows, width, true,
+                                       ToolkitText(msg::kDetailedDataCountTitle), toolkit::kAttrFrame,
+                                       toolkit::kDoubleFrame, toolkit::kAttrFrame, false, true);
+    if (countWindow_ < 0) {
+      toolkit::SelectPortal(outer);
+      return;
+    }
+    toolkit::UsePortal(countWindow_);
+    toolkit::ExplodePortal(' ', 0);
+    toolkit::PushColourScheme(0);
+    std::string line = std::string(label) + "  " + countText;
+    line.resize(static_cast<std::size_t>(width - 4), ' ');
+    toolkit::WriteText(0, 1, line.c_str(), static_cast<int>(line.size()));
+    toolkit::RefreshPortal();
+    toolkit::PopColourScheme();
+    outerPortal_ = outer;
+  }
+
+  void CloseCountWindow() {
+    if (countWindow_ < 0) return;
+    toolkit::ClosePortal(countWindow_);
+    countWindow_ = -1;
+    toolkit::SelectPortal(outerPortal_);
+  }
+
+  // One element at a time, until the operator goes back to the count window.
+  void Browse() {
+    for (;;) {
+      const bool one = count() == 1;
+      const int result = EditDetailedDataElement(
+          *cursor_->current(), kNoCaption, kFormTop, kFormLeft,
+          static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
+          one ? kKeyHelpOneElement : kKeyHelpElements, false);
+      // A refused insert left its box up while the form ran again.
+      frame::CloseInputError();
+      const int action = ListAction();
+      if (action == frame::kFormActionNone) {
+        if (result == 1) continue;
+        return;
+      }
+      frontInsert_ = false;
+      switch (action) {
+        case frame::kFormActionPrevious:
+          cursor_->Previous();
+          break;
+        case frame::kFormActionNext:
+          cursor_->Next();
+          break;
+        case frame::kFormActionInsert:
+          if (!Insert(InsertFrom::kForm)) return;
+          break;
+        case frame::kFormActionDelete:
+          if (!DeleteCurrent()) return;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // Runs the form of a new element and links it in when the operator keeps it. True to browse
+  // on (on the new element, or on the same one when the list is full), false to go back to the
+  // count window.
+  bool Insert(InsertFrom from) {
+    if (count() >= kMaxDetailedDataElements) {
+      frame::ShowInputError(ToolkitText(msg::kDetailedDataCountTitle),
+                            ToolkitText(msg::kDetailedDataListFull));
+      return from == InsertFrom::kForm;
+    }
+    const bool front = !body_.detailedData || (from == InsertFrom::kCountWindow && frontInsert_);
+    const int number = front ? 1 : static_cast<int>(cursor_->number()) + 1;
+    auto element = std::make_unique<DetailedDataElement>();
+    element->key = 0x82;
+    const int result = EditDetailedDataElement(*element, kNoCaption, kFormTop, kFormLeft, number,
+                                               0, kKeyHelpNewElement, true);
+    frame::CloseInputError();
+    if (result != 1) return false;
+    if (!body_.detailedData) body_.detailedData = std::make_unique<DetailedDataSubvector>();
+    if (front) {
+      cursor_.emplace(body_.detailedData->elements);
+      cursor_->InsertBefore(std::move(element));
+    } else {
+      cursor_->InsertAfter(std::move(element));
+    }
+    frontInsert_ = false;
+    return true;
+  }
+
+  // Del in an element's form. False when the list lost its last element.
+  bool DeleteCurrent() {
+    if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1) return true;
+    cursor_->Remove();
+    if (count() > 0) return true;
+    cursor_.reset();
+    body_.detailedData.reset();
+    return false;
+  }
+
+  store::AlertBody& body_;
+  std::optional<kit::ChainCursor<DetailedDataElement>> cursor_;
+  bool firstPass_ = true;
+  bool frontInsert_ = true;
+  int countWindow_ = -1;
+  int outerPortal_ = -1;
+};
+
+}  // namespace
+
+int EditDetailedDataSubvector(store::AlertEntry& entry) {
+  return DetailedDataEditor(*entry.body).Run();
+}
+
+}  // namespace quentaro::screens

@@ -1,0 +1,113 @@
+// The generic alert data form.
+#include "screens/generic_alert_data.h"
+
+#include <array>
+#include <cstring>
+
+#include "frame/common_services.h"
+#include "screens/kit/code_point_text.h"
+#include "screens/kit/form_scope.h"
+#include "screens/kit/input_checks.h"
+#include "messages/program_messages.h"
+#include "toolkit/forms.h"
+#include "toolkit/string_steps.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+
+namespace {
+
+constexpr int kKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter | frame::kKeyHelpF1 |
+                         frame::kKeyHelpArrows;
+constexpr int kFormTop = 8;
+constexpr int kFormLeft = 10;
+constexpr int kFormRows = 9;
+constexpr int kFormCols = 35;
+constexpr int kAskIfChanged = 16;
+constexpr int kChoicesRow = 17;
+constexpr int kChoicesCol = 30;
+constexpr int kFieldFlags = 0x84;
+constexpr int kDefaultAlertType = 0x01;
+
+struct AlertTypeChoice {
+  int msg;
+  int value;
+};
+constexpr AlertTypeChoice kAlertTypes[] = {
+    {msg::kAlertTypeX01, 0x01}, {msg::kAlertTypeX02, 0x02}, {msg::kAlertTypeX03, 0x03},
+    {msg::kAlertTypeX10, 0x10}, {msg::kAlertTypeX11, 0x11}, {msg::kAlertTypeX12, 0x12},
+    {msg::kAlertTypeX14, 0x14}, {msg::kAlertTypeX15, 0x15},
+};
+
+const char* Text(int msg) { return toolkit::ToolkitText(msg); }
+
+// What the form edits, and what it started with.
+struct Values {
+  int alertType = kDefaultAlertType;
+  std::array<char, kit::kCodePointTextBytes> code{};
+};
+
+Values StartingValues(const store::GenericAlertData& data) {
+  Values values;
+  if (data.alertType != 0) values.alertType = data.alertType;
+  kit::FormatCodePointOrPlaceholder(data.alertDescriptionCode, values.code.data());
+  return values;
+}
+
+toolkit::ChoiceList* AlertTypeChoices() {
+  toolkit::ChoiceList* list = toolkit::NewChoiceList(msg::kAlertTypeLabel, kChoicesRow,
+                                                     kChoicesCol, 0, 0);
+  if (list == nullptr) return nullptr;
+  for (const AlertTypeChoice& choice : kAlertTypes) {
+    toolkit::AddChoice(list, choice.msg, choice.value, -2, -2);
+  }
+  return list;
+}
+
+int RunTheForm() {
+  return toolkit::RunForm(msg::kGenericAlertTitle, kFormTop, kFormLeft, kFormRows, kFormCols,
+                          kFormRows, kFormCols, kAskIfChanged, 0, 0, 0);
+}
+
+}  // namespace
+
+void EditGenericAlertData(store::AlertEntry& entry) {
+  store::GenericAlertData& data = entry.body->alertData;
+  frame::ShowKeyHelp(kKeyHelp);
+  const Values started = StartingValues(data);
+  Values values = started;
+  int result = -1;
+  {
+    const kit::FormScope form;
+    toolkit::AppendFormLabel(0, 0, Text(msg::kAlertTypeLabel), -2, -2);
+    toolkit::AppendFormLabel(3, 0, Text(msg::kDescriptionCodeLabel), -2, -2);
+    toolkit::ChoiceList* choices = AlertTypeChoices();
+    toolkit::AppendChoiceField(1, 0, kFieldFlags, &values.alertType, choices, 0, -2, -2);
+    const toolkit::FormField* codeField =
+        toolkit::AppendTextField(4, 0, kit::kCodePointChars, kFieldFlags, values.code.data(),
+                                 Text(msg::kHexDigitCharacters), 0, 0, -2, -2);
+    const char* code = values.code.data();
+    const kit::InputCheck checks[] = {
+        {[code] { return kit::IsEmptyOrPlaceholder(code); }, msg::kDescriptionCodeLabel, nullptr,
+         msg::kValueRequired, codeField},
+        {[code] { return std::strcmp(code, "0000") == 0; }, msg::kDescriptionCodeLabel, nullptr,
+         msg::kValueNotZero, codeField},
+        {[code] { return toolkit::CountChars(code, kit::kCodePointChars) != kit::kCodePointChars; },
+         -1, code, msg::kTooFewCharacters, codeField},
+        {[code] { return frame::FindInvalidChar(Text(msg::kHexDigitCharacters), code, false) != 0; },
+         -1, code, msg::kOnlyHexDigits, codeField},
+    };
+    // A declined form keeps nothing of what was typed, but must still end with a valid code.
+    const kit::DeclinedRun putBack = [&values, &started] {
+      values = started;
+      return true;
+    };
+    result = kit::RunCheckedForm(RunTheForm, checks, putBack);
+    toolkit::FreeChoiceList(choices);
+  }
+  if (result == -1) return;
+  kit::ReadCodePoint(values.code.data(), data.alertDescriptionCode);
+  data.alertType = static_cast<store::Byte>(values.alertType);
+}
+
+}  // namespace quentaro::screens

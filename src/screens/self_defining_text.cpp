@@ -1,0 +1,244 @@
+#include "screens/self_defining_text.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+#include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/kit/code_point_text.h"
+#include "screens/kit/form_scope.h"
+#include "screens/kit/input_checks.h"
+#include "screens/kit/long_text_field.h"
+#include "toolkit/forms.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+namespace {
+
+using store::SelfDefiningText;
+using toolkit::ToolkitText;
+
+constexpr int kFormTop = 8;
+constexpr int kFormLeft = 5;
+constexpr int kFormRows = 10;
+constexpr int kFormCols = 36;
+constexpr int kSenderChoiceRow = 16;
+constexpr int kSenderChoiceCol = 25;
+
+constexpr int kLanguageChars = 3;
+constexpr int kIdChars = 4;
+// The pop-up editor leaves at most 253 characters in the 254 bytes it is given.
+constexpr int kTextBufferBytes = 256;
+constexpr int kPopupTextBytes = 254;
+constexpr int kDisplayBytes = 37;
+constexpr int kDisplayChars = 36;
+
+constexpr int kRecordBytes = 267;
+constexpr int kX12Bytes = 6;
+constexpr int kX21Bytes = 4;
+
+// The form's values, as the operator sees and types them.
+struct TextValues {
+  char characterSet[kIdChars + 1] = {};
+  char codePage[kIdChars + 1] = {};
+  char language[kLanguageChars + 1] = {};
+  int sender = 1;
+  char text[kTextBufferBytes] = {};
+};
+
+// The first n characters of message msg when they are all allowed by isAllowed; otherwise
+// nothing (a message file whose text is shorter or holds other characters gives no default).
+template <class Allowed>
+void DefaultFromMessage(int msg, int n, char* out, Allowed isAllowed) {
+  const char* text = ToolkitText(msg);
+  out[0] = '\0';
+  if (::strnlen(text, static_cast<std::size_t>(n)) < static_cast<std::size_t>(n)) return;
+  for (int i = 0; i < n; ++i) {
+    if (!isAllowed(text[i])) return;
+  }
+  std::memcpy(out, text, static_cast<std::size_t>(n));
+  out[n] = '\0';
+}
+
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// An ID without a valid default in the message file is zero.
+void DefaultId(int msg, char* out) {
+  DefaultFromMessage(msg, kIdChars, out, IsHexDigit);
+  if (out[0] == '\0') std::strcpy(out, "0000");
+}
+
+bool IsLanguageLetter(char c) {
+  const char one[2] = {c, '\0'};
+  return c != '\0' && frame::FindInvalidChar(ToolkitText(msg::kLanguageIdCharacters), one, false) == 0;
+}
+
+TextValues LoadValues(const SelfDefiningText& record, bool created) {
+  TextValues values;
+  if (created) {
+    DefaultId(msg::kDefaultCharacterSetId, values.characterSet);
+    DefaultId(msg::kDefaultCodePageId, values.codePage);
+  } else {
+    kit::FormatCodePoint(record.characterSetId, values.characterSet);
+    kit::FormatCodePoint(record.codePageId, values.codePage);
+  }
+  if (record.subfieldX12) {
+    std::memcpy(values.language, record.subfieldX12->characters.data(), kLanguageChars);
+  } else {
+    DefaultFromMessage(msg::kDefaultLanguageId, kLanguageChars, values.language, IsLanguageLetter);
+  }
+  values.sender = record.subfieldX21 ? record.subfieldX21->value : 1;
+  std::memcpy(values.text, record.text.data(), ::strnlen(record.text.data(), store::kTextBytes));
+  return values;
+}
+
+// The three letters as the record holds them, up to a zero byte.
+bool LanguageUnchanged(const SelfDefiningText& record, const char* language) {
+  if (!record.subfieldX12) return false;
+  char held[kLanguageChars + 1] = {};
+  std::memcpy(held, record.subfieldX12->characters.data(), kLanguageChars);
+  return std::strcmp(held, language) == 0;
+}
+
+bool TextUnchanged(const SelfDefiningText& record, const char* text) {
+  return std::strcmp(record.text.data(), text) == 0;
+}
+
+class TextEditor {
+ public:
+  TextEditor(SelfDefiningText& record, bool created)
+      : record_(record), created_(created), values_(LoadValues(record, created)) {}
+
+  // Runs the form until its input passes the checks or it is left; true when it was stored.
+  bool Run() {
+    frame::ShowKeyHelp(frame::kKeyHelpMenus);
+    const kit::FormScope form;
+    BuildForm();
+    const kit::InputCheck checks[] = {
+        {[&] { return values_.language[0] == '\0'; }, msg::kLanguageIdLabel, nullptr,
+         msg::kTextRequired, languageField_},
+        {[&] { return LanguageRefused(); }, msg::kLanguageIdLabel, nullptr, msg::kOnlyLettersAToZ,
+         languageField_},
+        {[&] { return values_.sender == 0; }, msg::kSenderIdLabel, nullptr, msg::kValueNotZero,
+         senderField_},
+        {[&] { return TextRefused(); }, msg::kTextLabel, nullptr, msg::kTextCharacterNotAllowed, textField_},
+    };
+    const int result = kit::RunCheckedForm(
+        [&] {
+          kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
+          return toolkit::RunForm(msg::kSelfDefiningTextTitle, kFormTop, kFormLeft, kFormRows, kFormCols, kFormRows,
+                                  kFormCols, 16, 0, 0, 0);
+        },
+        checks);
+    toolkit::FreeChoiceList(senderChoices_);
+    if (result != 1) return false;
+    Store();
+    return true;
+  }
+
+ private:
+  void BuildForm() {
+    const int codeSetCol = static_cast<int>(std::strlen(ToolkitText(msg::kCodeSetLabel))) + 2;
+    const int languageCol = static_cast<int>(std::strlen(ToolkitText(msg::kLanguageIdLabel))) + 2;
+    const int senderCol = static_cast<int>(std::strlen(ToolkitText(msg::kSenderIdLabel))) + 2;
+    toolkit::AppendFormLabel(0, 0, ToolkitText(msg::kCodeSetLabel), -2, -2);
+    toolkit::AppendFormLabel(0, codeSetCol, ToolkitText(msg::kDefaultCharacterSetId), -2, -2);
+    toolkit::AppendFormLabel(1, codeSetCol, ToolkitText(msg::kDefaultCodePageId), -2, -2);
+    toolkit::AppendFormLabel(2, 0, ToolkitText(msg::kLanguageIdLabel), -2, -2);
+    languageField_ = toolkit::AppendTextField(2, languageCol, kLanguageChars, 0x80,
+                                              values_.language,
+                                              ToolkitText(msg::kLanguageIdCharacters), 0, 0, -2, -2);
+    toolkit::AppendFormLabel(3, 0, ToolkitText(msg::kSenderIdLabel), -2, -2);
+    senderChoices_ =
+        toolkit::NewChoiceList(msg::kSenderIdLabel, kSenderChoiceRow, kSenderChoiceCol, 0, 0);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX01, 0x01, -2, -2);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX02, 0x02, -2, -2);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX11, 0x11, -2, -2);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX12, 0x12, -2, -2);
+    senderField_ =
+        toolkit::AppendChoiceField(3, senderCol, 0x80, &values_.sender, senderChoices_, 0, -2, -2);
+    toolkit::AppendFormLabel(4, 0, ToolkitText(msg::kTextLabel), -2, -2);
+    descriptor_ = {16, 40, 5, 64, msg::kTextLabel, values_.text, kPopupTextBytes, 34};
+    kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
+    textField_ = kit::AppendLongTextField(5, 0, display_, descriptor_);
+  }
+
+  // Letters read from a file are kept as they are when the operator leaves them alone.
+  bool LanguageRefused() const {
+    if (LanguageUnchanged(record_, values_.language)) return false;
+    return frame::FindInvalidChar(ToolkitText(msg::kLanguageIdCharacters), values_.language, false) != 0;
+  }
+
+  // The text's line breaks do not count; a text read from a file and left alone is kept as it is.
+  bool TextRefused() const {
+    if (values_.text[0] == '\0' || (!created_ && TextUnchanged(record_, values_.text))) {
+      return false;
+    }
+    char stripped[kTextBufferBytes];
+    std::memcpy(stripped, values_.text, sizeof stripped);
+    frame::StripLineBreaks(stripped, frame::kRemoveLineBreaks);
+    return frame::FindInvalidChar(ToolkitText(msg::kSelfDefiningTextCharacters), stripped, false) != 0;
+  }
+
+  void Store() {
+    kit::ReadCodePoint(values_.characterSet, record_.characterSetId);
+    kit::ReadCodePoint(values_.codePage, record_.codePageId);
+    record_.codeSetLength = 4;
+    record_.codeSetKey = 0x02;
+    // A text read from a file and left alone keeps its bytes, its length and its empty flag.
+    if (created_ || !TextUnchanged(record_, values_.text)) {
+      const std::size_t length = ::strnlen(values_.text, kPopupTextBytes - 1);
+      record_.text.fill('\0');
+      std::memcpy(record_.text.data(), values_.text, length);
+      record_.textLength = static_cast<store::Byte>(length);
+      record_.emptyFlag = length == 0 ? 1 : 0;
+    }
+    record_.textKey = 0x30;
+    if (!LanguageUnchanged(record_, values_.language)) {
+      store::TextSubfieldX12& x12 = record_.subfieldX12 ? *record_.subfieldX12
+                                                        : record_.subfieldX12.emplace();
+      x12.characters.fill('\0');
+      std::memcpy(x12.characters.data(), values_.language, std::strlen(values_.language));
+    }
+    record_.subfieldX12->length = 3;
+    record_.subfieldX12->key = 0x12;
+    store::TextSubfieldX21& x21 = record_.subfieldX21 ? *record_.subfieldX21
+                                                      : record_.subfieldX21.emplace();
+    x21.value = static_cast<store::Byte>(values_.sender);
+    x21.length = 1;
+    x21.key = 0x21;
+    record_.key = 0x31;
+    record_.subfieldCount = 4;
+  }
+
+  SelfDefiningText& record_;
+  bool created_;
+  TextValues values_;
+  char display_[kDisplayBytes] = {};
+  kit::LongTextDescriptor descriptor_;
+  toolkit::ChoiceList* senderChoices_ = nullptr;
+  const toolkit::FormField* languageField_ = nullptr;
+  const toolkit::FormField* senderField_ = nullptr;
+  const toolkit::FormField* textField_ = nullptr;
+};
+
+}  // namespace
+
+int EditSelfDefiningText(store::AlertEntry& entry) {
+  std::unique_ptr<SelfDefiningText>& record = entry.body->selfDefiningText;
+  const bool created = record == nullptr;
+  if (created) record = std::make_unique<SelfDefiningText>();
+  const bool stored = TextEditor(*record, created).Run();
+  frame::CloseInputError();
+  // Only a record made for this visit goes again; a text read from a file stays, whatever its
+  // sub-field count says.
+  if (created && !stored) {
+    record.reset();
+    return 0;
+  }
+  return kRecordBytes + (record->subfieldX12 ? kX12Bytes : 0) +
+         (record->subfieldX21 ? kX21Bytes : 0);
+}
+
+}  // namespace quentaro::screens

@@ -1,0 +1,215 @@
+// The alert list and the identification form on the memory screen.
+#include <string>
+#include <vector>
+
+#include "sample_builder.h"
+#include "screen_test_support.h"
+#include "screens/alert_list.h"
+#include "store/alert_model.h"
+
+namespace quentaro::screens {
+namespace {
+
+using testing::In;
+using testing::Join;
+using testing::kKeepChanges;
+using testing::kNo;
+using testing::kYes;
+using testing::ScreenTest;
+using testing::Script;
+using testing::Shows;
+using namespace toolkit;  // NOLINT: key names read best alone in scripts
+
+class AlertListTest : public ScreenTest {
+ protected:
+  store::AlertEntry& Add(const char* name1, const char* name2, const char* name3 = "") {
+    return samples::AddDefinition(session_.alerts, name1, name2, name3);
+  }
+  // A definition the menu lets the operator leave.
+  store::AlertEntry& AddValid(const char* name1, const char* name2, const char* name3 = "") {
+    store::AlertEntry& entry = Add(name1, name2, name3);
+    samples::SetGenericAlert(*entry.body, 0x01, {0x12, 0x34});
+    samples::SetProbableCauses(*entry.body, {{0x10, 0x00}});
+    samples::SetCauses(*entry.body, 0x96, {{0x20, 0x00}}, {{0x30, 0x00}});
+    samples::Finish(*entry.body);
+    return entry;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const store::AlertEntry* e = session_.alerts.head(); e != nullptr; e = e->next) {
+      names.push_back(std::string(e->name1.data()) + "/" + e->name2.data());
+    }
+    return names;
+  }
+  std::string CurrentName() const {
+    const store::AlertEntry* e = session_.alerts.currentEntry;
+    return e == nullptr ? "(none)" : std::string(e->name1.data()) + "/" + e->name2.data();
+  }
+
+  frame::Session session_;
+};
+
+TEST_F(AlertListTest, ShowsEveryDefinitionByItsNamesInColumns) {
+  AddValid("NETWORK", "LINK-DOWN", "The link to the host is down");
+  AddValid("A-FIRST-NAME-LONGER-THAN-16", "SECOND-NAME-IS-LONGER",
+           "A comment that is longer than forty-two characters, cut in the list");
+  Keys({kKeyEscape});
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  const std::string screen = LastSeen();
+  EXPECT_TRUE(Shows(screen, "NETWORK          LINK-DOWN        The link to the host is down"))
+      << screen;
+  EXPECT_TRUE(Shows(screen, "A-FIRST-NAME-LON SECOND-NAME-IS-L "
+                            "A comment that is longer than forty-two ch"))
+      << screen;
+  EXPECT_FALSE(Shows(screen, "A comment that is longer than forty-two cha")) << screen;
+  // The headings over the columns.
+  EXPECT_TRUE(Shows(screen, Text(27))) << screen;
+}
+
+
+TEST_F(AlertListTest, EnterOpensTheDefinitionUnderTheCursorAndTheListComesBackOnIt) {
+  AddValid("A", "ONE");
+  store::AlertEntry& second = AddValid("B", "TWO");
+  // Down to the second line, Enter, the menu (leaving a valid definition at once), Escape.
+  Keys({kKeyDown, kKeyEnter, kKeyEscape, kKeyEscape});
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  const std::vector<std::string> seen = Seen();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(Shows(seen[2], Text(33))) << "the editor menu of the definition\n" << seen[2];
+  EXPECT_EQ(session_.alerts.currentEntry, &second);
+}
+
+TEST_F(AlertListTest, DeletingAsksAndMovesTheCursorToTheNextOrElseThePreviousDefinition) {
+  AddValid("A", "ONE");
+  AddValid("B", "TWO");
+  AddValid("C", "THREE");
+  // Delete the second (cursor to C), then the last (cursor to A); a No changes nothing.
+  Keys(Join({{kKeyDown, kKeyDelete}, kYes, {kKeyDown, kKeyDelete}, kYes, {kKeyDelete}, kNo,
+             {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A/ONE"}));
+  EXPECT_EQ(CurrentName(), "A/ONE");
+  const std::vector<std::string> seen = Seen();
+  EXPECT_TRUE(Shows(seen[2], Text(246))) << seen[2];
+}
+
+TEST_F(AlertListTest, DeletingTheOnlyDefinitionLeavesAnEmptyList) {
+  AddValid("A", "ONE");
+  Keys(Join({{kKeyDelete}, kYes, {kKeyDelete, kKeyEnter, kKeyEscape}}));
+  RunAlertList(session_);
+  EXPECT_TRUE(session_.alerts.empty());
+  EXPECT_EQ(session_.alerts.currentEntry, nullptr);
+  EXPECT_EQ(session_.alerts.head(), nullptr);
+  EXPECT_EQ(session_.alerts.tail(), nullptr);
+  // Del and Enter on the empty list do nothing.
+  ExpectScriptUsedUp();
+}
+
+TEST_F(AlertListTest, CancellingTheNewDefinitionLeavesTheListAndTheCursorAsTheyWere) {
+  AddValid("A", "ONE");
+  store::AlertEntry& second = AddValid("B", "TWO");
+  Keys({kKeyDown, kKeyInsert, kKeyEscape, kKeyEscape});
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A/ONE", "B/TWO"}));
+  EXPECT_EQ(session_.alerts.currentEntry, &second);
+}
+
+// Typing the three names into the identification form: typing replaces a field's text and Enter
+// ends it, moving to the next field; an empty name leaves the field as it is (Down).
+Script TypeNames(const char* name1, const char* name2, const char* name3) {
+  Script script;
+  for (const char* name : {name1, name2, name3}) {
+    if (*name != 0) {
+      script.push_back(name);
+      script.push_back(kKeyEnter);
+    } else {
+      script.push_back(kKeyDown);
+    }
+  }
+  return script;
+}
+
+TEST_F(AlertListTest, ANewDefinitionIsAddedAtTheEndAndOpensInTheMenu) {
+  AddValid("A", "ONE");
+  // The new definition has nothing defined yet: the menu refuses Escape (error box, a key),
+  // and F10 with Yes deletes it again, so a second one is added and left through F10 too.
+  Keys(Join({{kKeyInsert}, TypeNames("NEW", "TWO", "A comment"), kKeepChanges,
+             {kKeyEscape, kKeyEnter}}));
+  store::AlertEntry* added = nullptr;
+  // Stop in the menu: the scripted keys end there, so the test looks at the list from inside.
+  try {
+    RunAlertList(session_);
+  } catch (const test_support::Exited&) {
+  }
+  added = session_.alerts.tail();
+  ASSERT_NE(added, nullptr);
+  EXPECT_STREQ(added->name1.data(), "NEW");
+  EXPECT_STREQ(added->name2.data(), "TWO");
+  EXPECT_STREQ(added->name3.data(), "A comment");
+  EXPECT_EQ(std::string(added->body->name3.data()), "A comment") << "the body gets the names";
+  const std::vector<std::string> seen = Seen();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_TRUE(Shows(seen[seen.size() - 2], Text(232))) << seen[seen.size() - 2];
+}
+
+TEST_F(AlertListTest, TheSecondNameIsRequiredAndTheFormComesBackOnIt) {
+  Keys(Join({{kKeyInsert}, TypeNames("FIRST", "", ""), kKeepChanges,
+             // The box says what is missing; the cursor is on the second name.
+             {"LATER", kKeyEnter}, kKeepChanges,
+             // In the menu: F10 and Yes remove the definition again.
+             {kKeyF10}, kYes, {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  const std::vector<std::string> seen = Seen();
+  const int refused = frame::testing::FirstShowing(seen, Text(211));
+  ASSERT_GE(refused, 0) << AllSeen();
+  EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(29)));
+  EXPECT_TRUE(session_.alerts.empty()) << "deleted from its menu";
+}
+
+TEST_F(AlertListTest, NamesUsedByAnotherDefinitionAreRefusedExactly) {
+  AddValid("", "X");
+  Keys(Join({{kKeyInsert}, TypeNames("", "X", ""), kKeepChanges,
+             // 231; the second name is made lower case: an exact comparison lets it pass.
+             {kKeyDown, "x", kKeyEnter}, kKeepChanges, {kKeyF10}, kYes, {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  const std::vector<std::string> seen = Seen();
+  EXPECT_GE(frame::testing::FirstShowing(seen, Text(231)), 0) << AllSeen();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"/X"}));
+}
+
+TEST_F(AlertListTest, ADefinitionKeepsItsOwnNamesWhenItsCommentChanges) {
+  store::AlertEntry& entry = AddValid("A", "ONE", "old");
+  AddValid("B", "TWO");
+  // The duplicate test skips the definition being edited.
+  Keys(Join({TypeNames("", "", "new"), kKeepChanges}));
+  EXPECT_EQ(RunIdentificationForm(session_.alerts, entry), 1);
+  ExpectScriptUsedUp();
+  EXPECT_STREQ(entry.name3.data(), "new");
+  EXPECT_STREQ(entry.name1.data(), "A");
+}
+
+TEST_F(AlertListTest, TheFormChangesNothingWhenTheChangesAreDeclined) {
+  store::AlertEntry& entry = AddValid("A", "ONE", "old");
+  // Escape, then No to keeping the changes (the question's second answer).
+  Keys({"B", kKeyEnter, kKeyEscape, kKeyDown, kKeyEnter});
+  EXPECT_EQ(RunIdentificationForm(session_.alerts, entry), 0);
+  ExpectScriptUsedUp();
+  EXPECT_STREQ(entry.name1.data(), "A");
+}
+
+TEST_F(AlertListTest, RenamingZeroFillsTheNamesAfterTheirText) {
+  store::AlertEntry& entry = AddValid("LONGNAME", "LONGSECOND", "a long comment");
+  Keys(Join({TypeNames("S", "T", "c"), kKeepChanges}));
+  EXPECT_EQ(RunIdentificationForm(session_.alerts, entry), 1);
+  for (std::size_t i = 1; i < entry.name1.size(); ++i) EXPECT_EQ(entry.name1[i], 0) << i;
+  for (std::size_t i = 1; i < entry.name2.size(); ++i) EXPECT_EQ(entry.name2[i], 0) << i;
+}
+
+}  // namespace
+}  // namespace quentaro::screens
