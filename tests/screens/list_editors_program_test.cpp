@@ -18,6 +18,7 @@
 #include "store/alert_model.h"
 #include "support/program_test.h"
 #include "toolkit/logical_keys.h"
+#include "toolkit/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {
@@ -79,7 +80,8 @@ class ProgramMessages {
     messages::SetLoadDirectory((std::string(QUENTARO_BIN_DIR) + "/quentaro").c_str());
     std::string error;
     opened_ = messages::OpenMessageFile(messages::kProgramSlot, "dorakmsg.msg", &error) ==
-              messages::kProgramSlot;
+                  messages::kProgramSlot &&
+              messages::OpenMessageFile(0, messages::ToolkitMessageFileName().c_str(), &error) == 0;
     messages::SetMessageSlot(messages::kProgramSlot);
   }
   ~ProgramMessages() { messages::CloseMessageFiles(); }
@@ -246,6 +248,117 @@ TEST_F(ListEditorsProgramTest, TheSavedFileHoldsWhatTheStoreWritesForTheEditedRe
   EXPECT_EQ(read.head()->body->blockLengths[store::kSelfDefiningTextBlock], 277);
   EXPECT_EQ(read.head()->body->blockLengths[store::kDetailedDataBlock], 103);
   EXPECT_EQ(read.head()->body->blockLengths[store::kHierarchyBlock], 3 + (5 + 4 * 59) + (5 + 59));
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// The real program under tmux.
+
+class ListEditorsTmuxTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+    socket_ = "quentaro-lists-" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
+    ProgramTest::TearDown();
+  }
+
+  int Tmux(const std::string& arguments) {
+    return std::system(("tmux -L " + socket_ + " " + arguments).c_str());
+  }
+  std::string Pane() {
+    const test_support::fs::path capture = scratch_ / "pane.txt";
+    Tmux("capture-pane -p -t lists > '" + capture.string() + "' 2>/dev/null");
+    return test_support::ReadFileBytes(capture);
+  }
+  bool Running() { return Tmux("has-session -t lists 2>/dev/null") == 0; }
+  // Waits until the pane shows text; false when it never did (or the program ended).
+  bool WaitFor(const std::string& text) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      if (Pane().find(text) != std::string::npos) return true;
+      if (!Running()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  bool WaitForEnd() {
+    for (int attempt = 0; attempt < 300 && Running(); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return !Running();
+  }
+  void Keys(const std::string& keys) { Tmux("send-keys -t lists " + keys); }
+  void Type(const std::string& text) { Tmux("send-keys -t lists -l '" + text + "'"); }
+
+  std::string socket_;
+};
+
+TEST_F(ListEditorsTmuxTest, TheRealProgramAddsDetailedDataAndATextAndSavesAFileThatChecks) {
+  const ProgramMessages text;
+  test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
+  const test_support::fs::path run = scratch_ / "run.sh";
+  test_support::WriteFileBytes(
+      run, "cd '" + work_.string() + "' || exit 1\n" + "env -u QUENTARO_TEST_SCREEN '" +
+               ProgramPath() + "' sample.adf\n" + "echo exit=$? > '" +
+               (scratch_ / "exit.txt").string() + "'\n");
+  ASSERT_EQ(Tmux("new-session -d -s lists -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(WaitFor(text(msg::kEditDefinitions))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor(text(msg::kMenuDetailedData))) << Pane();
+
+  // Detailed data: the form of element 1 at once; data ID 0A; kept; back to the menu.
+  Keys("Down Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(WaitFor(text(msg::kDataElementTitle))) << Pane();
+  Keys("Down Down Down");
+  Type("0A");
+  Keys("Enter Escape");
+  ASSERT_TRUE(WaitFor(text(kMsgKeepChanges))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor(text(msg::kNumberLabel))) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor(text(msg::kElementsLabel) + "  1")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor(text(msg::kMenuDetailedDataDefined))) << Pane();
+
+  // Self-defining text: a text typed in the pop-up, kept.
+  Keys("Down Enter");
+  ASSERT_TRUE(WaitFor(text(msg::kCodeSetLabel))) << Pane();
+  Keys("Down Down Enter");
+  ASSERT_TRUE(WaitFor(text(msg::kTextLabel))) << Pane();
+  Type("FROM TMUX");
+  Keys("F10");
+  ASSERT_TRUE(WaitFor("FROM TMUX")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor(text(kMsgKeepChanges))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor(text(msg::kMenuSelfDefiningTextDefined))) << Pane();
+
+  // Leave the definition and the list, and save.
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor(text(msg::kEditDefinitions))) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor(text(msg::kSaveAndLeave))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitForEnd()) << Pane();
+  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+
+  std::string output;
+  EXPECT_EQ(RunChild({"--check", "sample.adf"}, "", nullptr, &output), 0) << output;
+  store::AlertList read;
+  ASSERT_TRUE(ReadBytes(test_support::ReadFileBytes(Work("sample.adf")), read));
+  const store::AlertBody& body = *read.head()->body;
+  ASSERT_NE(body.detailedData, nullptr);
+  ASSERT_EQ(body.detailedData->count(), 1u);
+  EXPECT_EQ(body.detailedData->elements.first()->dataId, 0x0A);
+  ASSERT_NE(body.selfDefiningText, nullptr);
+  EXPECT_EQ(std::string(body.selfDefiningText->text.data()), "FROM TMUX");
 }
 
 }  // namespace
