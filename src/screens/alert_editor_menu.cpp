@@ -6,9 +6,12 @@
 
 #include "frame/common_services.h"
 #include "screens/alert_list.h"
+#include "screens/detailed_data.h"
 #include "screens/generic_alert_data.h"
+#include "screens/hierarchy.h"
 #include "screens/kit/form_scope.h"
 #include "screens/probable_causes.h"
+#include "screens/self_defining_text.h"
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/file_layout.h"
@@ -46,13 +49,16 @@ constexpr BlockEditor kUserCausesEditor = nullptr;         // X'94'
 constexpr BlockEditor kInstallCausesEditor = nullptr;      // X'95'
 constexpr BlockEditor kFailureCausesEditor = nullptr;      // X'96'
 constexpr BlockEditor kCauseUndeterminedEditor = nullptr;  // X'97'
-constexpr BlockEditor kHierarchyEditor = nullptr;          // X'05'
-constexpr BlockEditor kDetailedDataEditor = nullptr;       // X'98'
-constexpr BlockEditor kSelfDefiningTextEditor = nullptr;   // X'31'
+constexpr BlockEditor kHierarchyEditor = [](AlertEntry& e) {  // X'05'
+  return static_cast<Word>(EditHierarchySubvector(e));
+};
+constexpr BlockEditor kDetailedDataEditor = [](AlertEntry& e) {  // X'98'
+  return static_cast<Word>(EditDetailedDataSubvector(e));
+};
+constexpr BlockEditor kSelfDefiningTextEditor = [](AlertEntry& e) {  // X'31'
+  return static_cast<Word>(EditSelfDefiningText(e));
+};
 constexpr FeBlockEditor kFeBlockEditor = nullptr;          // X'FE'
-
-using PartEditor = void (*)(AlertEntry& entry);
-constexpr PartEditor kProbableCausesEditor = nullptr;  // X'93'
 
 // What the menu keeps of an editor's result.
 enum class Storage {
@@ -215,7 +221,7 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
       EditGenericAlertData(entry);
       return;
     case kProbableCausesItem:
-      if (kProbableCausesEditor != nullptr) kProbableCausesEditor(entry);
+      EditProbableCauses(entry);
       return;
     default:
       break;

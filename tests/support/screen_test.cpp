@@ -94,7 +94,7 @@ std::string KeyName(int logicalKey) {
 
 std::string ScriptName(const Script& script) {
   std::string name;
-  for (const In& step : script) name += (name.empty() ? "" : " ") + step.Name();
+  for (const In& step : script) name.append(name.empty() ? "" : " ").append(step.Name());
   return name;
 }
 
@@ -186,11 +186,6 @@ int FirstShowing(const std::vector<std::string>& seen, const std::string& text) 
 // ---------------------------------------------------------------------------------------------
 // The region check.
 
-namespace {
-
-// A screen as rows of characters, so that a column is one character whatever its UTF-8 length.
-using CharacterRows = std::vector<std::u32string>;
-
 std::u32string Characters(std::string_view utf8) {
   std::u32string characters;
   std::size_t i = 0;
@@ -202,6 +197,11 @@ std::u32string Characters(std::string_view utf8) {
   }
   return characters;
 }
+
+namespace {
+
+// A screen as rows of characters, so that a column is one character whatever its UTF-8 length.
+using CharacterRows = std::vector<std::u32string>;
 
 std::string Utf8(const std::u32string& characters) {
   std::string text;
@@ -262,7 +262,8 @@ std::string Framed(const std::vector<std::u32string>& lines) {
   if (found == expected) return ::testing::AssertionSuccess();
   std::string differing;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (found[i] != expected[i]) differing += " " + std::to_string(row + static_cast<int>(i));
+    if (found[i] == expected[i]) continue;
+    differing.append(" ").append(std::to_string(row + static_cast<int>(i)));
   }
   return ::testing::AssertionFailure()
          << "the screen from row " << row << ", column " << col << " (" << width << " wide)"
