@@ -197,11 +197,13 @@ TEST_F(ProcessTest, SaveKilledHalfWayLeavesTheBackupAndTheNextRunRefusesTheHalfF
     fs::remove(Work("alerts.bak"));
     RunChild({"alerts.adf"}, "keys Esc Enter\n", nullptr, nullptr, {}, ProgramPath(), {},
              [this, &sizeAtKill, &large](pid_t child) {
-               // The working file is created empty at start-up; the save fills it.
+               // The working file is created empty at start-up, after the backup was made; the
+               // save fills it.
                for (int spin = 0; spin < 20000000; ++spin) {
+                 if (!fs::exists(Work("alerts.bak"))) continue;
                  std::error_code error;
                  const std::uintmax_t size = fs::file_size(Work("alerts.adf"), error);
-                 if (!error && fs::exists(Work("alerts.bak")) && size > 0) {
+                 if (!error && size > 0 && size < large.size()) {
                    kill(child, SIGKILL);
                    sizeAtKill = size;
                    return;
@@ -209,7 +211,8 @@ TEST_F(ProcessTest, SaveKilledHalfWayLeavesTheBackupAndTheNextRunRefusesTheHalfF
                }
                kill(child, SIGKILL);
              });
-    if (sizeAtKill > 0 && fs::file_size(Work("alerts.adf")) < large.size()) break;
+    std::error_code error;
+    if (sizeAtKill > 0 && fs::file_size(Work("alerts.adf"), error) < large.size() && !error) break;
     sizeAtKill = 0;
   }
   ASSERT_GT(sizeAtKill, 0u) << "the save was never caught half way";
