@@ -1,6 +1,7 @@
 // File-name checks and extensions.
 #include "frame/file_names.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "messages/message_files.h"
@@ -19,13 +20,6 @@ constexpr int kReportExtensionBytes = 4;
 
 bool IsSlash(char ch) { return ch == '\\' || ch == '/'; }
 bool IsDotOrSlash(char ch) { return ch == '.' || IsSlash(ch); }
-
-// The extension text of message msg: at most five bytes, never half a double-byte character.
-std::string ExtensionText(int msg) {
-  char text[kExtensionBytes + 1] = {};
-  toolkit::CopyChars(text, toolkit::ToolkitText(msg), kExtensionBytes);
-  return text;
-}
 
 // The start of the last character of name[0, end) that is one of the wanted bytes, or nothing.
 // Walks back character by character, so only whole one-byte characters count.
@@ -61,6 +55,12 @@ std::size_t LastComponentDot(const std::string& fileName) {
 }
 
 }  // namespace
+
+std::string ExtensionText(int msg, int maxBytes) {
+  char text[kExtensionBytes + 1] = {};
+  toolkit::CopyChars(text, toolkit::ToolkitText(msg), std::min(maxBytes, kExtensionBytes));
+  return text;
+}
 
 std::optional<std::size_t> FindExtensionPosition(const std::string& name) {
   if (!name.empty() && name[0] == '.' && !HoldsSlash(name)) return std::nullopt;

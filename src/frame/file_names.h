@@ -9,6 +9,10 @@
 
 namespace quentaro::frame {
 
+// The extension text of message msg as names get it: at most maxBytes bytes, never half a
+// double-byte character.
+std::string ExtensionText(int msg, int maxBytes = 5);
+
 // Where the name's extension begins, or nothing when the name is refused:
 //   - a name that begins with "." must hold "\" or "/" somewhere (a relative path);
 //   - scanning back from the end for the first ".", "\" or "/": when there is none, or a slash

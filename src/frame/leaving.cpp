@@ -1,13 +1,19 @@
 // The leave menu, saving and discarding, and the file-name form of a run started without a name.
 #include "frame/leaving.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "frame/common_services.h"
 #include "frame/file_names.h"
+#include "frame/put_back.h"
 #include "store/alert_file.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
@@ -15,6 +21,8 @@
 namespace quentaro::frame {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kSaveChoice = 0;
 constexpr int kDiscardChoice = 1;
@@ -48,17 +56,6 @@ class ItemListScope {
   bool saved_;
 };
 
-bool FileExists(const std::string& name) {
-  std::error_code error;
-  return std::filesystem::exists(name, error);
-}
-
-// Whether two names lead to the same file (so deleting one would delete the other).
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
 int RunLeaveMenu() {
   const ItemListScope list;
   toolkit::AppendMenuItem(msg::kSaveAndLeave, kSaveChoice);
@@ -82,7 +79,8 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   return result == 1 || FormAction == kFormActionSelect;
 }
 
-// The overwrite question. True only when the operator answered Yes.
+// The overwrite question. True only when the operator answered Yes and ended the form with
+// Enter: Escape stores the value shown as well, and must take the operator back to the name.
 bool ConfirmOverwrite() {
   const ItemListScope list;
   int answer = 0;
@@ -95,25 +93,48 @@ bool ConfirmOverwrite() {
   toolkit::RunForm(msg::kAttentionTitle, kNameFormTop, menuCol - 19, kOverwriteFormRows,
                    kNameFormWidth, kOverwriteFormRows, kNameFormWidth, 0, 0, 0, kNameFormKeyFlags,
                    FormKeyFilterRoutine(kFilterSelect));
-  return answer == 1;
+  return FormAction == kFormActionSelect && answer == 1;
 }
 
-// The chosen file, open for writing, becomes the working file. Only now is the file the run
-// worked on so far (the default file, or a file whose write failed) deleted, unless it is the
-// chosen file itself under another spelling.
-void AdoptChosenFile(Session& session, const std::string& chosen, FileHandle file) {
-  const std::string previous = session.workingFileName;
-  session.definitionFile = std::move(file);
-  if (!SameFile(previous, chosen)) session.disk.removeFile(previous.c_str());
-  session.workingFileName = chosen;
+void ShowWithReason(int msg, int error) {
+  ShowErrorBox(MessageWith(msg, {SystemReason(error)}).c_str(), Text(msg::kErrorTitle));
 }
 
-// Asks for the name of a run started without one until the chosen file is open. Returns 1 with
-// the file open as the working file, 0 when the operator left the form without a name.
-int ChooseFileName(Session& session) {
+// Takes the lock of the chosen name, unless it is the default file's own (the same file under
+// another spelling). False after the error box: another run works on it, or it cannot be locked.
+bool LockChosenName(Session& session, const std::string& chosen) {
+  if (session.lock.Guards(chosen)) return true;
+  switch (session.chosenLock.Take(session.disk, chosen)) {
+    case DefinitionLock::Result::kTaken:
+      KeepPutBackReady(&session);
+      return true;
+    case DefinitionLock::Result::kInUse:
+      ShowErrorBox(msg::kFileInUse, msg::kErrorTitle);
+      return false;
+    case DefinitionLock::Result::kFailed:
+      break;
+  }
+  // Without its folder the chosen file cannot be created either, and that says it better.
+  if (MissingFolder(session.chosenLock.error())) {
+    ShowErrorBox(msg::kFileNotCreated, msg::kErrorTitle);
+  } else {
+    ShowWithReason(msg::kLockNotCreated, session.chosenLock.error());
+  }
+  return false;
+}
+
+void ReleaseChosenLock(Session& session) {
+  session.chosenLock.Release();
+  KeepPutBackReady(&session);
+}
+
+// Asks for the name of a run started without one until a name is settled: checked, locked and,
+// when a file of that name exists, its overwriting confirmed. Returns the name, or nothing when
+// the operator left the form without a name.
+std::optional<std::string> ChooseFileName(Session& session) {
   std::array<char, kNameBufferBytes> name{};
   for (;;) {
-    if (!RunNameForm(name)) return 0;
+    if (!RunNameForm(name)) return std::nullopt;
     std::string chosen = name.data();
     if (chosen.empty()) {
       ShowErrorBox(msg::kFileNameRequired, msg::kAttentionTitle);
@@ -132,57 +153,167 @@ int ChooseFileName(Session& session) {
       name.fill('\0');
       continue;
     }
-    if (FileExists(chosen) && !ConfirmOverwrite()) continue;
-    FileHandle file(std::fopen(chosen.c_str(), "wb"));
-    if (!file) {
-      ShowErrorBox(msg::kFileNotCreated, msg::kErrorTitle);
+    const NameKind kind = KindOf(chosen);
+    if (kind == NameKind::kOther) {
+      ShowErrorBox(msg::kNotRegularFile, msg::kErrorTitle);
       continue;
     }
-    AdoptChosenFile(session, chosen, std::move(file));
-    return 1;
+    if (!LockChosenName(session, chosen)) continue;
+    if (kind != NameKind::kMissing && !ConfirmOverwrite()) {
+      ReleaseChosenLock(session);
+      continue;
+    }
+    return chosen;
   }
 }
 
-// Writes the list into the open working file and closes it. True only when every write, the
-// flush and the close succeeded.
-bool WriteWorkingFile(Session& session) {
+// Writes the list into the stream and closes it. True only when every write, the flush, the
+// sync to the disk and the close succeeded.
+bool WriteAndClose(std::FILE* file, Session& session) {
   toolkit::ShowBusyBox(screenRows - 5, 5);
-  std::FILE* file = session.definitionFile.release();
-  const bool written = store::WriteAlertFile(file, session.alerts) == 0;
+  bool written = store::WriteAlertFile(file, session.alerts) == 0 && std::fflush(file) == 0;
+  // A stream of the tests has no descriptor; a disk that cannot sync has the bytes all the same.
+  const int fd = ::fileno(file);
+  if (written && fd >= 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) written = false;
   const bool closed = store::FinishWrittenFile(file) == 0;
   toolkit::HideBusyBox();
   return written && closed;
 }
 
-}  // namespace
+// The file a name leads to through every symbolic link: a save replaces the link's target and
+// keeps the link.
+std::string FinalTarget(const std::string& name) {
+  std::string path = name;
+  for (int depth = 0; depth < 40; ++depth) {
+    std::error_code error;
+    if (!fs::is_symlink(path, error)) return path;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) return path;
+    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+  }
+  return path;
+}
 
-int SaveDefinitions(Session& session) {
-  if (session.unnamedRun) {
-    if (ChooseFileName(session) == 0) return 0;
-  } else if (!session.definitionFile) {
+// A new file in the folder of target, recorded as the pending save, with the mode (and, where
+// the system lets, the owner) of target when it exists. Null with *error the errno value when
+// none can be created.
+FileHandle CreateBeside(Session& session, const std::string& target, int* error) {
+  struct stat existing {};
+  const bool replacing = ::stat(target.c_str(), &existing) == 0;
+  const mode_t mode = replacing ? static_cast<mode_t>(existing.st_mode & 07777) : NewFileMode();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name =
+        target + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const EndingSignalsHeld held;
+    FileHandle file(CreateForWriting(session.disk, name, 0600, error));
+    if (!file) {
+      if (*error == EEXIST) continue;
+      return nullptr;
+    }
+    session.pendingSaveName = name;
+    KeepPutBackReady(&session);
+    const int fd = ::fileno(file.get());
+    if (fd >= 0) {
+      // Only a privileged run can give the file another owner; otherwise it is the operator's.
+      if (replacing) static_cast<void>(::fchown(fd, existing.st_uid, existing.st_gid));
+      ::fchmod(fd, mode);
+    }
+    return file;
+  }
+  *error = EEXIST;
+  return nullptr;
+}
+
+void DropPendingSave(Session& session) {
+  const EndingSignalsHeld held;
+  if (!session.pendingSaveName.empty()) session.disk.removeFile(session.pendingSaveName.c_str());
+  session.pendingSaveName.clear();
+  KeepPutBackReady(&session);
+}
+
+// Saves a run without a name under the chosen name: written whole into a new file beside it,
+// which replaces the chosen file only when every write, the flush and the close succeeded. So a
+// file that existed is never lost, and a save that fails leaves it as it was. Returns 1 when
+// saved, 0 after the error box of a failure (the leave menu comes back).
+int SaveUnderChosenName(Session& session, const std::string& chosen) {
+  const std::string target = FinalTarget(chosen);
+  int error = 0;
+  FileHandle file = CreateBeside(session, target, &error);
+  if (!file) {
+    ReleaseChosenLock(session);
+    ShowErrorBox(msg::kFileNotCreated, msg::kErrorTitle);
+    return 0;
+  }
+  if (!WriteAndClose(file.release(), session)) {
+    DropPendingSave(session);
+    ReleaseChosenLock(session);
+    ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
+    return 0;
+  }
+  const std::optional<FileIdentity> targetIdentity = IdentityOf(target);
+  const bool chosenIsDefault =
+      targetIdentity.has_value() && targetIdentity == IdentityOf(session.workingFileName);
+  {
+    const EndingSignalsHeld held;
+    if (session.disk.renameFile(session.pendingSaveName.c_str(), target.c_str()) == 0) {
+      session.pendingSaveName.clear();
+      session.definitionFile.reset();
+      // The default file goes once its data are safe elsewhere, unless it was the chosen file.
+      if (!chosenIsDefault) session.disk.removeFile(session.workingFileName.c_str());
+      session.workingFileName = chosen;
+      session.saved = true;
+      KeepPutBackReady(&session);
+      return 1;
+    }
+  }
+  DropPendingSave(session);
+  ReleaseChosenLock(session);
+  ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
+  return 0;
+}
+
+// Saves a run started with a name into its working file, which start-up created empty (the
+// loaded file is the backup all along). Returns 1 when saved, 0 after the error box.
+int SaveIntoWorkingFile(Session& session) {
+  if (!session.definitionFile) {
     // A save that failed closed the file: it is written again from its start.
-    session.definitionFile.reset(std::fopen(session.workingFileName.c_str(), "wb"));
+    int error = 0;
+    session.definitionFile.reset(TruncateForWriting(session.disk, session.workingFileName, &error));
     if (!session.definitionFile) {
       ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
       return 0;
     }
   }
-  if (!WriteWorkingFile(session)) {
+  if (!WriteAndClose(session.definitionFile.release(), session)) {
     ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
     return 0;
   }
+  const EndingSignalsHeld held;
+  session.saved = true;
+  KeepPutBackReady(&session);
   // The backup from before the previous backup is no longer needed.
-  if (!session.unnamedRun) session.disk.removeFile(session.olderBackupFileName.c_str());
+  if (!session.olderBackupFileName.empty()) {
+    session.disk.removeFile(session.olderBackupFileName.c_str());
+  }
   return 1;
+}
+
+}  // namespace
+
+int SaveDefinitions(Session& session) {
+  if (!session.unnamedRun) return SaveIntoWorkingFile(session);
+  const std::optional<std::string> chosen = ChooseFileName(session);
+  if (!chosen) return 0;
+  return SaveUnderChosenName(session, *chosen);
 }
 
 void DiscardDefinitions(Session& session) {
   session.definitionFile.reset();
-  session.disk.removeFile(session.workingFileName.c_str());
-  if (session.unnamedRun || session.backupFileName.empty()) return;
-  session.disk.renameFile(session.backupFileName.c_str(), session.loadedFileName.c_str());
-  if (session.earlierBackupMoved) {
-    session.disk.renameFile(session.olderBackupFileName.c_str(), session.backupFileName.c_str());
+  std::string failed;
+  int error = 0;
+  if (!PutFilesBack(session, &failed, &error)) {
+    ShowErrorBox(MessageWith(msg::kNotPutBack, {failed, SystemReason(error)}).c_str(),
+                 Text(msg::kErrorTitle));
   }
 }
 

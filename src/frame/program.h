@@ -14,21 +14,14 @@
 #include <string>
 
 #include "common/file_handle.h"
+#include "frame/disk.h"
+#include "frame/file_lock.h"
 #include "store/alert_model.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::frame {
 
 using common::FileHandle;
-
-// The file operations of start-up and leaving that move and delete files, each returning 0 for
-// success as std::rename and std::remove do. The program uses those; tests replace them to make
-// a disk refuse.
-struct DiskOperations {
-  std::function<int(const char* from, const char* to)> renameFile =
-      [](const char* from, const char* to) { return std::rename(from, to); };
-  std::function<int(const char* name)> removeFile = [](const char* name) { return std::remove(name); };
-};
 
 // What one run of the program works on, set up at start-up and kept until the end.
 struct Session {
@@ -39,8 +32,22 @@ struct Session {
   std::string olderBackupFileName;  // empty when nothing was loaded
   std::string defaultFileName;      // message 5: the working name of a run started without a name
   bool unnamedRun = false;
+
+  // What start-up and saving have done on disk, so that every way out can undo it (put_back.h).
   // Start-up moved an earlier backup to the older backup name (so discarding moves it back).
   bool earlierBackupMoved = false;
+  // An older backup that was there before start-up, kept under this name until the loaded file
+  // has its backup name (so a start-up that fails gives it back); empty otherwise.
+  std::string heldOlderBackupName;
+  bool loadedFileMoved = false;     // the loaded file is under the backup name
+  bool workingFileCreated = false;  // the working file exists because this run made it
+  std::string pendingSaveName;      // the temporary file of a save under way, or empty
+  bool saved = false;               // the definitions were written: nothing is undone any more
+
+  // The lock of the working file's name, and in a run without a name that of the chosen name.
+  DefinitionLock lock;
+  DefinitionLock chosenLock;
+
   // The working file, open for writing from start-up until a write or a discard closes it. Null
   // after a failed save: the next save opens the file again.
   FileHandle definitionFile;

@@ -1,12 +1,18 @@
 // Start-up: the message files and the toolkit, the working file's name, loading, the backups,
 // the working file, the main menu and the clean-up.
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
 
 #include "frame/common_services.h"
 #include "frame/file_names.h"
 #include "frame/leaving.h"
 #include "frame/program.h"
+#include "frame/put_back.h"
 #include "messages/message_files.h"
 #include "store/alert_file.h"
 #include "toolkit/toolkit.h"
@@ -20,11 +26,6 @@ constexpr int kLeaveChoice = 1;
 constexpr int kReportChoice = 2;
 
 const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-
-bool FileExists(const std::string& name) {
-  std::error_code error;
-  return std::filesystem::exists(name, error);
-}
 
 // Shows the reader's progress: the busy box while it reads, each definition in the header line.
 class BusyBoxProgress final : public store::ReadProgress {
@@ -84,56 +85,263 @@ bool ChooseWorkingFile(Session& session, const std::optional<std::string>& fileN
   return true;
 }
 
-// Moves an earlier backup to the older backup name and the loaded file to its backup name. When
-// a move fails, the moves made are undone and the error box says that the backup could not be
-// made: every file is then as it was before start-up.
-bool MakeBackups(Session& session) {
-  DiskOperations& disk = session.disk;
-  if (FileExists(session.backupFileName)) {
-    if (disk.renameFile(session.backupFileName.c_str(), session.olderBackupFileName.c_str()) != 0) {
-      ShowErrorBox(msg::kBackupNotMade, msg::kErrorTitle);
-      return false;
+// The extensions of the working file, its backups and its report name four different files;
+// an empty one, or two that are equal, would make a backup name the loaded file itself (the
+// rename then "succeeds" and the working file truncates the only copy) or an unrelated file.
+bool ExtensionsUsable() {
+  const std::array<std::string, 4> extensions = {
+      ExtensionText(msg::kBackupExtension), ExtensionText(msg::kDefinitionExtension),
+      ExtensionText(msg::kOlderBackupExtension), ExtensionText(msg::kReportExtension, 4)};
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    if (extensions[i].empty()) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (toolkit::CompareText(extensions[i].c_str(), extensions[j].c_str()) == 0) return false;
     }
-    session.earlierBackupMoved = true;
   }
-  if (disk.renameFile(session.loadedFileName.c_str(), session.backupFileName.c_str()) != 0) {
-    if (session.earlierBackupMoved) {
-      disk.renameFile(session.olderBackupFileName.c_str(), session.backupFileName.c_str());
-      session.earlierBackupMoved = false;
-    }
+  return true;
+}
+
+bool TakeLock(Session& session) {
+  switch (session.lock.Take(session.disk, session.workingFileName)) {
+    case DefinitionLock::Result::kTaken:
+      KeepPutBackReady(&session);
+      return true;
+    case DefinitionLock::Result::kInUse:
+      ShowErrorBox(msg::kFileInUse, msg::kErrorTitle);
+      return false;
+    case DefinitionLock::Result::kFailed:
+      break;
+  }
+  // Without its folder the working file cannot be created either, and that says it better.
+  if (MissingFolder(session.lock.error())) {
+    ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
+  } else {
+    ShowErrorBox(MessageWith(msg::kLockNotCreated, {SystemReason(session.lock.error())}).c_str(),
+                 Text(msg::kErrorTitle));
+  }
+  return false;
+}
+
+void ShowUnreadable(int error) {
+  if (error == kNotRegularFile) {
+    ShowErrorBox(msg::kNotRegularFile, msg::kErrorTitle);
+    return;
+  }
+  ShowErrorBox(MessageWith(msg::kFileNotReadable, {SystemReason(error)}).c_str(), Text(msg::kErrorTitle));
+}
+
+// Moves one file and records it, with the ending signals held off so that the record and the
+// disk agree whenever a signal comes.
+bool MoveRecorded(Session& session, const std::string& from, const std::string& to, bool& record) {
+  const EndingSignalsHeld held;
+  if (session.disk.renameFile(from.c_str(), to.c_str()) != 0) return false;
+  record = true;
+  KeepPutBackReady(&session);
+  return true;
+}
+
+// Moves an older backup that is there before start-up to a name of its own, so that a start-up
+// that fails later can give it back. Its name is made unique by creating it.
+bool HoldOlderBackup(Session& session) {
+  if (KindOf(session.backupFileName) == NameKind::kMissing ||
+      KindOf(session.olderBackupFileName) == NameKind::kMissing) {
+    return true;
+  }
+  std::string held;
+  for (int attempt = 0; attempt < 100 && held.empty(); ++attempt) {
+    const std::string name = session.olderBackupFileName + ".held-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(attempt);
+    int error = 0;
+    FileHandle placeholder(CreateForWriting(session.disk, name, 0600, &error));
+    if (placeholder) held = name;
+    else if (error != EEXIST) return false;
+  }
+  if (held.empty()) return false;
+  bool moved = false;
+  const EndingSignalsHeld signalsHeld;
+  if (session.disk.renameFile(session.olderBackupFileName.c_str(), held.c_str()) != 0) {
+    session.disk.removeFile(held.c_str());
+    return false;
+  }
+  moved = true;
+  session.heldOlderBackupName = held;
+  KeepPutBackReady(&session);
+  return moved;
+}
+
+// Moves an earlier backup to the older backup name and the loaded file to its backup name. When
+// a move fails, the moves made are undone: the error box says that no file was changed only
+// when every undo succeeded, and names the file that could not be put back otherwise.
+bool MakeBackups(Session& session) {
+  const bool made = HoldOlderBackup(session) &&
+                    (KindOf(session.backupFileName) == NameKind::kMissing ||
+                     MoveRecorded(session, session.backupFileName, session.olderBackupFileName,
+                                  session.earlierBackupMoved)) &&
+                    MoveRecorded(session, session.loadedFileName, session.backupFileName,
+                                 session.loadedFileMoved);
+  if (made) return true;
+  std::string failed;
+  if (PutFilesBack(session, &failed)) {
     ShowErrorBox(msg::kBackupNotMade, msg::kErrorTitle);
+  } else {
+    ShowErrorBox(MessageWith(msg::kBackupNotMadeNorUndone, {failed}).c_str(), Text(msg::kErrorTitle));
+  }
+  return false;
+}
+
+// The names of the backups, and whether they are other files than the loaded one: a name that
+// leads to the loaded file itself (a link, a second spelling) would lose it in the renames.
+bool SettleBackupNames(Session& session) {
+  session.backupFileName = WithLastExtensionReplaced(session.loadedFileName, msg::kBackupExtension);
+  session.olderBackupFileName =
+      WithLastExtensionReplaced(session.loadedFileName, msg::kOlderBackupExtension);
+  // A folder (or anything else) under a backup name is not the operator's backup to move.
+  if (KindOf(session.backupFileName) == NameKind::kOther ||
+      KindOf(session.olderBackupFileName) == NameKind::kOther) {
+    ShowErrorBox(msg::kBackupNotMade, msg::kErrorTitle);
+    return false;
+  }
+  const std::optional<FileIdentity> loaded = IdentityOf(session.loadedFileName);
+  if (loaded && (IdentityOf(session.backupFileName) == loaded ||
+                 IdentityOf(session.olderBackupFileName) == loaded)) {
+    ShowErrorBox(msg::kBackupIsLoadedFile, msg::kErrorTitle);
     return false;
   }
   return true;
 }
 
-// Loads the file named on the command line and makes its backups. A file that cannot be opened
-// is no file: the run starts with an empty list and makes no backup. False after the error box
-// of a file that is not a valid alert definition file (nothing moved) or of a failed backup.
+// An empty file beside a backup is what a run leaves that was ended without putting the files
+// back (a kill, a power cut): the data are in the backup, and the operator is told so.
+bool LeftByAnEndedRun(std::FILE* in, const Session& session) {
+  struct stat status {};
+  if (::fstat(::fileno(in), &status) != 0 || status.st_size != 0) return false;
+  return KindOf(session.backupFileName) == NameKind::kRegular;
+}
+
+// Loads the file named on the command line and makes its backups. A name that does not exist
+// starts an empty list without backups. False after the error box of a file that cannot be
+// read, is not a valid alert definition file, or cannot be backed up; every file is then as it
+// was.
 bool LoadDefinitions(Session& session) {
-  FileHandle in(std::fopen(session.loadedFileName.c_str(), "rb"));
-  if (!in) return true;
+  int error = 0;
+  switch (KindOf(session.loadedFileName, &error)) {
+    case NameKind::kMissing:
+      return true;
+    case NameKind::kOther:
+      ShowUnreadable(kNotRegularFile);
+      return false;
+    case NameKind::kUnknown:
+      ShowUnreadable(error);
+      return false;
+    case NameKind::kRegular:
+      break;
+  }
+  FileHandle in(OpenRegularForReading(session.disk, session.loadedFileName, &error));
+  if (!in) {
+    ShowUnreadable(error);
+    return false;
+  }
+  if (!SettleBackupNames(session)) return false;
+  if (LeftByAnEndedRun(in.get(), session)) {
+    ShowErrorBox(MessageWith(msg::kEmptyBesideBackup, {session.backupFileName, session.loadedFileName}).c_str(),
+                 Text(msg::kErrorTitle));
+    return false;
+  }
   BusyBoxProgress progress;
-  store::ReadError error;
-  if (store::ReadAlertFile(in.get(), session.alerts, &progress, &error) != 0) {
+  store::ReadError readError;
+  errno = 0;
+  if (store::ReadAlertFile(in.get(), session.alerts, &progress, &readError) != 0) {
+    const int reason = errno;
     toolkit::HideBusyBox();
-    ShowErrorBox(error.message != 0 ? error.message : store::kMalformedFileMessage, msg::kErrorTitle);
+    if (std::ferror(in.get()) != 0) {
+      ShowUnreadable(reason != 0 ? reason : EIO);
+    } else {
+      ShowErrorBox(readError.message != 0 ? readError.message : store::kMalformedFileMessage,
+                   msg::kErrorTitle);
+    }
     return false;
   }
   in.reset();
-  session.backupFileName = WithLastExtensionReplaced(session.loadedFileName, msg::kBackupExtension);
-  session.olderBackupFileName =
-      WithLastExtensionReplaced(session.loadedFileName, msg::kOlderBackupExtension);
   return MakeBackups(session);
 }
 
+// The held older backup is replaced for good once the loaded file has its backup name.
+void DropHeldOlderBackup(Session& session) {
+  if (session.heldOlderBackupName.empty()) return;
+  const EndingSignalsHeld held;
+  session.disk.removeFile(session.heldOlderBackupName.c_str());
+  session.heldOlderBackupName.clear();
+  KeepPutBackReady(&session);
+}
+
+// Creates the working file, which never exists at this point in a run with a name (it is new,
+// or start-up moved it to the backup name): created exclusively, nothing is ever truncated.
+// False after the error box; what start-up did is undone first.
 bool CreateWorkingFile(Session& session) {
-  session.definitionFile.reset(std::fopen(session.workingFileName.c_str(), "wb"));
-  if (session.definitionFile) return true;
-  // A run without a name cannot go on without its default file either; it says so rather than
-  // ending without a word.
+  int error = 0;
+  {
+    const EndingSignalsHeld held;
+    session.definitionFile.reset(
+        CreateForWriting(session.disk, session.workingFileName, NewFileMode(), &error));
+    if (session.definitionFile) {
+      session.workingFileCreated = true;
+      KeepPutBackReady(&session);
+      return true;
+    }
+  }
+  PutFilesBack(session);
   ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
   return false;
+}
+
+// A run without a name works on the default file: created when it is missing, taken over when
+// it is an empty file (one left by a run that ended early); a default file that holds data is
+// someone's file and is left alone.
+bool PrepareDefaultFile(Session& session) {
+  int error = 0;
+  switch (KindOf(session.workingFileName, &error)) {
+    case NameKind::kMissing:
+      return CreateWorkingFile(session);
+    case NameKind::kOther:
+      ShowUnreadable(kNotRegularFile);
+      return false;
+    case NameKind::kUnknown:
+      ShowUnreadable(error);
+      return false;
+    case NameKind::kRegular:
+      break;
+  }
+  struct stat status {};
+  if (::stat(session.workingFileName.c_str(), &status) == 0 && status.st_size != 0) {
+    ShowErrorBox(MessageWith(msg::kDefaultFileNotEmpty, {session.workingFileName}).c_str(),
+                 Text(msg::kErrorTitle));
+    return false;
+  }
+  {
+    const EndingSignalsHeld held;
+    session.definitionFile.reset(TruncateForWriting(session.disk, session.workingFileName, &error));
+    if (session.definitionFile) {
+      session.workingFileCreated = true;
+      KeepPutBackReady(&session);
+      return true;
+    }
+  }
+  ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
+  return false;
+}
+
+// Everything before the main menu. False after the error box of the step that failed; the disk
+// is then as it was before the run (the clean-up removes the lock file).
+bool StartUp(Session& session, const std::optional<std::string>& fileName) {
+  if (!ExtensionsUsable()) {
+    ShowErrorBox(msg::kExtensionsUnusable, msg::kErrorTitle);
+    return false;
+  }
+  if (!ChooseWorkingFile(session, fileName) || !TakeLock(session)) return false;
+  if (session.unnamedRun) return PrepareDefaultFile(session);
+  if (!LoadDefinitions(session) || !CreateWorkingFile(session)) return false;
+  DropHeldOlderBackup(session);
+  return true;
 }
 
 int RunMainMenuOnce(const Session& session) {
@@ -152,11 +360,34 @@ void ReleaseDefinitions(store::AlertList& alerts) {
 }
 
 void CleanUp(Session& session) {
+  // After a save only the lock files are left to remove; after a start-up that failed, or a
+  // discard, whatever is not undone yet.
+  PutFilesBack(session);
   CloseCommonWindows();
   messages::CloseMessageFiles();
   toolkit::ToolkitEnd();
   ReleaseDefinitions(session.alerts);
 }
+
+// The session of the run, for the ways out that the toolkit takes by itself.
+Session* activeSession = nullptr;
+
+// The quit key's Yes, and a keyboard that is gone, end the process from inside the toolkit: the
+// disk is put back as leaving without saving would.
+void EndingWithoutLeaving(int code) {
+  if (code == 0 && activeSession != nullptr) PutFilesBack(*activeSession);
+}
+
+class ActiveSessionScope {
+ public:
+  explicit ActiveSessionScope(Session& session) { activeSession = &session; }
+  ~ActiveSessionScope() {
+    KeepPutBackReady(nullptr);
+    activeSession = nullptr;
+  }
+  ActiveSessionScope(const ActiveSessionScope&) = delete;
+  ActiveSessionScope& operator=(const ActiveSessionScope&) = delete;
+};
 
 }  // namespace
 
@@ -183,15 +414,15 @@ int RunProgram(const char* programPath, const std::optional<std::string>& fileNa
                const MainMenuCommands& commands, ProgramEnvironment environment) {
   InstallOutOfMemoryHandler();
   StartMessageFiles(programPath);
-  toolkit::ToolkitInit(msg::kTitle, msg::kSubtitle, msg::kProgramId, 0, nullptr,
-                       std::move(environment.toolkit));
-  StartCommonScreen();
+  // Before the toolkit, whose terminal handler then runs first and hands the signal on.
+  const EndingSignalsScope signals;
   Session session;
   session.disk = std::move(environment.disk);
-  if (ChooseWorkingFile(session, fileName) && (session.unnamedRun || LoadDefinitions(session)) &&
-      CreateWorkingFile(session)) {
-    RunMainMenu(session, commands);
-  }
+  const ActiveSessionScope active(session);
+  toolkit::ToolkitInit(msg::kTitle, msg::kSubtitle, msg::kProgramId, 0, EndingWithoutLeaving,
+                       std::move(environment.toolkit));
+  StartCommonScreen();
+  if (StartUp(session, fileName)) RunMainMenu(session, commands);
   CleanUp(session);
   return 0;
 }

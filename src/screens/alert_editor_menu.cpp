@@ -51,9 +51,6 @@ constexpr BlockEditor kDetailedDataEditor = nullptr;       // X'98'
 constexpr BlockEditor kSelfDefiningTextEditor = nullptr;   // X'31'
 constexpr FeBlockEditor kFeBlockEditor = nullptr;          // X'FE'
 
-using PartEditor = void (*)(AlertEntry& entry);
-constexpr PartEditor kProbableCausesEditor = nullptr;  // X'93'
-
 // What the menu keeps of an editor's result.
 enum class Storage {
   kNothing,        // the editor writes the body itself
@@ -215,7 +212,7 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
       EditGenericAlertData(entry);
       return;
     case kProbableCausesItem:
-      if (kProbableCausesEditor != nullptr) kProbableCausesEditor(entry);
+      EditProbableCauses(entry);
       return;
     default:
       break;

@@ -1,6 +1,7 @@
 // Leaving the program driven end to end in process: the files on disk after saving and
 // discarding, the file-name form of a run started without a name with its checks and the
 // overwrite question, Escape at each step, and saves that fail.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -256,6 +257,8 @@ TEST_P(OverwriteDeclinedTest, AsksForTheNameAgainAndADiscardKeepsTheFile) {
 INSTANTIATE_TEST_SUITE_P(Answers, OverwriteDeclinedTest,
                          ::testing::Values(DeclinedCase{"enter_on_no", {kEnter}},
                                            DeclinedCase{"escape", {kEsc}},
+                                           // Escape stores the answer shown; only Enter answers.
+                                           DeclinedCase{"yes_then_escape", {"y", kEsc, kEsc}},
                                            DeclinedCase{"n_typed", {"n", kEnter}}),
                          test_support::CaseName());
 
@@ -304,23 +307,66 @@ INSTANTIATE_TEST_SUITE_P(
 
 bool HaveDevFull() { return fs::exists("/dev/full"); }
 
+// The disk refuses the bytes of every file written for the chosen name "full".
+DiskOperations FullDiskFor(const std::string& chosen) {
+  return test_support::DiskFailingStreams(
+      [chosen](const std::string& name) { return name.starts_with(chosen); });
+}
+
 TEST_F(LeavingTest, FailedWriteOfAChosenFileBringsTheLeaveMenuBack) {
-  if (!HaveDevFull()) GTEST_SKIP() << "no /dev/full on this machine";
-  fs::create_symlink("/dev/full", Work("full.adf"));
-  // Save as "full" (a file that takes no bytes), Yes to overwriting, the write fails; the leave
-  // menu comes back and the operator saves under another name.
+  // Save as "full", the write fails; the leave menu comes back and the operator saves under
+  // another name.
   const test_support::RunResult result = RunAddingADefinition(
-      std::nullopt, {kEsc, kEnter, "full", kEnter, "y", kEnter, kEnter, kEnter, "good", kEnter});
+      std::nullopt, {kEsc, kEnter, "full", kEnter, kEnter, kEnter, "good", kEnter}, FullDiskFor("full.adf"));
   const int failed = test_support::FirstShowing(result.seen, "The file could not be written completely.");
   ASSERT_GE(failed, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed)], "Error"));
   ASSERT_LT(static_cast<std::size_t>(failed) + 1, result.seen.size());
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Leave the program"))
       << result.seen[static_cast<std::size_t>(failed) + 1];
-  // The failed file was the working file until another was chosen: it goes then, as the default
-  // file went when the first chosen file was opened.
   EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/good.adf", FileWithNewDefinition("")}}))
       << "on disk:\n" << Describe(Disk());
+}
+
+// A file that existed before the run is never lost: a save over it that fails leaves it as it
+// was, also when the operator then leaves without saving.
+TEST_F(LeavingTest, FailedSaveOverAnExistingChosenFileKeepsIt) {
+  test_support::WriteFileBytes(Work("keep.adf"), kKept);
+  const test_support::RunResult result = RunAddingADefinition(
+      std::nullopt, {kEsc, kEnter, "keep", kEnter, "y", kEnter, kEnter, kDown, kEnter}, FullDiskFor("keep.adf"));
+  ASSERT_GE(test_support::FirstShowing(result.seen, "The file could not be written completely."), 0) << result.Screens();
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/keep.adf", kKept}})) << "on disk:\n" << Describe(Disk());
+}
+
+TEST_F(LeavingTest, SaveOverAnExistingChosenFileKeepsItsMode) {
+  test_support::WriteFileBytes(Work("keep.adf"), kKept);
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(Work("keep.adf"), mode, fs::perm_options::replace);
+  RunAddingADefinition(std::nullopt, {kEsc, kEnter, "keep", kEnter, "y", kEnter});
+  EXPECT_EQ(test_support::ReadFileBytes(Work("keep.adf")), FileWithNewDefinition(""));
+  EXPECT_EQ(fs::status(Work("keep.adf")).permissions(), mode);
+}
+
+TEST_F(LeavingTest, ChosenNameThatIsASymbolicLinkKeepsTheLinkAndReplacesItsTarget) {
+  fs::create_directory(Work("real"));
+  test_support::WriteFileBytes(Work("real/target.adf"), kKept);
+  fs::create_symlink("real/target.adf", Work("link.adf"));
+  RunAddingADefinition(std::nullopt, {kEsc, kEnter, "link", kEnter, "y", kEnter});
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""},
+                               {"work/link.adf", "-> real/target.adf"},
+                               {"work/real/", ""},
+                               {"work/real/target.adf", FileWithNewDefinition("")}}))
+      << "on disk:\n" << Describe(Disk());
+}
+
+TEST_F(LeavingTest, ChosenNameThatIsNoFileIsRefusedAndAskedForAgain) {
+  ASSERT_EQ(mkfifo(Work("pipe.adf").c_str(), 0644), 0);
+  const test_support::RunResult result =
+      RunAddingADefinition(std::nullopt, {kEsc, kEnter, "pipe", kEnter, kEnter, kEsc, kDown, kEnter});
+  const int refused = test_support::FirstShowing(result.seen, "That name is not a file");
+  ASSERT_GE(refused, 0) << result.Screens();
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(refused) + 1], "Save as"));
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/pipe.adf", "(neither a file nor a folder)"}}));
 }
 
 // In a run started with a file name, the alert list's probe swaps the working file for one that

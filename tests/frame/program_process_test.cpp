@@ -74,26 +74,32 @@ TEST_F(ProcessTest, MissingToolkitMessageFileEndsWithExitCodeOne) {
 
 const std::string kEarlierBackup = "the earlier backup";
 
-TEST_F(ProcessTest, QuitKeyEndsWithoutSavingAndLeavesTheFilesAsStartUpMadeThem) {
+TEST_F(ProcessTest, QuitKeyEndsWithoutSavingAndPutsTheFilesBack) {
   test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+  const DiskState before = Disk();
   std::string dumps;
   const int code = RunChild({"alerts.adf"}, "keys M-F10\nscreen\nkeys Enter\n", &dumps);
   EXPECT_EQ(code, 0) << dumps;
-  EXPECT_NE(dumps.find("Quit without saving?"), std::string::npos) << dumps;
+  EXPECT_NE(dumps.find("Quit without saving? The files are put back."), std::string::npos) << dumps;
   EXPECT_NE(dumps.find("--- end"), std::string::npos) << dumps;
   EXPECT_EQ(dumps.find("steps not run"), std::string::npos) << dumps;
-  const DiskState expected = {{"work/", ""},
-                              {"work/alerts.adf", ""},
-                              {"work/alerts.bak", test_support::SampleFileBytes()},
-                              {"work/alerts.bk2", kEarlierBackup}};
-  EXPECT_EQ(Disk(), expected) << "on disk:\n" << Describe(Disk());
+  // As leaving without saving: not an empty file beside the data under the backup name.
+  EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
 }
 
-TEST_F(ProcessTest, QuitKeyInARunWithoutANameLeavesTheDefaultFile) {
+TEST_F(ProcessTest, QuitKeyInARunWithoutANameRemovesTheDefaultFile) {
   const int code = RunChild({}, "keys M-F10 Enter\n");
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/untitled.adf", ""}})) << Describe(Disk());
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}})) << Describe(Disk());
+}
+
+TEST_F(ProcessTest, LostKeyboardPutsTheFilesBackLikeTheQuitKey) {
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  const DiskState before = Disk();
+  const int code = RunChild({"alerts.adf"}, "keys Down\nend\n");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
 }
 
 TEST_F(ProcessTest, QuitKeyAnsweredNoGoesOn) {

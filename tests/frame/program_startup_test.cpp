@@ -164,7 +164,9 @@ std::string Truncated(std::string bytes, std::size_t cut) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
     ::testing::Values(
-        BadFile{"empty", "", "The alert definition file is damaged."},
+        // An empty file beside its backup is what a run leaves that was killed: the data are in
+        // the backup, and the operator is told how to get them back.
+        BadFile{"empty_beside_its_backup", "", "The file is empty; rename alerts.bak to alerts.adf to go on."},
         BadFile{"shorter_than_the_signature", "\x02\x01\x02", "The alert definition file is damaged."},
         BadFile{"another_signature", "This is a text file of some length.",
                 "This is not an alert definition file."},
@@ -199,6 +201,7 @@ TEST_F(StartupTest, LoadingMakesTheBackupsAndClearsTheDefinitionLine) {
   ExpectOrderlyEnd(result, script);
   const DiskState expected = {{"work/", ""},
                               {"work/alerts.adf", ""},
+                              {"work/alerts.adf.lock", ""},
                               {"work/alerts.bak", test_support::SampleFileBytes()},
                               {"work/alerts.bk2", "the earlier backup"}};
   EXPECT_EQ(during, expected) << "while running:\n" << Describe(during);
@@ -235,14 +238,21 @@ TEST_F(StartupTest, WorkingFileThatCannotBeCreatedEndsWithMessage108) {
 }
 
 TEST_F(StartupTest, DefaultFileThatCannotBeCreatedEndsWithMessage108) {
-  fs::create_directory(Work("untitled.adf"));
+  DiskOperations disk;
+  disk.openFile = [](const char* name, int flags, mode_t mode) {
+    if (std::string(name) == "untitled.adf") {
+      errno = ENOSPC;
+      return -1;
+    }
+    return DiskOperations::DefaultOpen(name, flags, mode);
+  };
   const DiskState before = Disk();
   const Script script = {kEnter};
-  const test_support::RunResult result = Run(std::nullopt, script);
+  const test_support::RunResult result = Run(std::nullopt, script, {}, disk);
   ExpectOrderlyEnd(result, script);
   ASSERT_EQ(result.seen.size(), 1u);
   EXPECT_TRUE(Shows(result.seen[0], "The working file cannot be created.")) << result.seen[0];
-  EXPECT_EQ(Disk(), before);
+  EXPECT_EQ(Disk(), before) << "the lock file goes too:\n" << Describe(Disk());
 }
 
 TEST_F(StartupTest, NameThatDoesNotExistStartsEmptyWithoutBackupOrReportItem) {
@@ -252,7 +262,7 @@ TEST_F(StartupTest, NameThatDoesNotExistStartsEmptyWithoutBackupOrReportItem) {
     EXPECT_TRUE(session.alerts.empty());
     EXPECT_TRUE(session.backupFileName.empty());
     EXPECT_TRUE(session.olderBackupFileName.empty());
-    EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/new.adf", ""}}));
+    EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/new.adf", ""}, {"work/new.adf.lock", ""}}));
   };
   const test_support::RunResult result = Run(std::string("new"), script, Probes());
   ExpectOrderlyEnd(result, script);
@@ -282,7 +292,7 @@ TEST_F(StartupTest, RunWithoutANameWorksOnTheDefaultFile) {
   onAlertList = [&](Session& session) {
     EXPECT_TRUE(session.unnamedRun);
     EXPECT_EQ(session.workingFileName, "untitled.adf");
-    EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/untitled.adf", ""}}));
+    EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/untitled.adf", ""}, {"work/untitled.adf.lock", ""}}));
   };
   const Script script = {kEnter, kEsc, kDown, kEnter};
   const test_support::RunResult result = Run(std::nullopt, script, Probes());
@@ -304,6 +314,7 @@ TEST_F(StartupTest, EscapeInTheMainMenuOpensTheLeaveMenuAndEscapeThereComesBack)
   EXPECT_FALSE(Shows(result.seen[2], "Leave the program")) << result.seen[2];
   const DiskState started = {{"work/", ""},
                              {"work/alerts.adf", ""},
+                             {"work/alerts.adf.lock", ""},
                              {"work/alerts.bak", test_support::SampleFileBytes()}};
   EXPECT_EQ(whileBack, started) << "nothing changed on disk:\n" << Describe(whileBack);
 }

@@ -8,6 +8,7 @@
 
 #include "screen_test_support.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/code_point_grid.h"
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -361,6 +362,90 @@ TEST_F(CheckedForm, TheRefusedFieldGetsTheCursor) {
   EXPECT_STREQ(first, "AB");
   EXPECT_STREQ(second, "X");
   ExpectScriptUsedUp();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The code-point grid, with two groups as the cause editors use it.
+
+using namespace toolkit;  // NOLINT: key names read best alone in scripts
+
+class GridTest : public ScreenTest {
+ protected:
+  GridTest() : causes_(0x01), actions_(0x81) {}
+
+  // A grid of forty fields whose field action records the field and ends the grid; the editor
+  // hooks record the read-backs.
+  void RunGrid(int startField) {
+    CodePointGrid grid({{&causes_, causes_.codePoints.data(), &causes_.codePointBytes, 60},
+                        {&actions_, actions_.codePoints.data(), &actions_.codePointBytes, 61}},
+                       {0, 39, 7, 5, 14, 40});
+    grid.startField = startField;
+    grid.fieldAction = [this, &grid](toolkit::FormField& field, int, GridFieldDescriptor& d) {
+      acted_.push_back(d.fieldIndex);
+      lists_.push_back(d.list);
+      places_.push_back(d.place());
+      EXPECT_EQ(field.data, d.text());
+      // The rotated list stays well formed: the labels after the fields, the tail a label.
+      const toolkit::ItemList& list = toolkit::CurrentItemList();
+      EXPECT_EQ(list.head->prev, nullptr);
+      EXPECT_EQ(list.tail->next, nullptr);
+      const toolkit::FormField* tail = toolkit::DataOf<toolkit::FormField>(list.tail);
+      EXPECT_TRUE(tail != nullptr && (tail->flags & toolkit::kFieldLabel) != 0);
+      EXPECT_EQ(toolkit::CountItems(), 42);
+      grid.startField = d.fieldIndex;
+      return EndGrid();
+    };
+    grid.readBack = [this] { ++readBacks_; };
+    grid.Run();
+  }
+
+  store::CodePointList causes_;
+  store::CodePointList actions_;
+  std::vector<int> acted_;
+  std::vector<store::CodePointList*> lists_;
+  std::vector<int> places_;
+  int readBacks_ = 0;
+};
+
+TEST_F(GridTest, StartsOnTheStartFieldAndMovesRoundTheRows) {
+  // From field 23: Enter; back on 23, Up to 18 and Enter; on 18, Down twice (23, 28) and Enter;
+  // on 28, Right to 29 and Enter; on 29, Down to 34, 39, then round to 4, Enter; Escape.
+  Keys({kKeyEnter, kKeyUp, kKeyEnter, kKeyDown, kKeyDown, kKeyEnter, kKeyRight, kKeyEnter,
+        kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEscape});
+  RunGrid(23);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(acted_, (std::vector<int>{23, 18, 28, 29, 4}));
+  EXPECT_EQ(lists_, (std::vector<store::CodePointList*>{&actions_, &causes_, &actions_, &actions_,
+                                                         &causes_}));
+  EXPECT_EQ(places_, (std::vector<int>{3, 18, 8, 9, 4}));
+  EXPECT_EQ(readBacks_, 5);
+}
+
+TEST_F(GridTest, UpFromTheFirstRowGoesToTheLastRow) {
+  Keys({kKeyUp, kKeyEnter, kKeyEscape});
+  RunGrid(0);
+  EXPECT_EQ(acted_, (std::vector<int>{35}));
+}
+
+TEST_F(GridTest, AStartFieldEqualToTheFieldCountStartsOnTheFirstField) {
+  Keys({kKeyEnter, kKeyEscape});
+  RunGrid(40);
+  EXPECT_EQ(acted_, (std::vector<int>{0}));
+}
+
+TEST_F(GridTest, ShowsEachListsCodePointsAndPlaceholders) {
+  causes_.codePoints[0] = {0x12, 0x34};
+  causes_.codePointBytes = 2;
+  actions_.codePoints[0] = {0xAB, 0xCD};
+  actions_.codePoints[1] = {0x56, 0x78};  // beyond the count: shown as free
+  actions_.codePointBytes = 2;
+  Keys({kKeyEscape});
+  RunGrid(0);
+  const std::string screen = LastSeen();
+  EXPECT_TRUE(Shows(screen, "1234 ---- ---- ---- ----")) << screen;
+  EXPECT_TRUE(Shows(screen, "ABCD ---- ---- ---- ----")) << screen;
+  EXPECT_FALSE(Shows(screen, "5678")) << screen;
+  EXPECT_EQ(readBacks_, 0) << "left without a field action: nothing read back";
 }
 
 }  // namespace

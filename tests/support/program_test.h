@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -103,6 +106,42 @@ inline std::string SampleFileBytes() {
   return ReadFileBytes(fs::path(QUENTARO_DATA_DIR) / "samples" / "sample.adf");
 }
 
+// A stream whose every read or write fails with error (and whose close succeeds), as a disk
+// that refuses would give.
+inline std::FILE* FailingStream(const char* mode) {
+  cookie_io_functions_t io{};
+  io.read = [](void*, char*, std::size_t) -> ssize_t {
+    errno = EIO;
+    return -1;
+  };
+  io.write = [](void*, const char*, std::size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  io.close = [](void*) { return 0; };
+  return fopencookie(nullptr, mode, io);
+}
+
+// Disk operations whose streams over the names that refused() picks fail every read and write;
+// the other names are the real disk's.
+inline frame::DiskOperations DiskFailingStreams(std::function<bool(const std::string& name)> refused) {
+  auto names = std::make_shared<std::map<int, std::string>>();
+  frame::DiskOperations disk;
+  disk.openFile = [names](const char* name, int flags, mode_t mode) {
+    const int fd = frame::DiskOperations::DefaultOpen(name, flags, mode);
+    if (fd >= 0) (*names)[fd] = name;
+    return fd;
+  };
+  disk.streamOf = [names, refused](int fd, const char* mode) -> std::FILE* {
+    const auto found = names->find(fd);
+    if (found == names->end() || !refused(found->second)) return fdopen(fd, mode);
+    names->erase(found);
+    ::close(fd);
+    return FailingStream(mode);
+  };
+  return disk;
+}
+
 // What a directory holds: each regular file (by its path relative to the directory) with its
 // bytes, each directory as "<dir>/".
 using DiskState = std::map<std::string, std::string>;
@@ -110,11 +149,13 @@ using DiskState = std::map<std::string, std::string>;
 inline DiskState StateOf(const fs::path& root) {
   DiskState state;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
+    const std::string name = entry.path().lexically_relative(root).string();
     if (entry.is_symlink()) {
       state[name] = "-> " + fs::read_symlink(entry.path()).string();
     } else if (entry.is_directory()) {
       state[name + "/"] = "";
+    } else if (!entry.is_regular_file()) {
+      state[name] = "(neither a file nor a folder)";  // never opened: a FIFO would block
     } else {
       state[name] = ReadFileBytes(entry.path());
     }

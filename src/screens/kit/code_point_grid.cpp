@@ -1,0 +1,218 @@
+#include "screens/kit/code_point_grid.h"
+
+#include <cstring>
+#include <string>
+
+#include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/kit/form_scope.h"
+#include "toolkit/menus.h"
+#include "toolkit/string_steps.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens::kit {
+
+namespace {
+
+constexpr int kFieldFlags = 0x80;
+constexpr int kFieldKeys = toolkit::kActionEnter | toolkit::kActionInsert | toolkit::kActionDelete;
+constexpr int kGroupRows = kGridRowsPerGroup + 1;  // the label row and the four rows of fields
+constexpr int kFieldStep = kCodePointChars + 1;     // columns 1, 6, 11, 16, 21
+
+const char* MessageText(int msg) { return toolkit::ToolkitText(msg); }
+
+}  // namespace
+
+int EndGrid() {
+  frame::CloseInputError();
+  frame::FormAction = frame::kFormActionSelect;
+  return kGridEnds;
+}
+
+int ContinueGrid() {
+  frame::CloseInputError();
+  frame::FormAction = frame::kFormActionRedisplay;
+  return kGridGoesOn;
+}
+
+CodePointGrid::CodePointGrid(std::vector<GridGroup> groups, GridForm form)
+    : groups_(std::move(groups)), form_(form) {
+  const std::size_t count = groups_.size() * kGridFieldsPerGroup;
+  texts_.assign(count, {});
+  descriptors_.resize(count);
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    for (int place = 0; place < kGridFieldsPerGroup; ++place) {
+      const std::size_t i = g * kGridFieldsPerGroup + static_cast<std::size_t>(place);
+      descriptors_[i] = {groups_[g].list, 2 * place, static_cast<int>(i),
+                         texts_[g * kGridFieldsPerGroup].data()};
+    }
+  }
+}
+
+void CodePointGrid::Run() {
+  for (;;) {
+    if (ShowOnce()) {
+      if (readBack) readBack();
+      frame::CloseInputError();
+      continue;
+    }
+    if (!left || !left()) return;
+  }
+}
+
+void CodePointGrid::FillTexts() {
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const GridGroup& group = groups_[g];
+    const int count = *group.codePointBytes / 2;
+    for (int place = 0; place < kGridFieldsPerGroup; ++place) {
+      char* text = texts_[g * kGridFieldsPerGroup + static_cast<std::size_t>(place)].data();
+      if (place < count) {
+        FormatCodePoint(group.codePoints[place], text);
+      } else {
+        FormatPlaceholder(text);
+      }
+    }
+  }
+}
+
+std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
+  std::vector<toolkit::FormField*> fields;
+  fields.reserve(descriptors_.size());
+  for (GridFieldDescriptor& descriptor : descriptors_) {
+    const int i = descriptor.fieldIndex;
+    const int group = i / kGridFieldsPerGroup;
+    const int row = 1 + group * kGroupRows + (i % kGridFieldsPerGroup) / kGridColumns;
+    const int col = 1 + kFieldStep * (i % kGridColumns);
+    toolkit::FormField* field = toolkit::AppendFormField(
+        row, col, kCodePointChars, 0, toolkit::StandardTextDisplay,
+        [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
+          return fieldAction ? fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux))
+                             : kGridGoesOn;
+        },
+        nullptr, nullptr, descriptor.text(), &descriptor, kFieldFlags, kFieldKeys, 0, 0, -2, -2);
+    if (field == nullptr) return {};
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+void CodePointGrid::AppendLabels() {
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    toolkit::AppendFormLabel(static_cast<int>(g) * kGroupRows, 1, MessageText(groups_[g].labelMsg), -2,
+                             -2);
+  }
+}
+
+void CodePointGrid::LinkRows(const std::vector<toolkit::FormField*>& fields) const {
+  const std::size_t n = fields.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    fields[i]->up = fields[(i + n - kGridColumns) % n];
+    fields[i]->down = fields[(i + kGridColumns) % n];
+  }
+}
+
+void CodePointGrid::RotateToStart(const std::vector<toolkit::FormField*>& fields) const {
+  if (startField <= 0 || startField >= fieldCount()) return;
+  // Fields startField to the last, then field 0 to startField - 1, then the labels: the labels
+  // stay at the end and the tail stays the last label.
+  std::vector<toolkit::Item*> order;
+  for (std::size_t i = static_cast<std::size_t>(startField); i < fields.size(); ++i) {
+    order.push_back(fields[i]->item);
+  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(startField); ++i) {
+    order.push_back(fields[i]->item);
+  }
+  for (toolkit::Item* item = fields.back()->item->next; item != nullptr; item = item->next) {
+    order.push_back(item);
+  }
+  RelinkItemList(order);
+}
+
+bool CodePointGrid::ShowOnce() {
+  if (startField == fieldCount()) startField = 0;
+  if (adjustStart) adjustStart();
+  FillTexts();
+  frame::ShowKeyHelp(form_.keyHelpFlags);
+  const FormScope form;
+  const std::vector<toolkit::FormField*> fields = AppendFields();
+  if (fields.empty()) return false;
+  AppendLabels();
+  LinkRows(fields);
+  RotateToStart(fields);
+  frame::FormAction = frame::kFormActionNone;
+  toolkit::RunForm(form_.titleMsg, form_.top, form_.left, form_.height, form_.width, form_.height,
+                   form_.width, form_.askIfChanged, 0, 0, form_.keyFlags);
+  return frame::FormAction != frame::kFormActionNone;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pop-up.
+
+namespace {
+
+constexpr int kPopupKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter;
+constexpr int kPopupRows = 6;
+constexpr int kPopupFieldFlags = 0x84;
+constexpr int kPopupKeyFlags = 0x1D;
+constexpr int kAskIfChanged = 16;
+
+// The checks of a typed code point; the first that fails, or -1.
+int RefusalOf(const char* working) {
+  if (frame::FindInvalidChar(MessageText(msg::kHexDigitCharacters), working, false) != 0) {
+    return msg::kOnlyHexDigits;
+  }
+  if (toolkit::CountChars(working, kCodePointChars) != kCodePointChars) return msg::kTooFewCharacters;
+  return -1;
+}
+
+}  // namespace
+
+PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
+  const std::string saved = working;
+  const int width = static_cast<int>(std::strlen(MessageText(shape.titleMsg))) + 4;
+  frame::ShowKeyHelp(kPopupKeyHelp);
+  const FormScope popup;
+  toolkit::AppendFormLabel(0, 1, MessageText(msg::kCodePointLabel), -2, -2);
+  toolkit::AppendTextField(1, 1, kCodePointChars, kPopupFieldFlags, working,
+                           MessageText(msg::kHexDigitCharacters), 0, 0, -2, -2);
+  for (;;) {
+    frame::FormAction = frame::kFormActionNone;
+    int result = toolkit::RunForm(shape.titleMsg, shape.top, shape.left, kPopupRows, width,
+                                  kPopupRows, width, kAskIfChanged, 0, 0, kPopupKeyFlags,
+                                  frame::FormKeyFilterRoutine(frame::kFilterSelect));
+    const bool enter = frame::FormAction == frame::kFormActionSelect;
+    if (result == -1) break;
+    if (enter) {
+      if (!saved.empty() && saved != working) {
+        result = toolkit::AskYesNo(msg::kChangeCodePointQuestion, shape.questionRow,
+                                   width / 2 + shape.questionCol, 1);
+        // A change declined at the question never reaches the record unchecked.
+        if (result == 0) {
+          frame::CloseInputError();
+          return PopupOutcome::kDeclined;
+        }
+        if (result != 1) break;
+      } else if (working[0] == '\0') {
+        frame::CloseInputError();
+        return PopupOutcome::kNothing;
+      }
+    }
+    if (result == 0 && !enter) {
+      frame::CloseInputError();
+      return PopupOutcome::kNothing;
+    }
+    if (result == 1) {
+      const int refusal = RefusalOf(working);
+      if (refusal >= 0) {
+        frame::ShowInputError(working, MessageText(refusal));
+        continue;
+      }
+    }
+    frame::CloseInputError();
+    return PopupOutcome::kStore;
+  }
+  frame::CloseInputError();
+  return PopupOutcome::kCancelled;
+}
+
+}  // namespace quentaro::screens::kit
