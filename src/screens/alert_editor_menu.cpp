@@ -6,6 +6,8 @@
 
 #include "frame/common_services.h"
 #include "screens/alert_list.h"
+#include "screens/cause_subvectors.h"
+#include "screens/cause_undetermined.h"
 #include "screens/generic_alert_data.h"
 #include "screens/kit/form_scope.h"
 #include "screens/probable_causes.h"
@@ -42,10 +44,16 @@ using FeBlockEditor = void (*)(store::FeBlock& block);
 // Wire each editor in here as it is built, for example
 //   constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) { return EditCauseSubvector(e, 0x94); };
 constexpr BlockEditor kProductSetEditor = nullptr;         // X'10'
-constexpr BlockEditor kUserCausesEditor = nullptr;         // X'94'
-constexpr BlockEditor kInstallCausesEditor = nullptr;      // X'95'
-constexpr BlockEditor kFailureCausesEditor = nullptr;      // X'96'
-constexpr BlockEditor kCauseUndeterminedEditor = nullptr;  // X'97'
+constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) {  // X'94'
+  return EditCauseSubvector(e, 0x94);
+};
+constexpr BlockEditor kInstallCausesEditor = [](AlertEntry& e) {
+  return EditCauseSubvector(e, 0x95);
+};
+constexpr BlockEditor kFailureCausesEditor = [](AlertEntry& e) {
+  return EditCauseSubvector(e, 0x96);
+};
+constexpr BlockEditor kCauseUndeterminedEditor = EditCauseUndetermined;  // X'97'
 constexpr BlockEditor kHierarchyEditor = nullptr;          // X'05'
 constexpr BlockEditor kDetailedDataEditor = nullptr;       // X'98'
 constexpr BlockEditor kSelfDefiningTextEditor = nullptr;   // X'31'

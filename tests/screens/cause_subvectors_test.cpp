@@ -1,16 +1,18 @@
 // The cause subvector and cause undetermined editors on the memory screen: code points typed,
 // inserted and deleted with their detail, the leave check of one empty list, the lengths and
 // counts returned, and edits given up that leave the record as it was.
+#include "screens/cause_subvectors.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "messages/program_messages.h"
 #include "screen_test_support.h"
-#include "screens/cause_subvectors.h"
 #include "screens/cause_undetermined.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
+#include "toolkit/portals.h"
 
 namespace quentaro::screens {
 namespace {
@@ -18,8 +20,8 @@ namespace {
 using store::CauseSubvector;
 using store::CodePoint;
 using store::CodePointList;
-using testing::Script;
 using testing::ScreenTest;
+using testing::Script;
 using testing::Shows;
 using namespace toolkit;  // NOLINT: the key names read best alone
 
@@ -61,6 +63,14 @@ void Fill(CodePointList& list, std::vector<CodePoint> codePoints) {
     }
   }
   list.codePointBytes = static_cast<store::Byte>(2 * codePoints.size());
+}
+
+// The first element of a slot's chain and the chain's length (null and 0 without a chain).
+const store::DetailedDataElement* FirstElement(const store::DetailSlot& slot) {
+  return slot.chain() != nullptr ? slot.chain()->first() : nullptr;
+}
+std::size_t ChainLength(const store::DetailSlot& slot) {
+  return slot.chain() != nullptr ? slot.chain()->size() : 0;
 }
 
 std::vector<CodePoint> CodePointsOf(const CodePointList& list) {
@@ -144,8 +154,7 @@ TEST_F(CauseEditorTest, OneCauseWithoutAnActionCannotBeLeft) {
 }
 
 TEST_F(CauseEditorTest, AnActionWithoutACauseCannotBeLeft) {
-  const Script keys =
-      Concat({kToActions, Type("0101"), {kKeyEscape}, Type("1234"), {kKeyEscape}});
+  const Script keys = Concat({kToActions, Type("0101"), {kKeyEscape}, Type("1234"), {kKeyEscape}});
   EXPECT_EQ(Edit(keys), 89);
   const std::string refused = FirstRefusal();
   EXPECT_TRUE(Shows(refused, Text(msg::kCauseCodesLabel))) << refused;
@@ -168,8 +177,14 @@ TEST_F(CauseEditorTest, ACauseWithTwoElementsAndAPlainAction) {
 
 TEST_F(CauseEditorTest, EachKindOfDetailAddsItsBytes) {
   // A0 one element, D3 three, E4 a product index element; one plain action.
-  const Script keys = Concat({Type("11A0"), LeaveElements(1), Type("11D3"), LeaveElements(3),
-                              Type("11E4"), kKeepProductIndex, kToActions, Type("0101"),
+  const Script keys = Concat({Type("11A0"),
+                              LeaveElements(1),
+                              Type("11D3"),
+                              LeaveElements(3),
+                              Type("11E4"),
+                              kKeepProductIndex,
+                              kToActions,
+                              Type("0101"),
                               {kKeyEscape}});
   EXPECT_EQ(Edit(keys, 0x95), 89 + 50 + 150 + 4);
   ASSERT_NE(body().installCauses, nullptr);
@@ -197,39 +212,37 @@ TEST_P(ChangeTest, TheSlotFollowsTheThirdDigit) {
   const ChangeCase& c = GetParam();
   Fill(failure().causes, {{0x12, 0xD0}});
   Fill(failure().actions, {{0x01, 0x01}});
-  const Script keys = Concat({{kKeyEnter, c.typed, kKeyEnter, kKeyEnter}, c.detailKeys,
-                              {kKeyEscape}});
+  const Script keys =
+      Concat({{kKeyEnter, c.typed, kKeyEnter, kKeyEnter}, c.detailKeys, {kKeyEscape}});
   EXPECT_EQ(Edit(keys), c.length);
   const store::DetailSlot& slot = failure().causes.detailSlots[0];
   EXPECT_EQ(slot.holdsProductIndex(), c.productIndex);
-  EXPECT_EQ(slot.chain() != nullptr ? slot.chain()->size() : 0u, c.elements);
-  if (c.elements > 0) {
-    EXPECT_EQ(slot.chain()->first()->data[0], 0xD0) << "the first element is kept";
+  EXPECT_EQ(ChainLength(slot), c.elements);
+  if (const store::DetailedDataElement* first = FirstElement(slot)) {
+    EXPECT_EQ(first->data[0], 0xD0) << "the first element is kept";
   }
   ExpectConsistent(failure().causes);
   EXPECT_EQ(Written(store::kFailureCausesBlock), c.length);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChangeTest,
-    ::testing::Values(
-        // The first element's form is left unchanged: the editing ends there.
-        ChangeCase{"ToA0", "12A0", {kKeyEscape}, 1, false, 89 + 50},
-        ChangeCase{"ToC0", "12C0", {kKeyEscape}, 2, false, 89 + 100},
-        ChangeCase{"ToE1", "12E1", kKeepProductIndex, 0, true, 89 + 4},
-        ChangeCase{"To10", "1210", {}, 0, false, 89}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeTest,
+                         ::testing::Values(
+                             // The first element's form is left unchanged: the editing ends there.
+                             ChangeCase{"ToA0", "12A0", {kKeyEscape}, 1, false, 89 + 50},
+                             ChangeCase{"ToC0", "12C0", {kKeyEscape}, 2, false, 89 + 100},
+                             ChangeCase{"ToE1", "12E1", kKeepProductIndex, 0, true, 89 + 4},
+                             ChangeCase{"To10", "1210", {}, 0, false, 89}),
+                         testing::CaseName());
 
 TEST_F(CauseEditorTest, DeletingTheFirstCauseMovesTheOthersWithTheirDetail) {
   Fill(failure().causes, {{0x10, 0xA1}, {0x20, 0xC2}, {0x30, 0xE3}});
   Fill(failure().actions, {{0x01, 0x01}});
-  const auto* chainOfSecond = failure().causes.detailSlots[1].chain()->first();
+  const auto* chainOfSecond = FirstElement(failure().causes.detailSlots[1]);
   // Del on the first cause, Yes (the second answer of the question), Escape.
   EXPECT_EQ(Edit({kKeyDelete, kKeyDown, kKeyEnter, kKeyEscape}), 89 + 100 + 4);
-  EXPECT_EQ(CodePointsOf(failure().causes),
-            (std::vector<CodePoint>{{0x20, 0xC2}, {0x30, 0xE3}}));
+  EXPECT_EQ(CodePointsOf(failure().causes), (std::vector<CodePoint>{{0x20, 0xC2}, {0x30, 0xE3}}));
   ASSERT_NE(failure().causes.detailSlots[0].chain(), nullptr);
-  EXPECT_EQ(failure().causes.detailSlots[0].chain()->first(), chainOfSecond);
+  EXPECT_EQ(FirstElement(failure().causes.detailSlots[0]), chainOfSecond);
   EXPECT_TRUE(failure().causes.detailSlots[1].holdsProductIndex());
   EXPECT_EQ(failure().causes.codePoints[2], (CodePoint{})) << "the place left is all zero";
   ExpectConsistent(failure().causes);
@@ -258,12 +271,14 @@ TEST_F(CauseEditorTest, InsertOnTheFirstFreeActionOpensThePopUpThere) {
   Fill(failure().causes, {{0x12, 0x34}});
   Fill(failure().actions, {{0x01, 0x01}, {0x01, 0x02}, {0x01, 0x03}, {0x01, 0x04}});
   // Field 24 is the fifth action: four rows down and four to the right.
-  const Script keys = Concat({kToActions, {kKeyRight, kKeyRight, kKeyRight, kKeyRight},
-                              {kKeyInsert, "0105", kKeyEnter}, {kKeyEscape}});
+  const Script keys = Concat({kToActions,
+                              {kKeyRight, kKeyRight, kKeyRight, kKeyRight},
+                              {kKeyInsert, "0105", kKeyEnter},
+                              {kKeyEscape}});
   EXPECT_EQ(Edit(keys), 89);
   EXPECT_EQ(CodePointsOf(failure().actions),
-            (std::vector<CodePoint>{{0x01, 0x01}, {0x01, 0x02}, {0x01, 0x03}, {0x01, 0x04},
-                                    {0x01, 0x05}}));
+            (std::vector<CodePoint>{
+                {0x01, 0x01}, {0x01, 0x02}, {0x01, 0x03}, {0x01, 0x04}, {0x01, 0x05}}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,14 +287,14 @@ TEST_F(CauseEditorTest, InsertOnTheFirstFreeActionOpensThePopUpThere) {
 TEST_F(CauseEditorTest, EscapeAtTheQuestionKeepsTheCodePointAndItsDetail) {
   Fill(failure().causes, {{0x12, 0xD0}});
   Fill(failure().actions, {{0x01, 0x01}});
-  const auto* first = failure().causes.detailSlots[0].chain()->first();
+  const auto* first = FirstElement(failure().causes.detailSlots[0]);
   // Enter, 1210, Enter, Escape at question 233; the grid goes on; Escape reads it back, and a
   // second Escape leaves it.
   EXPECT_EQ(Edit({kKeyEnter, "1210", kKeyEnter, kKeyEscape, kKeyEscape, kKeyEscape}), 89 + 150);
   EXPECT_EQ(CodePointsOf(failure().causes), (std::vector<CodePoint>{{0x12, 0xD0}}));
   ASSERT_NE(failure().causes.detailSlots[0].chain(), nullptr);
-  EXPECT_EQ(failure().causes.detailSlots[0].chain()->first(), first);
-  EXPECT_EQ(failure().causes.detailSlots[0].chain()->size(), 3u);
+  EXPECT_EQ(FirstElement(failure().causes.detailSlots[0]), first);
+  EXPECT_EQ(ChainLength(failure().causes.detailSlots[0]), 3u);
 }
 
 TEST_F(CauseEditorTest, NoAtTheQuestionDiscardsTheChangeBeforeAnyDetailEditor) {
@@ -288,7 +303,7 @@ TEST_F(CauseEditorTest, NoAtTheQuestionDiscardsTheChangeBeforeAnyDetailEditor) {
   // 12A0 answered No: no detail form opens, the chain stays whole.
   EXPECT_EQ(Edit({kKeyEnter, "12A0", kKeyEnter, kKeyDown, kKeyEnter, kKeyEscape}), 89 + 150);
   EXPECT_EQ(CodePointsOf(failure().causes), (std::vector<CodePoint>{{0x12, 0xD0}}));
-  EXPECT_EQ(failure().causes.detailSlots[0].chain()->size(), 3u);
+  EXPECT_EQ(ChainLength(failure().causes.detailSlots[0]), 3u);
   for (const std::string& screen : Seen()) {
     EXPECT_FALSE(Shows(screen, Text(msg::kDataElementTitle))) << screen;
   }
@@ -320,6 +335,33 @@ TEST_F(CauseEditorTest, UndeterminedWithAnElementAndAProductIndex) {
   // The pop-up carries the editor's title.
   const std::vector<std::string> seen = Seen();
   EXPECT_TRUE(Shows(seen[1], Text(msg::kCauseUndeterminedTitle))) << seen[1];
+}
+
+}  // namespace
+}  // namespace quentaro::screens
+
+namespace quentaro::screens {
+namespace {
+
+// A grid that cannot be shown ends the editor, even with one list empty, and keeps the record.
+class CauseGridNotShownTest : public CauseEditorTest {
+ protected:
+  void TearDown() override {
+    for (auto it = portals_.rbegin(); it != portals_.rend(); ++it) ClosePortal(*it);
+    CauseEditorTest::TearDown();
+  }
+  std::vector<int> portals_;
+};
+
+TEST_F(CauseGridNotShownTest, EndsTheEditorAtOnce) {
+  Fill(failure().causes, {{0x12, 0xA4}});
+  for (int i = 0; i < kMaxPortals; ++i) {
+    const int handle = OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
+    if (handle >= 0) portals_.push_back(handle);
+  }
+  EXPECT_EQ(Edit({}), 89 + 50);
+  EXPECT_EQ(CodePointsOf(failure().causes), (std::vector<CodePoint>{{0x12, 0xA4}}));
+  EXPECT_EQ(ChainLength(failure().causes.detailSlots[0]), 1u);
 }
 
 }  // namespace
