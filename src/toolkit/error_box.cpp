@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/help.h"
+#include "toolkit/key_names.h"
 #include "toolkit/placement.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_messages.h"
 #include "toolkit/toolkit_state.h"
 
 namespace quentaro::toolkit {
@@ -81,6 +84,15 @@ void ShowBox(const std::string& heading, const std::vector<std::string>& textLin
   }
 }
 
+// The name the operator knows a logical key by: that of the first key bound to it (the one the
+// key-help line and the help name), or the help's name when nothing is bound.
+std::string NameOfLogicalKey(int logicalKey) {
+  const std::vector<PhysicalKey> bound = State().settings.keys.KeysOf(logicalKey);
+  if (!bound.empty()) return KeyName(bound.front());
+  const char* name = KeyHelpName(logicalKey);
+  return name != nullptr ? name : std::to_string(logicalKey);
+}
+
 }  // namespace
 
 int ErrorTextMessage(int errorNumber) {
@@ -98,6 +110,7 @@ int ErrorTextMessage(int errorNumber) {
 }
 
 void ShowToolkitError(int errorNumber, std::optional<int> code) {
+  if (errorNumber == kErrUnhandledKey && code) return ShowUnusedKey(*code);
   char number[32];
   if (code) {
     std::snprintf(number, sizeof number, " %04X (%d)", static_cast<unsigned>(errorNumber & 0xFFFF),
@@ -110,6 +123,16 @@ void ShowToolkitError(int errorNumber, std::optional<int> code) {
   // A message file that lacks the named text still says something.
   if (*text == '\0') text = ToolkitText(0x8000 | (errorNumber & 0x7FFF));
   ShowBox(heading, SplitLines(text));
+}
+
+void ShowUnusedKey(int logicalKey) {
+  std::string heading = ToolkitText(kMsgUnusedKeyHeading);
+  if (!heading.empty()) heading += ' ';
+  heading += NameOfLogicalKey(logicalKey);
+  std::vector<std::string> lines = SplitLines(ToolkitText(ErrorTextMessage(kErrUnhandledKey)));
+  lines.emplace_back();
+  lines.emplace_back(ToolkitText(kMsgPressAnyKey));
+  ShowBox(heading, lines);
 }
 
 void ShowToolkitMessage(int number) { ShowBox(std::string(), SplitLines(ToolkitText(number))); }

@@ -15,7 +15,13 @@ namespace quentaro::toolkit {
 // failed OpenPortal, the key a form does not handle), and the error's text: the toolkit message
 // that the error file SYS$ERR.IDX names for it, or, when the error file has no entry for it (or
 // the message file has no such text), toolkit message 0x8000 + k itself.
+// Error 0x8079 with its key is shown by ShowUnusedKey instead: an operator meets it on any form.
 void ShowToolkitError(int errorNumber, std::optional<int> code = std::nullopt);
+
+// The box of a key that a form has no use for (error 0x8079), in words and without numbers: a
+// heading of message 0x8304 and the key's name ("Key: Tab"), the error's text ("This key has no
+// use here."), a blank line and message 0x8305 ("Press any key."). Closes on the next key.
+void ShowUnusedKey(int logicalKey);
 
 // Shows the text of message number (a toolkit message 0x8000 + k, or any other) in a box.
 void ShowToolkitMessage(int number);

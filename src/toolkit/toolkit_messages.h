@@ -29,6 +29,8 @@ enum ToolkitMessage : int {
   kMsgHelpTitle = 0x8301,
   kMsgHelpMissing = 0x8302,
   kMsgNoHelpHere = 0x8303,
+  kMsgUnusedKeyHeading = 0x8304,  // the box of a key a form has no use for: before the key's name
+  kMsgPressAnyKey = 0x8305,       // the last line of that box
 };
 
 // Errors, shown with ShowToolkitError.

@@ -347,7 +347,7 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
         kToolkit + 0x051, kToolkit + 0x052, kToolkit + 0x053, kToolkit + 0x054, kToolkit + 0x058,
         kToolkit + 0x079, kToolkit + 0x0C6, kToolkit + 0x0C7, kToolkit + 0x109, kToolkit + 0x10F,
         kToolkit + 0x162, kToolkit + 0x185, kToolkit + 0x1C4, kToolkit + 0x300, kToolkit + 0x301,
-        kToolkit + 0x302, kToolkit + 0x303, kToolkit + 0x3F0}},
+        kToolkit + 0x302, kToolkit + 0x303, kToolkit + 0x304, kToolkit + 0x305, kToolkit + 0x3F0}},
   };
   return screens;
 }

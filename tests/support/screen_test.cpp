@@ -186,11 +186,6 @@ int FirstShowing(const std::vector<std::string>& seen, const std::string& text) 
 // ---------------------------------------------------------------------------------------------
 // The region check.
 
-namespace {
-
-// A screen as rows of characters, so that a column is one character whatever its UTF-8 length.
-using CharacterRows = std::vector<std::u32string>;
-
 std::u32string Characters(std::string_view utf8) {
   std::u32string characters;
   std::size_t i = 0;
@@ -202,6 +197,11 @@ std::u32string Characters(std::string_view utf8) {
   }
   return characters;
 }
+
+namespace {
+
+// A screen as rows of characters, so that a column is one character whatever its UTF-8 length.
+using CharacterRows = std::vector<std::u32string>;
 
 std::string Utf8(const std::u32string& characters) {
   std::string text;

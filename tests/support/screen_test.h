@@ -27,6 +27,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/backends/memory_display.h"
@@ -116,6 +117,9 @@ int FirstShowing(const std::vector<std::string>& seen, const std::string& text);
 
 // ---------------------------------------------------------------------------------------------
 // The region check (see the top of this file).
+
+// The characters of a UTF-8 text, one per screen column (an invalid byte counts as one).
+std::u32string Characters(std::string_view utf8);
 
 ::testing::AssertionResult ScreenRegionIs(const toolkit::ScreenImage& screen, int row, int col,
                                           const std::vector<std::string>& lines);
