@@ -1,13 +1,17 @@
 # One entry point for building, running and testing.
 #
 #   make run    build, then start the program on a scratch copy of the bundled sample file
-#   make test   build, then run every test: the plain build, the same tests under
-#               AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzzer
+#   make test   build, then run every test: the plain build, the optimised (-O3) build, the same
+#               tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
+#               each fuzzer
 #   make fuzz FUZZ_SECONDS=60   run each fuzzer for the given number of seconds
 #   make bench  build and run the benchmarks (they print figures)
 #   make install PREFIX=/usr/local
+#
+# Every build here treats warnings as errors (QUENTARO_WERROR); a plain cmake build does not.
 
 BUILD ?= build
+RELEASE_BUILD ?= build-release
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
@@ -16,8 +20,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
+CONFIGURE = cmake -S . -G "$(GENERATOR)" -DQUENTARO_WERROR=ON
 
-.PHONY: all deps build run test test-plain test-sanitize fuzz fuzz-smoke fuzz-build bench install clean
+.PHONY: all deps build run test test-plain test-release test-sanitize fuzz fuzz-smoke fuzz-build bench install clean
 
 all: build
 
@@ -25,25 +30,31 @@ deps:
 	@scripts/ensure-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	scripts/run-sample $(BUILD)
 
-test: test-plain test-sanitize fuzz-smoke
+test: test-plain test-release test-sanitize fuzz-smoke
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The optimiser's own analysis warns where the plain build does not; this keeps -O3 clean.
+test-release: deps
+	$(CONFIGURE) -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	ctest --test-dir $(RELEASE_BUILD) --output-on-failure -j $(JOBS)
+
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Debug -DQUENTARO_SANITIZE=ON
+	$(CONFIGURE) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUENTARO_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 fuzz-build: deps
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQUENTARO_FUZZ=ON -DQUENTARO_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
@@ -54,7 +65,7 @@ fuzz-smoke: fuzz-build
 	scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DQUENTARO_BENCH=ON \
+	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENTARO_BENCH=ON \
 	  -DQUENTARO_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	scripts/run-benchmarks $(BENCH_BUILD)
@@ -63,4 +74,4 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

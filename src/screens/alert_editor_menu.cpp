@@ -8,9 +8,12 @@
 #include "screens/alert_list.h"
 #include "screens/cause_subvectors.h"
 #include "screens/cause_undetermined.h"
+#include "screens/detailed_data.h"
 #include "screens/generic_alert_data.h"
+#include "screens/hierarchy.h"
 #include "screens/kit/form_scope.h"
 #include "screens/probable_causes.h"
+#include "screens/self_defining_text.h"
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/file_layout.h"
@@ -47,16 +50,22 @@ constexpr BlockEditor kProductSetEditor = nullptr;         // X'10'
 constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) {  // X'94'
   return EditCauseSubvector(e, 0x94);
 };
-constexpr BlockEditor kInstallCausesEditor = [](AlertEntry& e) {
+constexpr BlockEditor kInstallCausesEditor = [](AlertEntry& e) {  // X'95'
   return EditCauseSubvector(e, 0x95);
 };
-constexpr BlockEditor kFailureCausesEditor = [](AlertEntry& e) {
+constexpr BlockEditor kFailureCausesEditor = [](AlertEntry& e) {  // X'96'
   return EditCauseSubvector(e, 0x96);
 };
 constexpr BlockEditor kCauseUndeterminedEditor = EditCauseUndetermined;  // X'97'
-constexpr BlockEditor kHierarchyEditor = nullptr;          // X'05'
-constexpr BlockEditor kDetailedDataEditor = nullptr;       // X'98'
-constexpr BlockEditor kSelfDefiningTextEditor = nullptr;   // X'31'
+constexpr BlockEditor kHierarchyEditor = [](AlertEntry& e) {  // X'05'
+  return static_cast<Word>(EditHierarchySubvector(e));
+};
+constexpr BlockEditor kDetailedDataEditor = [](AlertEntry& e) {  // X'98'
+  return static_cast<Word>(EditDetailedDataSubvector(e));
+};
+constexpr BlockEditor kSelfDefiningTextEditor = [](AlertEntry& e) {  // X'31'
+  return static_cast<Word>(EditSelfDefiningText(e));
+};
 constexpr FeBlockEditor kFeBlockEditor = nullptr;          // X'FE'
 
 // What the menu keeps of an editor's result.

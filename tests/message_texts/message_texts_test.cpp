@@ -659,7 +659,8 @@ constexpr KeyHelpEntry kKeyHelpOrder[] = {
 };
 
 std::string KeyHelpLine(unsigned flags) {
-  std::string line = " " + Text(msg::kKeysLabel);
+  std::string line = " ";
+  line += Text(msg::kKeysLabel);
   std::size_t column = line.size() + 2;
   for (const KeyHelpEntry& entry : kKeyHelpOrder) {
     if ((flags & entry.flag) == 0) continue;

@@ -99,7 +99,8 @@ TEST_P(MessageModeTest, HighBitNumbersComeFromTheToolkitSlot) {
 
 TEST_P(MessageModeTest, SlotMinusOneTakesTheFirstFreeSlotFromOne) {
   for (int expected = 1; expected <= 4; ++expected) {
-    EXPECT_EQ(Open(-1, "m" + std::to_string(expected) + ".msg", {{0, "x"}}), expected);
+    EXPECT_EQ(Open(-1, std::string("m").append(std::to_string(expected)).append(".msg"), {{0, "x"}}),
+              expected);
   }
   std::string error;
   EXPECT_EQ(Open(-1, "m5.msg", {{0, "x"}}, &error), kNoSlotLeft);
@@ -254,7 +255,7 @@ TEST_F(MessageFilesTest, CurrentSlotTakesOnlyOneToFour) {
   ConfigureMessageFiles(kWholeFileMode, nullptr, 256);
   SetLoadDirectory((scratch_ / "prog/bin/quentaro").c_str());
   for (int slot = 1; slot <= 4; ++slot) {
-    const std::string name = "s" + std::to_string(slot) + ".msg";
+    const std::string name = std::string("s").append(std::to_string(slot)).append(".msg");
     WriteFile(scratch_ / ("prog/bin/" + name), Image({{0, "slot " + std::to_string(slot)}}));
     ASSERT_EQ(OpenMessageFile(slot, name.c_str(), nullptr), slot);
   }

@@ -174,9 +174,9 @@ void BuildFixtureList(store::AlertList& list) {
 
 std::map<int, std::string> NumberedLabels() {
   std::map<int, std::string> texts;
-  for (int n = 0; n < 250; ++n) texts[n] = "M" + std::to_string(n);
-  texts[1] = " ";
-  texts[212] = ".rpt";
+  for (int n = 0; n < 250; ++n) texts[n] = std::string("M").append(std::to_string(n));
+  texts[1] = std::string(" ");
+  texts[212] = std::string(".rpt");
   return texts;
 }
 

@@ -229,22 +229,16 @@ Bytes WithArea(Bytes area) {
 }
 
 // A 36-byte software identifier whose identity subfield takes 33 bytes: filler for the area.
-Bytes LongSoftware() {
-  Bytes id = {36, 0x11, 0x0E, 33, 0x06};
-  id.resize(36, 'A');
-  return id;
-}
+Bytes LongSoftware() { return Padded({36, 0x11, 0x0E, 33, 0x06}, 36, 'A'); }
 Bytes SoftwareWithIdentity(Byte subfieldLength) {
-  Bytes id = {static_cast<Byte>(3 + subfieldLength), 0x11, 0x0E, subfieldLength, 0x06};
-  id.resize(3u + subfieldLength, 'B');
-  return id;
+  return Padded({static_cast<Byte>(3 + subfieldLength), 0x11, 0x0E, subfieldLength, 0x06},
+                3u + subfieldLength, 'B');
 }
 const Bytes kAreaHeader = {1, 0x10, 0};
 
 Bytes TextBlock(std::size_t size = 267) {
-  Bytes text = {0x31, 0, 2, 0x02, 0, 4, 0x02, 0x97, 0x00, 0x25, 0x30, 0, 4, 'T', 'E', 'X', 'T'};
-  text.resize(size, 0);
-  return text;
+  return Padded({0x31, 0, 2, 0x02, 0, 4, 0x02, 0x97, 0x00, 0x25, 0x30, 0, 4, 'T', 'E', 'X', 'T'},
+                size, 0);
 }
 
 std::vector<Malformed> MalformedFiles() {

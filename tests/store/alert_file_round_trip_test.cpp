@@ -112,17 +112,17 @@ TEST(RoundTrip, FixedPartHasItsFieldsAtTheirOffsets) {
   const Bytes file = WriteBytes(list);
   const AlertBody& body = *list.head()->body;  // LINK / LINEDROP
   const std::size_t r = kFirstRecord;
-  EXPECT_EQ(file[r] | (file[r + 1] << 8), body.recordLength);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[r + 2])), "LINK");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file[r + 34])), "LINEDROP");
-  EXPECT_EQ(file[r + 130], 25);  // product set length: one hardware identifier of 22 bytes
+  EXPECT_EQ(file.at(r) | (file.at(r + 1) << 8), body.recordLength);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file.at(r + 2))), "LINK");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&file.at(r + 34))), "LINEDROP");
+  EXPECT_EQ(file.at(r + 130), 25);  // product set length: one hardware identifier of 22 bytes
   EXPECT_EQ(Hex(file, r + 132, 6), "19 10 00 16 11 03 ");
   EXPECT_EQ(Hex(file, r + 260, 9), "00 00 01 31 00 00 00 00 00 ");
   EXPECT_EQ(Hex(file, r + 269, 3), "00 00 00 ");
-  EXPECT_EQ(file[r + 273], 2);  // subvectors: X'93' and X'96'
-  EXPECT_EQ(file[r + 274] | (file[r + 275] << 8), 189);  // X'96': 89 + 2 x 50
+  EXPECT_EQ(file.at(r + 273), 2);  // subvectors: X'93' and X'96'
+  EXPECT_EQ(file.at(r + 274) | (file.at(r + 275) << 8), 189);  // X'96': 89 + 2 x 50
   EXPECT_EQ(Hex(file, r + 290, 5), "93 06 00 22 00 ");
-  EXPECT_EQ(file[r + 333], 0x96);
+  EXPECT_EQ(file.at(r + 333), 0x96);
   EXPECT_EQ(std::size_t{body.recordLength}, 333u + 189);
 }
 

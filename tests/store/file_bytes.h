@@ -2,6 +2,7 @@
 // Small fixtures of alert definition files, put together byte by byte, and the memory streams
 // through which the tests read and write them.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -31,6 +32,14 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 inline Bytes Repeat(Byte value, std::size_t count) { return Bytes(count, value); }
+
+// The head followed by fill up to size bytes. The bytes are made at their full size first and
+// the head copied in: growing a short vector in place makes g++ at -O3 warn falsely.
+inline Bytes Padded(std::initializer_list<Byte> head, std::size_t size, Byte fill) {
+  Bytes bytes(std::max(size, head.size()), fill);
+  std::copy(head.begin(), head.end(), bytes.begin());
+  return bytes;
+}
 
 // A fixed part of 290 bytes: name2 "N2" (names are not checked by the reader), the given product
 // set area (its first byte is the productSetLength word) and block length words left zero.
@@ -69,12 +78,12 @@ inline Bytes File(std::initializer_list<Bytes> records) {
 
 // The 43 bytes of a code point list (key, 0, byte count, 20 places).
 inline Bytes CodePointListBytes(Byte key, std::initializer_list<CodePoint> codePoints) {
-  Bytes list = {key, 0, static_cast<Byte>(2 * codePoints.size())};
+  Bytes list = Padded({key, 0, static_cast<Byte>(2 * codePoints.size())}, 43, 0);
+  std::size_t at = 3;
   for (const CodePoint& codePoint : codePoints) {
-    list.push_back(codePoint[0]);
-    list.push_back(codePoint[1]);
+    list.at(at++) = codePoint[0];
+    list.at(at++) = codePoint[1];
   }
-  list.resize(43, 0);
   return list;
 }
 

@@ -73,12 +73,12 @@ class ModelDump {
          Code(body.alertData.alertDescriptionCode).c_str(), Hex(body.alertData.alertIdNumber).c_str());
     Line("emptyDataCount %u subvectorCount %u", body.emptyDataCount, body.subvectorCount);
     std::string lengths;
-    for (Word length : body.blockLengths) lengths += " " + std::to_string(length);
+    for (Word length : body.blockLengths) lengths.append(" ").append(std::to_string(length));
     Line("blockLengths%s", lengths.c_str());
     if (body.probableCauses) {
       const ProbableCauseList& list = *body.probableCauses;
       std::string codes;
-      for (CodePoint codePoint : list.codePoints) codes += " " + Code(codePoint);
+      for (CodePoint codePoint : list.codePoints) codes.append(" ").append(Code(codePoint));
       Line("X'93' key %02X bytes %u reserved %02X:%s", list.key, list.codePointBytes, list.reserved,
            codes.c_str());
     }
@@ -118,7 +118,7 @@ class ModelDump {
 
   void List(const CodePointList& list) {
     std::string codes;
-    for (CodePoint codePoint : list.codePoints) codes += " " + Code(codePoint);
+    for (CodePoint codePoint : list.codePoints) codes.append(" ").append(Code(codePoint));
     Line("list key %02X reserved %02X bytes %u:%s", list.key, list.reserved, list.codePointBytes,
          codes.c_str());
     ++depth_;

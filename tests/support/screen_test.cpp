@@ -94,7 +94,7 @@ std::string KeyName(int logicalKey) {
 
 std::string ScriptName(const Script& script) {
   std::string name;
-  for (const In& step : script) name += (name.empty() ? "" : " ") + step.Name();
+  for (const In& step : script) name.append(name.empty() ? "" : " ").append(step.Name());
   return name;
 }
 
@@ -262,7 +262,8 @@ std::string Framed(const std::vector<std::u32string>& lines) {
   if (found == expected) return ::testing::AssertionSuccess();
   std::string differing;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (found[i] != expected[i]) differing += " " + std::to_string(row + static_cast<int>(i));
+    if (found[i] == expected[i]) continue;
+    differing.append(" ").append(std::to_string(row + static_cast<int>(i)));
   }
   return ::testing::AssertionFailure()
          << "the screen from row " << row << ", column " << col << " (" << width << " wide)"

@@ -35,7 +35,7 @@ inline Step T(std::string text) { return Step{-1, std::move(text)}; }
 template <class Steps>
 std::string ScriptName(const Steps& steps) {
   std::string name;
-  for (const Step& step : steps) name += (name.empty() ? "" : " ") + step.Name();
+  for (const Step& step : steps) name.append(name.empty() ? "" : " ").append(step.Name());
   return name;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,13 @@ class Lists : public ToolkitTest {
     }
     return -1;
   }
-  Item* At(int index) {
+  // The item at index of the current list; a list too short for it ends the test with the
+  // exception, which the test reports.
+  Item& At(int index) {
     Item* item = CurrentItemList().head;
     while (item != nullptr && index-- > 0) item = item->next;
-    return item;
+    if (item == nullptr) throw std::out_of_range("the list has no item at this index");
+    return *item;
   }
 };
 
@@ -74,7 +78,7 @@ TEST_F(Lists, IncrementalSearch) {
     const int beeps = screen().beepCount();
     const int value = RunMenu(-1, 0, 0, nullptr);
     ASSERT_GE(value, 0) << Join(c.keys);
-    EXPECT_EQ(At(value)->text, c.current) << Join(c.keys);
+    EXPECT_EQ(At(value).text, c.current) << Join(c.keys);
     EXPECT_EQ(screen().beepCount() - beeps, c.beeps) << Join(c.keys);
     FreeItemList();
   }
@@ -107,7 +111,7 @@ TEST_F(Lists, MovementInATenRowWindow) {
   };
   for (const MoveCase& c : cases) {
     BuildNumbered(c.items);
-    Item* cur = At(c.start);
+    Item* cur = &At(c.start);
     int row = -1;
     Keys(c.keys);
     Keys({"Enter"});
@@ -196,16 +200,16 @@ TEST_F(Lists, F5MarksOnlyWhenAMarkingFlagIsSet) {
     Keys({"F5", "Down", "F5", "F5", "Down", "F5", "Esc"});
     RunList(-1, 0, 0, 5, 20, kListEscape | marking, &cur);
     const int expected = marking != 0 ? 1 : 0;
-    EXPECT_EQ(At(0)->marked, expected) << "flags " << marking;
-    EXPECT_EQ(At(1)->marked, 0) << "toggled twice";
-    EXPECT_EQ(At(2)->marked, expected);
+    EXPECT_EQ(At(0).marked, expected) << "flags " << marking;
+    EXPECT_EQ(At(1).marked, 0) << "toggled twice";
+    EXPECT_EQ(At(2).marked, expected);
     FreeItemList();
   }
 }
 
 TEST_F(Lists, RunListStartsOnCurAndUsesTheDisplayCallback) {
   BuildNumbered(4);
-  Item* cur = At(2);
+  Item* cur = &At(2);
   Keys({"Up", "Enter"});
   const int action = RunList(-1, 0, 0, 4, 20, kListEnter, &cur, 0,
                              [](const Item& item) { return "<" + item.text + ">"; });
@@ -245,12 +249,12 @@ TEST_F(Lists, AListWiderThanTheScreenIsCutToIt) {
 
 TEST_F(Lists, ABoxThatCannotBePlacedReportsTheErrorAndEndsAsEscape) {
   BuildNumbered(3);
-  Item* cur = At(1);
+  Item* cur = &At(1);
   Keys({"Esc"});  // closes the error box
   EXPECT_EQ(RunList(-1, 0, 0, 40, 20, kListEnter, &cur), kListEscape);
   EXPECT_TRUE(Saw("Toolkit error 8001")) << Seen().back();
   EXPECT_TRUE(Saw("The box does not fit on the screen."));
-  EXPECT_EQ(cur, At(1));
+  EXPECT_EQ(cur, &At(1));
   FreeItemList();
 }
 

@@ -49,7 +49,10 @@ std::string Shown(const MultiLineEditor& editor) {
   for (char& ch : shown) {
     if (ch == '\n') ch = '|';
   }
-  return shown.insert(editor.cursor(), "^");
+  std::string withCursor = shown.substr(0, editor.cursor());
+  withCursor += '^';
+  withCursor += shown.substr(editor.cursor());
+  return withCursor;
 }
 
 struct EditCase {

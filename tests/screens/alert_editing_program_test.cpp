@@ -1,0 +1,271 @@
+// Editing definitions end to end: the whole program on the memory screen with scripted keys,
+// from the main menu through the alert list, the editor menu and its editors to the saved file,
+// which must hold exactly the expected records, byte for byte.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "sample_builder.h"
+#include "screens/alert_list.h"
+#include "store/alert_file.h"
+#include "support/program_test.h"
+
+namespace quentaro::screens {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::FirstShowing;
+using test_support::ProgramTest;
+using test_support::Script;
+using test_support::Shows;
+using namespace toolkit;  // NOLINT: key names read best alone in scripts
+
+// The bytes the writer gives for a list.
+std::string FileBytesOf(store::AlertList& list) {
+  std::FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  EXPECT_EQ(store::WriteAlertFile(file, list), 0);
+  std::fflush(file);
+  std::rewind(file);
+  std::string bytes;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes += static_cast<char>(c);
+  std::fclose(file);
+  return bytes;
+}
+
+Script Join(std::initializer_list<Script> parts) {
+  Script all;
+  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+const Script kYes = {kKeyDown, kKeyEnter};
+const Script kKeep = {kKeyEscape, kKeyEnter};  // Escape on a changed form, Yes to keep it
+const Script kSave = {kKeyEscape, kKeyEnter};  // the main menu's Escape, then Save and leave
+
+constexpr store::CodePoint kFailureCause{0x10, 0x01};
+constexpr store::CodePoint kFailureAction{0x20, 0x02};
+
+// The definitions of the file the test starts from. The third has nothing but a failure cause
+// subvector, which no editor here can make: the test completes it with generic alert data and a
+// probable cause.
+void BuildStartingFile(store::AlertList& list) {
+  store::AlertBody& keep = *samples::AddDefinition(list, "KEEP", "ONE", "first").body;
+  samples::SetGenericAlert(keep, 0x02, {0x11, 0x11});
+  keep.alertData.flags = {0x5A, 0xA5};
+  keep.alertData.alertIdNumber = {1, 2, 3, 4};
+  samples::SetProbableCauses(keep, {{0x0F, 0x01}});
+  samples::SetCauses(keep, 0x96, {kFailureCause}, {kFailureAction});
+  samples::Finish(keep);
+
+  store::AlertBody& gone = *samples::AddDefinition(list, "GONE", "LIST", "deleted").body;
+  samples::SetGenericAlert(gone, 0x01, {0x22, 0x22});
+  samples::SetProbableCauses(gone, {{0x0F, 0x02}});
+  samples::SetCauses(gone, 0x94, {kFailureCause}, {});
+  samples::Finish(gone);
+
+  store::AlertBody& base = *samples::AddDefinition(list, "BASE", "CAUSES", "completed").body;
+  samples::SetCauses(base, 0x96, {kFailureCause}, {kFailureAction});
+  samples::Finish(base);
+
+  store::AlertBody& clear = *samples::AddDefinition(list, "CLEAR", "PARTS", "cleared").body;
+  samples::SetGenericAlert(clear, 0x03, {0x33, 0x33});
+  samples::SetProbableCauses(clear, {{0x0F, 0x03}, {0x0F, 0x04}});
+  samples::SetCauses(clear, 0x96, {kFailureCause}, {kFailureAction});
+  samples::SetCauseUndetermined(clear, {{0x30, 0x03}});
+  samples::AddDetailedData(clear, samples::TextElement(0x01, "DATA"));
+  samples::Finish(clear);
+}
+
+// What the file must hold after the script below.
+void BuildExpectedFile(store::AlertList& list) {
+  store::AlertBody& keep = *samples::AddDefinition(list, "KEEP", "ONE", "first").body;
+  samples::SetGenericAlert(keep, 0x01, {0x43, 0x21});  // cleared, then typed again
+  keep.alertData.flags = {0x5A, 0xA5};
+  keep.alertData.alertIdNumber = {1, 2, 3, 4};
+  samples::SetProbableCauses(keep, {{0x0F, 0x01}});
+  samples::SetCauses(keep, 0x96, {kFailureCause}, {kFailureAction});
+  samples::Finish(keep);
+
+  store::AlertBody& base = *samples::AddDefinition(list, "BASE", "CAUSES", "completed").body;
+  samples::SetGenericAlert(base, 0x01, {0x12, 0x34});
+  samples::SetProbableCauses(base, {{0x0A, 0x01}});
+  samples::SetCauses(base, 0x96, {kFailureCause}, {kFailureAction});
+  samples::Finish(base);
+
+  store::AlertBody& clear = *samples::AddDefinition(list, "CLEAR", "PARTS", "cleared").body;
+  samples::SetGenericAlert(clear, 0x03, {0x33, 0x33});
+  samples::SetProbableCauses(clear, {{0x0C, 0x03}});
+  samples::SetCauses(clear, 0x96, {kFailureCause}, {kFailureAction});
+  samples::Finish(clear);
+}
+
+class AlertEditingProgram : public ProgramTest {
+ protected:
+  test_support::RunResult RunEditing(const Script& script) {
+    frame::MainMenuCommands commands;
+    commands.runAlertList = RunAlertList;
+    return Run(std::string("alerts.adf"), script, commands);
+  }
+};
+
+TEST_F(AlertEditingProgram, AddsCompletesClearsAndDeletesDefinitionsAndSavesExactlyThem) {
+  store::AlertList starting;
+  BuildStartingFile(starting);
+  const std::string before = FileBytesOf(starting);
+  test_support::WriteFileBytes(Work("alerts.adf"), before);
+
+  const Script script = Join({
+      {kKeyEnter},  // the main menu's first command: the alert list
+      // Delete GONE/LIST from the list; the cursor goes on to BASE/CAUSES.
+      {kKeyDown, kKeyDelete}, kYes,
+      // BASE/CAUSES: leaving shows 93 with the cursor on X'92', whose form takes a code; then 94
+      // with the cursor on X'93', whose grid takes a code point; then the definition is left.
+      {kKeyEnter, kKeyEscape, kKeyEnter, kKeyEnter, kKeyDown, "1234", kKeyEnter}, kKeep,
+      {kKeyEscape, kKeyEnter, kKeyEnter, kKeyEnter, "0A01", kKeyEnter, kKeyEscape, kKeyEscape},
+      // A new definition: 232, then 94 after its generic alert data, then 170 with the cursor
+      // on X'96' (Del there shows its title and asks nothing); F10 deletes it again.
+      {kKeyInsert, "NEW", kKeyEnter, "DEF", kKeyEnter, kKeyDown}, kKeep,
+      {kKeyEscape, kKeyEnter, kKeyEnter, kKeyDown, "5678", kKeyEnter}, kKeep,
+      {kKeyEscape, kKeyEnter, kKeyEnter, kKeyEnter, "0B02", kKeyEnter, kKeyEscape},
+      {kKeyEscape, kKeyEnter, kKeyDelete, kKeyF10}, kYes,
+      // CLEAR/PARTS (the cursor is on it after the deletion of the last definition): clear
+      // X'97', X'98' and X'93'; 94 on leaving; a new probable cause; leave.
+      {kKeyEnter, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDelete}, kYes,
+      {kKeyDown, kKeyDown, kKeyDelete}, kYes,
+      {kKeyCtrlPgUp, kKeyDown, kKeyDelete}, kYes,
+      {kKeyEscape, kKeyEnter, kKeyEnter, kKeyEnter, "0C03", kKeyEnter, kKeyEscape, kKeyEscape},
+      // KEEP/ONE: clear X'92' (its flags and alert ID stay), 93 on leaving, a new code.
+      {kKeyCtrlPgUp, kKeyEnter, kKeyDelete}, kYes,
+      {kKeyEscape, kKeyEnter, kKeyEnter, kKeyDown, "4321", kKeyEnter}, kKeep, {kKeyEscape},
+      // Out of the list, and save.
+      {kKeyEscape}, kSave,
+  });
+  const test_support::RunResult result = RunEditing(script);
+  ExpectOrderlyEnd(result, script);
+
+  // The leave errors in the order met, each in the attention box.
+  const std::vector<std::string>& seen = result.seen;
+  int last = -1;
+  for (int msg : {93, 94, 232, 94, 170, 94, 93}) {
+    int at = -1;
+    for (std::size_t i = static_cast<std::size_t>(last + 1); i < seen.size(); ++i) {
+      if (Shows(seen[i], ToolkitText(msg))) {
+        at = static_cast<int>(i);
+        break;
+      }
+    }
+    ASSERT_GT(at, last) << "message " << msg << " after screen " << last << "\n"
+                        << result.Screens();
+    last = at;
+    if (msg == 170) {
+      // The box, its key, Del on the item under the cursor: the failure causes' title.
+      const std::string& afterDel = seen.at(static_cast<std::size_t>(at) + 2);
+      EXPECT_TRUE(Shows(afterDel, ToolkitText(39))) << afterDel;
+    }
+  }
+
+  store::AlertList expected;
+  BuildExpectedFile(expected);
+  const std::string written = test_support::ReadFileBytes(Work("alerts.adf"));
+  EXPECT_EQ(written.size(), FileBytesOf(expected).size());
+  EXPECT_TRUE(written == FileBytesOf(expected)) << "the saved file differs from the expected one";
+  EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bak")), before) << "the backup";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real program on the real terminal, under tmux.
+
+class AlertEditingTmux : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
+    socket_ = "quentaro-editing-" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
+    ProgramTest::TearDown();
+  }
+
+  int Tmux(const std::string& arguments) {
+    return std::system(("tmux -L " + socket_ + " " + arguments).c_str());
+  }
+  std::string Pane() {
+    const fs::path capture = scratch_ / "pane.txt";
+    Tmux("capture-pane -p -t editing > '" + capture.string() + "' 2>/dev/null");
+    return test_support::ReadFileBytes(capture);
+  }
+  bool Running() { return Tmux("has-session -t editing 2>/dev/null") == 0; }
+  bool WaitFor(const std::string& text) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      if (Pane().find(text) != std::string::npos) return true;
+      if (!Running()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  bool WaitForEnd() {
+    for (int attempt = 0; attempt < 300 && Running(); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return !Running();
+  }
+  void Keys(const std::string& keys) { Tmux("send-keys -t editing " + keys); }
+
+  std::string socket_;
+};
+
+TEST_F(AlertEditingTmux, ChangingTheDescriptionCodeOfASampleDefinitionChangesOnlyItAndItsCounts) {
+  const std::string sample = test_support::SampleFileBytes();
+  test_support::WriteFileBytes(Work("sample.adf"), sample);
+  const fs::path run = scratch_ / "run.sh";
+  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
+                                        "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() +
+                                        "' sample.adf\n" + "echo exit=$? > '" +
+                                        (scratch_ / "exit.txt").string() + "'\n");
+  ASSERT_EQ(Tmux("new-session -d -s editing -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  Keys("Enter");  // the first definition's editor menu
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Enter");  // its generic alert data
+  ASSERT_TRUE(WaitFor("Description code")) << Pane();
+  ASSERT_TRUE(WaitFor("3100")) << Pane();
+  Keys("Down");
+  Keys("4321");
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("4321")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Keep the changes?")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Escape");  // leave the definition
+  ASSERT_TRUE(WaitFor("Alert definitions")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitForEnd()) << Pane();
+  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+
+  // The sample read back, with the new code and the two counts as leaving the menu gives them.
+  store::AlertList expected;
+  std::FILE* in = std::fopen(Work("sample.bak").c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  ASSERT_EQ(store::ReadAlertFile(in, expected, nullptr, nullptr), 0);
+  std::fclose(in);
+  store::AlertBody& first = *expected.head()->body;
+  first.alertData.alertDescriptionCode = {0x43, 0x21};
+  samples::Finish(first);
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("sample.adf")) == FileBytesOf(expected));
+  EXPECT_EQ(test_support::ReadFileBytes(Work("sample.bak")), sample);
+}
+
+}  // namespace
+}  // namespace quentaro::screens
