@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "frame/common_services.h"
+#include "screens/additional_subvectors.h"
 #include "screens/alert_list.h"
 #include "screens/detailed_data.h"
 #include "screens/generic_alert_data.h"
 #include "screens/hierarchy.h"
 #include "screens/kit/form_scope.h"
 #include "screens/probable_causes.h"
+#include "screens/product_set.h"
 #include "screens/self_defining_text.h"
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
@@ -44,7 +46,7 @@ using FeBlockEditor = void (*)(store::FeBlock& block);
 
 // Wire each editor in here as it is built, for example
 //   constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) { return EditCauseSubvector(e, 0x94); };
-constexpr BlockEditor kProductSetEditor = nullptr;         // X'10'
+constexpr BlockEditor kProductSetEditor = &EditProductSet;  // X'10'
 constexpr BlockEditor kUserCausesEditor = nullptr;         // X'94'
 constexpr BlockEditor kInstallCausesEditor = nullptr;      // X'95'
 constexpr BlockEditor kFailureCausesEditor = nullptr;      // X'96'
@@ -58,7 +60,7 @@ constexpr BlockEditor kDetailedDataEditor = [](AlertEntry& e) {  // X'98'
 constexpr BlockEditor kSelfDefiningTextEditor = [](AlertEntry& e) {  // X'31'
   return static_cast<Word>(EditSelfDefiningText(e));
 };
-constexpr FeBlockEditor kFeBlockEditor = nullptr;          // X'FE'
+constexpr FeBlockEditor kFeBlockEditor = &EditFeBlock;     // X'FE'
 
 // What the menu keeps of an editor's result.
 enum class Storage {
@@ -204,7 +206,6 @@ MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
 // Editing, clearing, deleting.
 
 void EditFeBlock(AlertBody& body) {
-  if (kFeBlockEditor == nullptr) return;
   if (!body.feBlock) body.feBlock = std::make_unique<store::FeBlock>();
   kFeBlockEditor(*body.feBlock);
   if (body.feBlock->count() == 0) body.feBlock.reset();
