@@ -1,6 +1,7 @@
 // Editing definitions end to end: the whole program on the memory screen with scripted keys,
 // from the main menu through the alert list, the editor menu and its editors to the saved file,
 // which must hold exactly the expected records, byte for byte.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -391,6 +392,81 @@ TEST_F(AlertEditingProgram, AddsProductIdentifiersAndAdditionalSubvectorsAndSave
                                                       << report;
   }
   EXPECT_EQ(report.find("9999999"), std::string::npos) << report;
+}
+
+TEST_F(AlertEditingTmux, AddingAProductIdentifierAndAnAdditionalSubvectorToASampleDefinition) {
+  const std::string sample = test_support::SampleFileBytes();
+  test_support::WriteFileBytes(Work("sample.adf"), sample);
+  const fs::path run = scratch_ / "run.sh";
+  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
+                                        "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() +
+                                        "' sample.adf\n" + "echo exit=$? > '" +
+                                        (scratch_ / "exit.txt").string() + "'\n");
+  ASSERT_EQ(Tmux("new-session -d -s editing -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  Keys("Enter");  // the first definition's editor menu
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Down Down Enter");  // its product set: the count window
+  // The count window's hardware line: its count four columns after the longest label.
+  const auto countLine = [](int count) {
+    const std::string hardware = BuiltText(msg::kHardwareCountLabel);
+    const std::size_t w = std::max({hardware.size(), BuiltText(msg::kSoftwareCountLabel).size(),
+                                    BuiltText(msg::kProductTotalLabel).size()});
+    return hardware + std::string(w + 4 - hardware.size(), ' ') + std::to_string(count);
+  };
+  ASSERT_TRUE(WaitFor(countLine(1))) << Pane();
+  Keys("IC");  // Ins: the classification menu
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kClassificationX09))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kHardwareProductTitle))) << Pane();
+  Keys("1234 Down 001 Down 01 Down 1234567 Down TMUX Down");
+  ASSERT_TRUE(WaitFor("TMUX")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Keep the changes?")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kIdentifierTotalLabel) + "  2")) << Pane();
+  Keys("Escape");  // out of the form, back to the count window
+  ASSERT_TRUE(WaitFor(countLine(2))) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  // The X'FE' block, nine items further down: a new entry, key C1, hexadecimal data.
+  Keys("Down Down Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kSubfieldsLabel))) << Pane();
+  // The data field opens the pop-up editor; F10 keeps its text.
+  Keys("C1 Down Down Down Enter 0A1B F10");
+  ASSERT_TRUE(WaitFor(" 0A1B")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Keep the changes?")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("0A 1B")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Escape");  // leave the definition
+  ASSERT_TRUE(WaitFor("Alert definitions")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitForEnd()) << Pane();
+  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+
+  // The sample read back with the new identifier in front of the set's and the new block.
+  store::AlertList expected;
+  std::FILE* in = std::fopen(Work("sample.bak").c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  ASSERT_EQ(store::ReadAlertFile(in, expected, nullptr, nullptr), 0);
+  std::fclose(in);
+  store::AlertBody& first = *expected.head()->body;
+  samples::AddHardwareProduct(first, 3, "1234", "001", "01", "1234567", "TMUX", "");
+  store::Chain<store::ProductIdentifier>& identifiers = first.productSet->identifiers;
+  identifiers.InsertAfter(nullptr, identifiers.Unlink(identifiers.last()));
+  samples::AddFeEntry(first, 0xC1, store::kFeHexadecimal, {0x0A, 0x1B});
+  samples::Finish(first);
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("sample.adf")) == FileBytesOf(expected));
+  EXPECT_EQ(RunChild({"--check", Work("sample.adf").string()}, ""), 0);
 }
 
 }  // namespace
