@@ -7,6 +7,7 @@
 //
 // Only the first file name counts; a name that begins with "-" can follow "--".
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -95,6 +96,10 @@ void OpenProgramMessages(const char* programPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond a file-size limit (ulimit -f) would end the process at once, before the write
+  // could fail: the save's and the report's failure paths would never run and the run's edits
+  // would be lost. Ignored, the write fails with EFBIG and is reported like any other.
+  std::signal(SIGXFSZ, SIG_IGN);
   const CommandLine line = ParseCommandLine(argc, argv);
   switch (line.mode) {
     case Mode::kHelp:

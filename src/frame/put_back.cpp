@@ -15,14 +15,16 @@ namespace quentaro::frame {
 
 namespace {
 
-// The signals whose default action ends the process without a crash. A crash (SIGSEGV, SIGBUS,
-// SIGILL, SIGFPE, SIGABRT, SIGSYS, SIGTRAP) is left alone: the memory the steps live in may be
-// what failed, and the backup is on disk in any case.
-constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,
-                                       SIGUSR2, SIGALRM,   SIGPIPE, SIGXCPU, SIGVTALRM,
-                                       SIGPROF, SIGPOLL,   SIGPWR,
+// The signals whose default action ends the process without a crash, besides the real-time
+// signals, which EndingSignals adds. A crash (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS,
+// SIGTRAP) is left alone: the memory the steps live in may be what failed, and the backup is on
+// disk in any case. SIGXFSZ is not here: the program ignores it, so that a write beyond a size
+// limit fails and says so instead.
+constexpr std::array kFixedEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
+                                            SIGUSR2, SIGALRM, SIGPIPE,   SIGXCPU, SIGVTALRM,
+                                            SIGPROF, SIGPOLL, SIGPWR,
 #ifdef SIGSTKFLT
-                                       SIGSTKFLT,
+                                            SIGSTKFLT,
 #endif
 };
 
@@ -48,6 +50,18 @@ struct sigaction g_saved[kSignalSlots];
 bool g_savedValid[kSignalSlots];
 
 bool Slot(int signal) { return signal > 0 && signal < kSignalSlots; }
+
+// Made once, before any handler is installed.
+const std::vector<int>& EndingSignals() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> list(kFixedEndingSignals.begin(), kFixedEndingSignals.end());
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal) {
+      list.push_back(signal);
+    }
+    return list;
+  }();
+  return signals;
+}
 
 void CopyName(char (&target)[kMaxName], const std::string& name) {
   const std::size_t length = std::min(name.size(), kMaxName - 1);
@@ -83,7 +97,7 @@ extern "C" void PutBackAndEnd(int signal) {
 sigset_t EndingSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : kEndingSignals) sigaddset(&set, signal);
+  for (const int signal : EndingSignals()) sigaddset(&set, signal);
   return set;
 }
 
@@ -173,9 +187,9 @@ EndingSignalsScope::EndingSignalsScope() {
   action.sa_handler = PutBackAndEnd;
   sigemptyset(&action.sa_mask);
   // The other ending signals wait while the steps run: each step runs once.
-  for (const int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : EndingSignals()) sigaddset(&action.sa_mask, signal);
   action.sa_flags = 0;
-  for (const int signal : kEndingSignals) {
+  for (const int signal : EndingSignals()) {
     g_savedValid[signal] = sigaction(signal, nullptr, &g_saved[signal]) == 0;
     if (g_savedValid[signal] && g_saved[signal].sa_handler == SIG_IGN) continue;  // nohup's wish
     sigaction(signal, &action, nullptr);
@@ -184,7 +198,7 @@ EndingSignalsScope::EndingSignalsScope() {
 
 EndingSignalsScope::~EndingSignalsScope() {
   KeepPutBackReady(nullptr);
-  for (const int signal : kEndingSignals) {
+  for (const int signal : EndingSignals()) {
     if (g_savedValid[signal]) sigaction(signal, &g_saved[signal], nullptr);
     g_savedValid[signal] = false;
   }

@@ -5,10 +5,17 @@
 #include <cstring>
 
 #include "frame/common_services.h"
+#include "screens/additional_subvectors.h"
 #include "screens/alert_list.h"
+#include "screens/cause_subvectors.h"
+#include "screens/cause_undetermined.h"
+#include "screens/detailed_data.h"
 #include "screens/generic_alert_data.h"
+#include "screens/hierarchy.h"
 #include "screens/kit/form_scope.h"
 #include "screens/probable_causes.h"
+#include "screens/product_set.h"
+#include "screens/self_defining_text.h"
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/file_layout.h"
@@ -41,15 +48,27 @@ using FeBlockEditor = void (*)(store::FeBlock& block);
 
 // Wire each editor in here as it is built, for example
 //   constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) { return EditCauseSubvector(e, 0x94); };
-constexpr BlockEditor kProductSetEditor = nullptr;         // X'10'
-constexpr BlockEditor kUserCausesEditor = nullptr;         // X'94'
-constexpr BlockEditor kInstallCausesEditor = nullptr;      // X'95'
-constexpr BlockEditor kFailureCausesEditor = nullptr;      // X'96'
-constexpr BlockEditor kCauseUndeterminedEditor = nullptr;  // X'97'
-constexpr BlockEditor kHierarchyEditor = nullptr;          // X'05'
-constexpr BlockEditor kDetailedDataEditor = nullptr;       // X'98'
-constexpr BlockEditor kSelfDefiningTextEditor = nullptr;   // X'31'
-constexpr FeBlockEditor kFeBlockEditor = nullptr;          // X'FE'
+constexpr BlockEditor kProductSetEditor = &EditProductSet;  // X'10'
+constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) {  // X'94'
+  return EditCauseSubvector(e, 0x94);
+};
+constexpr BlockEditor kInstallCausesEditor = [](AlertEntry& e) {  // X'95'
+  return EditCauseSubvector(e, 0x95);
+};
+constexpr BlockEditor kFailureCausesEditor = [](AlertEntry& e) {  // X'96'
+  return EditCauseSubvector(e, 0x96);
+};
+constexpr BlockEditor kCauseUndeterminedEditor = EditCauseUndetermined;  // X'97'
+constexpr BlockEditor kHierarchyEditor = [](AlertEntry& e) {  // X'05'
+  return static_cast<Word>(EditHierarchySubvector(e));
+};
+constexpr BlockEditor kDetailedDataEditor = [](AlertEntry& e) {  // X'98'
+  return static_cast<Word>(EditDetailedDataSubvector(e));
+};
+constexpr BlockEditor kSelfDefiningTextEditor = [](AlertEntry& e) {  // X'31'
+  return static_cast<Word>(EditSelfDefiningText(e));
+};
+constexpr FeBlockEditor kFeBlockEditor = &EditFeBlock;     // X'FE'
 
 // What the menu keeps of an editor's result.
 enum class Storage {
@@ -194,8 +213,7 @@ MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
 // ---------------------------------------------------------------------------------------------
 // Editing, clearing, deleting.
 
-void EditFeBlock(AlertBody& body) {
-  if (kFeBlockEditor == nullptr) return;
+void RunFeBlockEditor(AlertBody& body) {
   if (!body.feBlock) body.feBlock = std::make_unique<store::FeBlock>();
   kFeBlockEditor(*body.feBlock);
   if (body.feBlock->count() == 0) body.feBlock.reset();
@@ -222,10 +240,12 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
       if (RunIdentificationForm(alerts, entry) == 1) store::StoreNamesInBody(entry);
       return;
     case Storage::kFeBlock:
-      EditFeBlock(body);
+      RunFeBlockEditor(body);
       return;
     case Storage::kBlockLength:
-      if (part.editor != nullptr) body.blockLengths[part.block] = part.editor(entry);
+      if (part.editor != nullptr) {
+        body.blockLengths[static_cast<std::size_t>(part.block)] = part.editor(entry);
+      }
       return;
     case Storage::kProductSetLength:
       if (part.editor != nullptr) body.productSetLength = part.editor(entry);

@@ -9,6 +9,7 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
+#include "screens/alert_editor_menu.h"
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -426,7 +427,13 @@ int RunListMenu(const HierarchySubvector& hierarchy, int& itemIndex) {
   toolkit::Item* current = items[itemIndex];
   const int action = toolkit::RunList(msg::kHierarchyTitle, kMenuRow, width / 2 + 5, 2, width,
                                       kMenuFlags, &current);
-  itemIndex = current == items[1] ? 1 : 0;
+  // The items are told apart by their texts; their place decides only for a text that is none of
+  // the four (a message file that gives an item no text of its own).
+  int key = MenuItemKey(current);
+  if (key != kHierarchyNamesKey && key != kHierarchyResourcesKey) {
+    key = current == items[1] ? kHierarchyResourcesKey : kHierarchyNamesKey;
+  }
+  itemIndex = key == kHierarchyResourcesKey ? 1 : 0;
   return action;
 }
 

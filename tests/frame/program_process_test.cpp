@@ -1,10 +1,14 @@
 // The built program as a child process: exit codes, the quit key, a toolkit that cannot start,
 // and one run on the real terminal under tmux.
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <chrono>
 #include <thread>
 
+#include "sample_builder.h"
+#include "store/alert_file.h"
 #include "support/program_test.h"
 
 namespace quentaro::frame {
@@ -112,6 +116,123 @@ TEST_F(ProcessTest, QuitKeyAnsweredNoGoesOn) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A file-size limit and a kill in the middle of a save.
+
+// A definition file of count definitions, each with a description (about 350 bytes apiece).
+std::string LargeDefinitionFile(int count) {
+  store::AlertList list;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "DEF" + std::to_string(i);
+    samples::AddDefinition(list, name.c_str(), "LARGE", "one of many definitions");
+  }
+  std::FILE* out = std::tmpfile();
+  EXPECT_EQ(store::WriteAlertFile(out, list), 0);
+  std::fflush(out);
+  std::rewind(out);
+  std::string bytes;
+  char buffer[65536];
+  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) bytes.append(buffer, n);
+  std::fclose(out);
+  while (!list.empty()) store::ReleaseDefinition(store::UnlinkDefinition(list, list.head()));
+  return bytes;
+}
+
+void LimitFileSize(rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
+}
+
+struct SizeLimitCase {
+  const char* name;
+  const char* script;  // the keys up to the failure, a dump of its box, the keys after it
+  const char* shown;
+};
+
+class FileSizeLimitTest : public ProcessTest, public ::testing::WithParamInterface<SizeLimitCase> {};
+
+// The write beyond the limit fails and says so; the program does not die of SIGXFSZ, and leaving
+// without saving puts every file back.
+TEST_P(FileSizeLimitTest, MakesTheWriteFailInsteadOfEndingTheProgram) {
+  const std::string large = LargeDefinitionFile(300);
+  ASSERT_GT(large.size(), 60000u);
+  test_support::WriteFileBytes(Work("alerts.adf"), large);
+  const DiskState before = Disk();
+  std::string dumps;
+  const int code = RunChild({"alerts.adf"}, GetParam().script, &dumps, nullptr, {}, ProgramPath(),
+                            [] { LimitFileSize(50000); });
+  EXPECT_EQ(code, 0) << dumps;
+  EXPECT_NE(dumps.find(GetParam().shown), std::string::npos) << dumps;
+  EXPECT_EQ(dumps.find("steps not run"), std::string::npos) << dumps;
+  DiskState after = Disk();
+  after.erase("work/alerts.rpt");  // the report written as far as the limit let it
+  EXPECT_EQ(after, before) << "on disk:\n" << Describe(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, FileSizeLimitTest,
+    ::testing::Values(SizeLimitCase{"save", "keys Esc Enter\nscreen\nkeys Enter Down Enter\n",
+                                    "The file could not be written completely."},
+                      SizeLimitCase{"report", "keys Down Down Enter Enter\nscreen\nkeys Enter Esc Down Enter\n",
+                                    "The report file cannot be created."}),
+    test_support::CaseName());
+
+TEST_F(ProcessTest, BatchReportBeyondAFileSizeLimitFailsWithItsLine) {
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  std::string output;
+  const int code = RunChild({"--report", "alerts.adf"}, "", nullptr, &output, {}, ProgramPath(),
+                            [] { LimitFileSize(1000); });
+  EXPECT_EQ(code, 1) << output;
+  EXPECT_NE(output.find("alerts.rpt"), std::string::npos) << output;
+}
+
+// A save killed half way (SIGKILL cannot be handled) leaves a half-written working file beside
+// the backup, which holds the file as it was; the next run refuses the half-written file with
+// the reader's message and moves nothing, so the backup stays.
+TEST_F(ProcessTest, SaveKilledHalfWayLeavesTheBackupAndTheNextRunRefusesTheHalfFile) {
+  const std::string large = LargeDefinitionFile(60000);
+  test_support::WriteFileBytes(Work("alerts.adf"), large);
+  std::uintmax_t sizeAtKill = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    test_support::WriteFileBytes(Work("alerts.adf"), large);
+    fs::remove(Work("alerts.bak"));
+    RunChild({"alerts.adf"}, "keys Esc Enter\n", nullptr, nullptr, {}, ProgramPath(), {},
+             [this, &sizeAtKill, &large](pid_t child) {
+               // The working file is created empty at start-up, after the backup was made; the
+               // save fills it.
+               for (int spin = 0; spin < 20000000; ++spin) {
+                 if (!fs::exists(Work("alerts.bak"))) continue;
+                 std::error_code error;
+                 const std::uintmax_t size = fs::file_size(Work("alerts.adf"), error);
+                 if (!error && size > 0 && size < large.size()) {
+                   kill(child, SIGKILL);
+                   sizeAtKill = size;
+                   return;
+                 }
+               }
+               kill(child, SIGKILL);
+             });
+    std::error_code error;
+    if (sizeAtKill > 0 && fs::file_size(Work("alerts.adf"), error) < large.size() && !error) break;
+    sizeAtKill = 0;
+  }
+  ASSERT_GT(sizeAtKill, 0u) << "the save was never caught half way";
+  ASSERT_LT(fs::file_size(Work("alerts.adf")), large.size());
+  EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bak")), large) << "the backup is the file as it was";
+
+  // The killed run left its lock file: it does not block, only the lock counts.
+  ASSERT_TRUE(fs::exists(Work("alerts.adf.lock")));
+  const DiskState before = Disk();
+  std::string dumps;
+  const int code = RunChild({"alerts.adf"}, "screen\nkeys Enter\n", &dumps);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(dumps.find("The alert definition file is damaged."), std::string::npos) << dumps;
+  DiskState after = Disk();
+  EXPECT_EQ(after.count("work/alerts.adf.lock"), 0u) << "the lock file goes at the end";
+  after["work/alerts.adf.lock"] = "";
+  EXPECT_EQ(after, before) << "on disk:\n" << Describe(after);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The real terminal under tmux.
 
 class TmuxTest : public ProcessTest {
@@ -209,6 +330,54 @@ TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
     EXPECT_FALSE(after.at("sample.rpt").empty());
   }
 }
+
+// A signal that ends the program gives the terminal back as it was and, unless it is a crash,
+// puts the files back as leaving without saving does: the terminal closed (SIGHUP), a kill
+// (SIGTERM), a CPU limit (SIGXCPU), a timer or a user signal nobody handles.
+struct EndingSignal {
+  const char* name;
+  int signal;
+};
+
+class EndingSignalTest : public TmuxTest, public ::testing::WithParamInterface<EndingSignal> {};
+
+TEST_P(EndingSignalTest, RestoresTheTerminalAndPutsTheFilesBack) {
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+  const DiskState before = test_support::StateOf(work_);
+  const fs::path pidFile = scratch_ / "pid.txt";
+  const fs::path modesBefore = scratch_ / "modes-before.txt";
+  const fs::path modesAfter = scratch_ / "modes-after.txt";
+  const fs::path run = scratch_ / "run.sh";
+  // The inner shell writes its process id and becomes the program, so the id is the program's;
+  // the outer shell then looks at the terminal's modes.
+  test_support::WriteFileBytes(
+      run, "cd '" + work_.string() + "' || exit 1\n" + "stty -g > '" + modesBefore.string() + "'\n" +
+               "sh -c 'echo $$ > \"$1\"; exec env -u QUENTARO_TEST_SCREEN \"$2\" alerts.adf' sh '" +
+               pidFile.string() + "' '" + ProgramPath() + "'\n" + "echo exit=$? > '" +
+               (scratch_ / "exit.txt").string() + "'\n" + "stty -g > '" + modesAfter.string() +
+               "'\n" + "sleep 30\n");
+  ASSERT_EQ(Tmux("new-session -d -s frame -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  const pid_t program = static_cast<pid_t>(std::stol(test_support::ReadFileBytes(pidFile)));
+  ASSERT_EQ(kill(program, GetParam().signal), 0);
+  for (int attempt = 0; attempt < 100 && !fs::exists(modesAfter); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"),
+            "exit=" + std::to_string(128 + GetParam().signal) + "\n");
+  EXPECT_EQ(test_support::ReadFileBytes(modesAfter), test_support::ReadFileBytes(modesBefore))
+      << "the terminal's modes are as before the program";
+  EXPECT_EQ(test_support::StateOf(work_), before) << "on disk:\n" << Describe(test_support::StateOf(work_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingSignalTest,
+    ::testing::Values(EndingSignal{"hangup", SIGHUP}, EndingSignal{"terminate", SIGTERM},
+                      EndingSignal{"user_1", SIGUSR1}, EndingSignal{"user_2", SIGUSR2},
+                      EndingSignal{"alarm", SIGALRM}, EndingSignal{"cpu_limit", SIGXCPU}),
+    test_support::CaseName());
 
 }  // namespace
 }  // namespace quentaro::frame

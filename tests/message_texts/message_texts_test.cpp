@@ -267,6 +267,9 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
         msg::kOnlyHexDigits,
         msg::kOnlyDecimalNumber,
         msg::kSubfieldKeyNotZero,
+        msg::kFeDataTooLong,
+        msg::kFeEntriesFull,
+        msg::kFeSubfieldsFull,
         msg::kDeleteQuestion}},
       {"report",
        {msg::kFileLabel,
@@ -410,6 +413,27 @@ TEST(MessageTexts, YesAndNoDifferFromTheFirstLetter) {
     ASSERT_FALSE(Text(yes).empty() || Text(no).empty()) << Shown(yes) << ", " << Shown(no);
     EXPECT_NE(Capital(Text(yes)[0]), Capital(Text(no)[0])) << Shown(yes) << ", " << Shown(no);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts of coded values: what the code means in the alerts' architecture, not the code again.
+
+// A product identifier's classification says whose product it is: X'3' and X'C' hardware and
+// software that may come from any maker, X'9' and X'E' another maker's. Swapping a pair would
+// tell the operator the opposite of what the file holds.
+TEST(MessageTexts, ClassificationsSayWhoseProductItIs) {
+  struct Case {
+    int code;
+    int number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0x03, msg::kClassificationX03, "Hardware of any maker"},
+      {0x09, msg::kClassificationX09, "Another maker's hardware"},
+      {0x0C, msg::kClassificationX0C, "Software of any maker"},
+      {0x0E, msg::kClassificationX0E, "Another maker's software"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Text(c.number), c.text) << "classification " << c.code;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -245,11 +245,15 @@ class ProgramTest : public ::testing::Test {
 
   // Runs the built program as a child process in the work directory, with the script given in
   // the memory screen's script language; its screen dumps, standard output and standard error
-  // are returned through the strings given.
+  // are returned through the strings given. inChild runs in the child just before the program
+  // starts (to set a limit, say); whileRunning runs in the test with the child's process id while
+  // the child runs (to send it a signal), and the child is waited for afterwards.
   int RunChild(const std::vector<std::string>& arguments, const std::string& script,
                std::string* dumps = nullptr, std::string* output = nullptr,
                const std::map<std::string, std::string>& environment = {},
-               const std::string& program = ProgramPath()) {
+               const std::string& program = ProgramPath(),
+               const std::function<void()>& inChild = {},
+               const std::function<void(pid_t)>& whileRunning = {}) {
     const fs::path scriptFile = scratch_ / "script.txt";
     const fs::path dumpFile = scratch_ / "dumps.txt";
     const fs::path outputFile = scratch_ / "output.txt";
@@ -268,9 +272,11 @@ class ProgramTest : public ::testing::Test {
       argv.push_back(const_cast<char*>(program.c_str()));
       for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
+      if (inChild) inChild();
       execv(program.c_str(), argv.data());
       _exit(127);
     }
+    if (whileRunning) whileRunning(child);
     int status = 0;
     waitpid(child, &status, 0);
     if (dumps != nullptr) *dumps = ReadFileBytes(dumpFile);

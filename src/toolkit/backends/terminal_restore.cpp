@@ -4,18 +4,39 @@
 #include <array>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include <unistd.h>
 
 namespace quentaro::toolkit {
 namespace {
 
-constexpr std::array<int, 10> kEndingSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,
-                                                SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGSYS};
+// Every signal whose default action ends the process (SIGKILL and SIGSTOP cannot be caught),
+// besides the real-time signals, which EndingSignals adds.
+constexpr std::array kFixedEndingSignals = {
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
+    SIGABRT, SIGSYS,  SIGTRAP,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 // Taken by the terminal library; given back on disarming, never handled here.
 constexpr std::array<int, 2> kLibrarySignals = {SIGWINCH, SIGTSTP};
 
 constexpr int kSignalSlots = 65;
+
+// The list is made once, before any handler is installed, and never changes.
+const std::vector<int>& EndingSignals() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> list(kFixedEndingSignals.begin(), kFixedEndingSignals.end());
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal) {
+      list.push_back(signal);
+    }
+    return list;
+  }();
+  return signals;
+}
 
 // Everything the handler touches is set up before it is installed and never freed.
 struct SavedState {
@@ -66,7 +87,7 @@ bool WasIgnored(int signal) {
 }  // namespace
 
 void SaveSignalActions() {
-  for (const int signal : kEndingSignals) {
+  for (const int signal : EndingSignals()) {
     g_state.saved[signal] = sigaction(signal, nullptr, &g_state.actions[signal]) == 0;
   }
   for (const int signal : kLibrarySignals) {
@@ -88,7 +109,7 @@ void ArmTerminalRestore(int inputFd, int outputFd, const termios& modes,
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a blocked read ends and the handler's raise takes over at once.
   action.sa_flags = SA_NODEFER;
-  for (const int signal : kEndingSignals) {
+  for (const int signal : EndingSignals()) {
     if (WasIgnored(signal)) {
       std::signal(signal, SIG_IGN);  // the library may have taken it; nohup's wish stands
       continue;
@@ -105,7 +126,7 @@ void RestoreTerminalNow() {
 
 void DisarmTerminalRestore() {
   g_armed = 0;
-  for (const int signal : kEndingSignals) {
+  for (const int signal : EndingSignals()) {
     if (g_state.saved[signal]) sigaction(signal, &g_state.actions[signal], nullptr);
   }
   for (const int signal : kLibrarySignals) {

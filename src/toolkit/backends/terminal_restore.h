@@ -1,9 +1,10 @@
 #pragma once
 // Putting the terminal back when the process ends without the display's own clean-up.
 //
-// A signal that ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT) or a crash (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGABRT, SIGSYS) would leave the terminal on the program's screen, without a
-// cursor and in raw mode. The handler does only what is safe inside a signal handler: it writes
+// A signal that ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU,
+// the real-time signals and every other whose default action ends it) or a crash (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP) would leave the terminal on the program's
+// screen, without a cursor and in raw mode. The handler does only what is safe inside a signal handler: it writes
 // the restore bytes saved beforehand, puts back the terminal modes saved before the display
 // changed them, gives the signal its earlier action back and raises it again, so the process ends
 // as it would have (a sanitizer still reports its crash).

@@ -1,0 +1,701 @@
+// The X'FE' block editor: the entry form, the subfield count field with its count window, and
+// the subfield form.
+#include "screens/additional_subvectors.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/kit/chain_cursor.h"
+#include "screens/kit/form_scope.h"
+#include "screens/kit/input_checks.h"
+#include "screens/kit/long_text_field.h"
+#include "toolkit/forms.h"
+#include "toolkit/toolkit.h"
+
+namespace quentaro::screens {
+
+namespace {
+
+using frame::FormAction;
+using store::Byte;
+using store::FeBlock;
+using store::FeData;
+using store::FeEntry;
+using store::FeSubEntry;
+
+// Key help of the forms: Esc, Enter, Ins, Del, F1 and the arrows, with PgUp and PgDn when there is
+// another entry (or subfield) to page to.
+constexpr int kKeyHelpOne = 207;
+constexpr int kKeyHelpSeveral = 255;
+// The subfield count window: Esc, Enter and Ins.
+constexpr int kCountWindowKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter |
+                                    frame::kKeyHelpInsert;
+
+constexpr int kPageFilter = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious |
+                            frame::kFilterNext;
+constexpr int kNoPageFilter = frame::kFilterInsert | frame::kFilterDelete;
+constexpr int kCountWindowFilter = kPageFilter | frame::kFilterSelect;
+
+constexpr int kFormKeyFlags = 0x3F;
+constexpr int kAskIfChanged = 16;
+
+// The text buffer holds the text form of the longest data, and its terminator.
+constexpr int kTextBufferBytes = kFeTextCharacters + 1;
+// A count of up to 255, its terminator, and a byte to spare.
+constexpr int kCountTextBytes = 5;
+constexpr int kCountFieldWidth = 3;
+
+const char* Text(int msg) { return toolkit::ToolkitText(msg); }
+int TextLength(int msg) { return static_cast<int>(std::strlen(Text(msg))); }
+
+void CountText(char* text, std::size_t count) {
+  std::snprintf(text, kCountTextBytes, "%2zu", count);
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// ---------------------------------------------------------------------------------------------
+// The working texts of an entry or subfield form.
+
+class DataForm {
+ public:
+  void Load(Byte key, const FeData& data, int dataLength, int format) {
+    std::snprintf(keyText_.data(), keyText_.size(), "%02X", key);
+    format_ = format;
+    loadedFormat_ = format;
+    text_.fill('\0');
+    FeDataText(data, dataLength, format).copy(text_.data(), text_.size() - 1);
+    // What the text holds as the form shows it (character data stops at a zero byte).
+    loadedText_ = text_.data();
+  }
+
+  char* keyText() { return keyText_.data(); }
+  int* format() { return &format_; }
+  char* text() { return text_.data(); }
+  char* display() { return display_.data(); }
+
+  bool KeyEmpty() const { return keyText_[0] == '\0'; }
+  bool KeyNotHexadecimal() const {
+    return frame::FindInvalidChar(Text(msg::kHexDigitCharacters), keyText_.data(), false) != 0;
+  }
+  Byte KeyValue() const {
+    int value = 0;
+    for (const char* c = keyText_.data(); *c != '\0'; ++c) value = value * 16 + HexValue(*c);
+    return static_cast<Byte>(value);
+  }
+  bool TextEmpty() const { return text_[0] == '\0'; }
+
+  // The checks of the data text in the form's format: the characters each format allows, then
+  // whether the text stands for data at all. A text the operator did not touch, in the format it
+  // was loaded in, is the stored data itself and passes.
+  std::vector<kit::InputCheck> DataChecks() {
+    if (Untouched()) return {};
+    const char* subject = text_.data();
+    return {
+        {[this] { return format_ == store::kFeHexadecimal && HexTextHasOtherCharacters(); }, -1,
+         subject, msg::kOnlyHexDigits},
+        {[this] {
+           return format_ == store::kFeDecimal &&
+                  frame::FindInvalidChar(Text(msg::kDecimalNumberCharacters), text_.data(),
+                                         false) != 0;
+         },
+         -1, subject, msg::kOnlyDecimalNumber},
+        {[this] { return Parse() == FeTextFault::kNotHexadecimal; }, -1, subject,
+         msg::kOnlyHexDigits},
+        {[this] { return Parse() == FeTextFault::kNotNumber; }, -1, subject,
+         msg::kOnlyDecimalNumber},
+        {[this] { return Parse() == FeTextFault::kTooLong; }, -1, subject, msg::kFeDataTooLong},
+    };
+  }
+
+  // Stores the data the text stands for (after DataChecks passed); an untouched text leaves the
+  // stored bytes exactly as they are.
+  template <class Record>
+  void StoreData(Record& record) {
+    record.dataFormat = static_cast<Byte>(format_);
+    if (Untouched()) return;
+    Parse();
+    record.data.Clear();
+    record.data.Assign(bytes_.data(), bytes_.size());
+    record.dataLength = static_cast<Byte>(bytes_.size());
+  }
+
+ private:
+  bool Untouched() const { return format_ == loadedFormat_ && loadedText_ == text_.data(); }
+
+  // Blanks and line breaks may stand between the digits.
+  bool HexTextHasOtherCharacters() const {
+    std::string digits(text_.data());
+    frame::StripLineBreaks(digits.data(), frame::kRemoveLineBreaksAndBlanks);
+    return frame::FindInvalidChar(Text(msg::kHexDigitCharacters), digits.c_str(), false) != 0;
+  }
+
+  FeTextFault Parse() { return FeTextData(text_.data(), format_, bytes_); }
+
+  std::array<char, 3> keyText_{};
+  int format_ = store::kFeHexadecimal;
+  std::array<char, kTextBufferBytes> text_{};
+  std::array<char, 80> display_{};
+  std::string loadedText_;
+  int loadedFormat_ = store::kFeHexadecimal;
+  std::vector<Byte> bytes_;
+};
+
+// The three data formats, in the order of their choice list.
+toolkit::ChoiceList* NewFormatChoices(int titleMsg, int popupRow, int popupCol) {
+  toolkit::ChoiceList* choices = toolkit::NewChoiceList(titleMsg, popupRow, popupCol, 0, 0);
+  toolkit::AddChoice(choices, msg::kEncodingHexadecimal, store::kFeHexadecimal, -2, -2);
+  toolkit::AddChoice(choices, msg::kFormatCharacters, store::kFeCharacters, -2, -2);
+  toolkit::AddChoice(choices, msg::kFormatDecimalNumbers, store::kFeDecimal, -2, -2);
+  return choices;
+}
+
+void AppendLabel(int row, int col, int msg) {
+  toolkit::AppendFormLabel(row, col, Text(msg), -2, -2);
+}
+
+// The first line of both forms: "<label> n  <label> count".
+void AppendNumberLine(int numberMsg, std::size_t number, int countMsg, std::size_t count) {
+  AppendLabel(0, 1, numberMsg);
+  toolkit::AppendFormLabel(0, TextLength(numberMsg) + 2, std::to_string(number).c_str(), -2, -2);
+  AppendLabel(0, TextLength(numberMsg) + 5, countMsg);
+  toolkit::AppendFormLabel(0, TextLength(numberMsg) + TextLength(countMsg) + 6,
+                           std::to_string(count).c_str(), -2, -2);
+}
+
+void AppendKeyField(int row, int labelMsg, DataForm& form) {
+  AppendLabel(row, 1, labelMsg);
+  toolkit::AppendTextField(row, TextLength(labelMsg) + 2, 2, 0x84, form.keyText(),
+                           Text(msg::kHexDigitCharacters), 0, 0, -2, -2);
+}
+
+template <class T>
+void RemoveGoingBack(kit::ChainCursor<T>& cursor) {
+  T* before = cursor.current()->prev;
+  cursor.Remove();
+  if (before != nullptr) {
+    while (cursor.current() != before) cursor.Previous();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The subfield form.
+
+class SubEntryForm {
+ public:
+  SubEntryForm(FeSubEntry& sub, FeEntry& entry, std::size_t number, bool isNew)
+      : sub_(sub), entry_(entry), number_(number), isNew_(isNew), neverStored_(isNew) {}
+
+  // Runs the form until it ends with a key the caller acts on (FormAction), the subfield is
+  // stored, or the operator leaves it; returns RunForm's last result. abandoned is set when the
+  // subfield was new and is to go again without being stored.
+  int Run(bool& abandoned);
+
+ private:
+  int Show();
+  bool Store();
+  int width() const { return TextLength(msg::kNumberLabel) + TextLength(msg::kSubfieldsLabel) + 12; }
+
+  FeSubEntry& sub_;
+  FeEntry& entry_;
+  std::size_t number_;
+  bool isNew_;
+  bool neverStored_;
+  DataForm form_;
+};
+
+int SubEntryForm::Show() {
+  const int w = width();
+  kit::LongTextDescriptor descriptor{18, 56, 5, 64, msg::kSubfieldDataLabel, form_.text(),
+                                     kTextBufferBytes, w - 5};
+  kit::CopyLongTextStart(form_.display(), form_.text(), descriptor.displayWidth);
+  const bool several = entry_.subEntryCount() > 1;
+  frame::ShowKeyHelp(several ? kKeyHelpSeveral : kKeyHelpOne);
+  const kit::FormScope scope;
+  toolkit::ChoiceList* formats = NewFormatChoices(msg::kSubfieldFormatLabel, 18, 34);
+  AppendNumberLine(msg::kNumberLabel, number_, msg::kSubfieldsLabel, entry_.subEntryCount());
+  AppendKeyField(1, msg::kSubfieldKeyLabel, form_);
+  AppendLabel(2, 1, msg::kSubfieldFormatLabel);
+  toolkit::AppendChoiceField(3, 2, 0x84, form_.format(), formats, 0, -2, -2);
+  AppendLabel(4, 1, msg::kSubfieldDataLabel);
+  kit::AppendLongTextField(5, 2, form_.display(), descriptor);
+  FormAction = frame::kFormActionNone;
+  const int result = toolkit::RunForm(msg::kSubfieldTitle, 12, 16, 10, w, 10, w, kAskIfChanged,
+                                      0, 0, kFormKeyFlags,
+                                      frame::FormKeyFilterRoutine(several ? kPageFilter
+                                                                          : kNoPageFilter));
+  toolkit::FreeChoiceList(formats);
+  return result;
+}
+
+// Checks the texts and stores them; false after showing why they were refused.
+bool SubEntryForm::Store() {
+  std::vector<kit::InputCheck> checks = {
+      {[this] { return form_.KeyEmpty(); }, msg::kSubfieldKeyLabel, nullptr, msg::kValueRequired},
+      {[this] { return form_.KeyNotHexadecimal(); }, msg::kSubfieldKeyLabel, nullptr,
+       msg::kOnlyHexDigits},
+      {[this] { return form_.KeyValue() == 0; }, msg::kSubfieldKeyLabel, nullptr,
+       msg::kSubfieldKeyNotZero},
+  };
+  for (kit::InputCheck& check : form_.DataChecks()) checks.push_back(std::move(check));
+  frame::CloseInputError();
+  if (const kit::InputCheck* refusal = kit::FirstRefusal(checks)) {
+    frame::ShowInputError(refusal->subjectText != nullptr ? refusal->subjectText
+                                                          : Text(refusal->subjectMsg),
+                          Text(refusal->errorMsg));
+    return false;
+  }
+  form_.StoreData(sub_);
+  sub_.key = form_.KeyValue();
+  sub_.emptyFlag = sub_.dataLength == 0 ? 1 : 0;
+  neverStored_ = false;
+  return true;
+}
+
+int SubEntryForm::Run(bool& abandoned) {
+  abandoned = false;
+  kit::LongTextLocked = 0;
+  form_.Load(sub_.key, sub_.data, sub_.dataLength, sub_.dataFormat);
+  bool errorShown = false;
+  int result = 0;
+  for (;;) {
+    result = Show();
+    const int action = FormAction;
+    if (result == -1) {
+      // Nothing can be shown: leave, and a subfield that was never stored goes again.
+      abandoned = neverStored_;
+      break;
+    }
+    if (action == frame::kFormActionDelete) {
+      if (frame::ConfirmPrompt(msg::kDeleteQuestion) == 1) break;
+      continue;
+    }
+    const bool paging = action == frame::kFormActionPrevious || action == frame::kFormActionNext;
+    const bool insertOnNew = action == frame::kFormActionInsert && isNew_;
+    if (result == 0 && isNew_ && !paging && action != frame::kFormActionInsert) {
+      abandoned = true;
+      break;
+    }
+    if (result == 1 || paging || insertOnNew) {
+      errorShown = !Store();
+      if (errorShown) continue;
+      break;
+    }
+    if (!errorShown) break;
+  }
+  frame::CloseInputError();
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The subfield count field.
+
+enum class CountWindowCommand { kLeave, kSubfields, kInsert };
+
+// The count window: the number of subfields, until the operator chooses Enter, Ins or Escape.
+CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
+  frame::ShowKeyHelp(kCountWindowKeyHelp);
+  const std::string line = std::string(Text(msg::kSubfieldsLabel)) + "  " + countText;
+  const int w = TextLength(msg::kSubfieldsLabel) + static_cast<int>(std::strlen(countText)) + 6;
+  for (;;) {
+    const int previous = toolkit::GetCurrentPortal();
+    const int window = toolkit::OpenPortal(12, 15, 3, w, 3, w, true, nullptr, toolkit::kAttrFrame,
+                                           toolkit::kDoubleFrame, toolkit::kAttrFrame, false, true);
+    if (window >= 0) {
+      toolkit::UsePortal(window);
+      toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
+                             toolkit::kAttrNormal);
+      toolkit::PushColourScheme(0);
+      toolkit::WriteText(0, 1, line.c_str(), w - 4);
+      toolkit::RefreshPortal();
+      toolkit::PopColourScheme();
+    }
+    int key = 0;
+    const int kind = toolkit::ReadKey(key);
+    if (window >= 0) toolkit::ClosePortal(window);
+    toolkit::SelectPortal(previous);
+    if (kind < 0) return CountWindowCommand::kLeave;
+    // A typed character is no command, whatever its byte.
+    if (kind == 0) continue;
+    frame::FormKeyFilter(key, kCountWindowFilter);
+    switch (FormAction) {
+      case frame::kFormActionInsert:
+        if (entry.subEntryCount() >= kMaxFeSubEntries) {
+          frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
+          continue;
+        }
+        return CountWindowCommand::kInsert;
+      case frame::kFormActionNone:
+        return CountWindowCommand::kLeave;
+      case frame::kFormActionSelect:
+        return CountWindowCommand::kSubfields;
+      default:
+        continue;
+    }
+  }
+}
+
+// The subfield form on sub, the number-th subfield of entry (isNew: just created). Returns
+// RunForm's last result; FormAction tells which key the caller acts on (previous, next, insert,
+// or delete, already confirmed). abandoned: the subfield was new and goes again unstored.
+int EditFeSubEntry(FeSubEntry& sub, FeEntry& entry, std::size_t number, bool isNew,
+                   bool& abandoned) {
+  return SubEntryForm(sub, entry, number, isNew).Run(abandoned);
+}
+
+// Pages through the subfields from the first one, one form each, until the operator leaves.
+void EditSubEntries(FeEntry& entry, bool firstIsNew) {
+  kit::ChainCursor<FeSubEntry> cursor(entry.subEntries);
+  bool isNew = firstIsNew;
+  for (;;) {
+    bool abandoned = false;
+    const int result = EditFeSubEntry(*cursor.current(), entry, cursor.number(), isNew, abandoned);
+    isNew = false;
+    if (abandoned) {
+      cursor.Remove();
+      return;
+    }
+    switch (FormAction) {
+      case frame::kFormActionPrevious:
+        cursor.Previous();
+        break;
+      case frame::kFormActionNext:
+        cursor.Next();
+        break;
+      case frame::kFormActionInsert:
+        if (entry.subEntryCount() >= kMaxFeSubEntries) {
+          frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
+          break;
+        }
+        cursor.InsertAfter(std::make_unique<FeSubEntry>());
+        isNew = true;
+        break;
+      case frame::kFormActionDelete:
+        cursor.Remove();
+        if (cursor.empty()) return;
+        break;
+      default:
+        if (result != 1) return;
+        break;
+    }
+  }
+}
+
+// The edit routine of the entry form's subfield count field: its data is the count text, its
+// auxiliary data the entry.
+int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, int& changed) {
+  auto& entry = *static_cast<FeEntry*>(field.aux);
+  auto* countText = static_cast<char*>(field.data);
+  if (action == toolkit::kActionCharacter) {
+    // The field takes Enter only; a character typed on it is dropped.
+    int key = 0;
+    toolkit::ReadKey(key);
+    return toolkit::kKeyNothing;
+  }
+  if (entry.subEntries.empty()) {
+    entry.subEntries.Append(std::make_unique<FeSubEntry>());
+    EditSubEntries(entry, true);
+  } else {
+    switch (RunCountWindow(entry, countText)) {
+      case CountWindowCommand::kInsert:
+        entry.subEntries.InsertAfter(nullptr, std::make_unique<FeSubEntry>());
+        EditSubEntries(entry, true);
+        break;
+      case CountWindowCommand::kSubfields:
+        EditSubEntries(entry, false);
+        break;
+      case CountWindowCommand::kLeave:
+        break;
+    }
+  }
+  frame::CloseInputError();
+  frame::ShowKeyHelp(entry.prev != nullptr || entry.next != nullptr ? kKeyHelpSeveral
+                                                                    : kKeyHelpOne);
+  CountText(countText, entry.subEntryCount());
+  kit::LongTextLocked = entry.subEntryCount() != 0 ? 1 : 0;
+  redraw = 1;
+  changed = 1;
+  return toolkit::kKeyEnter;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The entry form.
+
+class EntryEditor {
+ public:
+  explicit EntryEditor(FeBlock& block) : block_(block), cursor_(block.entries) {}
+
+  void Run();
+
+ private:
+  enum class Next { kLoad, kShow, kLeave };
+
+  FeEntry& current() { return *cursor_.current(); }
+  int width() const {
+    return TextLength(msg::kIdentifierEntryLabel) + TextLength(msg::kIdentifierTotalLabel) + 12;
+  }
+
+  void Load();
+  int Show();
+  Next Act(int result);
+  Next Delete();
+  Next Insert();
+  Next Accept(int action, bool thenInsert);
+  Next OtherEnd(int result);
+  void InsertNew();
+  bool RefuseInsertWhenFull();
+  std::vector<kit::InputCheck> Checks();
+
+  FeBlock& block_;
+  kit::ChainCursor<FeEntry> cursor_;
+  bool isNew_ = false;        // made by an insert and not yet accepted
+  bool neverStored_ = false;  // made here and never stored
+  bool errorShown_ = false;   // the entry failed its checks: the operator stays on it
+  DataForm form_;
+  std::array<char, kCountTextBytes> countText_{};
+};
+
+void EntryEditor::Run() {
+  if (block_.entries.empty()) InsertNew();
+  frame::ShowContextTitle(msg::kAdditionalSubvectorTitle);
+  Next next = Next::kLoad;
+  while (next != Next::kLeave) {
+    if (next == Next::kLoad) Load();
+    next = Act(Show());
+  }
+  frame::CloseInputError();
+  kit::LongTextLocked = 0;
+}
+
+void EntryEditor::InsertNew() {
+  cursor_.InsertAfter(std::make_unique<FeEntry>());
+  isNew_ = true;
+  neverStored_ = true;
+}
+
+void EntryEditor::Load() {
+  const FeEntry& entry = current();
+  form_.Load(entry.key, entry.data, entry.dataLength, entry.dataFormat);
+  CountText(countText_.data(), entry.subEntryCount());
+  kit::LongTextLocked = entry.subEntryCount() != 0 ? 1 : 0;
+}
+
+int EntryEditor::Show() {
+  const int w = width();
+  kit::LongTextDescriptor descriptor{17, 45, 5, 64, msg::kSubvectorDataLabel, form_.text(),
+                                     kTextBufferBytes, w - 5};
+  kit::CopyLongTextStart(form_.display(), form_.text(), descriptor.displayWidth);
+  frame::ShowKeyHelp(block_.count() == 1 ? kKeyHelpOne : kKeyHelpSeveral);
+  int result = 0;
+  {
+    const kit::FormScope scope;
+    toolkit::ChoiceList* formats = NewFormatChoices(msg::kSubvectorFormatLabel, 16, 25);
+    AppendNumberLine(msg::kIdentifierEntryLabel, cursor_.number(), msg::kIdentifierTotalLabel,
+                     block_.count());
+    AppendKeyField(1, msg::kSubvectorKeyLabel, form_);
+    AppendLabel(2, 1, msg::kSubfieldsLabel);
+    toolkit::AppendFormField(2, TextLength(msg::kSubfieldsLabel) + 2, kCountFieldWidth, 0,
+                             toolkit::StandardTextDisplay, FeSubEntryFieldAction, {}, {},
+                             countText_.data(), &current(), 0x80, toolkit::kActionEnter, 0, 0, -2, -2);
+    AppendLabel(3, 1, msg::kSubvectorFormatLabel);
+    toolkit::AppendChoiceField(4, 2, 0x84, form_.format(), formats, 0, -2, -2);
+    AppendLabel(5, 1, msg::kSubvectorDataLabel);
+    kit::AppendLongTextField(6, 2, form_.display(), descriptor);
+    FormAction = frame::kFormActionNone;
+    result = toolkit::RunForm(msg::kAdditionalSubvectorTitle, 7, 5, 11, w, 11, w, kAskIfChanged,
+                              0, 0, kFormKeyFlags, frame::FormKeyFilterRoutine(kPageFilter));
+    toolkit::FreeChoiceList(formats);
+  }
+  if (!errorShown_) frame::CloseInputError();
+  return result;
+}
+
+EntryEditor::Next EntryEditor::Act(int result) {
+  if (result == -1) return OtherEnd(result);
+  const int action = FormAction;
+  if (action == frame::kFormActionDelete) return Delete();
+  if (action == frame::kFormActionInsert && !errorShown_) return Insert();
+  if (result == 1 || action == frame::kFormActionPrevious || action == frame::kFormActionNext) {
+    return Accept(action, false);
+  }
+  return OtherEnd(result);
+}
+
+EntryEditor::Next EntryEditor::Delete() {
+  // A declined delete leaves the entry as it was, a new one still new.
+  if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1) return Next::kLoad;
+  cursor_.Remove();
+  frame::CloseInputError();
+  errorShown_ = false;
+  isNew_ = false;
+  neverStored_ = false;
+  return block_.entries.empty() ? Next::kLeave : Next::kLoad;
+}
+
+bool EntryEditor::RefuseInsertWhenFull() {
+  if (block_.count() < kMaxFeEntries) return false;
+  frame::ShowInputError(Text(msg::kAdditionalSubvectorTitle), Text(msg::kFeEntriesFull));
+  return true;
+}
+
+EntryEditor::Next EntryEditor::Insert() {
+  if (isNew_) return Accept(frame::kFormActionNone, true);
+  if (RefuseInsertWhenFull()) return Next::kShow;
+  InsertNew();
+  return Next::kLoad;
+}
+
+std::vector<kit::InputCheck> EntryEditor::Checks() {
+  const bool hasSubfields = current().subEntryCount() != 0;
+  std::vector<kit::InputCheck> checks = {
+      {[this] { return form_.KeyEmpty(); }, msg::kSubvectorKeyLabel, nullptr, msg::kValueRequired},
+      {[this] { return form_.KeyNotHexadecimal(); }, msg::kSubvectorKeyLabel, nullptr,
+       msg::kOnlyHexDigits},
+      {[this, hasSubfields] { return !hasSubfields && form_.TextEmpty(); },
+       msg::kSubvectorDataLabel, nullptr, msg::kValueRequired},
+  };
+  if (!hasSubfields) {
+    for (kit::InputCheck& check : form_.DataChecks()) checks.push_back(std::move(check));
+  }
+  return checks;
+}
+
+EntryEditor::Next EntryEditor::Accept(int action, bool thenInsert) {
+  frame::CloseInputError();
+  isNew_ = false;
+  errorShown_ = true;
+  const std::vector<kit::InputCheck> checks = Checks();
+  if (const kit::InputCheck* refusal = kit::FirstRefusal(checks)) {
+    frame::ShowInputError(refusal->subjectText != nullptr ? refusal->subjectText
+                                                          : Text(refusal->subjectMsg),
+                          Text(refusal->errorMsg));
+    return Next::kShow;
+  }
+  FeEntry& entry = current();
+  if (entry.subEntryCount() != 0) {
+    // An entry holds data or subfields, never both.
+    entry.dataFormat = static_cast<Byte>(*form_.format());
+    entry.dataLength = 0;
+    entry.data.Clear();
+    kit::LongTextLocked = 1;
+  } else {
+    kit::LongTextLocked = 0;
+    form_.StoreData(entry);
+  }
+  entry.key = form_.KeyValue();
+  frame::CloseInputError();
+  errorShown_ = false;
+  neverStored_ = false;
+  if (thenInsert) {
+    if (!RefuseInsertWhenFull()) InsertNew();
+  } else if (action == frame::kFormActionPrevious) {
+    cursor_.Previous();
+  } else if (action == frame::kFormActionNext) {
+    cursor_.Next();
+  }
+  return Next::kLoad;
+}
+
+EntryEditor::Next EntryEditor::OtherEnd(int result) {
+  if (result == -1) {
+    // The form cannot be shown: leave without storing, and without an entry that was never
+    // stored.
+    if (neverStored_) RemoveGoingBack(cursor_);
+    return Next::kLeave;
+  }
+  if (result == 0 && isNew_) {
+    RemoveGoingBack(cursor_);
+    isNew_ = false;
+    neverStored_ = false;
+    errorShown_ = false;
+    frame::CloseInputError();
+    return block_.entries.empty() ? Next::kLeave : Next::kLoad;
+  }
+  return errorShown_ ? Next::kShow : Next::kLeave;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Text forms of the data.
+
+std::string FeDataText(const FeData& data, int dataLength, int format) {
+  const auto length = static_cast<std::size_t>(std::clamp(dataLength, 0, store::kMaxDataLength));
+  std::string text;
+  char piece[8];
+  if (format == store::kFeHexadecimal) {
+    for (std::size_t i = 0; i < length; ++i) {
+      std::snprintf(piece, sizeof piece, "%02X ", unsigned{data[i]});
+      text += piece;
+    }
+  } else if (format == store::kFeDecimal) {
+    for (std::size_t i = 0; i < length; i += 2) {
+      const unsigned value = i + 1 < length ? (unsigned{data[i]} << 8) | data[i + 1] : data[i];
+      std::snprintf(piece, sizeof piece, "%u ", value);
+      text += piece;
+    }
+  } else {
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(data[i]);
+  }
+  return text;
+}
+
+FeTextFault FeTextData(const std::string& text, int format, std::vector<Byte>& bytes) {
+  bytes.clear();
+  const std::size_t limit = store::kMaxDataLength;
+  if (format == store::kFeHexadecimal) {
+    int pending = -1;  // the high digit of a byte whose low digit has not come yet
+    for (const char c : text) {
+      if (IsSeparator(c)) continue;
+      if (!IsHexDigit(c)) return FeTextFault::kNotHexadecimal;
+      if (pending < 0) {
+        pending = HexValue(c);
+      } else {
+        bytes.push_back(static_cast<Byte>(pending * 16 + HexValue(c)));
+        pending = -1;
+      }
+      if (bytes.size() > limit) return FeTextFault::kTooLong;
+    }
+    if (pending >= 0) bytes.push_back(static_cast<Byte>(pending));
+  } else if (format == store::kFeDecimal) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (IsSeparator(text[i])) {
+        ++i;
+        continue;
+      }
+      unsigned long value = 0;
+      for (; i < text.size() && !IsSeparator(text[i]); ++i) {
+        if (text[i] < '0' || text[i] > '9') return FeTextFault::kNotNumber;
+        value = value * 10 + static_cast<unsigned long>(text[i] - '0');
+        if (value > 0xFFFF) return FeTextFault::kNotNumber;
+      }
+      bytes.push_back(static_cast<Byte>(value >> 8));
+      bytes.push_back(static_cast<Byte>(value & 0xFF));
+    }
+  } else {
+    bytes.assign(text.begin(), text.end());
+  }
+  return bytes.size() > limit ? FeTextFault::kTooLong : FeTextFault::kNone;
+}
+
+void EditFeBlock(FeBlock& block) { EntryEditor(block).Run(); }
+
+}  // namespace quentaro::screens
