@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "messages/program_messages.h"
+#include "sample_builder.h"
 #include "screens/additional_subvectors.h"
+#include "screens/alert_editor_menu.h"
 #include "screens/kit/long_text_field.h"
 #include "screen_test_support.h"
 #include "toolkit/logical_keys.h"
@@ -505,6 +507,60 @@ TEST_F(FeBlockTest, NewBlockWhoseFormCannotBeShownIsLeftEmpty) {
   RunBlock({});
   for (auto it = filling.rbegin(); it != filling.rend(); ++it) ClosePortal(*it);
   EXPECT_TRUE(block_.entries.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The editor menu around the block.
+
+class FeBlockFromTheMenu : public testing::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    entry_ = &samples::AddDefinition(alerts_, "NET", "DOWN", "");
+    store::AlertBody& body = *entry_->body;
+    samples::SetGenericAlert(body, 0x01, {0x10, 0x01});
+    samples::SetProbableCauses(body, {{0x0F, 0x01}});
+    samples::SetCauses(body, 0x96, {{0x10, 0x01}}, {});
+    samples::Finish(body);
+  }
+  void RunMenu(const Script& script) {
+    Keys(script);
+    EXPECT_TRUE(EditAlertDefinition(alerts_, *entry_));
+    ExpectScriptUsedUp();
+  }
+  store::AlertBody& body() { return *entry_->body; }
+
+  store::AlertList alerts_;
+  store::AlertEntry* entry_ = nullptr;
+};
+
+TEST_F(FeBlockFromTheMenu, BlockLeftWithoutEntryIsReleased) {
+  // The last item, its new entry 1 left unchanged, then leave the definition.
+  RunMenu({kKeyCtrlPgDn, kKeyEnter, kKeyEscape, kKeyEscape});
+  EXPECT_EQ(body().feBlock, nullptr);
+  EXPECT_EQ(body().blockLengths[store::kFeBlockBlock], 0);
+}
+
+TEST_F(FeBlockFromTheMenu, MenuStoresTheBlockLength) {
+  store::FeEntry& entry = samples::AddFeEntry(body(), 0x01, store::kFeHexadecimal, {});
+  samples::AddFeSubEntry(entry, 0x02, store::kFeHexadecimal, {1, 2, 3});
+  samples::AddFeSubEntry(entry, 0x03, store::kFeHexadecimal, {});
+  samples::AddFeEntry(body(), 0x04, store::kFeHexadecimal, Bytes(10, 0xAA));
+  body().blockLengths[store::kFeBlockBlock] = 0;
+  // 2 + (4 + 0) + (4 + 3) + (4 + 0) + (4 + 10).
+  RunMenu({kKeyCtrlPgDn, kKeyEnter, kKeyEscape, kKeyEscape});
+  EXPECT_EQ(body().blockLengths[store::kFeBlockBlock], 31);
+}
+
+TEST_F(FeBlockFromTheMenu, MenuStoresTheProductSetLength) {
+  samples::AddHardwareProduct(body(), 3, "1234", "001", "01", "1234567", "", "");
+  samples::AddSoftwareProduct(body(), 12, "NAME", "", "", "", "");
+  body().productSetLength = 0;
+  body().productSet->length = 0;
+  // The product set item, leave its count window, leave the definition.
+  RunMenu({kKeyDown, kKeyDown, kKeyEnter, kKeyEscape, kKeyEscape});
+  EXPECT_EQ(body().productSetLength, 3 + 22 + 9);
+  EXPECT_EQ(body().productSet->length, 3 + 22 + 9);
 }
 
 }  // namespace
