@@ -420,6 +420,31 @@ TEST_F(FeBlockTest, CountWindowShowsTheCountAndTakesEnterInsAndEscapeOnly) {
   EXPECT_TRUE(block_.count() == 1u);
 }
 
+TEST_F(FeBlockTest, SubfieldsPageAndDeleteInsideTheirEntry) {
+  FeEntry& entry = AddEntry(0x50, 1, {});
+  AddSubEntry(entry, 0x01, {0x11});
+  FeSubEntry& second = AddSubEntry(entry, 0x02, {0x22});
+  FeSubEntry& third = AddSubEntry(entry, 0x03, {0x33});
+  // Through the count window to subfield 1; PgDn twice (and once more at the last, which stays);
+  // PgUp to 2; Del and Yes there: 3 takes its place; Esc back to the entry, whose form asks.
+  RunBlock(Join({{kKeyDown, kKeyEnter, kKeyEnter, kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyPgUp,
+                  kKeyDelete},
+                 kYes, {kKeyEscape}, kAccept, {kKeyEscape}}));
+  const std::vector<std::string> seen = Seen();
+  // The subfield forms: before the first PgDn subfield 1, then 2, 3, 3 again, 2.
+  const std::string number = Text(msg::kNumberLabel);
+  ASSERT_GE(seen.size(), 8u) << AllSeen();
+  for (const auto& [at, shown] : {std::pair{3, "1"}, std::pair{4, "2"}, std::pair{5, "3"},
+                                  std::pair{6, "3"}, std::pair{7, "2"}}) {
+    EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(at)], number + " " + shown))
+        << at << "\n" << seen[static_cast<std::size_t>(at)];
+  }
+  ASSERT_EQ(entry.subEntryCount(), 2u);
+  EXPECT_EQ(entry.subEntries.last(), &third);
+  EXPECT_NE(entry.subEntries.first(), &second);
+  EXPECT_EQ(StoredBytes(third.data, third.dataLength), Bytes({0x33}));
+}
+
 TEST_F(FeBlockTest, DeletingTheLastSubfieldUnlocksTheData) {
   FeEntry& entry = AddEntry(0x50, 1, {});
   AddSubEntry(entry, 0x01, {0x11});
