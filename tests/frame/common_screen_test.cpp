@@ -402,7 +402,9 @@ TEST_F(CommonScreenTest, InputErrorBoxStaysWithoutAKeyUntilClosed) {
 TEST_F(CommonScreenTest, InputErrorCutsTheSecondLineAtSeventyEightCharacters) {
   const std::string line2(100, 'x');
   ShowInputError("s", line2.c_str());
-  EXPECT_EQ(Row(23), " " + std::string(78, 'x') + " ") << Screen();
+  std::string expected(80, ' ');
+  expected.replace(1, 78, 78, 'x');
+  EXPECT_EQ(Row(23), expected) << Screen();
 }
 
 TEST_F(CommonScreenTest, WindowsCloseAndAreOpenedAgainAfterward) {
