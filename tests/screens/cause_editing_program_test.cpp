@@ -219,8 +219,11 @@ TEST_F(CauseEditingProgram, ChangedCodePointsTakeTheDetailTheirThirdDigitAsksFor
   store::CodePointList& causes = failure.causes;
   causes.codePoints[0] = {0x12, 0xA0};
   store::Chain<DetailedDataElement> first;
-  ASSERT_NE(causes.detailSlots[0].chain(), nullptr);
-  first.Append(std::make_unique<DetailedDataElement>(*causes.detailSlots[0].chain()->first()));
+  const auto* loaded = causes.detailSlots[0].chain();
+  ASSERT_NE(loaded, nullptr);
+  const DetailedDataElement* kept = loaded->first();
+  ASSERT_NE(kept, nullptr);
+  first.Append(std::make_unique<DetailedDataElement>(*kept));
   causes.detailSlots[0].SetChain(std::move(first));
   causes.codePoints[1] = {0x13, 0xE1};
   causes.detailSlots[1].SetProductIndex(nullptr);
