@@ -7,6 +7,8 @@
 #include "frame/common_services.h"
 #include "screens/additional_subvectors.h"
 #include "screens/alert_list.h"
+#include "screens/cause_subvectors.h"
+#include "screens/cause_undetermined.h"
 #include "screens/detailed_data.h"
 #include "screens/generic_alert_data.h"
 #include "screens/hierarchy.h"
@@ -47,10 +49,16 @@ using FeBlockEditor = void (*)(store::FeBlock& block);
 // Wire each editor in here as it is built, for example
 //   constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) { return EditCauseSubvector(e, 0x94); };
 constexpr BlockEditor kProductSetEditor = &EditProductSet;  // X'10'
-constexpr BlockEditor kUserCausesEditor = nullptr;         // X'94'
-constexpr BlockEditor kInstallCausesEditor = nullptr;      // X'95'
-constexpr BlockEditor kFailureCausesEditor = nullptr;      // X'96'
-constexpr BlockEditor kCauseUndeterminedEditor = nullptr;  // X'97'
+constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) {  // X'94'
+  return EditCauseSubvector(e, 0x94);
+};
+constexpr BlockEditor kInstallCausesEditor = [](AlertEntry& e) {  // X'95'
+  return EditCauseSubvector(e, 0x95);
+};
+constexpr BlockEditor kFailureCausesEditor = [](AlertEntry& e) {  // X'96'
+  return EditCauseSubvector(e, 0x96);
+};
+constexpr BlockEditor kCauseUndeterminedEditor = EditCauseUndetermined;  // X'97'
 constexpr BlockEditor kHierarchyEditor = [](AlertEntry& e) {  // X'05'
   return static_cast<Word>(EditHierarchySubvector(e));
 };
@@ -205,7 +213,7 @@ MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
 // ---------------------------------------------------------------------------------------------
 // Editing, clearing, deleting.
 
-void EditFeBlock(AlertBody& body) {
+void RunFeBlockEditor(AlertBody& body) {
   if (!body.feBlock) body.feBlock = std::make_unique<store::FeBlock>();
   kFeBlockEditor(*body.feBlock);
   if (body.feBlock->count() == 0) body.feBlock.reset();
@@ -232,10 +240,12 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
       if (RunIdentificationForm(alerts, entry) == 1) store::StoreNamesInBody(entry);
       return;
     case Storage::kFeBlock:
-      EditFeBlock(body);
+      RunFeBlockEditor(body);
       return;
     case Storage::kBlockLength:
-      if (part.editor != nullptr) body.blockLengths[part.block] = part.editor(entry);
+      if (part.editor != nullptr) {
+        body.blockLengths[static_cast<std::size_t>(part.block)] = part.editor(entry);
+      }
       return;
     case Storage::kProductSetLength:
       if (part.editor != nullptr) body.productSetLength = part.editor(entry);

@@ -20,8 +20,8 @@ DetailCount DetailCountOf(store::CodePoint codePoint);
 DetailCount DetailCountOf(const store::CodePointList& list);
 
 // The subvectors' lengths in the file: 3 header bytes and 43 per list, then the details.
-inline constexpr int kCauseSubvectorBaseLength = 3 + 2 * 43;    // 89
-inline constexpr int kCauseUndeterminedBaseLength = 3 + 43;     // 46
+inline constexpr int kCauseSubvectorBaseLength = 3 + 2 * 43;  // 89
+inline constexpr int kCauseUndeterminedBaseLength = 3 + 43;   // 46
 
 // Reads a list's twenty grid texts back into it (texts is the first of twenty texts of five
 // bytes each). A text that is empty or holds the placeholder is passed over, so the code points

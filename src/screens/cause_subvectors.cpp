@@ -57,7 +57,8 @@ int DeleteCodePoint(kit::CodePointGrid& grid, kit::GridFieldDescriptor& descript
     const int p = descriptor.place();
     store::FreeDetailSlot(list, p);
     kit::FormatPlaceholder(descriptor.text());
-    if (list.codePointBytes >= 2) list.codePointBytes = static_cast<store::Byte>(list.codePointBytes - 2);
+    if (list.codePointBytes >= 2)
+      list.codePointBytes = static_cast<store::Byte>(list.codePointBytes - 2);
     list.codePoints[static_cast<std::size_t>(p)] = {};
     grid.startField = descriptor.fieldIndex + 1;
   }
@@ -162,13 +163,12 @@ store::Word EditCauseSubvector(store::AlertEntry& entry, store::Byte key) {
   record.actions.key = kActionsKey;
   const int titleMsg = TitleOf(key);
 
-  kit::CodePointGrid grid(
-      {{&record.causes, record.causes.codePoints.data(), &record.causes.codePointBytes,
-        msg::kCauseCodesLabel},
-       {&record.actions, record.actions.codePoints.data(), &record.actions.codePointBytes,
-        msg::kActionCodesLabel}},
-      {kGridKeyHelp, titleMsg, kGridTop, kGridLeft, kGridHeight,
-       TextLength(msg::kActionCodesLabel) + 4, 16, kGridKeyFlags});
+  kit::CodePointGrid grid({{&record.causes, record.causes.codePoints.data(),
+                            &record.causes.codePointBytes, msg::kCauseCodesLabel},
+                           {&record.actions, record.actions.codePoints.data(),
+                            &record.actions.codePointBytes, msg::kActionCodesLabel}},
+                          {kGridKeyHelp, titleMsg, kGridTop, kGridLeft, kGridHeight,
+                           TextLength(msg::kActionCodesLabel) + 4, 16, kGridKeyFlags});
   grid.fieldAction = [&](toolkit::FormField&, int action, kit::GridFieldDescriptor& descriptor) {
     return CauseFieldAction(grid, titleMsg, action, descriptor);
   };
@@ -187,8 +187,9 @@ store::Word EditCauseSubvector(store::AlertEntry& entry, store::Byte key) {
     const bool actions = record.actions.codePointBytes != 0;
     if (causes == actions) return false;
     // One list without the other: the empty one is named and the cursor starts on it.
-    frame::ShowInputError(toolkit::ToolkitText(causes ? msg::kActionCodesLabel : msg::kCauseCodesLabel),
-                          toolkit::ToolkitText(msg::kValueRequired));
+    frame::ShowInputError(
+        toolkit::ToolkitText(causes ? msg::kActionCodesLabel : msg::kCauseCodesLabel),
+        toolkit::ToolkitText(msg::kValueRequired));
     grid.startField = causes ? kActionsField : 0;
     return true;
   };

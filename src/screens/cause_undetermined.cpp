@@ -36,10 +36,9 @@ store::Word EditCauseUndetermined(store::AlertEntry& entry) {
   actions.key = kActionsKey;
 
   const int width = static_cast<int>(std::strlen(toolkit::ToolkitText(msg::kActionCodesLabel))) + 4;
-  kit::CodePointGrid grid({{&actions, actions.codePoints.data(), &actions.codePointBytes,
-                            msg::kActionCodesLabel}},
-                          {kGridKeyHelp, msg::kCauseUndeterminedTitle, kGridTop, kGridLeft,
-                           kGridHeight, width});
+  kit::CodePointGrid grid(
+      {{&actions, actions.codePoints.data(), &actions.codePointBytes, msg::kActionCodesLabel}},
+      {kGridKeyHelp, msg::kCauseUndeterminedTitle, kGridTop, kGridLeft, kGridHeight, width});
   grid.fieldAction = [&](toolkit::FormField&, int action, kit::GridFieldDescriptor& descriptor) {
     return CauseFieldAction(grid, msg::kCauseUndeterminedTitle, action, descriptor);
   };

@@ -1,13 +1,14 @@
 // The detail rule's counts, the lengths they give a cause subvector (checked against the bytes
 // the writer emits), and the read-back that packs a list and moves each detail with its code
 // point.
+#include "screens/cause_lists.h"
+
 #include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "screen_test_support.h"
-#include "screens/cause_lists.h"
 #include "screens/kit/code_point_text.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"

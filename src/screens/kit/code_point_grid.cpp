@@ -56,7 +56,8 @@ void CodePointGrid::Run() {
       frame::CloseInputError();
       continue;
     }
-    if (!left || !left()) return;
+    // A grid that cannot be shown ends the editor: asking again would fail again, forever.
+    if (!shown_ || !left || !left()) return;
   }
 }
 
@@ -135,14 +136,16 @@ bool CodePointGrid::ShowOnce() {
   frame::ShowKeyHelp(form_.keyHelpFlags);
   const FormScope form;
   const std::vector<toolkit::FormField*> fields = AppendFields();
+  shown_ = false;
   if (fields.empty()) return false;
   AppendLabels();
   LinkRows(fields);
   RotateToStart(fields);
   frame::FormAction = frame::kFormActionNone;
-  toolkit::RunForm(form_.titleMsg, form_.top, form_.left, form_.height, form_.width, form_.height,
-                   form_.width, form_.askIfChanged, 0, 0, form_.keyFlags);
-  return frame::FormAction != frame::kFormActionNone;
+  shown_ = toolkit::RunForm(form_.titleMsg, form_.top, form_.left, form_.height, form_.width,
+                            form_.height, form_.width, form_.askIfChanged, 0, 0,
+                            form_.keyFlags) != -1;
+  return shown_ && frame::FormAction != frame::kFormActionNone;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -106,7 +106,8 @@ class CodePointGrid {
   // Called before each showing to reset startField in the editor's own cases; may be empty.
   std::function<void()> adjustStart;
   // Called when the grid was left (FormAction 0): true shows the grid again (the editor refused
-  // to be left), false ends Run. Empty: the grid ends.
+  // to be left), false ends Run. Empty: the grid ends. Not called when the grid's form could not
+  // be shown: Run then ends at once.
   std::function<bool()> left;
 
  private:
@@ -120,6 +121,7 @@ class CodePointGrid {
 
   std::vector<GridGroup> groups_;
   GridForm form_;
+  bool shown_ = false;  // the last showing's form could be shown
   std::vector<std::array<char, kCodePointTextBytes>> texts_;
   std::vector<GridFieldDescriptor> descriptors_;
 };
