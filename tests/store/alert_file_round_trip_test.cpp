@@ -142,9 +142,9 @@ TEST(RoundTrip, WriterOutputIsAFixedPoint) {
 // A record without a product set (length 0) whose area holds bytes all the same: with no set to
 // encode, the area is written back as it was read, byte for byte, not zeroed.
 TEST(RoundTrip, AreaOfARecordWithoutAProductSetIsWrittenAsItWasRead) {
-  Bytes fixed = FixedPart();
-  for (std::size_t i = 0; i < 128; ++i) fixed[132 + i] = static_cast<Byte>(i * 7 + 1);
-  const Bytes file = File({Record(fixed, {ProbableCauses({{0x12, 0x34}})})});
+  const Bytes record = Record(FixedPart(), {ProbableCauses({{0x12, 0x34}})});
+  Bytes file = File({record});
+  for (std::size_t i = 0; i < 128; ++i) file[kFirstArea + i] = static_cast<Byte>(i * 7 + 1);
   AlertList read;
   ReadError error;
   ASSERT_EQ(ReadBytes(file, read, &error), 0) << error.description;
@@ -154,10 +154,11 @@ TEST(RoundTrip, AreaOfARecordWithoutAProductSetIsWrittenAsItWasRead) {
 
 // Once the definition has a product set, the area holds its encoding alone.
 TEST(RoundTrip, AreaGetsOnlyTheEncodedSetOnceTheDefinitionHasOne) {
-  Bytes fixed = FixedPart();
-  for (std::size_t i = 0; i < 128; ++i) fixed[132 + i] = 0xAB;
+  const Bytes record = Record(FixedPart(), {ProbableCauses({{0x12, 0x34}})});
+  Bytes file = File({record});
+  for (std::size_t i = 0; i < 128; ++i) file[kFirstArea + i] = 0xAB;
   AlertList read;
-  ASSERT_EQ(ReadBytes(File({Record(fixed, {ProbableCauses({{0x12, 0x34}})})}), read), 0);
+  ASSERT_EQ(ReadBytes(file, read), 0);
   AlertList built = SampleList();
   ASSERT_NE(built.head()->body->productSet, nullptr) << "the sample's first definition has one";
   read.head()->body->productSet = std::move(built.head()->body->productSet);
