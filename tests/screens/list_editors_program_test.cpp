@@ -151,7 +151,11 @@ void BuildExpected(store::AlertBody& body) {
   store::HierarchyList& names = hierarchy->namesList.emplace();
   names.key = 0x10;
   names.contentLength = 1 + 4 * 5;
-  for (int i = 1; i <= 4; ++i) AddEntry(names, ("N" + std::to_string(i)).c_str(), i);
+  for (int i = 1; i <= 4; ++i) {
+    std::string name = "N";
+    name += std::to_string(i);
+    AddEntry(names, name.c_str(), i);
+  }
   store::HierarchyList& resources = hierarchy->resourcesList.emplace();
   resources.key = 0x11;
   resources.contentLength = 1 + 5;
@@ -195,8 +199,11 @@ Script EditingScript() {
   keys = Then(keys, {kKeyUp, kKeyUp, kKeyEnter, kKeyEnter});
   keys = Then(keys, NameAndType("N1", "01"));
   for (int i = 2; i <= 4; ++i) {
-    const std::string name = "N" + std::to_string(i);
-    const std::string type = "0" + std::to_string(i);
+    // Appended rather than concatenated: g++ 12 warns falsely on "N" + std::string at -O3.
+    std::string name = "N";
+    name += std::to_string(i);
+    std::string type = "0";
+    type += std::to_string(i);
     keys = Then(keys, {kKeyInsert});
     keys = Then(keys, NameAndType(name.c_str(), type.c_str()));
   }
