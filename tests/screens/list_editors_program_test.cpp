@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
@@ -151,7 +152,7 @@ void BuildExpected(store::AlertBody& body) {
   store::HierarchyList& names = hierarchy->namesList.emplace();
   names.key = 0x10;
   names.contentLength = 1 + 4 * 5;
-  for (int i = 1; i <= 4; ++i) AddEntry(names, ("N" + std::to_string(i)).c_str(), i);
+  for (const char* name : {"N1", "N2", "N3", "N4"}) AddEntry(names, name, name[1] - '0');
   store::HierarchyList& resources = hierarchy->resourcesList.emplace();
   resources.key = 0x11;
   resources.contentLength = 1 + 5;
@@ -194,11 +195,9 @@ Script EditingScript() {
   // refused from the menu's Ins.
   keys = Then(keys, {kKeyUp, kKeyUp, kKeyEnter, kKeyEnter});
   keys = Then(keys, NameAndType("N1", "01"));
-  for (int i = 2; i <= 4; ++i) {
-    const std::string name = "N" + std::to_string(i);
-    const std::string type = "0" + std::to_string(i);
+  for (const auto& [name, type] : {std::pair{"N2", "02"}, {"N3", "03"}, {"N4", "04"}}) {
     keys = Then(keys, {kKeyInsert});
-    keys = Then(keys, NameAndType(name.c_str(), type.c_str()));
+    keys = Then(keys, NameAndType(name, type));
   }
   keys = Then(keys, {kKeyInsert, kKeyEscape});
   keys = Then(keys, {kKeyDown, kKeyEnter});
