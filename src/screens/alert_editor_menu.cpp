@@ -213,7 +213,7 @@ MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
 // ---------------------------------------------------------------------------------------------
 // Editing, clearing, deleting.
 
-void EditFeBlock(AlertBody& body) {
+void RunFeBlockEditor(AlertBody& body) {
   if (!body.feBlock) body.feBlock = std::make_unique<store::FeBlock>();
   kFeBlockEditor(*body.feBlock);
   if (body.feBlock->count() == 0) body.feBlock.reset();
@@ -240,10 +240,12 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
       if (RunIdentificationForm(alerts, entry) == 1) store::StoreNamesInBody(entry);
       return;
     case Storage::kFeBlock:
-      EditFeBlock(body);
+      RunFeBlockEditor(body);
       return;
     case Storage::kBlockLength:
-      if (part.editor != nullptr) body.blockLengths[part.block] = part.editor(entry);
+      if (part.editor != nullptr) {
+        body.blockLengths[static_cast<std::size_t>(part.block)] = part.editor(entry);
+      }
       return;
     case Storage::kProductSetLength:
       if (part.editor != nullptr) body.productSetLength = part.editor(entry);

@@ -369,7 +369,10 @@ class FeData {
   // Writes count bytes (at most 254) to the front of the area.
   void Assign(const Byte* bytes, std::size_t count) {
     if (count > kSize) count = kSize;
-    if (count > stored_.size()) stored_.resize(count);
+    if (count >= stored_.size()) {
+      stored_.assign(bytes, bytes + count);
+      return;
+    }
     std::copy(bytes, bytes + count, stored_.begin());
   }
   // Zeroes the whole area.

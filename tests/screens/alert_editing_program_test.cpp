@@ -1,6 +1,7 @@
 // Editing definitions end to end: the whole program on the memory screen with scripted keys,
 // from the main menu through the alert list, the editor menu and its editors to the saved file,
 // which must hold exactly the expected records, byte for byte.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "sample_builder.h"
+#include "messages/message_files.h"
+#include "messages/program_messages.h"
 #include "screens/alert_list.h"
 #include "store/alert_file.h"
 #include "support/program_test.h"
@@ -265,6 +268,205 @@ TEST_F(AlertEditingTmux, ChangingTheDescriptionCodeOfASampleDefinitionChangesOnl
   samples::Finish(first);
   EXPECT_TRUE(test_support::ReadFileBytes(Work("sample.adf")) == FileBytesOf(expected));
   EXPECT_EQ(test_support::ReadFileBytes(Work("sample.bak")), sample);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The product set and the X'FE' block, end to end.
+
+// Fills the fields of a form in order (an empty text skips its field) and accepts the form.
+Script FillAndKeep(const std::vector<std::string>& texts) {
+  Script script;
+  for (const std::string& text : texts) {
+    if (!text.empty()) script.emplace_back(text.c_str());
+    script.emplace_back(kKeyDown);
+  }
+  return Join({script, kKeep});
+}
+
+// An X'FE' entry (or subfield) form from its key field: the key, the format by its place in the
+// choice list (0 hexadecimal, 1 characters, 2 decimal numbers), the data typed in the pop-up.
+Script FillFeForm(const char* key, int format, const char* data, bool subfield = false) {
+  Script script = {key, kKeyDown};
+  if (!subfield) script.emplace_back(kKeyDown);
+  if (format == 0) {
+    script.emplace_back(kKeyDown);
+  } else {
+    script.emplace_back(kKeyEnter);
+    for (int i = 0; i < format; ++i) script.emplace_back(kKeyDown);
+    script.emplace_back(kKeyEnter);
+  }
+  return Join({script, {kKeyEnter, data, kKeyF10}});
+}
+
+// A text of the built message file, for looking at screens after the program ended (and closed
+// its message files).
+std::string BuiltText(int msg) {
+  messages::SetLoadDirectory(QUENTARO_BIN_DIR "/quentaro");
+  messages::ConfigureMessageFiles(messages::kWholeFileMode, nullptr, 2048);
+  EXPECT_EQ(messages::OpenMessageFile(messages::kProgramSlot, "dorakmsg.msg", nullptr),
+            messages::kProgramSlot);
+  const std::string text = messages::LookupMessage(messages::kProgramSlot, msg);
+  messages::CloseMessageFiles();
+  return text;
+}
+
+void BuildProductsStart(store::AlertList& list) {
+  store::AlertBody& body = *samples::AddDefinition(list, "PROD", "ONE", "products").body;
+  samples::SetGenericAlert(body, 0x01, {0x10, 0x01});
+  samples::SetProbableCauses(body, {{0x0F, 0x01}});
+  samples::SetCauses(body, 0x96, {kFailureCause}, {kFailureAction});
+  samples::Finish(body);
+}
+
+void BuildProductsExpected(store::AlertList& list) {
+  BuildProductsStart(list);
+  store::AlertBody& body = *list.head()->body;
+  samples::AddHardwareProduct(body, 3, "1234", "001", "01", "1234567", "NAME", "EXTRA");
+  samples::AddSoftwareProduct(body, 12, "PROG", "01", "02", "03", "");
+  samples::AddFeEntry(body, 0xA1, store::kFeHexadecimal, {0x0A, 0x1B, 0x02});
+  samples::AddFeEntry(body, 0xA2, store::kFeCharacters, samples::Characters("Hello"));
+  samples::AddFeEntry(body, 0xA3, store::kFeDecimal, {0x00, 0x01, 0x01, 0x2C, 0xFF, 0xFF});
+  store::FeEntry& subfields = samples::AddFeEntry(body, 0xA4, store::kFeHexadecimal, {});
+  samples::AddFeSubEntry(subfields, 0x01, store::kFeHexadecimal, {0xFF});
+  samples::AddFeSubEntry(subfields, 0x02, store::kFeCharacters, samples::Characters("OK"));
+  samples::Finish(body);
+}
+
+TEST_F(AlertEditingProgram, AddsProductIdentifiersAndAdditionalSubvectorsAndSavesExactlyThem) {
+  store::AlertList starting;
+  BuildProductsStart(starting);
+  test_support::WriteFileBytes(Work("alerts.adf"), FileBytesOf(starting));
+
+  const Script kHardware = {kKeyEnter};
+  const Script kOtherHardware = {kKeyDown, kKeyEnter};
+  const Script kSoftware = {kKeyDown, kKeyDown, kKeyDown, kKeyEnter};
+  const Script script = Join({
+      // The alert list, the definition's editor menu, its product set.
+      {kKeyEnter, kKeyEnter, kKeyDown, kKeyDown, kKeyEnter},
+      // Ins in the count window: a hardware identifier with a common name and additional text.
+      {kKeyInsert}, kHardware, FillAndKeep({"1234", "001", "01", "1234567", "NAME", "EXTRA"}),
+      // Ins in its form: a software identifier after it, with version, release, modification.
+      {kKeyInsert}, kSoftware, FillAndKeep({"PROG", "01", "02", "03"}),
+      // Page back to the hardware form and on again.
+      {kKeyPgUp, kKeyPgDn},
+      // A third identifier, stored, then deleted again: the software form is shown once more.
+      {kKeyInsert}, kOtherHardware, FillAndKeep({"9999", "999", "99", "9999999"}),
+      {kKeyDelete}, kYes,
+      // Out of the identifier forms and the count window.
+      {kKeyEscape, kKeyEscape},
+      // The X'FE' block, the menu's last item: an entry in each format, Ins storing each.
+      {kKeyCtrlPgDn, kKeyEnter},
+      FillFeForm("A1", 0, "0A1B2"), {kKeyInsert},
+      FillFeForm("A2", 1, "Hello"), {kKeyInsert},
+      FillFeForm("A3", 2, "1 300 65535"), {kKeyInsert},
+      // The fourth entry's data lies in two subfields.
+      {"A4", kKeyDown, kKeyEnter}, FillFeForm("01", 0, "FF", true), kKeep,
+      {kKeyInsert}, FillFeForm("02", 1, "OK", true), kKeep,
+      {kKeyEscape}, kKeep, {kKeyEscape},
+      // Leave the definition and the list, and save.
+      {kKeyEscape, kKeyEscape}, kSave,
+  });
+  const test_support::RunResult result = RunEditing(script);
+  ExpectOrderlyEnd(result, script);
+
+  // The software identifier is the second.
+  const std::vector<std::string>& seen = result.seen;
+  const int software = FirstShowing(seen, BuiltText(msg::kSoftwareProductTitle));
+  ASSERT_GE(software, 0) << result.Screens();
+  const std::string& softwareForm = seen[static_cast<std::size_t>(software)];
+  EXPECT_TRUE(Shows(softwareForm, BuiltText(msg::kIdentifierEntryLabel) + "  2")) << softwareForm;
+
+  store::AlertList expected;
+  BuildProductsExpected(expected);
+  const std::string written = test_support::ReadFileBytes(Work("alerts.adf"));
+  ASSERT_TRUE(written == FileBytesOf(expected)) << "the saved file differs from the expected one\n"
+                                                << result.Screens();
+
+  // The report of the saved file shows the identifiers and the entries.
+  ASSERT_EQ(RunChild({"--report", "--descriptions", Work("alerts.adf").string()}, ""), 0);
+  const std::string report = test_support::ReadFileBytes(Work("alerts.rpt"));
+  for (const char* shown : {"Machine type  1234", "Serial number  1234567", "NAME", "EXTRA",
+                            "PROG", "Modification  03", "0A 1B 02", "Hello", "300",
+                            "Subfield key 02", "OK"}) {
+    EXPECT_NE(report.find(shown), std::string::npos) << shown << " is not in the report\n"
+                                                      << report;
+  }
+  EXPECT_EQ(report.find("9999999"), std::string::npos) << report;
+}
+
+TEST_F(AlertEditingTmux, AddingAProductIdentifierAndAnAdditionalSubvectorToASampleDefinition) {
+  const std::string sample = test_support::SampleFileBytes();
+  test_support::WriteFileBytes(Work("sample.adf"), sample);
+  const fs::path run = scratch_ / "run.sh";
+  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
+                                        "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() +
+                                        "' sample.adf\n" + "echo exit=$? > '" +
+                                        (scratch_ / "exit.txt").string() + "'\n");
+  ASSERT_EQ(Tmux("new-session -d -s editing -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  Keys("Enter");  // the first definition's editor menu
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Down Down Enter");  // its product set: the count window
+  // The count window's hardware line: its count four columns after the longest label.
+  const auto countLine = [](int count) {
+    const std::string hardware = BuiltText(msg::kHardwareCountLabel);
+    const std::size_t w = std::max({hardware.size(), BuiltText(msg::kSoftwareCountLabel).size(),
+                                    BuiltText(msg::kProductTotalLabel).size()});
+    return hardware + std::string(w + 4 - hardware.size(), ' ') + std::to_string(count);
+  };
+  ASSERT_TRUE(WaitFor(countLine(1))) << Pane();
+  Keys("IC");  // Ins: the classification menu
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kClassificationX09))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kHardwareProductTitle))) << Pane();
+  Keys("1234 Down 001 Down 01 Down 1234567 Down TMUX Down");
+  ASSERT_TRUE(WaitFor("TMUX")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Keep the changes?")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kIdentifierTotalLabel) + "  2")) << Pane();
+  Keys("Escape");  // out of the form, back to the count window
+  ASSERT_TRUE(WaitFor(countLine(2))) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  // The X'FE' block, nine items further down: a new entry, key C1, hexadecimal data.
+  Keys("Down Down Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kSubfieldsLabel))) << Pane();
+  // The data field opens the pop-up editor; F10 keeps its text.
+  Keys("C1 Down Down Down Enter 0A1B F10");
+  ASSERT_TRUE(WaitFor(" 0A1B")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Keep the changes?")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("0A 1B")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Escape");  // leave the definition
+  ASSERT_TRUE(WaitFor("Alert definitions")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitForEnd()) << Pane();
+  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+
+  // The sample read back with the new identifier in front of the set's and the new block.
+  store::AlertList expected;
+  std::FILE* in = std::fopen(Work("sample.bak").c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  ASSERT_EQ(store::ReadAlertFile(in, expected, nullptr, nullptr), 0);
+  std::fclose(in);
+  store::AlertBody& first = *expected.head()->body;
+  samples::AddHardwareProduct(first, 3, "1234", "001", "01", "1234567", "TMUX", "");
+  store::Chain<store::ProductIdentifier>& identifiers = first.productSet->identifiers;
+  identifiers.InsertAfter(nullptr, identifiers.Unlink(identifiers.last()));
+  samples::AddFeEntry(first, 0xC1, store::kFeHexadecimal, {0x0A, 0x1B});
+  samples::Finish(first);
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("sample.adf")) == FileBytesOf(expected));
+  EXPECT_EQ(RunChild({"--check", Work("sample.adf").string()}, ""), 0);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
@@ -152,7 +151,11 @@ void BuildExpected(store::AlertBody& body) {
   store::HierarchyList& names = hierarchy->namesList.emplace();
   names.key = 0x10;
   names.contentLength = 1 + 4 * 5;
-  for (const char* name : {"N1", "N2", "N3", "N4"}) AddEntry(names, name, name[1] - '0');
+  for (int i = 1; i <= 4; ++i) {
+    std::string name = "N";
+    name += std::to_string(i);
+    AddEntry(names, name.c_str(), i);
+  }
   store::HierarchyList& resources = hierarchy->resourcesList.emplace();
   resources.key = 0x11;
   resources.contentLength = 1 + 5;
@@ -195,9 +198,14 @@ Script EditingScript() {
   // refused from the menu's Ins.
   keys = Then(keys, {kKeyUp, kKeyUp, kKeyEnter, kKeyEnter});
   keys = Then(keys, NameAndType("N1", "01"));
-  for (const auto& [name, type] : {std::pair{"N2", "02"}, {"N3", "03"}, {"N4", "04"}}) {
+  for (int i = 2; i <= 4; ++i) {
+    // Appended rather than concatenated: g++ 12 warns falsely on "N" + std::string at -O3.
+    std::string name = "N";
+    name += std::to_string(i);
+    std::string type = "0";
+    type += std::to_string(i);
     keys = Then(keys, {kKeyInsert});
-    keys = Then(keys, NameAndType(name, type));
+    keys = Then(keys, NameAndType(name.c_str(), type.c_str()));
   }
   keys = Then(keys, {kKeyInsert, kKeyEscape});
   keys = Then(keys, {kKeyDown, kKeyEnter});
