@@ -179,6 +179,33 @@ TEST_F(AlertEditingProgram, AddsCompletesClearsAndDeletesDefinitionsAndSavesExac
   EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bak")), before) << "the backup";
 }
 
+TEST_F(AlertEditingProgram, ANewDefinitionMadeInItsEditorsIsSavedExactly) {
+  const Script script = Join({
+      {kKeyEnter},  // the alert list, empty
+      {kKeyInsert, "NEW", kKeyEnter, "DEF", kKeyEnter, "A comment", kKeyEnter}, kKeep,
+      // Generic alert data, then one probable cause: one Enter in the pop-up stores it.
+      {kKeyEnter, kKeyDown, "ABCD", kKeyEnter}, kKeep,
+      {kKeyDown, kKeyEnter, kKeyEnter, "0A01", kKeyEnter, kKeyEscape},
+      // Failure causes (item 5): a cause in field 0; the grid comes back on field 1, four rows
+      // down is field 21, the actions' second place, packed to the first.
+      {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnter, "1000", kKeyEnter},
+      {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, "2000", kKeyEnter, kKeyEscape},
+      // Leave the definition, the list, and save.
+      {kKeyEscape, kKeyEscape}, kSave,
+  });
+  const test_support::RunResult result = RunEditing(script);
+  ExpectOrderlyEnd(result, script);
+
+  store::AlertList expected;
+  store::AlertBody& body = *samples::AddDefinition(expected, "NEW", "DEF", "A comment").body;
+  samples::SetGenericAlert(body, 0x01, {0xAB, 0xCD});
+  samples::SetProbableCauses(body, {{0x0A, 0x01}});
+  samples::SetCauses(body, 0x96, {{0x10, 0x00}}, {{0x20, 0x00}});
+  samples::Finish(body);
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("alerts.adf")) == FileBytesOf(expected))
+      << result.Screens();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The real program on the real terminal, under tmux.
 

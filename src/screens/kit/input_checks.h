@@ -6,8 +6,8 @@
 // form is run again with the operator's values, its cursor on the check's field:
 //
 //   const kit::InputCheck checks[] = {
-//       {[&] { return name2[0] == '\0'; }, msg::kSecondName, nullptr, msg::kNameMissing, field},
-//       {[&] { return Duplicate(); }, msg::kDefinitionLabel, nullptr, msg::kNameUsed, first},
+//       {[&] { return name2[0] == '\0'; }, msg::kName2Label, nullptr, msg::kValueRequired, second},
+//       {[&] { return Duplicate(); }, msg::kDefinitionLabel, nullptr, msg::kNamesAlreadyUsed, first},
 //   };
 //   const int result = kit::RunCheckedForm(runTheForm, checks);
 //
