@@ -2,8 +2,14 @@
 // with a plain read and write of the same bytes in the same run. Prints the figures; asserts
 // nothing.
 //
-// Memory is counted through the program's own allocation functions: the bytes the heap holds
-// for the model and the reader, at their peak while loading, against the size of the file.
+//   bench_alert_file               the figures
+//   bench_alert_file --write FILE  writes the file of 50,000 definitions to FILE and ends, for
+//                                  timing the program itself on it (quentaro --check FILE)
+//
+// Memory is counted through the program's own allocation functions and the record pools: the
+// bytes the heap and the pools hold for the model and the reader, at their peak while loading,
+// against the size of the file. The pools keep their chunks once taken, so the rounds before the
+// counted load leave them ready; their blocks in use are what the model takes.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -24,6 +30,7 @@
 
 #include "sample_builder.h"
 #include "store/alert_file.h"
+#include "store/record_pool.h"
 
 namespace {
 
@@ -54,6 +61,18 @@ void operator delete(void* memory) noexcept {
   std::free(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
+// The model's record pools take their largest chunks aligned.
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  const auto align = static_cast<std::size_t>(alignment);
+  void* memory = std::aligned_alloc(align, (size + align - 1) / align * align);
+  if (memory == nullptr) throw std::bad_alloc();
+  NoteAllocation(memory);
+  return memory;
+}
+void operator delete(void* memory, std::align_val_t) noexcept { operator delete(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+  operator delete(memory);
+}
 
 namespace {
 
@@ -173,18 +192,24 @@ long FileSize(const std::string& path) {
   return size;
 }
 
+void WriteBenchFile(const std::string& path) {
+  store::AlertList list;
+  for (int i = 0; i < kDefinitions; ++i) {
+    store::AppendDefinition(list, quentaro::samples::BuildEveryBlockDefinition(i));
+  }
+  Save(list, path);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+    WriteBenchFile(argv[2]);
+    return 0;
+  }
   TempFile source;
   TempFile copy;
-  {
-    store::AlertList list;
-    for (int i = 0; i < kDefinitions; ++i) {
-      store::AppendDefinition(list, quentaro::samples::BuildEveryBlockDefinition(i));
-    }
-    Save(list, source.path);
-  }
+  WriteBenchFile(source.path);
   malloc_trim(0);
   const long size = FileSize(source.path);
   const double megabytes = static_cast<double>(size) / (1024.0 * 1024.0);
@@ -199,10 +224,12 @@ int main() {
   store::AlertList loaded;
   counting = true;
   const long long heapBefore = heapBytes.load();
+  const auto pooledBefore = static_cast<long long>(store::LivePooledBytes());
   heapPeak = heapBefore;
   Load(loaded, source.path);
-  const long long modelBytes = heapBytes.load() - heapBefore;
-  const long long loadPeak = heapPeak.load() - heapBefore;
+  const long long pooled = static_cast<long long>(store::LivePooledBytes()) - pooledBefore;
+  const long long modelBytes = heapBytes.load() - heapBefore + pooled;
+  const long long loadPeak = heapPeak.load() - heapBefore + pooled;
   counting = false;
   const Timing save = Best<Nothing>([&](Nothing&) { Save(loaded, copy.path); });
   const bool same = PlainRead(copy.path, size) == bytes && FileSize(copy.path) == size;
@@ -221,14 +248,16 @@ int main() {
   line("load", load);
   line("save", save);
   std::printf("load + save against plain read + write: %.2f times elapsed, %.2f times processor "
-              "(aim: within 5)\n",
+              "(aim: within 3 in processor time)\n",
               (load.elapsed + save.elapsed) / (plainRead.elapsed + plainWrite.elapsed),
               (load.processor + save.processor) / (plainRead.processor + plainWrite.processor));
   std::printf("heap for the loaded model: %.1f MB, %.2f times the file\n",
               static_cast<double>(modelBytes) / (1024.0 * 1024.0),
               static_cast<double>(modelBytes) / static_cast<double>(size));
-  std::printf("heap at its peak while loading: %.2f times the file (aim: under 3)\n",
+  std::printf("heap at its peak while loading: %.2f times the file (aim: at most 2)\n",
               static_cast<double>(loadPeak) / static_cast<double>(size));
+  std::printf("record pools hold %.1f MB in chunks\n",
+              static_cast<double>(store::HeldPooledBytes()) / (1024.0 * 1024.0));
   std::printf("process peak resident size: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::printf("saved file equals the loaded one: %s\n", same ? "yes" : "NO");
   return same ? 0 : 1;

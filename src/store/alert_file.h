@@ -57,7 +57,8 @@ struct WriteProblem {
 };
 
 // Writes the signature, every definition of the list from head and the end marker to the
-// stream (opened for binary writing). Each record is built in memory and written with one call.
+// stream (opened for binary writing). Each record is built in memory; the records go out in
+// batches of about a megabyte.
 // The writer computes every block length, the record length and the product set length from the
 // records it encodes, writes those, and stores them back in the body (blockLengths,
 // recordLength, productSetLength, and the product set's own length bytes).

@@ -413,8 +413,14 @@ int EncodedBlockLength(const AlertBody& body, BlockIndex block) {
   return 0;
 }
 
+// The file's bytes go out in batches of about this size: one write per record would cost a call
+// into the system for every few records.
+constexpr std::size_t kBatchBytes = 1 << 20;
+
 int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem) {
-  if (!WriteBytes(out, layout::kSignature.data(), layout::kSignature.size())) return 1;
+  std::vector<Byte> batch;
+  batch.reserve(kBatchBytes + layout::kMaxRecordBytes);
+  batch.insert(batch.end(), layout::kSignature.begin(), layout::kSignature.end());
   std::vector<Byte> record;
   std::string description;
   RecordEncoder encoder(record, description);
@@ -424,12 +430,19 @@ int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem) {
         problem->entry = entry;
         problem->description = std::move(description);
       }
+      // What was encoded before the refused definition still goes out, as it did record by record.
+      WriteBytes(out, batch.data(), batch.size());
       return 1;
     }
-    if (!WriteBytes(out, record.data(), record.size())) return 1;
+    batch.insert(batch.end(), record.begin(), record.end());
+    if (batch.size() >= kBatchBytes) {
+      if (!WriteBytes(out, batch.data(), batch.size())) return 1;
+      batch.clear();
+    }
   }
-  const std::array<Byte, 2> endMarker = {0xFF, 0xFF};
-  return WriteBytes(out, endMarker.data(), endMarker.size()) ? 0 : 1;
+  batch.push_back(0xFF);  // the end marker X'FFFF'
+  batch.push_back(0xFF);
+  return WriteBytes(out, batch.data(), batch.size()) ? 0 : 1;
 }
 
 int FinishWrittenFile(std::FILE* file) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "store/chain.h"
+#include "store/record_pool.h"
 
 namespace quentaro::store {
 
@@ -78,7 +79,7 @@ constexpr DetailRule DetailRuleOf(CodePoint codePoint) {
 // The detailed data element (key X'82'). In the file its 50th byte, the qualifier byte, packs
 // productCode (four bits), productFlag (one bit) and productIndex (three bits); here they are kept
 // apart.
-struct DetailedDataElement : Links<DetailedDataElement> {
+struct DetailedDataElement : Links<DetailedDataElement>, Pooled<DetailedDataElement> {
   Byte key = 0x82;
   Byte emptyFlag = 0;     // 1 when the element carries no data bytes
   Byte length = 0;        // number of data bytes + 3
@@ -91,7 +92,7 @@ struct DetailedDataElement : Links<DetailedDataElement> {
 };
 
 // The product set index element (key X'83').
-struct ProductIndexElement {
+struct ProductIndexElement : Pooled<ProductIndexElement> {
   Byte key = 0x83;
   Byte reserved = 0;
   Byte length = 1;
@@ -129,13 +130,13 @@ class DetailSlot {
 
   // Null unless the slot holds that kind of detail. The slot keeps ownership.
   Chain<DetailedDataElement>* chain() {
-    return content_ ? std::get_if<Chain<DetailedDataElement>>(content_.get()) : nullptr;
+    return content_ ? std::get_if<Chain<DetailedDataElement>>(&content_->detail) : nullptr;
   }
   const Chain<DetailedDataElement>* chain() const {
-    return content_ ? std::get_if<Chain<DetailedDataElement>>(content_.get()) : nullptr;
+    return content_ ? std::get_if<Chain<DetailedDataElement>>(&content_->detail) : nullptr;
   }
   ProductIndexElement* productIndex() const {
-    return content_ ? std::get_if<ProductIndexElement>(content_.get()) : nullptr;
+    return content_ ? std::get_if<ProductIndexElement>(&content_->detail) : nullptr;
   }
 
   // The number of detail elements the slot holds: each detailed data element and each product
@@ -148,16 +149,20 @@ class DetailSlot {
   // Replace whatever the slot held (releasing it) by the given detail and return the slot's own.
   Chain<DetailedDataElement>& SetChain(Chain<DetailedDataElement> elements) {
     content_ = std::make_unique<Content>(std::move(elements));
-    return std::get<Chain<DetailedDataElement>>(*content_);
+    return std::get<Chain<DetailedDataElement>>(content_->detail);
   }
   ProductIndexElement& SetProductIndex(std::unique_ptr<ProductIndexElement> element) {
     content_ = std::make_unique<Content>(element ? *element : ProductIndexElement{});
-    return std::get<ProductIndexElement>(*content_);
+    return std::get<ProductIndexElement>(content_->detail);
   }
   void Clear() { content_.reset(); }
 
  private:
-  using Content = std::variant<Chain<DetailedDataElement>, ProductIndexElement>;
+  struct Content : Pooled<Content> {
+    template <class Detail>
+    explicit Content(Detail&& content) : detail(std::forward<Detail>(content)) {}
+    std::variant<Chain<DetailedDataElement>, ProductIndexElement> detail;
+  };
   std::unique_ptr<Content> content_;
 };
 
@@ -176,7 +181,7 @@ inline bool SlotMatchesCodePoint(const DetailSlot& slot, CodePoint codePoint) {
 
 // Subvector X'93'. Places after the last code point keep whatever they last held and are written
 // as they are.
-struct ProbableCauseList {
+struct ProbableCauseList : Pooled<ProbableCauseList> {
   Byte key = 0x93;
   Byte codePointBytes = 0;  // 2 x number of code points (0 to 40)
   Byte reserved = 0;
@@ -198,7 +203,7 @@ struct CodePointList {
 };
 
 // X'94' user causes, X'95' install causes, X'96' failure causes.
-struct CauseSubvector {
+struct CauseSubvector : Pooled<CauseSubvector> {
   Byte key = 0;
   Byte reserved = 0;
   Byte subfieldCount = 0;  // 2 + the number of detail elements of both lists
@@ -207,7 +212,7 @@ struct CauseSubvector {
 };
 
 // X'97' cause undetermined.
-struct CauseUndeterminedSubvector {
+struct CauseUndeterminedSubvector : Pooled<CauseUndeterminedSubvector> {
   Byte key = 0x97;
   Byte reserved = 0;
   Byte subfieldCount = 0;  // 2 + the number of detail elements of the list
@@ -215,7 +220,7 @@ struct CauseUndeterminedSubvector {
 };
 
 // X'98' detailed data.
-struct DetailedDataSubvector {
+struct DetailedDataSubvector : Pooled<DetailedDataSubvector> {
   Byte key = 0x98;
   Byte reserved = 0;
   Chain<DetailedDataElement> elements;
@@ -240,7 +245,7 @@ struct TextSubfieldX21 {
   Byte value = 0;
 };
 
-struct SelfDefiningText {
+struct SelfDefiningText : Pooled<SelfDefiningText> {
   Byte key = 0x31;
   Byte reserved = 0;
   Byte subfieldCount = 0;  // 2 + one per optional subfield present; 0: empty, to be dropped
@@ -260,7 +265,7 @@ struct SelfDefiningText {
 // ---------------------------------------------------------------------------------------------
 // Hierarchy and resource list (X'05').
 
-struct HierarchyEntry : Links<HierarchyEntry> {
+struct HierarchyEntry : Links<HierarchyEntry>, Pooled<HierarchyEntry> {
   Byte nameLength = 0;  // length of the name + 1; 0 when the name is empty
   std::array<char, kHierarchyNameBytes + 1> name{};  // 56 bytes in the file, zero after the name
   Byte entryFlag = 0;   // X'10' entries: 0 or 1; X'11' entries: 0
@@ -278,7 +283,7 @@ struct HierarchyList {
   std::size_t count() const { return entries.size(); }
 };
 
-struct HierarchySubvector {
+struct HierarchySubvector : Pooled<HierarchySubvector> {
   Byte key = 0x05;
   Byte reserved = 0;
   Byte subListCount = 0;  // 0, 1 or 2
@@ -321,7 +326,7 @@ struct SoftwareLevel {
 
 // One X'11' product identifier. Classification 3 and 9 are hardware, any other software; every
 // identifier carries the records of both kinds, and the classification says which are in use.
-struct ProductIdentifier : Links<ProductIdentifier> {
+struct ProductIdentifier : Links<ProductIdentifier>, Pooled<ProductIdentifier> {
   Byte length = 0;  // encoded length of this X'11' subvector
   Byte key = 0x11;
   Byte classification = 0;
@@ -335,7 +340,7 @@ struct ProductIdentifier : Links<ProductIdentifier> {
   bool isHardware() const { return classification == 3 || classification == 9; }
 };
 
-struct ProductSetId {
+struct ProductSetId : Pooled<ProductSetId> {
   Byte length = 0;  // total encoded length of the X'10' subvector (equals productSetLength)
   Byte key = 0x10;
   Byte reserved = 0;  // the third byte of the X'10' header
@@ -392,7 +397,7 @@ inline constexpr Byte kFeCharacters = 0;
 inline constexpr Byte kFeHexadecimal = 1;
 inline constexpr Byte kFeDecimal = 2;
 
-struct FeSubEntry : Links<FeSubEntry> {
+struct FeSubEntry : Links<FeSubEntry>, Pooled<FeSubEntry> {
   Byte key = 0;  // never 0 in a stored sub-entry
   Byte emptyFlag = 0;
   Byte dataLength = 0;  // 0 to 254
@@ -400,7 +405,7 @@ struct FeSubEntry : Links<FeSubEntry> {
   FeData data;
 };
 
-struct FeEntry : Links<FeEntry> {
+struct FeEntry : Links<FeEntry>, Pooled<FeEntry> {
   Byte key = 0;
   Byte dataLength = 0;  // 0 to 254
   Byte dataFormat = kFeHexadecimal;
@@ -410,7 +415,7 @@ struct FeEntry : Links<FeEntry> {
   std::size_t subEntryCount() const { return subEntries.size(); }
 };
 
-struct FeBlock {
+struct FeBlock : Pooled<FeBlock> {
   Byte key = 0xFE;
   Chain<FeEntry> entries;  // a block whose last entry goes is released
 
@@ -442,7 +447,7 @@ struct GenericAlertData {
   std::array<Byte, 4> alertIdNumber{};
 };
 
-struct AlertBody {
+struct AlertBody : Pooled<AlertBody> {
   // The fixed part of the definition's record, in file order.
   // 333 + the sum of blockLengths. The writer computes both, and productSetLength, from the
   // records it encodes and stores them back here, so they always describe the bytes written.
@@ -510,7 +515,7 @@ inline const CauseSubvector* CauseSubvectorOf(const AlertBody& body, Byte key) {
   return kind != nullptr ? (body.*(kind->subvector)).get() : nullptr;
 }
 
-struct AlertEntry : Links<AlertEntry> {
+struct AlertEntry : Links<AlertEntry>, Pooled<AlertEntry> {
   std::unique_ptr<AlertBody> body;  // never null for an entry in the list
   // The working copy of the names, each terminated. (name1, name2) is the definition's key.
   std::array<char, 33> name1{};

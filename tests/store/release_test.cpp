@@ -1,7 +1,9 @@
-// Releasing a definition releases every record it holds exactly once. The test counts the
-// allocations that are alive: building a definition raises the count, releasing it must bring the
-// count back to where it was (a record left behind keeps it higher, one released twice takes it
-// lower). The counting replaces the global allocation functions, so it lives in its own program.
+// Releasing a definition releases every record it holds exactly once. The test counts what is
+// alive: the model's pooled records (the pools count their blocks) and everything else on the
+// heap (counted through the global allocation functions). Building a definition raises the
+// counts, releasing it must bring them back to where they were (a record left behind keeps them
+// higher, one released twice takes them lower). The counting replaces the global allocation
+// functions, so it lives in its own program.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 
 #include "sample_builder.h"
 #include "store/alert_model.h"
+#include "store/record_pool.h"
 
 namespace {
 std::atomic<long> liveAllocations{0};
@@ -28,24 +31,48 @@ void operator delete(void* memory) noexcept {
   std::free(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  const auto align = static_cast<std::size_t>(alignment);
+  void* memory = std::aligned_alloc(align, (size + align - 1) / align * align);
+  if (memory == nullptr) throw std::bad_alloc();
+  ++liveAllocations;
+  return memory;
+}
+void operator delete(void* memory, std::align_val_t) noexcept { operator delete(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+  operator delete(memory);
+}
 
 namespace quentaro::store {
 namespace {
 
+void Build(AlertList& list, int kind) {
+  if (kind == 0) {
+    samples::BuildSampleList(list);
+  } else {
+    AppendDefinition(list, samples::BuildEveryBlockDefinition(7));
+  }
+}
+
 TEST(ReleaseDefinition, ReleasesEveryRecordOnce) {
   for (int kind = 0; kind < 2; ++kind) {
     SCOPED_TRACE(kind == 0 ? "sample definitions" : "a definition with every block");
+    // A first build gives the pools the chunks they need; they keep them, and the second build
+    // takes its records from the blocks the first one released.
+    {
+      AlertList warmUp;
+      Build(warmUp, kind);
+    }
     AlertList list;
     const long before = liveAllocations;
-    if (kind == 0) {
-      samples::BuildSampleList(list);
-    } else {
-      AppendDefinition(list, samples::BuildEveryBlockDefinition(7));
-    }
-    const long built = liveAllocations - before;
-    EXPECT_GT(built, 20) << "the definitions hold records";
+    const std::size_t pooledBefore = LivePooledBlocks();
+    Build(list, kind);
+    const std::size_t pooled = LivePooledBlocks() - pooledBefore;
+    EXPECT_GT(pooled, 20u) << "the definitions hold pooled records";
+    const long heap = liveAllocations - before;
     while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
-    EXPECT_EQ(liveAllocations - before, 0) << "of " << built << " allocations";
+    EXPECT_EQ(LivePooledBlocks(), pooledBefore) << "of " << pooled << " pooled records";
+    EXPECT_EQ(liveAllocations - before, 0) << "of " << heap << " other allocations";
   }
 }
 

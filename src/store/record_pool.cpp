@@ -1,0 +1,135 @@
+#include "store/record_pool.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <map>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENTARO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENTARO_ASAN 1
+#endif
+#endif
+
+#if defined(QUENTARO_ASAN)
+#include <sanitizer/asan_interface.h>
+#define QUENTARO_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define QUENTARO_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define QUENTARO_POISON(address, size) ((void)(address), (void)(size))
+#define QUENTARO_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace quentaro::store {
+
+namespace {
+
+// Chunks grow from small, so a run on a small file takes little memory, to the size of a huge
+// page, where the system can back a chunk with one page instead of five hundred.
+constexpr std::size_t kFirstChunkBytes = 16 * 1024;
+constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
+
+std::size_t ChunkBytes(std::size_t chunkCount) {
+  const std::size_t shift = std::min<std::size_t>(chunkCount, 7);
+  return std::min(kFirstChunkBytes << shift, kHugePageBytes);
+}
+
+// Through operator new, so that memory that runs out takes the program's one way out (the
+// new-handler) as every other allocation does.
+void* NewChunk(std::size_t bytes) {
+  if (bytes < kHugePageBytes) return ::operator new(bytes);
+  void* chunk = ::operator new(bytes, std::align_val_t{kHugePageBytes});
+#if defined(MADV_HUGEPAGE)
+  ::madvise(chunk, bytes, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
+#endif
+  return chunk;
+}
+
+void DeleteChunk(void* chunk, std::size_t bytes) {
+  if (bytes < kHugePageBytes) {
+    ::operator delete(chunk);
+  } else {
+    ::operator delete(chunk, std::align_val_t{kHugePageBytes});
+  }
+}
+
+// Every pool, by block size. Never destroyed (see PoolForSize).
+std::map<std::size_t, BlockPool*>& Pools() {
+  static auto* pools = new std::map<std::size_t, BlockPool*>;
+  return *pools;
+}
+
+}  // namespace
+
+BlockPool::BlockPool(std::size_t blockSize)
+    : blockSize_(std::max(PooledBlockSize(blockSize), sizeof(FreeBlock))) {}
+
+BlockPool::~BlockPool() {
+  for (std::size_t i = 0; i < chunks_.size(); ++i) {
+    QUENTARO_UNPOISON(chunks_[i], ChunkBytes(i));
+    DeleteChunk(chunks_[i], ChunkBytes(i));
+  }
+}
+
+void* BlockPool::Allocate() {
+  void* block = nullptr;
+  if (free_ != nullptr) {
+    QUENTARO_UNPOISON(free_, blockSize_);
+    block = free_;
+    free_ = free_->next;
+  } else {
+    if (next_ == end_) AddChunk();
+    block = next_;
+    next_ += blockSize_;
+    QUENTARO_UNPOISON(block, blockSize_);
+  }
+  ++live_;
+  return block;
+}
+
+void BlockPool::Release(void* block) noexcept {
+  auto* freed = static_cast<FreeBlock*>(block);
+  freed->next = free_;
+  free_ = freed;
+  --live_;
+  QUENTARO_POISON(block, blockSize_);
+}
+
+void BlockPool::AddChunk() {
+  const std::size_t bytes = ChunkBytes(chunks_.size());
+  chunks_.reserve(chunks_.size() + 1);  // so that a chunk is never lost to a failed push_back
+  void* chunk = NewChunk(bytes);
+  chunks_.push_back(chunk);
+  heldBytes_ += bytes;
+  next_ = static_cast<std::byte*>(chunk);
+  end_ = next_ + bytes / blockSize_ * blockSize_;
+  QUENTARO_POISON(chunk, bytes);
+}
+
+BlockPool& PoolForSize(std::size_t blockSize) {
+  BlockPool*& pool = Pools()[blockSize];
+  if (pool == nullptr) pool = new BlockPool(blockSize);
+  return *pool;
+}
+
+std::size_t LivePooledBlocks() {
+  std::size_t live = 0;
+  for (const auto& [size, pool] : Pools()) live += pool->liveBlocks();
+  return live;
+}
+
+std::size_t LivePooledBytes() {
+  std::size_t live = 0;
+  for (const auto& [size, pool] : Pools()) live += pool->liveBlocks() * pool->blockSize();
+  return live;
+}
+
+std::size_t HeldPooledBytes() {
+  std::size_t held = 0;
+  for (const auto& [size, pool] : Pools()) held += pool->heldBytes();
+  return held;
+}
+
+}  // namespace quentaro::store
