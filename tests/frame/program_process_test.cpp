@@ -176,6 +176,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     "The report file cannot be created."}),
     test_support::CaseName());
 
+// During a run the data are in the backup: a report name that leads there is refused.
+TEST_F(ProcessTest, MenusReportNeverOverwritesTheBackupThroughALink) {
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  fs::create_symlink("alerts.bak", Work("alerts.rpt"));
+  const DiskState before = Disk();
+  std::string dumps;
+  const int code = RunChild({"alerts.adf"}, "keys Down Down Enter\nscreen\nkeys Enter Esc Down Enter\n", &dumps);
+  EXPECT_EQ(code, 0) << dumps;
+  EXPECT_NE(dumps.find("The report's name leads to a definition file or its backup."), std::string::npos)
+      << dumps;
+  EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
+}
+
 TEST_F(ProcessTest, BatchReportBeyondAFileSizeLimitFailsWithItsLine) {
   test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   std::string output;
