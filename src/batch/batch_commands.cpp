@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/file_handle.h"
 #include "frame/file_names.h"
@@ -27,6 +29,8 @@ const char* MessageText(int number) {
       return "File cannot be opened";
     case msg::kReportNotCreated:
       return "The report file cannot be created";
+    case msg::kReportIsDefinitionFile:
+      return "The report's name leads to a definition file or its backup";
     default:
       return "Error";
   }
@@ -63,6 +67,18 @@ bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std:
   if (store::ReadAlertFile(in.get(), alerts, nullptr, &error) == 0) return true;
   PrintReadFailure(err, fileName, error);
   return false;
+}
+
+void PrintRefusal(std::FILE* err, const std::string& reportFileName, report::ReportRefusal refusal) {
+  switch (refusal) {
+    case report::ReportRefusal::kDefinitionFile:
+      PrintSystemFailure(err, reportFileName, msg::kReportIsDefinitionFile, 0);
+      return;
+    case report::ReportRefusal::kSystem:
+    case report::ReportRefusal::kNone:
+      break;
+  }
+  PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
 }
 
 // Every label of the report is a message: without the program's message file the report would
@@ -103,13 +119,17 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
   if (!ReadDefinitions(fileName, alerts, err)) return 1;
 
   const std::string reportFileName = frame::ReportFileName(fileName);
-  if (reportFileName == fileName) {
-    // Only an extension text that changes nothing can get here; the definition file is kept.
-    PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, 0);
+  // The definition file and the backups a run of the program keeps beside it.
+  const std::vector<std::string> definitionFiles = {
+      fileName, frame::WithLastExtensionReplaced(fileName, msg::kBackupExtension),
+      frame::WithLastExtensionReplaced(fileName, msg::kOlderBackupExtension)};
+  report::ReportRefusal refusal = report::ReportRefusal::kNone;
+  common::FileHandle file = report::OpenReportFile(reportFileName, definitionFiles, &refusal);
+  if (!file) {
+    PrintRefusal(err, reportFileName, refusal);
     return 1;
   }
-  common::FileHandle file = report::OpenReportFile(reportFileName);
-  if (!file) {
+  if (report::EmptyReportFile(file.get()) != 0) {
     PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
     return 1;
   }

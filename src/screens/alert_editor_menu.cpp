@@ -403,11 +403,12 @@ void ShowMenuLegend() {
 void HideMenuLegend() {
   const bool listSaved = toolkit::PushItemList() == 1;
   const int remembered = toolkit::GetCurrentPortal();
+  const int closed = legendPortal;
   if (legendPortal >= 0) {
     toolkit::ClosePortal(legendPortal);
     legendPortal = -1;
   }
-  if (remembered >= 0 && remembered != legendPortal) toolkit::SelectPortal(remembered);
+  if (remembered >= 0 && remembered != closed) toolkit::SelectPortal(remembered);
   if (listSaved) toolkit::PopItemList();
 }
 

@@ -27,7 +27,7 @@ using store::HierarchyList;
 using store::HierarchySubvector;
 using toolkit::ToolkitText;
 
-// Key-help sets of these screens.
+// Key-help sets of these screens. The menu of the two lists shows Del too, since it takes it.
 constexpr int kKeyHelpMenu = 207;        // Escape, Enter, Ins, Del, F1, arrows
 constexpr int kKeyHelpNoEntry = 3;       // Escape, Ins
 constexpr int kKeyHelpOneEntry = 207;    // Escape, Enter, Ins, Del, F1, arrows
@@ -65,8 +65,8 @@ std::optional<HierarchyList>& ListOf(HierarchySubvector& hierarchy, int key) {
   return IsNamesList(key) ? hierarchy.namesList : hierarchy.resourcesList;
 }
 
-// What one entry adds to its list's content length: its name and two bytes, or 3 for an entry
-// without a name.
+// What one entry adds to its list's content length: its name length byte + 2 (the name and three
+// bytes), or 3 for an entry without a name.
 int EntryContent(const HierarchyEntry& entry) {
   return entry.nameLength == 0 ? kEmptyNameContent : entry.nameLength + 2;
 }
@@ -125,8 +125,6 @@ class ListEditor {
   }
 
  private:
-  enum class Ending { kResult, kShownAgain };
-
   static HierarchyList* OpenList(HierarchySubvector& hierarchy, int key) {
     std::optional<HierarchyList>& list = ListOf(hierarchy, key);
     if (!list) list.emplace();

@@ -51,7 +51,10 @@ class RecordParser {
     body.emptyDataCount = cursor_.TakeByte();
     body.subvectorCount = cursor_.TakeByte();
     for (Word& length : body.blockLengths) length = cursor_.TakeWord();
-    if (body.productSetLength == 0) return true;
+    if (body.productSetLength == 0) {
+      body.unusedProductSetArea = area;
+      return true;
+    }
     body.productSet = std::make_unique<ProductSetId>();
     AreaFault areaFault;
     if (DecodeProductSetArea(area, *body.productSet, areaFault)) return true;

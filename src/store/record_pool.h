@@ -130,7 +130,8 @@ struct Pooled {
   static void operator delete(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
     if (size != sizeof(T)) {
-      ::operator delete(block, size);
+      // Unsized: clang does not declare the sized global form unless asked to.
+      ::operator delete(block);
       return;
     }
     Pool().Release(block);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "messages/program_messages.h"
+#include "sample_builder.h"
 #include "screens/additional_subvectors.h"
+#include "screens/alert_editor_menu.h"
 #include "screens/kit/long_text_field.h"
 #include "screen_test_support.h"
 #include "toolkit/logical_keys.h"
@@ -418,6 +420,31 @@ TEST_F(FeBlockTest, CountWindowShowsTheCountAndTakesEnterInsAndEscapeOnly) {
   EXPECT_TRUE(block_.count() == 1u);
 }
 
+TEST_F(FeBlockTest, SubfieldsPageAndDeleteInsideTheirEntry) {
+  FeEntry& entry = AddEntry(0x50, 1, {});
+  AddSubEntry(entry, 0x01, {0x11});
+  FeSubEntry& second = AddSubEntry(entry, 0x02, {0x22});
+  FeSubEntry& third = AddSubEntry(entry, 0x03, {0x33});
+  // Through the count window to subfield 1; PgDn twice (and once more at the last, which stays);
+  // PgUp to 2; Del and Yes there: 3 takes its place; Esc back to the entry, whose form asks.
+  RunBlock(Join({{kKeyDown, kKeyEnter, kKeyEnter, kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyPgUp,
+                  kKeyDelete},
+                 kYes, {kKeyEscape}, kAccept, {kKeyEscape}}));
+  const std::vector<std::string> seen = Seen();
+  // The subfield forms: before the first PgDn subfield 1, then 2, 3, 3 again, 2.
+  const std::string number = Text(msg::kNumberLabel);
+  ASSERT_GE(seen.size(), 8u) << AllSeen();
+  for (const auto& [at, shown] : {std::pair{3, "1"}, std::pair{4, "2"}, std::pair{5, "3"},
+                                  std::pair{6, "3"}, std::pair{7, "2"}}) {
+    EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(at)], number + " " + shown))
+        << at << "\n" << seen[static_cast<std::size_t>(at)];
+  }
+  ASSERT_EQ(entry.subEntryCount(), 2u);
+  EXPECT_EQ(entry.subEntries.last(), &third);
+  EXPECT_NE(entry.subEntries.first(), &second);
+  EXPECT_EQ(StoredBytes(third.data, third.dataLength), Bytes({0x33}));
+}
+
 TEST_F(FeBlockTest, DeletingTheLastSubfieldUnlocksTheData) {
   FeEntry& entry = AddEntry(0x50, 1, {});
   AddSubEntry(entry, 0x01, {0x11});
@@ -505,6 +532,60 @@ TEST_F(FeBlockTest, NewBlockWhoseFormCannotBeShownIsLeftEmpty) {
   RunBlock({});
   for (auto it = filling.rbegin(); it != filling.rend(); ++it) ClosePortal(*it);
   EXPECT_TRUE(block_.entries.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The editor menu around the block.
+
+class FeBlockFromTheMenu : public testing::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    entry_ = &samples::AddDefinition(alerts_, "NET", "DOWN", "");
+    store::AlertBody& body = *entry_->body;
+    samples::SetGenericAlert(body, 0x01, {0x10, 0x01});
+    samples::SetProbableCauses(body, {{0x0F, 0x01}});
+    samples::SetCauses(body, 0x96, {{0x10, 0x01}}, {});
+    samples::Finish(body);
+  }
+  void RunMenu(const Script& script) {
+    Keys(script);
+    EXPECT_TRUE(EditAlertDefinition(alerts_, *entry_));
+    ExpectScriptUsedUp();
+  }
+  store::AlertBody& body() { return *entry_->body; }
+
+  store::AlertList alerts_;
+  store::AlertEntry* entry_ = nullptr;
+};
+
+TEST_F(FeBlockFromTheMenu, BlockLeftWithoutEntryIsReleased) {
+  // The last item, its new entry 1 left unchanged, then leave the definition.
+  RunMenu({kKeyCtrlPgDn, kKeyEnter, kKeyEscape, kKeyEscape});
+  EXPECT_EQ(body().feBlock, nullptr);
+  EXPECT_EQ(body().blockLengths[store::kFeBlockBlock], 0);
+}
+
+TEST_F(FeBlockFromTheMenu, MenuStoresTheBlockLength) {
+  store::FeEntry& entry = samples::AddFeEntry(body(), 0x01, store::kFeHexadecimal, {});
+  samples::AddFeSubEntry(entry, 0x02, store::kFeHexadecimal, {1, 2, 3});
+  samples::AddFeSubEntry(entry, 0x03, store::kFeHexadecimal, {});
+  samples::AddFeEntry(body(), 0x04, store::kFeHexadecimal, Bytes(10, 0xAA));
+  body().blockLengths[store::kFeBlockBlock] = 0;
+  // 2 + (4 + 0) + (4 + 3) + (4 + 0) + (4 + 10).
+  RunMenu({kKeyCtrlPgDn, kKeyEnter, kKeyEscape, kKeyEscape});
+  EXPECT_EQ(body().blockLengths[store::kFeBlockBlock], 31);
+}
+
+TEST_F(FeBlockFromTheMenu, MenuStoresTheProductSetLength) {
+  samples::AddHardwareProduct(body(), 3, "1234", "001", "01", "1234567", "", "");
+  samples::AddSoftwareProduct(body(), 12, "NAME", "", "", "", "");
+  body().productSetLength = 0;
+  body().productSet->length = 0;
+  // The product set item, leave its count window, leave the definition.
+  RunMenu({kKeyDown, kKeyDown, kKeyEnter, kKeyEscape, kKeyEscape});
+  EXPECT_EQ(body().productSetLength, 3 + 22 + 9);
+  EXPECT_EQ(body().productSet->length, 3 + 22 + 9);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "frame/common_services.h"
+#include "messages/program_messages.h"
 #include "screen_test_support.h"
 #include "screens/hierarchy.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
 #include "toolkit/logical_keys.h"
+#include "toolkit/portals.h"
 
 namespace quentaro::screens {
 namespace {
@@ -325,6 +327,24 @@ TEST_F(HierarchyTest, ANameReadFromAFileKeepsItsBytesWhenOnlyTheTypeChanges) {
   EXPECT_EQ(kept.name, bytes);
   EXPECT_EQ(kept.nameLength, 9);
   EXPECT_EQ(kept.entryType, 0x2A);
+}
+
+
+// When the entry form cannot be shown (every window in use), nothing is stored, and an entry
+// made for the visit does not stay behind.
+TEST_F(HierarchyTest, AnEntryWhoseFormCannotBeShownIsNotKept) {
+  GiveResources({{"R", 2}});
+  frame::ShowKeyHelp(0);
+  frame::ShowContextTitle(msg::kHierarchyTitle);
+  std::vector<int> portals;
+  for (int h; (h = toolkit::OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false)) >= 0;) {
+    portals.push_back(h);
+  }
+  EditHierarchyList(Hierarchy(), kHierarchyNamesKey, false);
+  EditHierarchyList(Hierarchy(), kHierarchyResourcesKey, true);
+  for (auto it = portals.rbegin(); it != portals.rend(); ++it) toolkit::ClosePortal(*it);
+  EXPECT_FALSE(Hierarchy().namesList.has_value()) << "the entry made for an empty list stayed";
+  EXPECT_EQ(Resources(), (std::vector<Expected>{{"R", 2}})) << "the inserted entry stayed";
 }
 
 }  // namespace

@@ -433,6 +433,22 @@ TEST_F(GridTest, AStartFieldEqualToTheFieldCountStartsOnTheFirstField) {
   EXPECT_EQ(acted_, (std::vector<int>{0}));
 }
 
+TEST_F(GridTest, AGridThatCannotBeShownEndsEvenWhenTheEditorWouldNotLetItGo) {
+  std::vector<int> portals;
+  for (int i = 0; i < kMaxPortals; ++i) {
+    const int handle = OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
+    if (handle >= 0) portals.push_back(handle);
+  }
+  Keys({kKeyEnter});  // the toolkit's error box about the window
+  int asked = 0;
+  CodePointGrid grid({{&causes_, causes_.codePoints.data(), &causes_.codePointBytes, 60}},
+                     {0, 39, 7, 5, 9, 40});
+  grid.left = [&asked] { return ++asked < 1000; };  // an editor that insists on more input
+  grid.Run();
+  EXPECT_EQ(asked, 0);
+  for (auto it = portals.rbegin(); it != portals.rend(); ++it) ClosePortal(*it);
+}
+
 TEST_F(GridTest, ShowsEachListsCodePointsAndPlaceholders) {
   causes_.codePoints[0] = {0x12, 0x34};
   causes_.codePointBytes = 2;

@@ -161,5 +161,36 @@ TEST(RoundTrip, WriterOutputIsAFixedPoint) {
   EXPECT_EQ(FirstDifference(WriteBytes(read), first), -1);
 }
 
+// A record without a product set (length 0) whose area holds bytes all the same: with no set to
+// encode, the area is written back as it was read, byte for byte, not zeroed.
+TEST(RoundTrip, AreaOfARecordWithoutAProductSetIsWrittenAsItWasRead) {
+  const Bytes record = Record(FixedPart(), {ProbableCauses({{0x12, 0x34}})});
+  Bytes file = File({record});
+  for (std::size_t i = 0; i < 128; ++i) file[kFirstArea + i] = static_cast<Byte>(i * 7 + 1);
+  AlertList read;
+  ReadError error;
+  ASSERT_EQ(ReadBytes(file, read, &error), 0) << error.description;
+  ASSERT_EQ(read.head()->body->productSet, nullptr);
+  EXPECT_EQ(FirstDifference(WriteBytes(read), file), -1) << Hex(WriteBytes(read), kFirstArea, 8);
+}
+
+// Once the definition has a product set, the area holds its encoding alone.
+TEST(RoundTrip, AreaGetsOnlyTheEncodedSetOnceTheDefinitionHasOne) {
+  const Bytes record = Record(FixedPart(), {ProbableCauses({{0x12, 0x34}})});
+  Bytes file = File({record});
+  for (std::size_t i = 0; i < 128; ++i) file[kFirstArea + i] = 0xAB;
+  AlertList read;
+  ASSERT_EQ(ReadBytes(file, read), 0);
+  AlertList built = SampleList();
+  ASSERT_NE(built.head()->body->productSet, nullptr) << "the sample's first definition has one";
+  read.head()->body->productSet = std::move(built.head()->body->productSet);
+  built.head()->body->productSetLength = 0;
+  const Bytes written = WriteBytes(read);
+  const std::size_t length = written[kFirstRecord + 130];
+  ASSERT_GT(length, 0u);
+  EXPECT_EQ(written.at(kFirstArea + length), 0) << "zero after the encoded set";
+  EXPECT_EQ(written.at(kFirstArea + 127), 0) << Hex(written, kFirstArea, 128);
+}
+
 }  // namespace
 }  // namespace quentaro::store
