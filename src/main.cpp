@@ -130,7 +130,10 @@ int main(int argc, char** argv) {
   quentaro::frame::MainMenuCommands commands;
   commands.runAlertList = quentaro::screens::RunAlertList;
   commands.writeReport = [](quentaro::frame::Session& session) {
-    quentaro::screens::WriteAlertReport(session.alerts, session.workingFileName);
+    // During a run the data are in the working file's backups; the report may be none of them.
+    quentaro::screens::WriteAlertReport(
+        session.alerts, session.workingFileName,
+        {session.workingFileName, session.backupFileName, session.olderBackupFileName});
   };
   return quentaro::frame::RunProgram(argv[0], line.fileName, commands);
 }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/file_handle.h"
 #include "frame/file_names.h"
@@ -27,6 +29,8 @@ const char* MessageText(int number) {
       return "File cannot be opened";
     case msg::kReportNotCreated:
       return "The report file cannot be created";
+    case msg::kReportIsDefinitionFile:
+      return "The report's name leads to a definition file or its backup";
     default:
       return "Error";
   }
@@ -47,6 +51,11 @@ void PrintSystemFailure(std::FILE* err, const std::string& fileName, int message
   PrintFailure(err, fileName, MessageText(message), reason != 0 ? std::strerror(reason) : "");
 }
 
+void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::ReadError& error) {
+  PrintFailure(err, fileName, MessageText(error.message),
+               error.description + " at byte offset " + std::to_string(error.offset));
+}
+
 // Reads the definition file whole into alerts; false after printing why it could not be.
 bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std::FILE* err) {
   const common::FileHandle in = common::OpenFile(fileName, "rb");
@@ -56,9 +65,20 @@ bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std:
   }
   store::ReadError error;
   if (store::ReadAlertFile(in.get(), alerts, nullptr, &error) == 0) return true;
-  PrintFailure(err, fileName, MessageText(error.message),
-               error.description + " at byte offset " + std::to_string(error.offset));
+  PrintReadFailure(err, fileName, error);
   return false;
+}
+
+void PrintRefusal(std::FILE* err, const std::string& reportFileName, report::ReportRefusal refusal) {
+  switch (refusal) {
+    case report::ReportRefusal::kDefinitionFile:
+      PrintSystemFailure(err, reportFileName, msg::kReportIsDefinitionFile, 0);
+      return;
+    case report::ReportRefusal::kSystem:
+    case report::ReportRefusal::kNone:
+      break;
+  }
+  PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
 }
 
 // Every label of the report is a message: without the program's message file the report would
@@ -71,9 +91,18 @@ bool ProgramMessagesLoaded() {
 }  // namespace
 
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err) {
-  store::AlertList alerts;
-  if (!ReadDefinitions(fileName, alerts, err)) return 1;
-  std::fprintf(out, "%zu\n", alerts.entries.size());
+  const common::FileHandle in = common::OpenFile(fileName, "rb");
+  if (!in) {
+    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
+    return 1;
+  }
+  std::size_t definitions = 0;
+  store::ReadError error;
+  if (store::CheckAlertFile(in.get(), definitions, &error) != 0) {
+    PrintReadFailure(err, fileName, error);
+    return 1;
+  }
+  std::fprintf(out, "%zu\n", definitions);
   return 0;
 }
 
@@ -90,13 +119,17 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
   if (!ReadDefinitions(fileName, alerts, err)) return 1;
 
   const std::string reportFileName = frame::ReportFileName(fileName);
-  if (reportFileName == fileName) {
-    // Only an extension text that changes nothing can get here; the definition file is kept.
-    PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, 0);
+  // The definition file and the backups a run of the program keeps beside it.
+  const std::vector<std::string> definitionFiles = {
+      fileName, frame::WithLastExtensionReplaced(fileName, msg::kBackupExtension),
+      frame::WithLastExtensionReplaced(fileName, msg::kOlderBackupExtension)};
+  report::ReportRefusal refusal = report::ReportRefusal::kNone;
+  common::FileHandle file = report::OpenReportFile(reportFileName, definitionFiles, &refusal);
+  if (!file) {
+    PrintRefusal(err, reportFileName, refusal);
     return 1;
   }
-  common::FileHandle file = report::OpenReportFile(reportFileName);
-  if (!file) {
+  if (report::EmptyReportFile(file.get()) != 0) {
     PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
     return 1;
   }

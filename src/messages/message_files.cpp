@@ -1,8 +1,9 @@
 // Loading message files into slots and looking up their texts.
 //
-// A slot trusts nothing in its file beyond what was checked at loading: the header end and an
-// index that fits the file. Every lookup then checks its number against the entry count and its
-// text against the end of the file, so a damaged file gives empty texts, never a read outside
+// A slot trusts nothing in its file beyond what was checked at loading: the header end, and an
+// index as long as the texts' offsets imply (the 6 bytes after the header end mean nothing to
+// the reader). Every lookup then checks its number against that entry count and its text
+// against the index and the end of the file, so a damaged file gives empty texts, never a read outside
 // the bytes that were read.
 
 #include "messages/message_files.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "common/file_handle.h"
 #include "messages/message_files_internal.h"
@@ -165,15 +167,30 @@ int LoadWholeFile(LoadedFile& loaded, std::string* errorText) {
     return kFileUnreadable;
   }
   const std::span<const unsigned char> bytes(loaded.image.data.get(), loaded.image.size);
-  const std::optional<IndexLayout> layout = FindIndexLayout(bytes, bytes.size());
-  if (!layout || !IndexFitsFile(*layout, bytes.size())) {
+  std::optional<IndexLayout> layout = FindIndexLayout(bytes, bytes.size());
+  if (!layout) {
     SetError(errorText, NotMessageFileText(loaded.path));
     return kFileUnreadable;
   }
+  layout->entryCount = ImpliedEntryCount(bytes.subspan(layout->indexStart));
   loaded.layout = *layout;
   loaded.fileSize = bytes.size();
   loaded.textEnd = EndOfTerminatedTexts(loaded.image);
   return 0;
+}
+
+// The index's entry count, read once at loading: the entries from the index start up to the
+// lowest text offset they name (at most as many as a message number can ask for).
+std::optional<std::uint32_t> ReadEntryCount(std::FILE* file, const IndexLayout& layout,
+                                            std::uint64_t fileSize) {
+  const std::uint64_t most = (std::uint64_t{kMaxMessageNumber} + 1) * kIndexEntrySize;
+  std::vector<unsigned char> index(
+      static_cast<std::size_t>(std::min<std::uint64_t>(fileSize - layout.indexStart, most)));
+  if (!SeekTo(file, layout.indexStart) ||
+      std::fread(index.data(), 1, index.size(), file) != index.size()) {
+    return std::nullopt;
+  }
+  return ImpliedEntryCount(index);
 }
 
 int LoadForDisk(LoadedFile& loaded, int bufferSize, std::string* errorText) {
@@ -195,11 +212,17 @@ int LoadForDisk(LoadedFile& loaded, int bufferSize, std::string* errorText) {
     SetError(errorText, DiskReadErrorText(loaded.path));
     return kFileUnreadable;
   }
-  if (!layout || !IndexFitsFile(*layout, *length)) {
+  if (!layout || *length < layout->indexStart) {
     SetError(errorText, NotMessageFileText(loaded.path));
     return kFileUnreadable;
   }
+  const std::optional<std::uint32_t> count = ReadEntryCount(loaded.file.get(), *layout, *length);
+  if (!count) {
+    SetError(errorText, DiskReadErrorText(loaded.path));
+    return kFileUnreadable;
+  }
   loaded.layout = *layout;
+  loaded.layout.entryCount = *count;
   loaded.fileSize = *length;
   return 0;
 }
@@ -237,12 +260,18 @@ int LoadAndStore(int slot, LoadedFile&& loaded, const std::string& name, std::st
   return StoreInSlot(slot, std::move(loaded), name, errorText);
 }
 
+// Texts follow the index: an offset into it names none.
+bool NamesText(const IndexLayout& layout, std::uint32_t entry) {
+  return std::uint64_t{entry} >= std::uint64_t{layout.entryCount} * kIndexEntrySize;
+}
+
 const char* TextAt(const unsigned char* bytes) { return reinterpret_cast<const char*>(bytes); }
 
 const char* LookupInImage(const LoadedFile& file, std::uint32_t number) {
   const unsigned char* image = file.image.data.get();
   const std::uint32_t entry =
       ReadLittleEndian32(image + file.layout.indexStart + std::size_t{number} * kIndexEntrySize);
+  if (!NamesText(file.layout, entry)) return kEmptyText;
   const std::uint64_t textStart = file.layout.indexStart + std::uint64_t{entry};
   if (textStart >= file.textEnd) return kEmptyText;
   return TextAt(image + textStart);
@@ -255,8 +284,9 @@ const char* LookupOnDisk(LoadedFile& file, std::uint32_t number) {
       std::fread(entryBytes.data(), 1, entryBytes.size(), stream) != entryBytes.size()) {
     return kEmptyText;
   }
-  const std::uint64_t textStart =
-      file.layout.indexStart + std::uint64_t{ReadLittleEndian32(entryBytes.data())};
+  const std::uint32_t entry = ReadLittleEndian32(entryBytes.data());
+  if (!NamesText(file.layout, entry)) return kEmptyText;
+  const std::uint64_t textStart = file.layout.indexStart + std::uint64_t{entry};
   if (textStart >= file.fileSize || !SeekTo(stream, textStart)) return kEmptyText;
   unsigned char* buffer = file.buffer.data.get();
   const auto wanted = static_cast<std::size_t>(

@@ -20,14 +20,20 @@ std::optional<IndexLayout> FindIndexLayout(std::span<const unsigned char> head,
   if (head.size() - afterHeader < kReservedBytes) return std::nullopt;
   IndexLayout layout;
   layout.indexStart = afterHeader + kReservedBytes;
-  layout.entryCount = ReadLittleEndian32(head.data() + afterHeader);
   return layout;
 }
 
-bool IndexFitsFile(const IndexLayout& layout, std::uint64_t fileSize) {
-  const std::uint64_t indexEnd =
-      layout.indexStart + std::uint64_t{layout.entryCount} * kIndexEntrySize;
-  return indexEnd <= fileSize;
+std::uint32_t ImpliedEntryCount(std::span<const unsigned char> index) {
+  constexpr std::uint64_t kMostEntries = std::uint64_t{kMaxMessageNumber} + 1;
+  std::uint64_t textsBegin = index.size();
+  std::uint64_t count = 0;
+  while (count < kMostEntries && (count + 1) * kIndexEntrySize <= textsBegin) {
+    const std::uint64_t offset = ReadLittleEndian32(index.data() + count * kIndexEntrySize);
+    ++count;
+    // An offset into the entries read so far names no text (and bounds nothing).
+    if (offset >= count * kIndexEntrySize) textsBegin = std::min(textsBegin, offset);
+  }
+  return static_cast<std::uint32_t>(count);
 }
 
 namespace {

@@ -3,14 +3,18 @@
 // the fuzzer.
 //
 //   header     any bytes up to and including the first X'1A'
-//   6 bytes    the number of index entries (32 bits, least significant byte first), then two
-//              zero bytes
+//   6 bytes    not read: files of other tools hold anything there (this system's compiler writes
+//              the number of index entries, 32 bits least significant byte first, and two zero
+//              bytes)
 //   index      from the index start X: one 4-byte entry per message number n at X + 4n, the
 //              offset of its text relative to X, least significant byte first
 //   texts      each ends with a zero byte; an empty text (first byte zero) is a missing message
 //
-// The reader only trusts what lies inside the file: a number at or beyond the entry count, an
-// offset past the end and a text without its zero before the end all read as empty texts.
+// The index ends where the texts begin: at the lowest offset its entries name (an offset that
+// points back into the index entries before it names no text and bounds nothing), and at the
+// end of the file. The reader only trusts what lies inside the file: a number beyond that
+// index, an offset into the index or past the end and a text without its zero before the end
+// all read as empty texts.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,17 +39,19 @@ inline constexpr int kMaxMessageNumber = 0x7FFF;
 
 struct IndexLayout {
   std::size_t indexStart = 0;    // file offset of index entry 0
-  std::uint32_t entryCount = 0;  // index entries the file says it has
+  std::uint32_t entryCount = 0;  // index entries before the texts begin
 };
 
-// Finds the first header end within the first searchLimit bytes of head and reads the entry
-// count after it. Empty when there is no header end there or the 6 bytes after it are not all
-// inside head.
+// Finds the first header end within the first searchLimit bytes of head. Empty when there is
+// no header end there or the 6 bytes after it are not all inside head. The entry count is left
+// 0: ImpliedEntryCount gives it.
 std::optional<IndexLayout> FindIndexLayout(std::span<const unsigned char> head,
                                            std::size_t searchLimit);
 
-// True when the whole index of layout lies inside a file of fileSize bytes.
-bool IndexFitsFile(const IndexLayout& layout, std::uint64_t fileSize);
+// The number of index entries that fit before the lowest text offset the entries name, at most
+// kMaxMessageNumber + 1. index holds the bytes from the index start on (all of them up to the end
+// of the file, or at least 4 * (kMaxMessageNumber + 1)).
+std::uint32_t ImpliedEntryCount(std::span<const unsigned char> index);
 
 std::uint32_t ReadLittleEndian32(const unsigned char* bytes);
 

@@ -4,15 +4,32 @@
 // file-name rule of the frame (frame::ReportFileName).
 
 #include <string>
+#include <vector>
 
 #include "common/file_handle.h"
 #include "store/alert_model.h"
 
 namespace quentaro::report {
 
-// Opens the report file for binary writing: created, or emptied when it exists. Null when it
-// cannot be opened (errno tells why).
-common::FileHandle OpenReportFile(const std::string& reportFileName);
+// Why OpenReportFile gave no file.
+enum class ReportRefusal {
+  kNone,
+  kSystem,          // it cannot be opened or created: errno tells why
+  kDefinitionFile,  // it is one of the definition files it must never overwrite
+};
+
+// Opens the report file for binary writing, created when it is missing, without emptying it
+// (EmptyReportFile does, once the report is to be written). The name is compared with the
+// definition files by identity (device and inode), not by name, before anything is written: a
+// report name that is a link to, or another spelling of, one of them is refused. The open never
+// blocks (a pipe without a reader fails at once). Null with *refusal telling why.
+common::FileHandle OpenReportFile(const std::string& reportFileName,
+                                  const std::vector<std::string>& definitionFiles,
+                                  ReportRefusal* refusal);
+
+// Empties the open report file before the report is written into it. 0 on success, else -1
+// with errno set.
+int EmptyReportFile(std::FILE* file);
 
 // Writes the report of every definition of alerts into file, headed by reportFileName, then
 // flushes and closes the file (in every case). Returns 0 when every write, the flush and the

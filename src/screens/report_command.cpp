@@ -76,10 +76,19 @@ int AskReportKind() {
   return answer;
 }
 
-void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName) {
+void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName,
+                      const std::vector<std::string>& definitionFiles) {
   const std::string reportFileName = frame::ReportFileName(workingFileName);
-  common::FileHandle file = report::OpenReportFile(reportFileName);
+  report::ReportRefusal refusal = report::ReportRefusal::kNone;
+  common::FileHandle file = report::OpenReportFile(reportFileName, definitionFiles, &refusal);
   if (!file) {
+    frame::ShowErrorBox(refusal == report::ReportRefusal::kDefinitionFile ? msg::kReportIsDefinitionFile
+                                                                          : msg::kReportNotCreated,
+                        msg::kErrorTitle);
+    return;
+  }
+  // Emptied only now that it is known to be none of the definition files.
+  if (report::EmptyReportFile(file.get()) != 0) {
     frame::ShowErrorBox(msg::kReportNotCreated, msg::kErrorTitle);
     return;
   }

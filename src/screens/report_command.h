@@ -4,18 +4,22 @@
 // through the same report file writer, so both give the same bytes for the same definitions.
 
 #include <string>
+#include <vector>
 
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
 
 // The main menu's report command (the menu offers it while the list is not empty). Names the
-// report beside the working file (frame::ReportFileName), creates or empties it, asks which kind
-// of report (AskReportKind) and writes it while the busy box is shown. A file that cannot be
-// opened, and a report of which any write or the close failed, show message 213 in an error box
-// titled by message 86 (the latter after the file is closed). Declining the question writes
-// nothing and leaves the file empty. Changes no record.
-void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName);
+// report beside the working file (frame::ReportFileName) and opens it, created when missing; a
+// name that leads to one of definitionFiles (by identity: during a run the data are in the
+// backups) is refused with msg::kReportIsDefinitionFile before anything is written. Then empties
+// the file, asks which kind of report (AskReportKind) and writes it while the busy box is shown.
+// A file that cannot be opened, and a report of which any write or the close failed, show
+// message 213 in an error box titled by message 86 (the latter after the file is closed).
+// Declining the question writes nothing and leaves the file empty. Changes no record.
+void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName,
+                      const std::vector<std::string>& definitionFiles = {});
 
 // The report's question: a list titled by message 215 holding message 235 (No) and message 234
 // (Yes), the cursor on Yes. Returns 1 when a report is to be written and 0 when not: Escape

@@ -37,11 +37,12 @@ class RecordEncoder {
       return Fail(Describe("the record of %zu bytes is longer than %zu", bytes_.size(),
                            layout::kMaxRecordBytes));
     }
-    // Last, since it stores the set's lengths back on success. With no product set the area is
-    // all zero, whatever the body held.
-    std::array<Byte, kProductSetAreaBytes> area{};
+    // Last, since it stores the set's lengths back on success. With no product set to encode,
+    // the area is written as it was read.
+    std::array<Byte, kProductSetAreaBytes> area = body.unusedProductSetArea;
     int productSetLength = 0;
     if (body.productSet) {
+      area.fill(0);
       productSetLength = EncodeProductSetArea(*body.productSet, area, problem_);
       if (productSetLength < 0) return false;
     }

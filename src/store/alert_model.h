@@ -459,6 +459,9 @@ struct AlertBody : Pooled<AlertBody> {
   // that holds the encoded set in the file is not kept: the reader decodes it into productSet and
   // the writer encodes productSet into it.
   Word productSetLength = 0;
+  // The 128-byte area of a record read without a product set (length 0), as it was read: with
+  // no set to encode, the writer writes these bytes back unchanged. Zero in new definitions.
+  std::array<Byte, kProductSetAreaBytes> unusedProductSetArea{};
   GenericAlertData alertData;
   // Three reserved bytes follow in the file; they are always zero in memory.
   Byte emptyDataCount = 0;

@@ -20,8 +20,8 @@ void AppendLe32(Bytes& out, std::uint32_t value) {
   }
 }
 
-// A file put together byte by byte: header, X'1A', the entry count and two zero bytes, the
-// index entries, then the text bytes as given (each text with its zero, unless left out).
+// A file put together byte by byte: header, X'1A', a count and two zero bytes as this system's
+// compiler writes them (count is what goes there; the reader does not read it), the index entries, then the text bytes as given (each text with its zero, unless left out).
 Bytes Raw(const std::string& header, std::uint32_t count,
           const std::vector<std::uint32_t>& entries, const std::string& texts) {
   Bytes out(header.begin(), header.end());
@@ -61,10 +61,16 @@ std::vector<MalformedCase> MalformedCases() {
       {"NoHeaderEnd", Bytes(500, 'h'), kFileUnreadable, kFileUnreadable, {}},
       {"HeaderEndWithoutItsSixBytes", Bytes{'h', 0x1A, 3, 0, 0}, kFileUnreadable,
        kFileUnreadable, {}},
-      {"TruncatedIndex", Raw("hdr", 10, {kZero, kOne, kTwo}, kTexts), kFileUnreadable,
-       kFileUnreadable, {}},
-      {"CountNoFileCanHold", Raw("hdr", 0xFFFFFFFFU, {kZero}, kTexts), kFileUnreadable,
-       kFileUnreadable, {}},
+      // The 6 bytes after the header end mean nothing to the reader: files of other tools hold
+      // anything there, and the index is as long as the texts' offsets say.
+      {"SixBytesZero", Raw("hdr", 0, {kZero, kOne, kTwo}, kTexts), kLoaded, kLoaded,
+       {{0, "zero"}, {1, "one"}, {2, "two"}, {3, ""}}},
+      {"SixBytesCountLargerThanTheIndex", Raw("hdr", 10, {kZero, kOne, kTwo}, kTexts), kLoaded,
+       kLoaded, {{0, "zero"}, {1, "one"}, {2, "two"}, {3, ""}, {9, ""}}},
+      {"SixBytesCountNoFileCanHold", Raw("hdr", 0xFFFFFFFFU, {kZero, kOne, kTwo}, kTexts), kLoaded,
+       kLoaded, {{0, "zero"}, {2, "two"}, {3, ""}}},
+      {"SixBytesCountSmallerThanTheIndex", Raw("hdr", 2, {kZero, kOne, kTwo}, kTexts), kLoaded,
+       kLoaded, {{0, "zero"}, {1, "one"}, {2, "two"}}},
       {"HeaderEndPastTheDiskScan", Raw(std::string(410, 'h'), 3, {kZero, kOne, kTwo}, kTexts),
        kLoaded, kFileUnreadable, {{0, "zero"}, {2, "two"}}},
       {"HeaderEndLastInTheDiskScan", Raw(std::string(409, 'h'), 3, {kZero, kOne, kTwo}, kTexts),
@@ -77,11 +83,14 @@ std::vector<MalformedCase> MalformedCases() {
        {{1, ""}, {2, "two"}}},
       {"TextWithoutTerminator", Raw("hdr", 3, {kZero, kOne, kTwo}, withoutLastZero), kLoaded,
        kLoaded, {{0, "zero"}, {1, "one"}, {2, ""}}},
-      {"NumberBeyondTheIndex", Raw("hdr", 2, {kZero, kOne, kTwo}, kTexts), kLoaded, kLoaded,
-       {{0, "zero"}, {1, "one"}, {2, ""}, {0x7FFF, ""}}},
+      // The index ends where the first text begins.
+      {"NumberBeyondTheIndex", Raw("hdr", 3, {kZero, kOne, kTwo}, kTexts), kLoaded, kLoaded,
+       {{2, "two"}, {3, ""}, {4, ""}, {0x7FFF, ""}}},
       {"NoEntries", Raw("hdr", 0, {}, ""), kLoaded, kLoaded, {{0, ""}, {1, ""}}},
+      // An offset into the index (some tools write 0 for a missing message) names no text and
+      // does not end the index.
       {"OffsetIntoTheIndex", Raw("hdr", 3, {kZero, 0, kTwo}, kTexts), kLoaded, kLoaded,
-       {{2, "two"}}},
+       {{0, "zero"}, {1, ""}, {2, "two"}}},
   };
 }
 

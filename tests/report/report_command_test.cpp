@@ -336,6 +336,63 @@ INSTANTIATE_TEST_SUITE_P(
                          "report", "No space left"}),
     test_support::CaseName());
 
+// ---------------------------------------------------------------------------------------------
+// A report name that leads to a definition file: compared by identity before anything is opened
+// for writing, so a link never overwrites it.
+
+struct LinkedReportCase {
+  const char* name;
+  const char* target;  // the file beside the working file that the report's name leads to
+  bool hardLink;
+};
+
+void PrintTo(const LinkedReportCase& c, std::ostream* out) { *out << c.name; }
+
+class LinkedReportTest : public ReportCommandTest,
+                         public ::testing::WithParamInterface<LinkedReportCase> {
+ protected:
+  std::string target() const { return scratch_ / GetParam().target; }
+
+  void MakeLink() {
+    testing::WriteDefinitionFile(working(), alerts_);
+    if (target() != working()) testing::WriteBytes(target(), "the backup's bytes");
+    if (GetParam().hardLink) {
+      std::filesystem::create_hard_link(target(), report());
+    } else {
+      std::filesystem::create_symlink(target(), report());
+    }
+  }
+};
+
+TEST_P(LinkedReportTest, TheBatchCommandRefusesIt) {
+  MakeLink();
+  const std::string before = testing::ReadBytes(target());
+  const BatchRun run = RunBatch(working(), false);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "quentaro: " + report() + ": " + Text(msg::kReportIsDefinitionFile) + "\n");
+  EXPECT_EQ(testing::ReadBytes(target()), before);
+}
+
+TEST_P(LinkedReportTest, TheMenusCommandRefusesItBeforeItsQuestion) {
+  MakeLink();
+  const std::string before = testing::ReadBytes(target());
+  test_support::QueueKeys(display_, {toolkit::kKeyEnter});
+  WriteAlertReport(alerts_, working(),
+                   {working(), scratch_ / "ALERTS.bak", scratch_ / "ALERTS.bk2"});
+  ASSERT_EQ(Seen().size(), 1u);
+  EXPECT_NE(Seen()[0].find(Text(msg::kReportIsDefinitionFile)), std::string::npos) << Seen()[0];
+  EXPECT_EQ(testing::ReadBytes(target()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedReportTest,
+    ::testing::Values(LinkedReportCase{"SymbolicLinkToTheFile", "ALERTS.adf", false},
+                      LinkedReportCase{"HardLinkToTheFile", "ALERTS.adf", true},
+                      // During a run the data are in the backups.
+                      LinkedReportCase{"SymbolicLinkToTheBackup", "ALERTS.bak", false},
+                      LinkedReportCase{"HardLinkToTheOlderBackup", "ALERTS.bk2", true}),
+    test_support::CaseName());
+
 TEST_F(ReportCommandTest, TheBatchCommandRefusesToWriteWithoutItsMessageFile) {
   testing::WriteDefinitionFile(working(), alerts_);
   messages::CloseMessageFiles();

@@ -319,7 +319,8 @@ TEST_F(ReportWriterTest, AFullDeviceFailsTheReportInAWriteOrAtTheClose) {
   testing::BuildFixtureList(fixtures);
   store::AlertList none;
   for (const store::AlertList* list : {&fixtures, &none}) {
-    common::FileHandle file = OpenReportFile("/dev/full");
+    ReportRefusal refusal = ReportRefusal::kNone;
+    common::FileHandle file = OpenReportFile("/dev/full", {}, &refusal);
     ASSERT_TRUE(file) << "no /dev/full on this machine";
     EXPECT_EQ(WriteReportFile(std::move(file), *list, "/dev/full", false), 1)
         << (list == &none ? "heading only" : "fixtures");
@@ -341,7 +342,8 @@ TEST_F(ReportWriterTest, AReportThatIsWrittenWholeSucceeds) {
   testing::ScratchDirectory scratch;
   store::AlertList list;
   testing::BuildFixtureList(list);
-  common::FileHandle file = OpenReportFile(scratch / "ok.rpt");
+  ReportRefusal refusal = ReportRefusal::kNone;
+  common::FileHandle file = OpenReportFile(scratch / "ok.rpt", {}, &refusal);
   ASSERT_TRUE(file);
   EXPECT_EQ(WriteReportFile(std::move(file), list, "FIXTURE.rpt", true), 0);
   EXPECT_EQ(testing::ReadBytes(scratch / "ok.rpt"), WholeReport(list, true));

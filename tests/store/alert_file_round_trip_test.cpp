@@ -60,6 +60,28 @@ TEST(RoundTrip, EveryBlockDefinitionsReadBackAsBuilt) {
   EXPECT_EQ(FirstDifference(WriteBytes(read), first), -1);
 }
 
+// The reader takes the file in blocks of a megabyte and the writer sends it out in batches of
+// one: a file of more than a megabyte has records that straddle both, and the cut in the middle of the
+// last record is found where it is.
+TEST(RoundTrip, RecordsThatStraddleTheReadersBlocksReadBackWhole) {
+  AlertList built = EveryBlockList(800);
+  const Bytes file = WriteBytes(built);
+  ASSERT_GT(file.size(), 1u << 20);
+  AlertList read;
+  ReadError error;
+  ASSERT_EQ(ReadBytes(file, read, &error), 0) << error.description << " at " << error.offset;
+  EXPECT_EQ(read.entries.size(), 800u);
+  EXPECT_EQ(Dump(read), Dump(built));
+  EXPECT_EQ(FirstDifference(WriteBytes(read), file), -1);
+
+  const Bytes cut(file.begin(), file.end() - 100);
+  AlertList partial;
+  EXPECT_EQ(ReadBytes(cut, partial, &error), 1);
+  EXPECT_EQ(partial.entries.size(), 799u) << "the definitions before the cut record are kept";
+  const std::size_t lastRecord = file.size() - 2 - (file.size() - 2 - 16) / 800;
+  EXPECT_EQ(error.offset, lastRecord) << error.description;
+}
+
 // What the sample must carry so that the round trips above go through every encoding.
 TEST(RoundTrip, SampleCarriesEveryBlockKindAndEveryDetailDigit) {
   const AlertList list = SampleList();
@@ -137,6 +159,37 @@ TEST(RoundTrip, WriterOutputIsAFixedPoint) {
   AlertList read;
   ASSERT_EQ(ReadBytes(first, read), 0);
   EXPECT_EQ(FirstDifference(WriteBytes(read), first), -1);
+}
+
+// A record without a product set (length 0) whose area holds bytes all the same: with no set to
+// encode, the area is written back as it was read, byte for byte, not zeroed.
+TEST(RoundTrip, AreaOfARecordWithoutAProductSetIsWrittenAsItWasRead) {
+  const Bytes record = Record(FixedPart(), {ProbableCauses({{0x12, 0x34}})});
+  Bytes file = File({record});
+  for (std::size_t i = 0; i < 128; ++i) file[kFirstArea + i] = static_cast<Byte>(i * 7 + 1);
+  AlertList read;
+  ReadError error;
+  ASSERT_EQ(ReadBytes(file, read, &error), 0) << error.description;
+  ASSERT_EQ(read.head()->body->productSet, nullptr);
+  EXPECT_EQ(FirstDifference(WriteBytes(read), file), -1) << Hex(WriteBytes(read), kFirstArea, 8);
+}
+
+// Once the definition has a product set, the area holds its encoding alone.
+TEST(RoundTrip, AreaGetsOnlyTheEncodedSetOnceTheDefinitionHasOne) {
+  const Bytes record = Record(FixedPart(), {ProbableCauses({{0x12, 0x34}})});
+  Bytes file = File({record});
+  for (std::size_t i = 0; i < 128; ++i) file[kFirstArea + i] = 0xAB;
+  AlertList read;
+  ASSERT_EQ(ReadBytes(file, read), 0);
+  AlertList built = SampleList();
+  ASSERT_NE(built.head()->body->productSet, nullptr) << "the sample's first definition has one";
+  read.head()->body->productSet = std::move(built.head()->body->productSet);
+  built.head()->body->productSetLength = 0;
+  const Bytes written = WriteBytes(read);
+  const std::size_t length = written[kFirstRecord + 130];
+  ASSERT_GT(length, 0u);
+  EXPECT_EQ(written.at(kFirstArea + length), 0) << "zero after the encoded set";
+  EXPECT_EQ(written.at(kFirstArea + 127), 0) << Hex(written, kFirstArea, 128);
 }
 
 }  // namespace
