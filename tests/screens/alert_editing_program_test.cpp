@@ -2,10 +2,8 @@
 // from the main menu through the alert list, the editor menu and its editors to the saved file,
 // which must hold exactly the expected records, byte for byte.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "screens/alert_list.h"
 #include "store/alert_file.h"
 #include "support/program_test.h"
+#include "support/program_tmux_test.h"
 
 namespace quentaro::screens {
 namespace {
@@ -221,55 +220,12 @@ TEST_F(AlertEditingProgram, ANewDefinitionMadeInItsEditorsIsSavedExactly) {
 // ---------------------------------------------------------------------------------------------
 // The real program on the real terminal, under tmux.
 
-class AlertEditingTmux : public ProgramTest {
- protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
-    socket_ = "quentaro-editing-" + std::to_string(getpid());
-  }
-  void TearDown() override {
-    if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
-    ProgramTest::TearDown();
-  }
-
-  int Tmux(const std::string& arguments) {
-    return std::system(("tmux -L " + socket_ + " " + arguments).c_str());
-  }
-  std::string Pane() {
-    const fs::path capture = scratch_ / "pane.txt";
-    Tmux("capture-pane -p -t editing > '" + capture.string() + "' 2>/dev/null");
-    return test_support::ReadFileBytes(capture);
-  }
-  bool Running() { return Tmux("has-session -t editing 2>/dev/null") == 0; }
-  bool WaitFor(const std::string& text) {
-    for (int attempt = 0; attempt < 300; ++attempt) {
-      if (Pane().find(text) != std::string::npos) return true;
-      if (!Running()) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  bool WaitForEnd() {
-    for (int attempt = 0; attempt < 300 && Running(); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return !Running();
-  }
-  void Keys(const std::string& keys) { Tmux("send-keys -t editing " + keys); }
-
-  std::string socket_;
-};
+class AlertEditingTmux : public test_support::ProgramInTmuxTest {};
 
 TEST_F(AlertEditingTmux, ChangingTheDescriptionCodeOfASampleDefinitionChangesOnlyItAndItsCounts) {
   const std::string sample = test_support::SampleFileBytes();
   test_support::WriteFileBytes(Work("sample.adf"), sample);
-  const fs::path run = scratch_ / "run.sh";
-  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
-                                        "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() +
-                                        "' sample.adf\n" + "echo exit=$? > '" +
-                                        (scratch_ / "exit.txt").string() + "'\n");
-  ASSERT_EQ(Tmux("new-session -d -s editing -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(StartProgram("sample.adf"));
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
@@ -294,7 +250,7 @@ TEST_F(AlertEditingTmux, ChangingTheDescriptionCodeOfASampleDefinitionChangesOnl
   ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+  EXPECT_EQ(ExitLine(), "exit=0\n");
 
   // The sample read back, with the new code and the two counts as leaving the menu gives them.
   store::AlertList expected;
@@ -424,12 +380,7 @@ TEST_F(AlertEditingProgram, AddsProductIdentifiersAndAdditionalSubvectorsAndSave
 TEST_F(AlertEditingTmux, AddingAProductIdentifierAndAnAdditionalSubvectorToASampleDefinition) {
   const std::string sample = test_support::SampleFileBytes();
   test_support::WriteFileBytes(Work("sample.adf"), sample);
-  const fs::path run = scratch_ / "run.sh";
-  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
-                                        "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() +
-                                        "' sample.adf\n" + "echo exit=$? > '" +
-                                        (scratch_ / "exit.txt").string() + "'\n");
-  ASSERT_EQ(Tmux("new-session -d -s editing -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(StartProgram("sample.adf"));
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
@@ -478,7 +429,7 @@ TEST_F(AlertEditingTmux, AddingAProductIdentifierAndAnAdditionalSubvectorToASamp
   ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+  EXPECT_EQ(ExitLine(), "exit=0\n");
 
   // The sample read back with the new identifier in front of the set's and the new block.
   store::AlertList expected;

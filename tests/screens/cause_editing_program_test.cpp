@@ -1,17 +1,16 @@
 // The cause editors and their detail end to end: the whole program on the memory screen with
 // scripted keys, from the main menu to the saved file, which must hold exactly the records the
 // test builds through the store, byte for byte; and the real program under tmux.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sample_builder.h"
 #include "screens/alert_list.h"
 #include "store/alert_file.h"
 #include "support/program_test.h"
+#include "support/program_tmux_test.h"
 
 namespace quentaro::screens {
 namespace {
@@ -269,49 +268,15 @@ TEST_F(CauseEditingProgram, EditsGivenUpLeaveEveryCodePointAndItsDetail) {
 // ---------------------------------------------------------------------------------------------
 // The real program on the real terminal, under tmux.
 
-class CauseEditingTmux : public ProgramTest {
+class CauseEditingTmux : public test_support::ProgramInTmuxTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
-    socket_ = "quentaro-causes-" + std::to_string(getpid());
-  }
-  void TearDown() override {
-    if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
-    ProgramTest::TearDown();
-  }
-
-  int Tmux(const std::string& arguments) {
-    return std::system(("tmux -L " + socket_ + " " + arguments).c_str());
-  }
-  std::string Pane() {
-    const fs::path capture = scratch_ / "pane.txt";
-    Tmux("capture-pane -p -t causes > '" + capture.string() + "' 2>/dev/null");
-    return test_support::ReadFileBytes(capture);
-  }
-  bool Running() { return Tmux("has-session -t causes 2>/dev/null") == 0; }
-  bool WaitFor(const std::string& text) {
-    for (int attempt = 0; attempt < 300; ++attempt) {
-      if (Pane().find(text) != std::string::npos) return true;
-      if (!Running()) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  bool WaitForEnd() {
-    for (int attempt = 0; attempt < 300 && Running(); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return !Running();
-  }
-  // Sends one key (a tmux key name) or text (-l), then waits until the screen shows `then`.
+  // Sends one key (a tmux key name), then waits until the screen shows `then`.
   void Key(const std::string& key, const std::string& then = "") {
-    Tmux("send-keys -t causes " + key);
+    Keys(key);
     if (!then.empty()) {
       ASSERT_TRUE(WaitFor(then)) << "after " << key << "\n" << Pane();
     }
   }
-  void Type(const std::string& text) { Tmux("send-keys -t causes -l '" + text + "'"); }
   // Runs the built program with arguments in the work directory; its standard output.
   std::string RunBatch(const std::string& arguments, int& exitCode) {
     const fs::path output = scratch_ / "batch.txt";
@@ -320,17 +285,10 @@ class CauseEditingTmux : public ProgramTest {
                                            .c_str()));
     return test_support::ReadFileBytes(output);
   }
-
-  std::string socket_;
 };
 
 TEST_F(CauseEditingTmux, TheRealProgramAddsACompleteDefinitionFromTheKeyboard) {
-  const fs::path run = scratch_ / "run.sh";
-  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
-                                        "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() +
-                                        "' typed.adf\n" + "echo exit=$? > '" +
-                                        (scratch_ / "exit.txt").string() + "'\n");
-  ASSERT_EQ(Tmux("new-session -d -s causes -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(StartProgram("typed.adf"));
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
   Key("Enter", "Alert definitions");
   // Identification.
@@ -408,7 +366,7 @@ TEST_F(CauseEditingTmux, TheRealProgramAddsACompleteDefinitionFromTheKeyboard) {
   Key("Escape", "Leave the program");
   Key("Enter");
   ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+  EXPECT_EQ(ExitLine(), "exit=0\n");
 
   store::AlertList expected;
   BuildNewDefinition(expected, false);

@@ -1,12 +1,10 @@
 // The detailed data, self-defining text and hierarchy editors in the whole program: on the memory
 // screen with scripted keys, and the real program under tmux. The saved file must hold, byte for
 // byte, what the store writes for the records the operator built, and its report shows them.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
@@ -17,6 +15,7 @@
 #include "store/alert_file.h"
 #include "store/alert_model.h"
 #include "support/program_test.h"
+#include "support/program_tmux_test.h"
 #include "toolkit/logical_keys.h"
 #include "toolkit/toolkit_messages.h"
 
@@ -261,57 +260,12 @@ TEST_F(ListEditorsProgramTest, TheSavedFileHoldsWhatTheStoreWritesForTheEditedRe
 // ---------------------------------------------------------------------------------------------
 // The real program under tmux.
 
-class ListEditorsTmuxTest : public ProgramTest {
- protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
-    socket_ = "quentaro-lists-" + std::to_string(getpid());
-  }
-  void TearDown() override {
-    if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
-    ProgramTest::TearDown();
-  }
-
-  int Tmux(const std::string& arguments) {
-    return std::system(("tmux -L " + socket_ + " " + arguments).c_str());
-  }
-  std::string Pane() {
-    const test_support::fs::path capture = scratch_ / "pane.txt";
-    Tmux("capture-pane -p -t lists > '" + capture.string() + "' 2>/dev/null");
-    return test_support::ReadFileBytes(capture);
-  }
-  bool Running() { return Tmux("has-session -t lists 2>/dev/null") == 0; }
-  // Waits until the pane shows text; false when it never did (or the program ended).
-  bool WaitFor(const std::string& text) {
-    for (int attempt = 0; attempt < 300; ++attempt) {
-      if (Pane().find(text) != std::string::npos) return true;
-      if (!Running()) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  bool WaitForEnd() {
-    for (int attempt = 0; attempt < 300 && Running(); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return !Running();
-  }
-  void Keys(const std::string& keys) { Tmux("send-keys -t lists " + keys); }
-  void Type(const std::string& text) { Tmux("send-keys -t lists -l '" + text + "'"); }
-
-  std::string socket_;
-};
+class ListEditorsTmuxTest : public test_support::ProgramInTmuxTest {};
 
 TEST_F(ListEditorsTmuxTest, TheRealProgramAddsDetailedDataAndATextAndSavesAFileThatChecks) {
   const ProgramMessages text;
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
-  const test_support::fs::path run = scratch_ / "run.sh";
-  test_support::WriteFileBytes(
-      run, "cd '" + work_.string() + "' || exit 1\n" + "env -u QUENTARO_TEST_SCREEN '" +
-               ProgramPath() + "' sample.adf\n" + "echo exit=$? > '" +
-               (scratch_ / "exit.txt").string() + "'\n");
-  ASSERT_EQ(Tmux("new-session -d -s lists -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(StartProgram("sample.adf"));
   ASSERT_TRUE(WaitFor(text(msg::kEditDefinitions))) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
@@ -354,7 +308,7 @@ TEST_F(ListEditorsTmuxTest, TheRealProgramAddsDetailedDataAndATextAndSavesAFileT
   ASSERT_TRUE(WaitFor(text(msg::kSaveAndLeave))) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+  EXPECT_EQ(ExitLine(), "exit=0\n");
 
   std::string output;
   EXPECT_EQ(RunChild({"--check", "sample.adf"}, "", nullptr, &output), 0) << output;

@@ -1,0 +1,54 @@
+#pragma once
+// The built program on the real terminal: a ProgramTest whose tmux session (support/tmux_session.h)
+// runs the program in the work directory, as the operator starts it. Skipped when tmux is missing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/program_test.h"
+#include "support/tmux_session.h"
+
+namespace quentaro::test_support {
+
+class ProgramInTmuxTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (!TmuxSession::Installed()) GTEST_SKIP() << "tmux is missing";
+    tmux_ = std::make_unique<TmuxSession>();
+  }
+  void TearDown() override {
+    tmux_.reset();
+    ProgramTest::TearDown();
+  }
+
+  // Starts the program on file in a pane of 80 x 25; ExitLine() tells how it ended.
+  bool StartProgram(const std::string& file) {
+    const fs::path run = scratch_ / "run.sh";
+    WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
+                            "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() + "' " + file + "\n" +
+                            "echo exit=$? > '" + ExitFile().string() + "'\n");
+    return StartScript(run);
+  }
+  // Starts a shell script of the test's own in a pane of 80 x 25.
+  bool StartScript(const fs::path& script) { return tmux_->Start("sh '" + script.string() + "'"); }
+
+  // The line the run script writes when the program has ended ("exit=0\n").
+  fs::path ExitFile() const { return scratch_ / "exit.txt"; }
+  std::string ExitLine() const { return ReadFileBytes(ExitFile()); }
+
+  TmuxSession& Tmux() { return *tmux_; }
+  std::string Pane() const { return tmux_->Pane(); }
+  bool WaitFor(const std::string& text) const { return tmux_->WaitFor(text); }
+  bool WaitForEnd() const { return tmux_->WaitForEnd(); }
+  void Keys(const std::string& keys) { tmux_->Keys(keys); }
+  void Type(const std::string& text) { tmux_->Type(text); }
+
+ private:
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+}  // namespace quentaro::test_support
