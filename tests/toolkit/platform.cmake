@@ -33,7 +33,7 @@ quentaro_test(toolkit_terminal_tests
 # Under tmux: the key probe on the real terminal (skipped when tmux is missing).
 quentaro_test(toolkit_tmux_tests
   SOURCES terminal_tmux_test.cpp
-  LIBS)
+  LIBS quentaro_tmux_test_support)
 target_compile_definitions(toolkit_tmux_tests PRIVATE
   QUENTARO_KEY_PROBE="$<TARGET_FILE:toolkit_key_probe>")
 add_dependencies(toolkit_tmux_tests toolkit_key_probe)

@@ -7,54 +7,23 @@
 // up only after a generous bound, so a slow machine is never a failure.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/tmux_session.h"
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(20);
-constexpr auto kPollStep = std::chrono::milliseconds(10);
-
-// Runs argv (found on PATH) and returns its exit status; out receives its standard output.
-int Run(const std::vector<std::string>& argv, std::string* out = nullptr) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFds[1], STDOUT_FILENO);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    unsetenv("TMUX");  // the tests may themselves run inside tmux
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  std::string text;
-  char buffer[1024];
-  ssize_t got = 0;
-  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (out != nullptr) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool TmuxInstalled() { return Run({"tmux", "-V"}) == 0; }
+using quentaro::test_support::TmuxSession;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path);
@@ -68,16 +37,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::stringstream stream(text);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
   return lines;
-}
-
-// Polls until ready() holds; false when the patience ran out.
-bool WaitFor(const std::function<bool()>& ready) {
-  const auto giveUp = std::chrono::steady_clock::now() + kPatience;
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(kPollStep);
-  }
-  return true;
 }
 
 std::string ShellQuote(const std::string& text) {
@@ -96,11 +55,11 @@ std::string ShellQuote(const std::string& text) {
 // two snapshots of the tty's modes, then stays open so that tmux can be asked about it.
 class ProbeInTmux {
  public:
-  explicit ProbeInTmux(const std::string& term) {
+  explicit ProbeInTmux(const std::string& term) : tmux_(std::make_unique<TmuxSession>()) {
     static int counter = 0;
-    socket_ = "quentaro-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    dir_ = testing::TempDir() + socket_;
-    Run({"mkdir", "-p", dir_});
+    dir_ = testing::TempDir() + "quentaro-probe-" + std::to_string(getpid()) + "-" +
+           std::to_string(++counter);
+    std::filesystem::create_directories(dir_);
     // No core files from the crash signals.
     const std::string script =
         "ulimit -c 0; stty -g > " + Path("before") + "; " +
@@ -110,13 +69,13 @@ class ProbeInTmux {
         "stty -g > " + Path("after") + "; " +
         "mv " + Path("status.tmp") + " " + Path("status") + "; " +
         "exec sleep 600";
-    started_ = Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "probe", "-x", "100", "-y", "30",
-                     "sh", "-c", script}) == 0;
+    started_ = tmux_->Start("sh -c " + ShellQuote(script), 100, 30);
   }
 
   ~ProbeInTmux() {
-    Tmux({"kill-server"});
-    Run({"rm", "-rf", dir_});
+    tmux_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
 
   ProbeInTmux(const ProbeInTmux&) = delete;
@@ -127,36 +86,27 @@ class ProbeInTmux {
   std::vector<std::string> Log() const { return Lines(ReadFile(Path("log"))); }
 
   bool WaitForReady() {
-    return WaitFor([this] {
+    return TmuxSession::WaitUntil([this] {
       const auto log = Log();
       return !log.empty() && log[0].rfind("ready ", 0) == 0;
     });
   }
 
   bool WaitForLogLines(std::size_t count) {
-    return WaitFor([this, count] { return Log().size() >= count; });
+    return TmuxSession::WaitUntil([this, count] { return Log().size() >= count; });
   }
 
   bool WaitForStatus() {
-    return WaitFor([this] { return !ReadFile(Path("status")).empty(); });
+    return TmuxSession::WaitUntil([this] { return !ReadFile(Path("status")).empty(); });
   }
 
   std::string Status() const { return ReadFile(Path("status")); }
 
   // Sends one key by tmux's name of it, or literal text with "-l", or bytes with "-H".
-  void Send(const std::vector<std::string>& keys) {
-    std::vector<std::string> command = {"send-keys", "-t", "probe"};
-    command.insert(command.end(), keys.begin(), keys.end());
-    EXPECT_EQ(Tmux(command), 0);
-  }
+  void Send(const std::vector<std::string>& keys) { EXPECT_TRUE(tmux_->Send(keys)); }
 
   // A format of tmux's about the pane ("#{alternate_on}").
-  std::string Ask(const std::string& format) {
-    std::string out;
-    Tmux({"display-message", "-p", "-t", "probe", format}, &out);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-  }
+  std::string Ask(const std::string& format) { return tmux_->Ask(format); }
 
   int ProbePid() const {
     const auto log = Log();
@@ -166,12 +116,7 @@ class ProbeInTmux {
   }
 
  private:
-  int Tmux(std::vector<std::string> args, std::string* out = nullptr) {
-    args.insert(args.begin(), {"tmux", "-L", socket_});
-    return Run(args, out);
-  }
-
-  std::string socket_;
+  std::unique_ptr<TmuxSession> tmux_;
   std::string dir_;
   bool started_ = false;
 };
@@ -229,7 +174,7 @@ void ExpectProbeOwnsTheScreen(ProbeInTmux& tmux) {
 class TerminalUnderTmux : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed; the terminal tests need it";
+    if (!TmuxSession::Installed()) GTEST_SKIP() << "tmux is not installed; the terminal tests need it";
   }
 };
 
