@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -64,10 +65,17 @@ bool TmuxSession::Installed() { return Run({"tmux", "-V"}, nullptr) == 0; }
 
 TmuxSession::TmuxSession() {
   static int counter = 0;
-  socket_ = "quentaro-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+  socket_ = (std::filesystem::temp_directory_path() /
+             ("quentaro-tmux-" + std::to_string(getpid()) + "-" + std::to_string(++counter)))
+                .string();
 }
 
-TmuxSession::~TmuxSession() { Tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() {
+  Tmux({"kill-server"});
+  // The server may leave its socket behind.
+  std::error_code ignored;
+  std::filesystem::remove(socket_, ignored);
+}
 
 bool TmuxSession::Start(const std::string& command, int columns, int rows) {
   return Tmux({"new-session", "-d", "-s", kSession, "-x", std::to_string(columns), "-y",
@@ -76,7 +84,7 @@ bool TmuxSession::Start(const std::string& command, int columns, int rows) {
 
 int TmuxSession::Tmux(std::vector<std::string> arguments, std::string* out) const {
   // No configuration file of the user's: every test sees tmux's defaults.
-  arguments.insert(arguments.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+  arguments.insert(arguments.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});
   return Run(arguments, out);
 }
 

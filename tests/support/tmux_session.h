@@ -1,5 +1,5 @@
 #pragma once
-// The real terminal in tests: a tmux server of its own (its own socket) with one session whose
+// The real terminal in tests: a tmux server of its own (its own socket file) with one session whose
 // pane runs a shell command, driven the way a user drives it (keys by tmux's names, typed text)
 // and read back as text. The server goes with the object, so a failed test leaves nothing running.
 //
@@ -57,7 +57,7 @@ class TmuxSession {
   static bool WaitUntil(const std::function<bool()>& ready);
 
  private:
-  std::string socket_;
+  std::string socket_;  // the server's socket, a path of its own in the temporary directory
 };
 
 }  // namespace quentaro::test_support
