@@ -84,7 +84,8 @@ struct Pooled {
   static void operator delete(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
     if (size != sizeof(T)) {
-      ::operator delete(block, size);
+      // The unsized form: clang offers the sized global one only with -fsized-deallocation.
+      ::operator delete(block);
       return;
     }
     Pool().Release(block);
