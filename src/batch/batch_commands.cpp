@@ -51,6 +51,11 @@ void PrintSystemFailure(std::FILE* err, const std::string& fileName, int message
   PrintFailure(err, fileName, MessageText(message), reason != 0 ? std::strerror(reason) : "");
 }
 
+void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::ReadError& error) {
+  PrintFailure(err, fileName, MessageText(error.message),
+               error.description + " at byte offset " + std::to_string(error.offset));
+}
+
 // Reads the definition file whole into alerts; false after printing why it could not be.
 bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std::FILE* err) {
   const common::FileHandle in = common::OpenFile(fileName, "rb");
@@ -60,8 +65,7 @@ bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std:
   }
   store::ReadError error;
   if (store::ReadAlertFile(in.get(), alerts, nullptr, &error) == 0) return true;
-  PrintFailure(err, fileName, MessageText(error.message),
-               error.description + " at byte offset " + std::to_string(error.offset));
+  PrintReadFailure(err, fileName, error);
   return false;
 }
 
@@ -87,9 +91,18 @@ bool ProgramMessagesLoaded() {
 }  // namespace
 
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err) {
-  store::AlertList alerts;
-  if (!ReadDefinitions(fileName, alerts, err)) return 1;
-  std::fprintf(out, "%zu\n", alerts.entries.size());
+  const common::FileHandle in = common::OpenFile(fileName, "rb");
+  if (!in) {
+    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
+    return 1;
+  }
+  std::size_t definitions = 0;
+  store::ReadError error;
+  if (store::CheckAlertFile(in.get(), definitions, &error) != 0) {
+    PrintReadFailure(err, fileName, error);
+    return 1;
+  }
+  std::fprintf(out, "%zu\n", definitions);
   return 0;
 }
 

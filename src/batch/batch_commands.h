@@ -21,7 +21,9 @@ namespace quentaro::batch {
 // Program message of both commands: a definition file that cannot be opened for reading.
 inline constexpr int kCannotOpenMessage = msg::kCheckFileNotOpened;
 
-// Reads the file with the store's reader. Success prints the number of definitions. Failure
+// Reads the file with the store's reader, definition by definition (CheckAlertFile: the check
+// keeps none, so its memory does not grow with the file). Success prints the number of
+// definitions. Failure
 // prints the reader's message (msg::kFileDamaged or msg::kNotAnAlertFile) with what was wrong
 // and where, or msg::kCheckFileNotOpened with the system's reason for a file that cannot be
 // opened.
