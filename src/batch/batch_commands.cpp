@@ -11,6 +11,8 @@
 #include "messages/program_messages.h"
 #include "report/report_file.h"
 #include "store/alert_file.h"
+#include "store/file_fidelity.h"
+#include "common/whole_file.h"
 
 namespace quentaro::batch {
 
@@ -29,6 +31,10 @@ const char* MessageText(int number) {
       return "File cannot be opened";
     case msg::kReportNotCreated:
       return "The report file cannot be created";
+    case msg::kFileNotSavable:
+      return "The file reads, but a save cannot write it";
+    case msg::kBytesNotKept:
+      return "A save does not keep these bytes";
     case msg::kReportIsDefinitionFile:
       return "The report's name leads to a definition file or its backup";
     default:
@@ -50,6 +56,9 @@ void PrintFailure(std::FILE* err, const std::string& subject, const char* text,
 void PrintSystemFailure(std::FILE* err, const std::string& fileName, int message, int reason) {
   PrintFailure(err, fileName, MessageText(message), reason != 0 ? std::strerror(reason) : "");
 }
+
+// A definition file holds at most 65534 bytes a record; this is far more than any file needs.
+constexpr std::size_t kLargestCheckedFile = std::size_t{1} << 30;
 
 // Reads the definition file whole into alerts; false after printing why it could not be.
 bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std::FILE* err) {
@@ -86,11 +95,28 @@ bool ProgramMessagesLoaded() {
 
 }  // namespace
 
-int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err) {
+int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err, bool strict) {
   store::AlertList alerts;
   if (!ReadDefinitions(fileName, alerts, err)) return 1;
+  // Read once more whole, to set the file's bytes beside what a save would write.
+  std::vector<unsigned char> bytes;
+  if (common::ReadWholeFile(fileName, kLargestCheckedFile, bytes) != common::WholeFileResult::kRead) {
+    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
+    return 1;
+  }
+  const store::FidelityReport fidelity = store::CheckFidelity(bytes);
+  if (!fidelity.writable) {
+    PrintFailure(err, fileName, MessageText(msg::kFileNotSavable),
+                 fidelity.problemName1 + " " + fidelity.problemName2 + ": " +
+                     fidelity.problem.description);
+    return 1;
+  }
   std::fprintf(out, "%zu\n", alerts.entries.size());
-  return 0;
+  for (const store::UnkeptBytes& unkept : fidelity.unkept) {
+    PrintFailure(err, fileName, MessageText(msg::kBytesNotKept),
+                 unkept.description + " at byte offset " + std::to_string(unkept.offset));
+  }
+  return strict && !fidelity.unkept.empty() ? 1 : 0;
 }
 
 int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* out,

@@ -105,6 +105,24 @@ inline Bytes DataElement(const char* text, Byte qualifier = 0) {
 
 inline Bytes ProductIndex(Byte qualifier) { return {0x83, 0, 1, qualifier}; }
 
+// A file of one definition (names BIG and N2) near the length limit without its X'93' block: it
+// reads, but grows by the 43 bytes of the empty list a save writes for it, past the largest
+// record.
+inline Bytes RecordTooLongToSave() {
+  // An X'FE' block of one entry with 198 data bytes and 252 sub-entries of 254 data bytes.
+  Bytes fe = {0xFE, 1, 0x20, 198, 252, 0};
+  fe.resize(fe.size() + 198, 0x41);
+  for (int i = 0; i < 252; ++i) {
+    const Bytes sub = Concat({{0x30, 0, 254, 0}, Repeat(0x42, 254)});
+    fe.insert(fe.end(), sub.begin(), sub.end());
+  }
+  Bytes fixed = FixedPart();
+  fixed[2] = 'B';
+  fixed[3] = 'I';
+  fixed[4] = 'G';
+  return File({Record(fixed, {fe})});
+}
+
 // A memory stream over the bytes, read through the reader.
 inline int ReadBytes(const Bytes& bytes, AlertList& list, ReadError* error = nullptr,
                      ReadProgress* progress = nullptr) {
