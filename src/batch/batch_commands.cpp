@@ -12,7 +12,6 @@
 #include "report/report_file.h"
 #include "store/alert_file.h"
 #include "store/file_fidelity.h"
-#include "common/whole_file.h"
 
 namespace quentaro::batch {
 
@@ -57,8 +56,10 @@ void PrintSystemFailure(std::FILE* err, const std::string& fileName, int message
   PrintFailure(err, fileName, MessageText(message), reason != 0 ? std::strerror(reason) : "");
 }
 
-// A definition file holds at most 65534 bytes a record; this is far more than any file needs.
-constexpr std::size_t kLargestCheckedFile = std::size_t{1} << 30;
+void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::ReadError& error) {
+  PrintFailure(err, fileName, MessageText(error.message),
+               error.description + " at byte offset " + std::to_string(error.offset));
+}
 
 // Reads the definition file whole into alerts; false after printing why it could not be.
 bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std::FILE* err) {
@@ -69,8 +70,7 @@ bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std:
   }
   store::ReadError error;
   if (store::ReadAlertFile(in.get(), alerts, nullptr, &error) == 0) return true;
-  PrintFailure(err, fileName, MessageText(error.message),
-               error.description + " at byte offset " + std::to_string(error.offset));
+  PrintReadFailure(err, fileName, error);
   return false;
 }
 
@@ -96,22 +96,31 @@ bool ProgramMessagesLoaded() {
 }  // namespace
 
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err, bool strict) {
-  store::AlertList alerts;
-  if (!ReadDefinitions(fileName, alerts, err)) return 1;
-  // Read once more whole, to set the file's bytes beside what a save would write.
-  std::vector<unsigned char> bytes;
-  if (common::ReadWholeFile(fileName, kLargestCheckedFile, bytes) != common::WholeFileResult::kRead) {
+  const common::FileHandle in = common::OpenFile(fileName, "rb");
+  if (!in) {
     PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
     return 1;
   }
-  const store::FidelityReport fidelity = store::CheckFidelity(bytes);
+  std::size_t definitions = 0;
+  store::ReadError error;
+  if (store::CheckAlertFile(in.get(), definitions, &error) != 0) {
+    PrintReadFailure(err, fileName, error);
+    return 1;
+  }
+  // Once more from the start, to set each record beside what a save would write for it.
+  std::rewind(in.get());
+  const store::FidelityReport fidelity = store::CheckFidelity(in.get());
+  if (!fidelity.readable) {
+    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
+    return 1;
+  }
   if (!fidelity.writable) {
     PrintFailure(err, fileName, MessageText(msg::kFileNotSavable),
                  fidelity.problemName1 + " " + fidelity.problemName2 + ": " +
                      fidelity.problem.description);
     return 1;
   }
-  std::fprintf(out, "%zu\n", alerts.entries.size());
+  std::fprintf(out, "%zu\n", definitions);
   for (const store::UnkeptBytes& unkept : fidelity.unkept) {
     PrintFailure(err, fileName, MessageText(msg::kBytesNotKept),
                  unkept.description + " at byte offset " + std::to_string(unkept.offset));

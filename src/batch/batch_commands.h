@@ -22,13 +22,15 @@ namespace quentaro::batch {
 // Program message of both commands: a definition file that cannot be opened for reading.
 inline constexpr int kCannotOpenMessage = msg::kCheckFileNotOpened;
 
-// Reads the file with the store's reader. Success prints the number of definitions, and then on
-// err one line (msg::kBytesNotKept) for each place where a save would not write the file's bytes
-// back as they are (store/file_fidelity.h), with what and at which byte offset; those lines make
-// the exit code 1 only when strict. Failure prints the reader's message (msg::kFileDamaged or
-// msg::kNotAnAlertFile) with what was wrong and where, msg::kCheckFileNotOpened with the
-// system's reason for a file that cannot be opened, or msg::kFileNotSavable with the definition
-// and the reason for a file that reads but cannot be written back.
+// Reads the file with the store's reader, definition by definition (CheckAlertFile: the check
+// keeps none, so its memory does not grow with the file). Success prints the number of
+// definitions, and then on err one line (msg::kBytesNotKept) for each place where a save would
+// not write the file's bytes back as they are (store/file_fidelity.h, also one definition at a
+// time), with what and at which byte offset; those lines make the exit code 1 only when strict.
+// Failure prints the reader's message (msg::kFileDamaged or msg::kNotAnAlertFile) with what was
+// wrong and where, msg::kCheckFileNotOpened with the system's reason for a file that cannot be
+// opened, or msg::kFileNotSavable with the definition and the reason for a file that reads but
+// cannot be written back.
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err,
                     bool strict = false);
 

@@ -44,6 +44,7 @@ int headerLine = -1;
 int keyHelpLine = -1;
 int messageBox = -1;
 int messageBoxWidth = 0;  // w: the box is w + 2 columns wide
+int keyHelpFlags = 0;     // what the key-help line shows, drawn again at a new screen size
 
 const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
@@ -104,6 +105,7 @@ bool OpenHeaderLine() {
                                          screenCols, false, nullptr, kAttrFrame,
                                          toolkit::kSingleFrame, kAttrFrame, false, true);
   headerLine = handle >= 0 ? handle : -1;
+  toolkit::SetPortalFollowsScreen(headerLine);
   return headerLine >= 0;
 }
 
@@ -133,15 +135,37 @@ bool OpenMessageBox(int width) {
   if (handle < 0) return false;
   messageBox = handle;
   messageBoxWidth = width;
+  toolkit::SetPortalFollowsScreen(messageBox);
   return true;
+}
+
+void ComputeGeometry() {
+  toolkit::GetScreenSize(screenRows, screenCols);
+  menuRow = screenRows / 2 + 3;
+  menuCol = screenCols / 2;
+}
+
+// The terminal took another size: the frame follows at once (the header line as wide as the
+// screen, the input-error box and the key-help line at its bottom), and every screen opened from
+// here on is laid out on the new size.
+void FollowScreenSize() {
+  ComputeGeometry();
+  if (headerLine >= 0) toolkit::MovePortal(headerLine, kHeaderTop, 0, kHeaderRows, screenCols);
+  if (messageBox >= 0) {
+    toolkit::MovePortal(messageBox, screenRows - 4, 0, 3, messageBoxWidth + 2);
+  }
+  if (keyHelpLine >= 0) {
+    toolkit::MovePortal(keyHelpLine, screenRows - 1, 0, 1, screenCols);
+    ShowKeyHelp(keyHelpFlags);
+  }
 }
 
 }  // namespace
 
 void StartCommonScreen() {
-  toolkit::GetScreenSize(screenRows, screenCols);
-  menuRow = screenRows / 2 + 3;
-  menuCol = screenCols / 2;
+  ComputeGeometry();
+  toolkit::SetResizeHandler(&FollowScreenSize);
+  keyHelpFlags = 0;
   headerLine = -1;
   keyHelpLine = -1;
   messageBox = -1;
@@ -212,7 +236,9 @@ void ShowKeyHelp(int flags) {
                                            false, true);
     if (handle < 0) return;
     keyHelpLine = handle;
+    toolkit::SetPortalFollowsScreen(keyHelpLine);
   }
+  keyHelpFlags = flags;
   toolkit::UsePortal(keyHelpLine);
   Blank(0, 0, 1, screenCols);
   Write(0, 1, Text(msg::kKeysLabel));

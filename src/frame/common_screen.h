@@ -17,7 +17,8 @@
 namespace quentaro::frame {
 
 // ---------------------------------------------------------------------------------------------
-// Screen geometry, set once per toolkit run by StartCommonScreen.
+// Screen geometry, set by StartCommonScreen and again whenever the terminal takes another size
+// (the frame's windows then follow the new size at once; screens opened later use it).
 
 extern int screenRows;
 extern int screenCols;
@@ -25,8 +26,9 @@ extern int screenCols;
 extern int menuRow;
 extern int menuCol;
 
-// Takes the screen size from the toolkit (GetScreenSize) and computes menuRow and menuCol. Also
-// forgets the common windows of an earlier toolkit run (their portals went with it), so that
+// Takes the screen size from the toolkit (GetScreenSize) and computes menuRow and menuCol, and
+// follows every later change of the size (toolkit::SetResizeHandler). Also forgets the common
+// windows of an earlier toolkit run (their portals went with it), so that
 // each run opens its own. Call it right after ToolkitInit (the program's start-up does; a test
 // that starts the toolkit itself does too).
 void StartCommonScreen();

@@ -40,14 +40,13 @@ const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 //
 // A block editor edits its part of the entry's body in place and returns the number of bytes
 // the block takes in the file, which the menu stores in the body (the product set editor's in
-// productSetLength, the others' in their blockLengths word). An editor that is not built yet is
-// null in the table below: choosing its item does nothing and nothing of its part changes.
+// productSetLength, the others' in their blockLengths word). A null editor in the table below
+// makes its item do nothing when chosen (Del still clears the part).
 using BlockEditor = Word (*)(AlertEntry& entry);
 // The X'FE' editor edits the block's entries in place; the menu computes the block's length.
 using FeBlockEditor = void (*)(store::FeBlock& block);
 
-// Wire each editor in here as it is built, for example
-//   constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) { return EditCauseSubvector(e, 0x94); };
+// The block editors, one per item.
 constexpr BlockEditor kProductSetEditor = &EditProductSet;  // X'10'
 constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) {  // X'94'
   return EditCauseSubvector(e, 0x94);

@@ -227,9 +227,14 @@ class RecordParser {
     const std::size_t countPosition = cursor_.position();
     list.codePointBytes = cursor_.TakeByte();
     if (!CheckCodePointBytes(list.codePointBytes, countPosition)) return false;
-    cursor_.TakeCodePoints(list.codePoints);
+    // The 40 bytes are there (the list's 43 were checked). The details are chosen from the
+    // record's bytes rather than from the copy just made: reading single bytes back from a wide
+    // copy stalls the processor, twenty times a list.
+    const Byte* places = cursor_.Take(2 * kMaxCodePoints);
+    std::memcpy(list.codePoints.data(), places, 2 * kMaxCodePoints);
     for (std::size_t i = 0; i < list.codePoints.size(); ++i) {
-      if (!ParseDetail(list.codePoints[i], list.detailSlots[i])) return false;
+      const CodePoint codePoint = {places[2 * i], places[2 * i + 1]};
+      if (!ParseDetail(codePoint, list.detailSlots[i])) return false;
     }
     return true;
   }
@@ -433,22 +438,28 @@ class RecordParser {
   int lastOrder_ = -1;
 };
 
-// Reads the file record by record; tracks the offset of every byte it has read so that a fault
-// can be told by where it is in the file.
+// Reads the file in blocks of about a megabyte and parses each record from the block it lies in:
+// a read per record would cost a call into the system for every few records. Tracks the offset of
+// every byte it has taken so that a fault can be told by where it is in the file.
 class FileReader {
  public:
   FileReader(std::FILE* in, ReadProgress* progress, ReadError* error,
              std::vector<UnkeptBytes>* unkept)
       : in_(in), progress_(progress), error_(error), unkept_(unkept) {}
 
-  int Read(AlertList& list) {
-    const int result = ReadAll(list);
+  // Reads every definition and hands each, read whole, to keep(std::unique_ptr<AlertEntry>).
+  template <class Keep>
+  int Read(Keep keep) {
+    const int result = ReadAll(keep);
     if (started_ && progress_ != nullptr) progress_->Finished(result);
     return result;
   }
 
  private:
-  int ReadAll(AlertList& list) {
+  static constexpr std::size_t kBlockBytes = 1 << 20;
+
+  template <class Keep>
+  int ReadAll(Keep& keep) {
     if (!ReadSignature()) return 1;
     Word length = 0;
     if (!ReadLengthWord(length)) return 1;
@@ -457,20 +468,47 @@ class FileReader {
     while (length != layout::kEndMarker) {
       auto entry = ReadRecord(length);
       if (!entry) return 1;
-      AppendDefinition(list, std::move(entry));
+      keep(std::move(entry));
       if (!ReadLengthWord(length)) return 1;
     }
     return 0;
   }
 
+  // Makes at least count bytes stand in the window from its start, reading as much of the file
+  // as the window holds. False when the file ends (or cannot be read) before; then the window
+  // holds what there was.
+  bool Fill(std::size_t count) {
+    if (end_ - start_ >= count) return true;
+    if (start_ > 0) {
+      std::memmove(window_.data(), window_.data() + start_, end_ - start_);
+      end_ -= start_;
+      start_ = 0;
+    }
+    const std::size_t capacity = std::max(count, kBlockBytes);
+    if (window_.size() < capacity) window_.resize(capacity);
+    while (end_ < count && !atEnd_) {
+      const std::size_t got = std::fread(window_.data() + end_, 1, window_.size() - end_, in_);
+      end_ += got;
+      fileOffset_ += got;
+      if (got == 0) atEnd_ = true;
+    }
+    return end_ >= count;
+  }
+
+  // The next count bytes of the file, which Fill has made stand in the window.
+  std::span<const Byte> Take(std::size_t count) {
+    const std::span<const Byte> bytes(window_.data() + start_, count);
+    start_ += count;
+    offset_ += count;
+    return bytes;
+  }
+
   bool ReadSignature() {
-    std::array<Byte, layout::kSignature.size()> signature{};
-    const std::size_t got = std::fread(signature.data(), 1, signature.size(), in_);
-    offset_ += got;
-    if (got < signature.size()) {
+    if (!Fill(layout::kSignature.size())) {
       return ShortRead(0, Describe("the file is shorter than its %zu-byte signature",
                                    layout::kSignature.size()));
     }
+    const std::span<const Byte> signature = Take(layout::kSignature.size());
     for (std::size_t i = 0; i < signature.size(); ++i) {
       if (signature[i] != layout::kSignature[i]) {
         return Fail(kSignatureMessage, i, "the file does not begin with the signature");
@@ -479,15 +517,12 @@ class FileReader {
     return true;
   }
 
+  // Reads the length word that begins the next record (or is the end marker). The word stays in
+  // the window: it is the record's first field.
   bool ReadLengthWord(Word& length) {
-    std::array<Byte, 2> word{};
     recordOffset_ = offset_;
-    const std::size_t got = std::fread(word.data(), 1, word.size(), in_);
-    offset_ += got;
-    if (got < word.size()) {
-      return ShortRead(recordOffset_, "the file ends without its end marker X'FFFF'");
-    }
-    length = static_cast<Word>(word[0] | (word[1] << 8));
+    if (!Fill(2)) return ShortRead(recordOffset_, "the file ends without its end marker X'FFFF'");
+    length = static_cast<Word>(window_[start_] | (window_[start_ + 1] << 8));
     return true;
   }
 
@@ -499,20 +534,15 @@ class FileReader {
                     layout::kFixedPartBytes));
       return nullptr;
     }
-    buffer_.resize(length);
-    buffer_[0] = static_cast<Byte>(length & 0xFF);
-    buffer_[1] = static_cast<Byte>(length >> 8);
-    const std::size_t rest = std::size_t{length} - 2;
-    const std::size_t got = std::fread(buffer_.data() + 2, 1, rest, in_);
-    offset_ += got;
-    if (got < rest) {
+    if (!Fill(length)) {
       ShortRead(recordOffset_,
                 Describe("a record of %u bytes runs past the end of the file", unsigned{length}));
       return nullptr;
     }
+    const std::span<const Byte> record = Take(length);
     auto entry = NewDefinition();
     RecordFault fault;
-    RecordParser parser(buffer_, fault, unkept_, recordOffset_);
+    RecordParser parser(record, fault, unkept_, recordOffset_);
     if (!parser.ParseFixedPart(*entry)) return RecordFailed(fault);
     if (progress_ != nullptr) progress_->DefinitionRead(*entry);
     if (!parser.ParseBlocks(*entry->body)) return RecordFailed(fault);
@@ -524,10 +554,11 @@ class FileReader {
     return nullptr;
   }
 
-  // A read that returned less than asked: the end of the file, or a read error of the system.
+  // A read that returned less than asked: the end of the file, or a read error of the system
+  // (told at the first byte that could not be read).
   bool ShortRead(std::uint64_t offset, std::string atEnd) {
     if (std::ferror(in_) != 0) {
-      return Fail(kMalformedFileMessage, offset_, "the file cannot be read to its end");
+      return Fail(kMalformedFileMessage, fileOffset_, "the file cannot be read to its end");
     }
     return Fail(kMalformedFileMessage, offset, std::move(atEnd));
   }
@@ -546,9 +577,13 @@ class FileReader {
   ReadError* error_;
   std::vector<UnkeptBytes>* unkept_;
   bool started_ = false;
-  std::uint64_t offset_ = 0;        // bytes read so far
+  bool atEnd_ = false;              // a read has returned nothing: the end, or an error
+  std::uint64_t offset_ = 0;        // bytes of the file taken from the window so far
+  std::uint64_t fileOffset_ = 0;    // bytes read from the file so far
   std::uint64_t recordOffset_ = 0;  // where the current record (its length word) begins
-  std::vector<Byte> buffer_;        // one record, reused from record to record
+  std::vector<Byte> window_;        // the file's bytes from start_ to end_ are not yet taken
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
 };
 
 }  // namespace
@@ -556,7 +591,17 @@ class FileReader {
 int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error,
                   std::vector<UnkeptBytes>* unkept) {
   FileReader reader(in, progress, error, unkept);
-  return reader.Read(list);
+  return reader.Read(
+      [&list](std::unique_ptr<AlertEntry> entry) { AppendDefinition(list, std::move(entry)); });
+}
+
+int CheckAlertFile(std::FILE* in, std::size_t& definitions, ReadError* error) {
+  definitions = 0;
+  FileReader reader(in, nullptr, error, nullptr);
+  return reader.Read([&definitions](std::unique_ptr<AlertEntry> entry) {
+    ReleaseDefinition(std::move(entry));
+    ++definitions;
+  });
 }
 
 }  // namespace quentaro::store

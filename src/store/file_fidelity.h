@@ -11,6 +11,7 @@
 // passes comes back from a save byte for byte.
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,7 +31,12 @@ struct FidelityReport {
   std::vector<UnkeptBytes> unkept;
 };
 
-// Reads the whole file from its bytes, writes it back in memory and compares.
+// Reads the file from the stream's position (its start) record by record; each record is read,
+// written back in memory and compared on its own, so the check holds one definition at a time.
+// readable is false when the stream does not read as a whole file the reader accepts.
+FidelityReport CheckFidelity(std::FILE* in);
+
+// The same over a whole file's bytes.
 FidelityReport CheckFidelity(std::span<const Byte> file);
 
 }  // namespace quentaro::store

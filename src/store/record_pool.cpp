@@ -5,23 +5,6 @@
 #include <algorithm>
 #include <map>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUENTARO_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUENTARO_ASAN 1
-#endif
-#endif
-
-#if defined(QUENTARO_ASAN)
-#include <sanitizer/asan_interface.h>
-#define QUENTARO_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define QUENTARO_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define QUENTARO_POISON(address, size) ((void)(address), (void)(size))
-#define QUENTARO_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
-
 namespace quentaro::store {
 
 namespace {
@@ -68,34 +51,13 @@ BlockPool::BlockPool(std::size_t blockSize)
 
 BlockPool::~BlockPool() {
   for (std::size_t i = 0; i < chunks_.size(); ++i) {
-    QUENTARO_UNPOISON(chunks_[i], ChunkBytes(i));
+#if defined(QUENTARO_POOL_ASAN)
+    ASAN_UNPOISON_MEMORY_REGION(chunks_[i], ChunkBytes(i));
+#endif
     DeleteChunk(chunks_[i], ChunkBytes(i));
   }
 }
 
-void* BlockPool::Allocate() {
-  void* block = nullptr;
-  if (free_ != nullptr) {
-    QUENTARO_UNPOISON(free_, blockSize_);
-    block = free_;
-    free_ = free_->next;
-  } else {
-    if (next_ == end_) AddChunk();
-    block = next_;
-    next_ += blockSize_;
-    QUENTARO_UNPOISON(block, blockSize_);
-  }
-  ++live_;
-  return block;
-}
-
-void BlockPool::Release(void* block) noexcept {
-  auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = free_;
-  free_ = freed;
-  --live_;
-  QUENTARO_POISON(block, blockSize_);
-}
 
 void BlockPool::AddChunk() {
   const std::size_t bytes = ChunkBytes(chunks_.size());
@@ -105,7 +67,9 @@ void BlockPool::AddChunk() {
   heldBytes_ += bytes;
   next_ = static_cast<std::byte*>(chunk);
   end_ = next_ + bytes / blockSize_ * blockSize_;
-  QUENTARO_POISON(chunk, bytes);
+#if defined(QUENTARO_POOL_ASAN)
+  ASAN_POISON_MEMORY_REGION(chunk, bytes);
+#endif
 }
 
 BlockPool& PoolForSize(std::size_t blockSize) {

@@ -18,6 +18,17 @@
 #include <new>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENTARO_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENTARO_POOL_ASAN 1
+#endif
+#endif
+#if defined(QUENTARO_POOL_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace quentaro::store {
 
 class BlockPool {
@@ -28,8 +39,28 @@ class BlockPool {
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
 
-  void* Allocate();
-  void Release(void* block) noexcept;
+  // Inline: they run once for every record of a file.
+  void* Allocate() {
+    ++live_;
+    if (free_ != nullptr) {
+      Unpoison(free_);
+      FreeBlock* block = free_;
+      free_ = block->next;
+      return block;
+    }
+    if (next_ == end_) AddChunk();
+    std::byte* block = next_;
+    next_ += blockSize_;
+    Unpoison(block);
+    return block;
+  }
+  void Release(void* block) noexcept {
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = free_;
+    free_ = freed;
+    --live_;
+    Poison(block);
+  }
 
   std::size_t blockSize() const { return blockSize_; }
   // Blocks handed out and not yet released.
@@ -43,6 +74,21 @@ class BlockPool {
   };
 
   void AddChunk();
+  // Under AddressSanitizer a free block may not be touched; elsewhere these do nothing.
+  void Poison(void* block) const noexcept {
+#if defined(QUENTARO_POOL_ASAN)
+    ASAN_POISON_MEMORY_REGION(block, blockSize_);
+#else
+    static_cast<void>(block);
+#endif
+  }
+  void Unpoison(void* block) const noexcept {
+#if defined(QUENTARO_POOL_ASAN)
+    ASAN_UNPOISON_MEMORY_REGION(block, blockSize_);
+#else
+    static_cast<void>(block);
+#endif
+  }
 
   std::size_t blockSize_;
   FreeBlock* free_ = nullptr;
@@ -84,7 +130,8 @@ struct Pooled {
   static void operator delete(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
     if (size != sizeof(T)) {
-      ::operator delete(block, size);
+      // Unsized: clang does not declare the sized global form unless asked to.
+      ::operator delete(block);
       return;
     }
     Pool().Release(block);

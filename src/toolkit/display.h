@@ -92,9 +92,19 @@ class Display {
  public:
   virtual ~Display() = default;
 
-  // The size of the screen the program works on, fixed for the run.
+  // The size of the screen the program works on. It changes only at a kResize event: a backend
+  // whose window was resized to at least the minimum size takes the window's size (cells that
+  // stay on the screen keep their contents, new ones are blank); a smaller window leaves the
+  // size as it was and shows a notice that asks for the minimum size.
   virtual int rows() const = 0;
   virtual int cols() const = 0;
+
+  // The smallest size the screen may take from here on (the toolkit sets it before each read,
+  // so that every open window stays on the screen). A backend without resizing ignores it.
+  virtual void SetMinimumSize(int rows, int cols) {
+    (void)rows;
+    (void)cols;
+  }
 
   // Cells outside the screen are ignored on writing and read as a blank.
   virtual Cell cell(int row, int col) const = 0;

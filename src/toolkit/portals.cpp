@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "toolkit/colour_schemes.h"
 #include "toolkit/string_steps.h"
@@ -211,6 +212,33 @@ void RestoreCellsUnder(const Portal& p) {
   }
 }
 
+// The cells of p's inner area as they are on the screen, row by row.
+std::vector<Cell> InnerCells(const Portal& p) {
+  std::vector<Cell> cells;
+  cells.reserve(static_cast<std::size_t>(p.innerHeight * p.innerWidth));
+  for (int row = 0; row < p.innerHeight; ++row) {
+    for (int col = 0; col < p.innerWidth; ++col) {
+      cells.push_back(State().display->cell(p.innerTop + row, p.innerLeft + col));
+    }
+  }
+  return cells;
+}
+
+// A buffer of rows x cols cells holding what fits of p's buffer, the rest blank.
+std::unique_ptr<Cell[]> ResizedBuffer(const Portal& p, int rows, int cols) {
+  const auto count = static_cast<std::size_t>(rows * cols);
+  std::unique_ptr<Cell[]> buffer(new (std::nothrow) Cell[count == 0 ? 1 : count]);
+  if (!buffer) return buffer;
+  std::fill_n(buffer.get(), count, BlankCell(p));
+  for (int row = 0; row < std::min(rows, p.virtualRows); ++row) {
+    for (int col = 0; col < std::min(cols, p.virtualCols); ++col) {
+      buffer[static_cast<std::size_t>(row * cols + col)] =
+          p.buffer[static_cast<std::size_t>(row * p.virtualCols + col)];
+    }
+  }
+  return buffer;
+}
+
 }  // namespace
 
 namespace detail {
@@ -404,6 +432,68 @@ int OpenPortalCount() {
   int count = 0;
   for (const auto& p : State().portals) count += p ? 1 : 0;
   return count;
+}
+
+bool MovePortal(int h, int top, int left, int height, int width) {
+  Portal* p = PortalAt(h);
+  if (!State().running || p == nullptr) return false;
+  Portal moved;
+  moved.top = AsByte(top);
+  moved.left = AsByte(left);
+  moved.height = AsByte(height);
+  moved.width = AsByte(width);
+  moved.title = p->title;
+  moved.border = p->border;
+  ComputeInnerArea(moved);
+  const bool innerSized = p->virtualRows == p->innerHeight && p->virtualCols == p->innerWidth;
+  const int virtualRows = p->direct || innerSized ? moved.innerHeight : p->virtualRows;
+  const int virtualCols = p->direct || innerSized ? moved.innerWidth : p->virtualCols;
+  std::unique_ptr<Cell[]> buffer;
+  if (!p->direct) {
+    buffer = ResizedBuffer(*p, virtualRows, virtualCols);
+    if (!buffer) return false;
+  }
+  std::unique_ptr<Cell[]> saved;
+  if (p->saveUnder) {
+    const auto count = static_cast<std::size_t>(moved.height * moved.width);
+    saved.reset(new (std::nothrow) Cell[count == 0 ? 1 : count]);
+    if (!saved) return false;
+  }
+  const std::vector<Cell> shown = p->direct ? InnerCells(*p) : std::vector<Cell>();
+  const int oldInnerHeight = p->innerHeight;
+  const int oldInnerWidth = p->innerWidth;
+  if (p->saveUnder) RestoreCellsUnder(*p);
+
+  p->top = moved.top;
+  p->left = moved.left;
+  p->height = moved.height;
+  p->width = moved.width;
+  ComputeInnerArea(*p);
+  p->virtualRows = virtualRows;
+  p->virtualCols = virtualCols;
+  if (!p->direct) p->buffer = std::move(buffer);
+  if (p->saveUnder) {
+    p->saved = std::move(saved);
+    SaveCellsUnder(*p);
+  }
+  DrawFrameAndTitle(*p, p->active);
+  BlankInner(*p);
+  if (p->direct) {
+    for (int row = 0; row < std::min(oldInnerHeight, p->innerHeight); ++row) {
+      for (int col = 0; col < std::min(oldInnerWidth, p->innerWidth); ++col) {
+        State().display->SetCell(p->innerTop + row, p->innerLeft + col,
+                                 shown[static_cast<std::size_t>(row * oldInnerWidth + col)]);
+      }
+    }
+  } else {
+    FollowCursor(*p);
+    ShowInnerFromBuffer(*p);
+  }
+  return true;
+}
+
+void SetPortalFollowsScreen(int h) {
+  if (Portal* p = PortalAt(h)) p->followsScreen = true;
 }
 
 }  // namespace quentaro::toolkit

@@ -72,6 +72,7 @@ struct Portal {
   int cursorRow = 0;  // cursor position in the buffer
   int cursorCol = 0;
   bool active = true;  // how the frame and title were drawn last
+  bool followsScreen = false;  // moves with the screen's edges: not counted in ScreenSizeNeeded
   std::unique_ptr<Cell[]> buffer;  // virtualRows x virtualCols cells; none when direct
   std::unique_ptr<Cell[]> saved;   // the screen cells under the portal; none without saveUnder
 };
@@ -130,6 +131,18 @@ void ExplodePortal(std::uint8_t ch, int attr);
 
 // The portal of handle h, or null when no such portal is open.
 const Portal* FindPortal(int h);
+
+// Moves portal h to (top, left) with the outer size height x width and draws it there: the cells
+// of its old place get back what was under it (when it saved them), those of the new place are
+// saved (likewise), and what it showed stays where it still fits (a buffered portal keeps its
+// buffer, grown or cut to the new inner size when it had the inner size; a direct one takes the
+// cells of its old inner area along). Returns false (nothing changed) for no such portal or no
+// memory.
+bool MovePortal(int h, int top, int left, int height, int width);
+
+// Marks portal h as one that follows the screen's edges (the program's frame along the top and
+// bottom of the screen): the screen may shrink below it, and its owner moves it.
+void SetPortalFollowsScreen(int h);
 
 // How many portals are open.
 int OpenPortalCount();

@@ -130,6 +130,9 @@ std::string CutTitleText(int msg) {
 void DrawTitleLine(int titleMsg, int subtitleMsg, int kind) {
   Display& display = *State().display;
   State().titleRows = kind == 0 ? 1 : 3;
+  State().titleKind = kind;
+  State().titleMsg = titleMsg;
+  State().subtitleMsg = subtitleMsg;
   const std::uint8_t attr = TitleAttribute();
   for (int row = 0; row < State().titleRows; ++row) {
     for (int col = 0; col < display.cols(); ++col) display.SetCell(row, col, Cell{' ', attr});
@@ -193,6 +196,28 @@ void ShutDownForLostMessages() {
 }
 
 void ReportMessageError(int toolkitMessage) { ShowToolkitMessage(toolkitMessage); }
+
+// The screen after the terminal took another size: the cells it did not have before are blank,
+// the title line spans the new width, and the program lays out its frame again.
+void FollowScreenSize() {
+  detail::ToolkitState& state = State();
+  Display& display = *state.display;
+  const int rows = display.rows();
+  const int cols = display.cols();
+  if (rows == state.screenRows && cols == state.screenCols) return;
+  const Cell blank{' ', SchemeAttribute(0, kAttrNormal)};
+  for (int row = 0; row < rows; ++row) {
+    for (int col = row < state.screenRows ? state.screenCols : 0; col < cols; ++col) {
+      display.SetCell(row, col, blank);
+    }
+  }
+  state.screenRows = rows;
+  state.screenCols = cols;
+  DrawTitleLine(state.titleMsg, state.subtitleMsg, state.titleKind);
+  state.clockText.clear();
+  detail::UpdateClock();
+  if (state.resizeHandler != nullptr) state.resizeHandler();
+}
 
 void AskQuitQuestion() {
   State().askingQuit = true;
@@ -260,6 +285,8 @@ void ToolkitInit(int titleMsg, int subtitleMsg, int programIdMsg, int titleLineK
   state.running = true;
   messages::SetHooks(messages::Hooks{&ShutDownForLostMessages, &ReportMessageError});
   BlankScreen(SchemeAttribute(0, kAttrNormal));
+  state.screenRows = state.display->rows();
+  state.screenCols = state.display->cols();
   DrawTitleLine(titleMsg, subtitleMsg, titleLineKind);
   detail::UpdateClock();
   state.display->SetCursor(0, 0, false);
@@ -292,6 +319,18 @@ void GetScreenSize(int& rows, int& cols) {
   cols = State().running ? State().display->cols() : 0;
 }
 
+void ScreenSizeNeeded(int& rows, int& cols) {
+  rows = kMinScreenRows;
+  cols = kMinScreenCols;
+  for (const auto& p : State().portals) {
+    if (!p || p->followsScreen) continue;
+    rows = std::max(rows, p->top + p->height);
+    cols = std::max(cols, p->left + p->width);
+  }
+}
+
+void SetResizeHandler(ResizeHandler handler) { State().resizeHandler = handler; }
+
 const std::string& ProgramIdentifier() { return State().programId; }
 
 const char* ToolkitText(int number) {
@@ -318,10 +357,16 @@ int ReadKey(int& key) {
     if (state.keyboardLost) EndProgramWithoutSaving();
     const int wait = detail::UpdateClock();
     state.display->Refresh();
+    int neededRows = 0;
+    int neededCols = 0;
+    ScreenSizeNeeded(neededRows, neededCols);
+    state.display->SetMinimumSize(neededRows, neededCols);
     const KeyEvent event = ReadKeyEvent(*state.display, state.settings.keys, wait);
     switch (event.kind) {
       case KeyEvent::Kind::kTimeout:
+        continue;
       case KeyEvent::Kind::kResize:
+        FollowScreenSize();
         continue;
       case KeyEvent::Kind::kEnd:
         state.keyboardLost = true;

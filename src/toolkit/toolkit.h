@@ -103,6 +103,19 @@ bool ToolkitRunning();
 // The screen's row and column count; 0, 0 outside the toolkit's run.
 void GetScreenSize(int& rows, int& cols);
 
+// The smallest screen the toolkit can have now: every open portal on it (those that follow the
+// screen's edges, SetPortalFollowsScreen, do not count), and never less than kMinScreenRows x
+// kMinScreenCols (25 x 80, open_display.h).
+void ScreenSizeNeeded(int& rows, int& cols);
+
+// Resizing. ReadKey tells the display the smallest size it may take (ScreenSizeNeeded) before it
+// reads. When the terminal takes another size, ReadKey blanks what is new, draws the title line
+// for the new width, and then calls the handler, so that the program can lay its own frame out
+// again (the windows along the screen's edges); screens opened afterwards see the new size in
+// GetScreenSize. The portals open at the time stay where they are.
+using ResizeHandler = void (*)();
+void SetResizeHandler(ResizeHandler handler);
+
 // The first eight characters of message programIdMsg of ToolkitInit.
 const std::string& ProgramIdentifier();
 

@@ -28,9 +28,17 @@ struct ToolkitState {
   ExitHook hook = nullptr;
   std::string programId;
 
-  // The title line.
+  // The title line, and the messages it shows (drawn again when the screen changes its size).
   int titleRows = 1;
+  int titleKind = 0;
+  int titleMsg = 0;
+  int subtitleMsg = 0;
   std::string clockText;
+
+  // The screen's size as the toolkit last laid it out, and who follows a new one.
+  int screenRows = 0;
+  int screenCols = 0;
+  ResizeHandler resizeHandler = nullptr;
 
   // Keys.
   std::vector<std::pair<int, int>> pendingKeys;  // put back: (result, key), last read first

@@ -108,6 +108,96 @@ TEST(CommonScreenGeometry, FollowsAScreenOfAnotherSize) {
   toolkit::ToolkitEnd();
 }
 
+// ---------------------------------------------------------------------------------------------
+// A terminal that takes another size: the frame follows at once.
+
+// Reads one key, so that the toolkit takes the resize queued before it.
+void ReadOneKey() {
+  int key = 0;
+  toolkit::ReadKey(key);
+}
+
+TEST_F(CommonScreenTest, TheFrameFollowsALargerScreenAtOnce) {
+  ShowFileLine("alerts.adf");
+  ShowKeyHelp(kKeyHelpMenus);
+  display_.PushResize(30, 100);
+  Keys({toolkit::kKeyEnter});
+  ReadOneKey();
+  EXPECT_EQ(screenRows, 30);
+  EXPECT_EQ(screenCols, 100);
+  EXPECT_EQ(menuRow, 18) << "menus opened from now on are centred on the new screen";
+  EXPECT_EQ(menuCol, 50);
+  // The header line is as wide as the screen, with what it showed; the key-help line is at the
+  // bottom, and where it stood before is blank.
+  EXPECT_SCREEN_REGION(display_, 0, 0, {" TITLE  SUB"});
+  EXPECT_SCREEN_REGION(display_, 4, 0, {"│ File: alerts.adf"});
+  EXPECT_SCREEN_REGION(display_, 3, 96, {"───┐",
+                                         "   │",
+                                         "   │",
+                                         "───┘"});
+  EXPECT_SCREEN_REGION(display_, 24, 0, {std::string(100, ' ')});
+  EXPECT_SCREEN_REGION(display_, 29, 0, {" Keys:  Esc=Back Enter=OK F1=Help Arrows"});
+}
+
+TEST_F(CommonScreenTest, TheFrameFollowsASmallerScreenThatHoldsEveryWindow) {
+  display_.PushResize(30, 100);
+  Keys({toolkit::kKeyEnter});
+  ReadOneKey();
+  ShowFileLine("alerts.adf");
+  ShowKeyHelp(kKeyHelpMenus);
+  display_.PushResize(25, 80);
+  Keys({toolkit::kKeyEnter});
+  ReadOneKey();
+  EXPECT_FALSE(display_.tooSmall()) << "the frame's windows do not hold the screen at its size";
+  EXPECT_EQ(screenRows, 25);
+  EXPECT_EQ(screenCols, 80);
+  EXPECT_SCREEN_REGION(display_, 3, 76, {"───┐", "   │", "   │", "───┘"});
+  EXPECT_SCREEN_REGION(display_, 24, 0, {" Keys:  Esc=Back Enter=OK F1=Help Arrows"});
+}
+
+struct TooSmallCase {
+  const char* name;
+  int windowBottom;  // the last row of a window open at the time (0: none)
+  int windowRight;   // and its last column
+  const char* asked;
+};
+
+class TooSmallScreenTest : public CommonScreenTest,
+                           public ::testing::WithParamInterface<TooSmallCase> {};
+
+// The notice asks for the smallest size on which every open window stays whole, and never for
+// less than 80 x 25; keys typed meanwhile are not acted on, and a large enough size goes on.
+TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
+  display_.PushResize(40, 120);
+  Keys({toolkit::kKeyEnter});
+  ReadOneKey();
+  const TooSmallCase& c = GetParam();
+  int window = -1;
+  if (c.windowBottom > 0) {
+    window = toolkit::OpenPortal(c.windowBottom - 4, c.windowRight - 9, 5, 10, 0, 0, true, nullptr,
+                                 toolkit::kAttrFrame, toolkit::kSingleFrame, toolkit::kAttrFrame,
+                                 false, false);
+    ASSERT_GE(window, 0);
+  }
+  display_.PushResize(20, 70);
+  Keys({"x"});
+  display_.PushResize(40, 120);
+  Keys({toolkit::kKeyEnter});
+  int key = 0;
+  EXPECT_EQ(toolkit::ReadKey(key), 1) << "the x typed on the small window is not read";
+  EXPECT_EQ(key, toolkit::kKeyEnter);
+  EXPECT_EQ(display_.asked(), c.asked);
+  EXPECT_EQ(screenRows, 40);
+  if (window >= 0) toolkit::ClosePortal(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, TooSmallScreenTest,
+    ::testing::Values(TooSmallCase{"NoWindowStillNeedsTheSmallestScreen", 0, 0, "80 x 25"},
+                      TooSmallCase{"AWindowLowerDown", 32, 50, "80 x 33"},
+                      TooSmallCase{"AWindowFurtherRight", 10, 99, "100 x 25"}),
+    test_support::CaseName());
+
 struct KeyHelpCase {
   const char* name;
   int flags;
@@ -312,7 +402,9 @@ TEST_F(CommonScreenTest, InputErrorBoxStaysWithoutAKeyUntilClosed) {
 TEST_F(CommonScreenTest, InputErrorCutsTheSecondLineAtSeventyEightCharacters) {
   const std::string line2(100, 'x');
   ShowInputError("s", line2.c_str());
-  EXPECT_EQ(Row(23), " " + std::string(78, 'x') + " ") << Screen();
+  std::string expected(80, ' ');
+  expected.replace(1, 78, 78, 'x');
+  EXPECT_EQ(Row(23), expected) << Screen();
 }
 
 TEST_F(CommonScreenTest, WindowsCloseAndAreOpenedAgainAfterward) {

@@ -344,6 +344,60 @@ TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
   }
 }
 
+// The pane's rows, numbered from 0.
+std::vector<std::string> PaneRows(const std::string& pane) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (start < pane.size()) {
+    const std::size_t end = pane.find('\n', start);
+    rows.push_back(pane.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return rows;
+}
+
+// Resizing the real terminal: the program takes a larger size at once, with its key-help line
+// at the new bottom; a smaller one that still holds every open window, too; a window smaller
+// than 80 x 25 shows the notice until it is large enough again.
+TEST_F(TmuxTest, TheProgramFollowsTheTerminalsSize) {
+  test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
+  const fs::path run = scratch_ / "run.sh";
+  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
+                                   "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() + "' sample.adf\n" +
+                                   "echo exit=$? > '" + (scratch_ / "exit.txt").string() + "'\n");
+  ASSERT_EQ(Tmux("new-session -d -s frame -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+
+  const auto keyLineAt = [this](std::size_t row) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::vector<std::string> rows = PaneRows(Pane());
+      if (rows.size() > row && rows[row].rfind(" Keys:", 0) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  ASSERT_TRUE(keyLineAt(24)) << Pane();
+
+  ASSERT_EQ(Tmux("resize-window -t frame -x 100 -y 30"), 0);
+  EXPECT_TRUE(keyLineAt(29)) << "the key-help line moves to the new bottom\n" << Pane();
+  EXPECT_NE(Pane().find("Main menu"), std::string::npos) << Pane();
+
+  ASSERT_EQ(Tmux("resize-window -t frame -x 80 -y 25"), 0);
+  EXPECT_TRUE(keyLineAt(24)) << "80 x 25 still holds the main menu\n" << Pane();
+
+  ASSERT_EQ(Tmux("resize-window -t frame -x 70 -y 20"), 0);
+  EXPECT_TRUE(WaitFor("80 x 25")) << Pane();
+  ASSERT_EQ(Tmux("resize-window -t frame -x 80 -y 25"), 0);
+  EXPECT_TRUE(WaitFor("Main menu")) << Pane();
+
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitForEnd()) << Pane();
+  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+}
+
 // A signal that ends the program gives the terminal back as it was and, unless it is a crash,
 // puts the files back as leaving without saving does: the terminal closed (SIGHUP), a kill
 // (SIGTERM), a CPU limit (SIGXCPU), a timer or a user signal nobody handles.

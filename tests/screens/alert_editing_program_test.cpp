@@ -52,6 +52,18 @@ const Script kSave = {kKeyEscape, kKeyEnter};  // the main menu's Escape, then S
 constexpr store::CodePoint kFailureCause{0x10, 0x01};
 constexpr store::CodePoint kFailureAction{0x20, 0x02};
 
+// A text of the built message file, for looking at screens after the program ended (and closed
+// its message files).
+std::string BuiltText(int msg) {
+  messages::SetLoadDirectory(QUENTARO_BIN_DIR "/quentaro");
+  messages::ConfigureMessageFiles(messages::kWholeFileMode, nullptr, 2048);
+  EXPECT_EQ(messages::OpenMessageFile(messages::kProgramSlot, "dorakmsg.msg", nullptr),
+            messages::kProgramSlot);
+  const std::string text = messages::LookupMessage(messages::kProgramSlot, msg);
+  messages::CloseMessageFiles();
+  return text;
+}
+
 // The definitions of the file the test starts from. The third has nothing but a failure cause
 // subvector, which no editor here can make: the test completes it with generic alert data and a
 // probable cause.
@@ -156,7 +168,7 @@ TEST_F(AlertEditingProgram, AddsCompletesClearsAndDeletesDefinitionsAndSavesExac
   for (int msg : {93, 94, 232, 94, 170, 94, 93}) {
     int at = -1;
     for (std::size_t i = static_cast<std::size_t>(last + 1); i < seen.size(); ++i) {
-      if (Shows(seen[i], ToolkitText(msg))) {
+      if (Shows(seen[i], BuiltText(msg))) {
         at = static_cast<int>(i);
         break;
       }
@@ -167,7 +179,7 @@ TEST_F(AlertEditingProgram, AddsCompletesClearsAndDeletesDefinitionsAndSavesExac
     if (msg == 170) {
       // The box, its key, Del on the item under the cursor: the failure causes' title.
       const std::string& afterDel = seen.at(static_cast<std::size_t>(at) + 2);
-      EXPECT_TRUE(Shows(afterDel, ToolkitText(39))) << afterDel;
+      EXPECT_TRUE(Shows(afterDel, BuiltText(msg::kFailureCausesTitle))) << afterDel;
     }
   }
 
@@ -323,18 +335,6 @@ Script FillFeForm(const char* key, int format, const char* data, bool subfield =
     script.emplace_back(kKeyEnter);
   }
   return Join({script, {kKeyEnter, data, kKeyF10}});
-}
-
-// A text of the built message file, for looking at screens after the program ended (and closed
-// its message files).
-std::string BuiltText(int msg) {
-  messages::SetLoadDirectory(QUENTARO_BIN_DIR "/quentaro");
-  messages::ConfigureMessageFiles(messages::kWholeFileMode, nullptr, 2048);
-  EXPECT_EQ(messages::OpenMessageFile(messages::kProgramSlot, "dorakmsg.msg", nullptr),
-            messages::kProgramSlot);
-  const std::string text = messages::LookupMessage(messages::kProgramSlot, msg);
-  messages::CloseMessageFiles();
-  return text;
 }
 
 void BuildProductsStart(store::AlertList& list) {

@@ -374,6 +374,19 @@ TEST(ReadAlertFile, RefusesEveryMalformedFileWithItsMessageAndOffset) {
 
 // Every cut of a valid file is refused with message 95: a file that ends early is never read
 // past its end nor taken for a shorter valid one.
+// A stream whose reads fail (a directory opens as one here) is not taken for a short file.
+TEST(ReadAlertFile, AStreamThatCannotBeReadIsToldApartFromAShortFile) {
+  std::FILE* in = std::fopen(::testing::TempDir().c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  AlertList list;
+  ReadError error;
+  EXPECT_EQ(ReadAlertFile(in, list, nullptr, &error), 1);
+  std::fclose(in);
+  EXPECT_EQ(error.message, 95);
+  EXPECT_EQ(error.description, "the file cannot be read to its end");
+  EXPECT_EQ(error.offset, 0u);
+}
+
 TEST(ReadAlertFile, EveryCutOfAValidFileIsRefused) {
   // A record with details, a text, an X'FE' entry, a hierarchy list and a product set, so that
   // the cuts go through each of those structures.

@@ -60,6 +60,28 @@ TEST(RoundTrip, EveryBlockDefinitionsReadBackAsBuilt) {
   EXPECT_EQ(FirstDifference(WriteBytes(read), first), -1);
 }
 
+// The reader takes the file in blocks of a megabyte and the writer sends it out in batches of
+// one: a file of more than a megabyte has records that straddle both, and the cut in the middle of the
+// last record is found where it is.
+TEST(RoundTrip, RecordsThatStraddleTheReadersBlocksReadBackWhole) {
+  AlertList built = EveryBlockList(800);
+  const Bytes file = WriteBytes(built);
+  ASSERT_GT(file.size(), 1u << 20);
+  AlertList read;
+  ReadError error;
+  ASSERT_EQ(ReadBytes(file, read, &error), 0) << error.description << " at " << error.offset;
+  EXPECT_EQ(read.entries.size(), 800u);
+  EXPECT_EQ(Dump(read), Dump(built));
+  EXPECT_EQ(FirstDifference(WriteBytes(read), file), -1);
+
+  const Bytes cut(file.begin(), file.end() - 100);
+  AlertList partial;
+  EXPECT_EQ(ReadBytes(cut, partial, &error), 1);
+  EXPECT_EQ(partial.entries.size(), 799u) << "the definitions before the cut record are kept";
+  const std::size_t lastRecord = file.size() - 2 - (file.size() - 2 - 16) / 800;
+  EXPECT_EQ(error.offset, lastRecord) << error.description;
+}
+
 // What the sample must carry so that the round trips above go through every encoding.
 TEST(RoundTrip, SampleCarriesEveryBlockKindAndEveryDetailDigit) {
   const AlertList list = SampleList();

@@ -52,6 +52,34 @@ TEST_F(Portals, FramesAndTitlesAsDrawn) {
   EXPECT_EQ(screen().cell(3, 10).ch, 0xC9);
 }
 
+// Moving a portal gives its old place back what was under it, keeps what it showed and saves
+// what lies under its new place, so that closing it afterwards restores the screen as it was.
+TEST_F(Portals, MovingKeepsTheContentsAndWhatLiesUnder) {
+  for (const bool direct : {false, true}) {
+    PaintBackground(screen());
+    const std::vector<Cell> before = Cells(screen());
+    const int h = OpenPortal(2, 2, 4, 12, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
+                             kAttrFrame, false, direct);
+    ASSERT_GE(h, 0);
+    UsePortal(h);
+    WriteText(0, 0, "kept", 4);
+    RefreshPortal();
+    ASSERT_TRUE(MovePortal(h, 10, 20, 4, 16));
+    RefreshPortal();
+    EXPECT_SCREEN_REGION(screen(), 10, 20, {"┌──────────────┐",
+                                            "│kept          │",
+                                            "│              │",
+                                            "└──────────────┘"})
+        << (direct ? "direct" : "buffered");
+    for (int col = 2; col < 14; ++col) {
+      EXPECT_EQ(screen().cell(3, col), before[static_cast<std::size_t>(3 * screen().cols() + col)])
+          << "the old place shows what was under it, column " << col;
+    }
+    ClosePortal(h);
+    EXPECT_EQ(Cells(screen()), before) << (direct ? "direct" : "buffered") << "\n" << Screen();
+  }
+}
+
 TEST_F(Portals, ClosingRestoresWhatTheyCoveredInReverseOrder) {
   PaintBackground(screen());
   const std::vector<Cell> before = Cells(screen());

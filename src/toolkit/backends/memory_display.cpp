@@ -142,6 +142,15 @@ InputEvent MemoryDisplay::ReadInput(int /*timeoutMs*/) {
     script_.pop_front();
     switch (step.kind) {
       case Step::Kind::kInput:
+        if (step.event.kind == InputEvent::Kind::kResize && step.rows > 0) {
+          Resize(step.rows, step.cols);
+          return step.event;
+        }
+        // Keys typed on a window too small to show the program would act unseen.
+        if (tooSmall_ && (step.event.kind == InputEvent::Kind::kKey ||
+                          step.event.kind == InputEvent::Kind::kCharacter)) {
+          break;
+        }
         return step.event;
       case Step::Kind::kSequence: {
         const auto found = std::find(sequences_.begin(), sequences_.end(), step.bytes);
@@ -180,6 +189,30 @@ void MemoryDisplay::PushKey(Key key, std::uint8_t modifiers) {
   InputEvent event = EventOfKind(InputEvent::Kind::kKey);
   event.key = PhysicalKey{key, modifiers, 0};
   PushEvent(event);
+}
+
+void MemoryDisplay::PushResize(int rows, int cols) {
+  Step step;
+  step.event = EventOfKind(InputEvent::Kind::kResize);
+  step.rows = std::max(rows, 1);
+  step.cols = std::max(cols, 1);
+  script_.push_back(step);
+}
+
+void MemoryDisplay::Resize(int rows, int cols) {
+  if (rows < minRows_ || cols < minCols_) {
+    tooSmall_ = true;
+    asked_ = std::to_string(minCols_) + " x " + std::to_string(minRows_);
+    return;
+  }
+  tooSmall_ = false;
+  ScreenImage resized(rows, cols);
+  for (int row = 0; row < std::min(rows, image_.rows()); ++row) {
+    for (int col = 0; col < std::min(cols, image_.cols()); ++col) {
+      resized.SetCell(row, col, image_.cell(row, col));
+    }
+  }
+  image_ = std::move(resized);
 }
 
 void MemoryDisplay::PushText(const std::string& characters) {

@@ -91,6 +91,10 @@ class MemoryDisplay final : public Display {
   void PushEvent(const InputEvent& event);
   void PushKey(Key key, std::uint8_t modifiers = 0);
   void PushText(const std::string& characters);  // one character event per byte (code page 437)
+  // The window resized to rows x cols: read as a kResize event. At least the minimum size, the
+  // screen takes that size; smaller, it keeps its size and asks for the minimum (asked()), and
+  // the keys that follow are dropped until a resize large enough.
+  void PushResize(int rows, int cols);
   std::size_t pendingEvents() const;               // input steps not yet read
 
   // Appends the steps of a script (language above). Returns false with problem
@@ -126,6 +130,15 @@ class MemoryDisplay final : public Display {
   const std::vector<ScreenImage>& screensAtKeyReads() const { return keptAtKeyReads_; }
   const std::vector<ScreenImage>& screensAtRefreshes() const { return keptAtRefreshes_; }
 
+  void SetMinimumSize(int rows, int cols) override {
+    minRows_ = rows;
+    minCols_ = cols;
+  }
+  // The size the notice of a window too small asked for last ("80 x 25"), empty while none was
+  // shown, and whether the window is too small now.
+  const std::string& asked() const { return asked_; }
+  bool tooSmall() const { return tooSmall_; }
+
   int cursorRow() const { return cursorRow_; }
   int cursorCol() const { return cursorCol_; }
   bool cursorVisible() const { return cursorVisible_; }
@@ -139,6 +152,8 @@ class MemoryDisplay final : public Display {
     Kind kind = Kind::kInput;
     InputEvent event;
     std::string bytes;  // kSequence
+    int rows = 0;       // a kResize event pushed with a size; 0: the size stays
+    int cols = 0;
   };
   struct Shown {
     ScreenImage image;
@@ -148,12 +163,18 @@ class MemoryDisplay final : public Display {
   };
 
   static bool IsInputStep(const Step& step);
+  // A resize to rows x cols: takes the size, or asks for the minimum.
+  void Resize(int rows, int cols);
   void Dump(const std::string& text);
   void DumpScreen();
   void DumpAttributes();
 
   ScreenImage image_;
   Shown shown_;
+  int minRows_ = 0;
+  int minCols_ = 0;
+  bool tooSmall_ = false;
+  std::string asked_;
   int cursorRow_ = 0;
   int cursorCol_ = 0;
   bool cursorVisible_ = false;

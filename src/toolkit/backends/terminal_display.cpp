@@ -154,13 +154,17 @@ class CursesSource final : public RawSource {
 class TerminalDisplay final : public Display {
  public:
   TerminalDisplay(FileHandle input, FileHandle output, SCREEN* screen, int rows, int cols,
-                  bool ownsProcess)
+                  const TerminalOptions& options)
       : input_(std::move(input)),
         output_(std::move(output)),
         screen_(screen),
         rows_(rows),
         cols_(cols),
-        ownsProcess_(ownsProcess),
+        minRows_(options.minRows),
+        minCols_(options.minCols),
+        maxRows_(options.maxRows),
+        maxCols_(options.maxCols),
+        ownsProcess_(options.ownsProcess),
         outputFd_(fileno(output_.get())),
         image_(static_cast<std::size_t>(rows * cols)),
         shown_(image_.size()),
@@ -219,6 +223,11 @@ class TerminalDisplay final : public Display {
 
   int rows() const override { return rows_; }
   int cols() const override { return cols_; }
+
+  void SetMinimumSize(int rows, int cols) override {
+    minRows_ = rows;
+    minCols_ = cols;
+  }
 
   Cell cell(int row, int col) const override {
     if (!Inside(row, col)) return Cell{};
@@ -369,14 +378,17 @@ class TerminalDisplay final : public Display {
     return true;
   }
 
+  // A window at least the minimum size is the program's screen at its new size (what stays on
+  // the screen keeps its cells); a smaller one shows the notice until it is large enough.
   void Resized() {
     WindowSize(outputFd_, windowRows_, windowCols_);
-    if (LINES < rows_ || COLS < cols_) {
+    if (LINES < minRows_ || COLS < minCols_) {
       tooSmall_ = true;
       ShowTooSmallNotice();
       return;
     }
     tooSmall_ = false;
+    TakeSize(std::min(LINES, maxRows_), std::min(COLS, maxCols_));
     werase(stdscr);
     DrawAll();
     PlaceCursor();
@@ -384,11 +396,25 @@ class TerminalDisplay final : public Display {
     wrefresh(stdscr);
   }
 
+  void TakeSize(int rows, int cols) {
+    if (rows == rows_ && cols == cols_) return;
+    std::vector<Cell> resized(static_cast<std::size_t>(rows * cols));
+    for (int row = 0; row < std::min(rows, rows_); ++row) {
+      for (int col = 0; col < std::min(cols, cols_); ++col) {
+        resized[static_cast<std::size_t>(row * cols + col)] = image_[Index(row, col)];
+      }
+    }
+    rows_ = rows;
+    cols_ = cols;
+    image_ = std::move(resized);
+    shown_.assign(image_.size(), Cell{});
+  }
+
   void ShowTooSmallNotice() {
     std::string notice = messages::GetMessage(kTooSmallMessage);
     if (notice.empty()) notice = kTooSmallFallback;
     notice += ' ';
-    notice += SizeText(cols_, rows_);
+    notice += SizeText(minCols_, minRows_);
     notice += '.';
     werase(stdscr);
     const int width = std::max(1, COLS);
@@ -411,6 +437,10 @@ class TerminalDisplay final : public Display {
   SCREEN* screen_;
   int rows_;
   int cols_;
+  int minRows_;  // the smallest screen the program can work on now
+  int minCols_;
+  int maxRows_;
+  int maxCols_;
   bool ownsProcess_;
   int outputFd_;
   std::vector<Cell> image_;
@@ -520,7 +550,7 @@ std::unique_ptr<Display> OpenTerminalDisplay(const TerminalOptions& options, std
   rows = std::min(LINES, options.maxRows);
   cols = std::min(COLS, options.maxCols);
   auto display = std::make_unique<TerminalDisplay>(std::move(input), std::move(output), screen,
-                                                   rows, cols, options.ownsProcess);
+                                                   rows, cols, options);
   // Armed before the modes change, so that no moment leaves the terminal unguarded.
   if (options.ownsProcess) {
     display->ArmRestore(options.inputFd, options.outputFd, modes);

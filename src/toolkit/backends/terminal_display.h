@@ -14,9 +14,10 @@
 //     sequences (and the Home/End and rxvt/PuTTY F1-F4 variants) are taught to it. The rest of
 //     the decoding is key_decoder.h's. A lone Escape waits ESCDELAY milliseconds when the user
 //     set it, else 25.
-//   - A resize arrives as a kResize event from ReadInput; the screen is then repainted from the
-//     image, or, while the terminal is smaller than the program's screen, a notice (toolkit
-//     message 0x83F0) asks for a larger window and keys are held back until it is large enough.
+//   - A resize arrives as a kResize event from ReadInput. A window at least the minimum size
+//     (SetMinimumSize; at first the options' minimum) becomes the program's screen at its new
+//     size, repainted from the image; while it is smaller, a notice (toolkit message 0x83F0)
+//     asks for the minimum size and keys are held back until the window is large enough.
 //   - The terminal is restored on every way out: destruction, exit() without it, and, when the
 //     display owns the process, SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals.
 
