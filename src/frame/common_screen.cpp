@@ -227,6 +227,7 @@ void ShowKeyHelp(int flags) {
       {kKeyHelpTop, msg::kKeyPageUpTop},          {kKeyHelpBottom, msg::kKeyPageDownEnd},
       {kKeyHelpF1, msg::kKeyHelp},                {kKeyHelpArrows, msg::kKeyArrows},
       {kKeyHelpF10, msg::kKeyDeleteDefinition},   {kKeyHelpF10Report, msg::kKeyReportWithDescriptions},
+      {kKeyHelpF10Keep, msg::kKeyKeepText},
   };
   if (!toolkit::ToolkitRunning()) return;
   const ScreenStateScope scope(kNormalScheme);
@@ -250,6 +251,8 @@ void ShowKeyHelp(int flags) {
   }
   toolkit::RefreshPortal();
 }
+
+int CurrentKeyHelp() { return keyHelpFlags; }
 
 void ShowErrorBox(const char* text, const char* title) {
   if (!toolkit::ToolkitRunning()) return;

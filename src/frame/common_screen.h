@@ -72,7 +72,8 @@ enum KeyHelpFlag : int {
   kKeyHelpArrows = 0x080,    // 107
   kKeyHelpF10 = 0x400,       // 187: F10 deletes the definition
   kKeyHelpF10Report = 0x800, // msg::kKeyReportWithDescriptions: F10 writes the report with the
-                             // descriptions of the coded values; last
+                             // descriptions of the coded values
+  kKeyHelpF10Keep = 0x1000,  // msg::kKeyKeepText: F10 keeps the text of the pop-up editor; last
 };
 
 // The flag sets of the frame's own screens.
@@ -84,6 +85,8 @@ inline constexpr int kKeyHelpReportQuestion = kKeyHelpMenus | kKeyHelpF10Report;
 
 // Redraws the key-help line for the flags (opening it on first use).
 void ShowKeyHelp(int flags);
+// The flags the key-help line shows now, so that a screen drawn over another can put them back.
+int CurrentKeyHelp();
 
 // ---------------------------------------------------------------------------------------------
 // Dialogs.

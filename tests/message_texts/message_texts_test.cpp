@@ -102,7 +102,7 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
        {msg::kKeysLabel, msg::kKeyEscapeBack, msg::kKeyEnterOk, msg::kKeyInsertAdd,
         msg::kKeyDeleteErase, msg::kKeyPageUpPrevious, msg::kKeyPageDownNext, msg::kKeyPageUpTop,
         msg::kKeyPageDownEnd, msg::kKeyHelp, msg::kKeyArrows, msg::kKeyDeleteDefinition,
-        msg::kKeyReportWithDescriptions}},
+        msg::kKeyReportWithDescriptions, msg::kKeyKeepText}},
       {"alert list and identification",
        {msg::kAlertListTitle, msg::kName1Label, msg::kName2Label, msg::kCommentLabel,
         msg::kIdentificationTitle, msg::kDeleteDefinitionTitle, msg::kDeleteDefinitionQuestion,
@@ -685,6 +685,7 @@ constexpr KeyHelpEntry kKeyHelpOrder[] = {
     {0x040, msg::kKeyHelp},
     {0x080, msg::kKeyArrows},
     {0x400, msg::kKeyDeleteDefinition}, {0x800, msg::kKeyReportWithDescriptions},
+    {0x1000, msg::kKeyKeepText},
 };
 
 std::string KeyHelpLine(unsigned flags) {
@@ -723,6 +724,7 @@ TEST(MessageTexts, KeyHelpLinesFitTheScreenWidth) {
       {"cause grids", 0x3CF},
       {"alert editor menu", 0x4CD},
       {"report question", 0x8C9},
+      {"pop-up text editor", 0x10C1},
   };
   for (const Case& c : cases) {
     const std::string line = KeyHelpLine(c.flags);

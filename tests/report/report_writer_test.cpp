@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frame/file_names.h"
 #include "report/report_file.h"
@@ -347,6 +349,85 @@ TEST_F(ReportWriterTest, AReportThatIsWrittenWholeSucceeds) {
   ASSERT_TRUE(file);
   EXPECT_EQ(WriteReportFile(std::move(file), list, "FIXTURE.rpt", true), 0);
   EXPECT_EQ(testing::ReadBytes(scratch / "ok.rpt"), WholeReport(list, true));
+}
+
+}  // namespace
+}  // namespace quentaro::report
+
+namespace quentaro::report {
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The two kinds of report side by side.
+
+std::vector<std::string> LinesOf(const std::string& report) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(report.substr(start, end - start));
+  }
+  if (start < report.size()) lines.push_back(report.substr(start));
+  return lines;
+}
+
+// A line of the product code, flag or index (messages 65, 66, 67): the lines the descriptions
+// add to a detailed data element, and the three a product index element is written as.
+bool IsProductLine(const std::string& line) {
+  const std::size_t text = line.find_first_not_of(' ');
+  if (text == std::string::npos) return false;
+  for (const char* label : {"M65 ", "M66 ", "M67 "}) {
+    if (line.compare(text, std::strlen(label), label) == 0) return true;
+  }
+  return false;
+}
+
+bool ExtendsLine(const std::string& described, const std::string& plain) {
+  if (described == plain) return true;
+  return !plain.empty() && described.size() > plain.size() &&
+         described.compare(0, plain.size(), plain) == 0 && described[plain.size()] == ' ';
+}
+
+// With descriptions, a line of the plain report stays as it is or gains its value's text at
+// its end; the only lines added are the product lines of detailed data elements; and the one
+// packed line of a product index element (under "M64  83") becomes its three product lines.
+TEST_F(ReportWriterTest, DescriptionsOnlyAddLinesOrExtendThePlainReportsLines) {
+  store::AlertList list;
+  testing::BuildFixtureList(list);
+  const std::vector<std::string> plain = LinesOf(WholeReport(list, false));
+  const std::vector<std::string> described = LinesOf(WholeReport(list, true));
+  std::size_t p = 0;
+  std::size_t d = 0;
+  int packed = 0;
+  int added = 0;
+  while (p < plain.size() && d < described.size()) {
+    const bool packedLine = p > 0 && plain[p - 1].ends_with("M64  83") &&
+                            plain[p].find("M216  ") != std::string::npos;
+    if (packedLine) {
+      ASSERT_LE(d + 3, described.size()) << "plain line " << p + 1 << ": " << plain[p];
+      for (std::size_t i = d; i < d + 3; ++i) {
+        ASSERT_TRUE(IsProductLine(described[i]))
+            << "plain line " << p + 1 << " \"" << plain[p] << "\" against described line " << i + 1
+            << " \"" << described[i] << "\"";
+      }
+      ++packed;
+      ++p;
+      d += 3;
+    } else if (ExtendsLine(described[d], plain[p])) {
+      ++p;
+      ++d;
+    } else {
+      ASSERT_TRUE(IsProductLine(described[d]))
+          << "plain line " << p + 1 << " \"" << plain[p] << "\" against described line " << d + 1
+          << " \"" << described[d] << "\"";
+      ++added;
+      ++d;
+    }
+  }
+  EXPECT_EQ(p, plain.size()) << "plain lines left over";
+  EXPECT_EQ(d, described.size()) << "described lines left over";
+  // The fixtures hold both kinds of element, so both rules were used.
+  EXPECT_GT(packed, 0);
+  EXPECT_GT(added, 0);
 }
 
 }  // namespace

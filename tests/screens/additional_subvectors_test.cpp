@@ -590,3 +590,24 @@ TEST_F(FeBlockFromTheMenu, MenuStoresTheProductSetLength) {
 
 }  // namespace
 }  // namespace quentaro::screens
+
+namespace quentaro::screens {
+namespace {
+
+// An odd number of hexadecimal digits: the last digit is a byte of its own in a subfield too.
+TEST_F(FeBlockTest, SubfieldDataOfAnOddNumberOfDigitsEndsInAByteOfItsOwn) {
+  FeEntry& entry = AddEntry(0x50, 1, {});
+  // Enter on the subfield count opens a new subfield: key 01, data 0A1B2; Esc leaves the
+  // subfields, and the entry is accepted.
+  RunBlock(Join({{kKeyDown, kKeyEnter}, FillEntry("01", kHex, "0A1B2", true), kAccept,
+                 {kKeyEscape}, kAccept, {kKeyEscape}}));
+  ASSERT_EQ(entry.subEntryCount(), 1u) << AllSeen();
+  const FeSubEntry& sub = *entry.subEntries.first();
+  EXPECT_EQ(sub.dataLength, 3);
+  EXPECT_EQ(StoredBytes(sub.data, sub.dataLength), Bytes({0x0A, 0x1B, 0x02}));
+  EXPECT_EQ(sub.dataFormat, store::kFeHexadecimal);
+  EXPECT_EQ(sub.emptyFlag, 0);
+}
+
+}  // namespace
+}  // namespace quentaro::screens

@@ -72,13 +72,35 @@ TEST_F(LongTextFieldTest, ThePopUpTakesNoMoreThanTheBufferHolds) {
   EXPECT_EQ(Text(), full);
 }
 
-TEST_F(LongTextFieldTest, WhileLockedEnterTakesOneKeyAndChangesNothing) {
+TEST_F(LongTextFieldTest, WhileLockedATypedCharacterIsDroppedAndNothingChanges) {
   LongTextLocked = 1;
-  // Enter on the field, then "Q" is taken and dropped; Escape leaves an unchanged form.
+  // Enter on the field does nothing, "Q" typed on it is taken and dropped; Escape leaves an
+  // unchanged form.
   const int result = RunField("AB\nCD", {kKeyEnter, "Q", kKeyEscape});
   LongTextLocked = 0;
   EXPECT_EQ(result, 0);
   EXPECT_EQ(Text(), "AB\nCD");
+}
+
+TEST_F(LongTextFieldTest, WhileLockedEnterTakesNoFurtherKey) {
+  LongTextLocked = 1;
+  // Enter selects the locked field and changes nothing; the Escape after it leaves the form.
+  const int result = RunField("AB\nCD", {kKeyEnter, kKeyEscape});
+  LongTextLocked = 0;
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Text(), "AB\nCD");
+}
+
+TEST_F(LongTextFieldTest, TheKeyLineShowsTheEditorsKeysWhileItRuns) {
+  frame::ShowKeyHelp(frame::kKeyHelpPrevious);  // the form's: PgUp pages to the previous entry
+  RunField("", {kKeyEnter, kKeyF10, kKeyEscape});
+  ASSERT_EQ(Seen().size(), 3u);
+  const std::string keepKey = ToolkitText(msg::kKeyKeepText);
+  const std::string previousKey = ToolkitText(msg::kKeyPageUpPrevious);
+  EXPECT_TRUE(Shows(Seen()[1], keepKey)) << Seen()[1];
+  EXPECT_FALSE(Shows(Seen()[1], previousKey)) << Seen()[1];
+  EXPECT_TRUE(Shows(Seen()[2], previousKey)) << "the form's keys come back\n" << Seen()[2];
+  EXPECT_FALSE(Shows(Seen()[2], keepKey)) << Seen()[2];
 }
 
 TEST(LongTextStart, StopsAtTheTerminatorAndShowsLineBreaksAsBlanks) {

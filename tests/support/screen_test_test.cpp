@@ -17,7 +17,7 @@ using toolkit::ScreenImage;
 // A 4 x 12 screen with a small double-line box at row 1, column 2, and text beside it.
 ScreenImage SmallScreen() {
   ScreenImage screen(4, 12);
-  const char* rows[] = {"", "  \xC9\xCD\xCD\xBB ab", "  \xBA" "OK\xBA", "  \xC8\xCD\xCD\xBC"};
+  const char* rows[] = {"", "  \xC9\xCD\xCD\xBB ab", "  \xBA\x4F\x4B\xBA", "  \xC8\xCD\xCD\xBC"};
   for (int row = 0; row < 4; ++row) {
     const std::string bytes = rows[row];
     for (std::size_t col = 0; col < bytes.size(); ++col) {

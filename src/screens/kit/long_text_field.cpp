@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/common_screen.h"
 #include "frame/text_checks.h"
 #include "toolkit/portals.h"
 #include "toolkit/toolkit.h"
@@ -19,6 +20,24 @@ constexpr int kPopupCouldNotRun = 2;
 constexpr int kPopupTextChanged = 1;
 
 bool IsLineBreak(char ch) { return ch == '\r' || ch == '\n'; }
+
+// The keys of the pop-up editor: Escape, F10 to keep the text, F1 and the cursor keys. The
+// form's own keys (PgUp for the previous element, say) do other things in the editor.
+constexpr int kPopupKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpF10Keep |
+                              frame::kKeyHelpF1 | frame::kKeyHelpArrows;
+
+// Shows the pop-up editor's keys on the key-help line and puts the form's back however the
+// routine ends.
+class PopupKeyHelp {
+ public:
+  PopupKeyHelp() : formKeys_(frame::CurrentKeyHelp()) { frame::ShowKeyHelp(kPopupKeyHelp); }
+  ~PopupKeyHelp() { frame::ShowKeyHelp(formKeys_); }
+  PopupKeyHelp(const PopupKeyHelp&) = delete;
+  PopupKeyHelp& operator=(const PopupKeyHelp&) = delete;
+
+ private:
+  int formKeys_;
+};
 
 // Saves the item list for the pop-up and restores it however the routine ends; a stack that is
 // full is left alone rather than popping the caller's list.
@@ -65,16 +84,21 @@ void CopyLongTextStart(char* display, const char* text, int maxChars) {
   display[out] = '\0';
 }
 
-int LongTextFieldAction(toolkit::FormField& field, int /*action*/, int& redraw, int& changed) {
+int LongTextFieldAction(toolkit::FormField& field, int action, int& redraw, int& changed) {
   auto* descriptor = static_cast<LongTextDescriptor*>(field.aux);
   if (descriptor == nullptr || descriptor->buffer == nullptr) return toolkit::kKeyNothing;
   if (LongTextLocked != 0) {
-    int ignored = 0;
-    toolkit::ReadKey(ignored);
+    // The key that selected the field is dropped. A typed character waits in the key queue for
+    // this routine; Enter does not, and reading a key for it would swallow the operator's next.
+    if (action == toolkit::kActionCharacter) {
+      int ignored = 0;
+      toolkit::ReadKey(ignored);
+    }
     return toolkit::kKeyNothing;
   }
   int result = 0;
   {
+    const PopupKeyHelp popupKeys;
     const SavedItemList savedList;
     const int formPortal = toolkit::GetCurrentPortal();
     result = toolkit::RunPopup(descriptor->popupRow, descriptor->popupCol, descriptor->rows,
