@@ -1,14 +1,19 @@
 // Reads arbitrary bytes as an alert definition file. When they read, the list is written, and
 // the written file must read again and write the very same bytes: the writer's output is a fixed
 // point of reading and writing. A refusal must name message 95 or 96 and a place inside the input.
+// And the check of what a save keeps must agree with the writer: every input the reader accepts
+// either comes back byte for byte, or the check names why not (and names nothing when it does).
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "store/alert_file.h"
+#include "store/file_fidelity.h"
 
 namespace {
 
@@ -59,6 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int result = 0;
   quentaro::store::WriteProblem problem;
   const std::vector<Byte> written = WriteOf(first, result, problem);
+  const quentaro::store::FidelityReport fidelity =
+      quentaro::store::CheckFidelity(std::span<const Byte>(data, size));
+  if (!fidelity.readable) Fail("the check does not read what the reader read");
+  if (fidelity.writable != (result == 0)) Fail("the check and the writer disagree on writing");
+  if (result == 0) {
+    const bool same = written.size() == size && std::equal(written.begin(), written.end(), data);
+    if (!same && fidelity.unkept.empty()) Fail("a save changes the file and the check names nothing");
+    if (same && !fidelity.unkept.empty()) Fail("the check names bytes that a save keeps");
+  }
   if (result != 0) {
     // A record read without its X'93' block gains the 43 bytes of an empty one, which may take
     // it past the largest record; every other list that was read must be writable.

@@ -1,7 +1,7 @@
 // quentaro: maintains an alert definition file.
 //
 //   quentaro [FILE]                        edit FILE on the full screen
-//   quentaro --check FILE                  read FILE and say whether it is a valid file
+//   quentaro --check [--strict] FILE       read FILE and say whether it is a valid file
 //   quentaro --report [--descriptions] FILE
 //                                          write FILE's report beside it
 //
@@ -26,13 +26,14 @@ enum class Mode { kInteractive, kCheck, kReport, kHelp, kVersion, kUsageError };
 struct CommandLine {
   Mode mode = Mode::kInteractive;
   bool withDescriptions = false;
+  bool strict = false;
   std::optional<std::string> fileName;
   std::string problem;  // what was wrong, for kUsageError
 };
 
 constexpr const char* kUsage =
     "Usage: quentaro [FILE]\n"
-    "       quentaro --check FILE\n"
+    "       quentaro --check [--strict] FILE\n"
     "       quentaro --report [--descriptions] FILE\n"
     "       quentaro --help | --version\n"
     "\n"
@@ -40,7 +41,9 @@ constexpr const char* kUsage =
     "definitions are saved under a name asked for when leaving.\n"
     "\n"
     "  --check FILE       read FILE and print the number of definitions, or what is\n"
-    "                     wrong with it and where (exit code 1)\n"
+    "                     wrong with it and where (exit code 1); also name each place\n"
+    "                     a save would not write back as it is\n"
+    "  --strict           with --check: such places make the exit code 1 too\n"
     "  --report FILE      write the plain-text report of FILE beside it\n"
     "  --descriptions     with --report: follow coded values by their descriptions\n"
     "  --                 the next argument is a file name even if it begins with -\n";
@@ -65,6 +68,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         line.mode = Mode::kReport;
       } else if (std::strcmp(arg, "--descriptions") == 0) {
         line.withDescriptions = true;
+      } else if (std::strcmp(arg, "--strict") == 0) {
+        line.strict = true;
       } else {
         line.mode = Mode::kUsageError;
         line.problem = std::string("unknown option ") + arg;
@@ -78,6 +83,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (line.withDescriptions && line.mode != Mode::kReport) {
     line.mode = Mode::kUsageError;
     line.problem = "--descriptions goes with --report";
+  } else if (line.strict && line.mode != Mode::kCheck) {
+    line.mode = Mode::kUsageError;
+    line.problem = "--strict goes with --check";
   } else if ((line.mode == Mode::kCheck || line.mode == Mode::kReport) && !line.fileName) {
     line.mode = Mode::kUsageError;
     line.problem = "a file name is missing";
@@ -113,7 +121,7 @@ int main(int argc, char** argv) {
       return 2;
     case Mode::kCheck: {
       OpenProgramMessages(argv[0]);
-      const int code = quentaro::batch::RunCheckCommand(*line.fileName, stdout, stderr);
+      const int code = quentaro::batch::RunCheckCommand(*line.fileName, stdout, stderr, line.strict);
       quentaro::messages::CloseMessageFiles();
       return code;
     }

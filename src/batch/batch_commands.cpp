@@ -11,6 +11,7 @@
 #include "messages/program_messages.h"
 #include "report/report_file.h"
 #include "store/alert_file.h"
+#include "store/file_fidelity.h"
 
 namespace quentaro::batch {
 
@@ -29,6 +30,10 @@ const char* MessageText(int number) {
       return "File cannot be opened";
     case msg::kReportNotCreated:
       return "The report file cannot be created";
+    case msg::kFileNotSavable:
+      return "The file reads, but a save cannot write it";
+    case msg::kBytesNotKept:
+      return "A save does not keep these bytes";
     case msg::kReportIsDefinitionFile:
       return "The report's name leads to a definition file or its backup";
     default:
@@ -90,7 +95,7 @@ bool ProgramMessagesLoaded() {
 
 }  // namespace
 
-int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err) {
+int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err, bool strict) {
   const common::FileHandle in = common::OpenFile(fileName, "rb");
   if (!in) {
     PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
@@ -102,8 +107,25 @@ int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err)
     PrintReadFailure(err, fileName, error);
     return 1;
   }
+  // Once more from the start, to set each record beside what a save would write for it.
+  std::rewind(in.get());
+  const store::FidelityReport fidelity = store::CheckFidelity(in.get());
+  if (!fidelity.readable) {
+    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
+    return 1;
+  }
+  if (!fidelity.writable) {
+    PrintFailure(err, fileName, MessageText(msg::kFileNotSavable),
+                 fidelity.problemName1 + " " + fidelity.problemName2 + ": " +
+                     fidelity.problem.description);
+    return 1;
+  }
   std::fprintf(out, "%zu\n", definitions);
-  return 0;
+  for (const store::UnkeptBytes& unkept : fidelity.unkept) {
+    PrintFailure(err, fileName, MessageText(msg::kBytesNotKept),
+                 unkept.description + " at byte offset " + std::to_string(unkept.offset));
+  }
+  return strict && !fidelity.unkept.empty() ? 1 : 0;
 }
 
 int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* out,

@@ -1,7 +1,8 @@
 #pragma once
 // The batch commands: the program's work on a definition file without the screen.
 //
-//   quentaro --check FILE                     says whether FILE is a valid definition file
+//   quentaro --check [--strict] FILE          says whether FILE is a valid definition file, and
+//                                             what of it a save would not keep
 //   quentaro --report [--descriptions] FILE   writes FILE's report beside it
 //
 // Each prints one line and returns the process exit code: 0 after the line on out, 1 after the
@@ -23,11 +24,15 @@ inline constexpr int kCannotOpenMessage = msg::kCheckFileNotOpened;
 
 // Reads the file with the store's reader, definition by definition (CheckAlertFile: the check
 // keeps none, so its memory does not grow with the file). Success prints the number of
-// definitions. Failure
-// prints the reader's message (msg::kFileDamaged or msg::kNotAnAlertFile) with what was wrong
-// and where, or msg::kCheckFileNotOpened with the system's reason for a file that cannot be
-// opened.
-int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err);
+// definitions, and then on err one line (msg::kBytesNotKept) for each place where a save would
+// not write the file's bytes back as they are (store/file_fidelity.h, also one definition at a
+// time), with what and at which byte offset; those lines make the exit code 1 only when strict.
+// Failure prints the reader's message (msg::kFileDamaged or msg::kNotAnAlertFile) with what was
+// wrong and where, msg::kCheckFileNotOpened with the system's reason for a file that cannot be
+// opened, or msg::kFileNotSavable with the definition and the reason for a file that reads but
+// cannot be written back.
+int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err,
+                    bool strict = false);
 
 // Reads the file as RunCheckCommand does and writes its report beside it (frame::ReportFileName)
 // with the report file writer the main menu uses. Success prints the report's name. Failure

@@ -168,16 +168,28 @@ std::optional<std::string> ChooseFileName(Session& session) {
 }
 
 // Writes the list into the stream and closes it. True only when every write, the flush, the
-// sync to the disk and the close succeeded.
+// sync to the disk and the close succeeded; otherwise the error box has said why: the definition
+// that cannot be written and the reason, or that the disk took not every byte.
 bool WriteAndClose(std::FILE* file, Session& session) {
   toolkit::ShowBusyBox(screenRows - 5, 5);
-  bool written = store::WriteAlertFile(file, session.alerts) == 0 && std::fflush(file) == 0;
+  store::WriteProblem problem;
+  bool written = store::WriteAlertFile(file, session.alerts, &problem) == 0 && std::fflush(file) == 0;
   // A stream of the tests has no descriptor; a disk that cannot sync has the bytes all the same.
   const int fd = ::fileno(file);
   if (written && fd >= 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) written = false;
   const bool closed = store::FinishWrittenFile(file) == 0;
   toolkit::HideBusyBox();
-  return written && closed;
+  if (written && closed) return true;
+  if (problem.entry != nullptr) {
+    ShowErrorBox(MessageWith(msg::kDefinitionNotWritable,
+                             {problem.entry->name1.data(), problem.entry->name2.data(),
+                              problem.description})
+                     .c_str(),
+                 Text(msg::kErrorTitle));
+  } else {
+    ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
+  }
+  return false;
 }
 
 // The file a name leads to through every symbolic link: a save replaces the link's target and
@@ -247,7 +259,6 @@ int SaveUnderChosenName(Session& session, const std::string& chosen) {
   if (!WriteAndClose(file.release(), session)) {
     DropPendingSave(session);
     ReleaseChosenLock(session);
-    ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
     return 0;
   }
   const std::optional<FileIdentity> targetIdentity = IdentityOf(target);
@@ -284,10 +295,7 @@ int SaveIntoWorkingFile(Session& session) {
       return 0;
     }
   }
-  if (!WriteAndClose(session.definitionFile.release(), session)) {
-    ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
-    return 0;
-  }
+  if (!WriteAndClose(session.definitionFile.release(), session)) return 0;
   const EndingSignalsHeld held;
   session.saved = true;
   KeepPutBackReady(&session);

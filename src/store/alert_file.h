@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "messages/program_messages.h"
 #include "store/alert_model.h"
@@ -27,6 +28,13 @@ struct ReadError {
   int message = 0;           // kMalformedFileMessage or kSignatureMessage
   std::string description;   // what was wrong, in a short English phrase
   std::uint64_t offset = 0;  // byte offset in the file where it was found
+};
+
+// Bytes the reader accepts that a save would not write back as they are: where (the offset in
+// the file) and why, in a short English phrase.
+struct UnkeptBytes {
+  std::uint64_t offset = 0;
+  std::string description;
 };
 
 // What the frame plugs in to show that a file is being read. Every call is optional.
@@ -47,7 +55,11 @@ class ReadProgress {
 // definition file, with error (when given) telling the message, what was wrong and where; the
 // list then keeps the definitions read completely before the fault. Nothing is read past the
 // data: every count and length inside a record is checked against the record before it is used.
-int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error);
+// When unkept is given, the reader also notes there what it accepts but a save would drop or
+// change (file_fidelity.h): bytes after a stop byte, a block given twice or out of its order,
+// reserved bytes that are not zero, a hierarchy block without lists, a missing X'93' block.
+int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error,
+                  std::vector<UnkeptBytes>* unkept = nullptr);
 
 // Reads the file as ReadAlertFile does and gives the same result and error, but keeps no
 // definition: each is released as soon as it has been read whole, so its records' blocks serve

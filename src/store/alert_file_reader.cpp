@@ -5,6 +5,8 @@
 // described by its position in the record; the file reader adds the record's offset in the file.
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -26,8 +28,9 @@ struct RecordFault {
 
 class RecordParser {
  public:
-  RecordParser(std::span<const Byte> record, RecordFault& fault)
-      : cursor_(record), fault_(fault) {}
+  RecordParser(std::span<const Byte> record, RecordFault& fault,
+               std::vector<UnkeptBytes>* unkept = nullptr, std::uint64_t recordOffset = 0)
+      : cursor_(record), fault_(fault), unkept_(unkept), recordOffset_(recordOffset) {}
 
   // The fixed part: the record is at least kFixedPartBytes long.
   bool ParseFixedPart(AlertEntry& entry) {
@@ -47,7 +50,13 @@ class RecordParser {
     alert.alertType = cursor_.TakeByte();
     alert.alertDescriptionCode = cursor_.TakeCodePoint();
     cursor_.TakeInto(alert.alertIdNumber);
-    cursor_.Skip(3);  // reserved: always zero in memory
+    for (std::size_t i = 0; i < 3; ++i) {
+      // Reserved: always zero in memory, so a save writes zero.
+      const Byte reserved = cursor_.TakeByte();
+      if (reserved != 0) {
+        Note(layout::kReserved + i, Describe("a reserved byte X'%02X', which a save writes as zero", unsigned{reserved}));
+      }
+    }
     body.emptyDataCount = cursor_.TakeByte();
     body.subvectorCount = cursor_.TakeByte();
     for (Word& length : body.blockLengths) length = cursor_.TakeWord();
@@ -66,8 +75,16 @@ class RecordParser {
     for (;;) {
       const std::size_t start = cursor_.position();
       const Byte key = cursor_.Peek(0, layout::kStopKey);
+      if (key != layout::kStopKey) NoteBlockPlace(key, start);
       switch (key) {
         case layout::kStopKey:
+          if (cursor_.Has(1)) {
+            Note(start, Describe("%zu bytes after the last block, from a stop byte X'FF' on",
+                                 cursor_.remaining()));
+          }
+          if (!body.probableCauses) {
+            Note(layout::kFixedPartBytes, "no X'93' block, where a save writes an empty one");
+          }
           return true;
         case layout::kProbableCausesKey:
           if (!ParseProbableCauses(body.probableCauses)) return false;
@@ -99,6 +116,33 @@ class RecordParser {
   }
 
  private:
+  // Where a save puts each block: X'93' first, then in this order.
+  static int FileOrder(Byte key) {
+    static constexpr std::array<Byte, 9> kOrder = {0x93, 0x94, 0x95, 0x96, 0x97,
+                                                   0x98, 0x31, 0xFE, 0x05};
+    const auto found = std::find(kOrder.begin(), kOrder.end(), key);
+    return found == kOrder.end() ? -1 : static_cast<int>(found - kOrder.begin());
+  }
+
+  // A block given twice (the last one counts) or after one that a save writes later.
+  void NoteBlockPlace(Byte key, std::size_t start) {
+    const int order = FileOrder(key);
+    if (order < 0) return;
+    const auto bit = std::size_t(order);
+    if (seenBlocks_[bit]) {
+      Note(start, Describe("a second X'%02X' block, the only one a save keeps", unsigned{key}));
+    } else if (order < lastOrder_) {
+      Note(start, Describe("the X'%02X' block out of its order, where a save does not keep it",
+                           unsigned{key}));
+    }
+    seenBlocks_[bit] = true;
+    lastOrder_ = std::max(lastOrder_, order);
+  }
+
+  void Note(std::size_t position, std::string description) {
+    if (unkept_ != nullptr) unkept_->push_back({recordOffset_ + position, std::move(description)});
+  }
+
   template <std::size_t From, std::size_t To>
   static void CopyName(const std::array<char, From>& from, std::array<char, To>& to) {
     static_assert(To == From + 1);
@@ -355,6 +399,9 @@ class RecordParser {
         !ParseHierarchyList(hierarchy->resourcesList, "the X'11' list of the X'05' block")) {
       return false;
     }
+    if (!hierarchy->namesList && !hierarchy->resourcesList) {
+      Note(cursor_.position() - 3, "an X'05' block without lists, which a save leaves out");
+    }
     slot = std::move(hierarchy);
     return true;
   }
@@ -385,6 +432,10 @@ class RecordParser {
 
   ByteCursor cursor_;
   RecordFault& fault_;
+  std::vector<UnkeptBytes>* unkept_;
+  std::uint64_t recordOffset_;
+  std::bitset<9> seenBlocks_;
+  int lastOrder_ = -1;
 };
 
 // Reads the file in blocks of about a megabyte and parses each record from the block it lies in:
@@ -392,8 +443,9 @@ class RecordParser {
 // every byte it has taken so that a fault can be told by where it is in the file.
 class FileReader {
  public:
-  FileReader(std::FILE* in, ReadProgress* progress, ReadError* error)
-      : in_(in), progress_(progress), error_(error) {}
+  FileReader(std::FILE* in, ReadProgress* progress, ReadError* error,
+             std::vector<UnkeptBytes>* unkept)
+      : in_(in), progress_(progress), error_(error), unkept_(unkept) {}
 
   // Reads every definition and hands each, read whole, to keep(std::unique_ptr<AlertEntry>).
   template <class Keep>
@@ -490,7 +542,7 @@ class FileReader {
     const std::span<const Byte> record = Take(length);
     auto entry = NewDefinition();
     RecordFault fault;
-    RecordParser parser(record, fault);
+    RecordParser parser(record, fault, unkept_, recordOffset_);
     if (!parser.ParseFixedPart(*entry)) return RecordFailed(fault);
     if (progress_ != nullptr) progress_->DefinitionRead(*entry);
     if (!parser.ParseBlocks(*entry->body)) return RecordFailed(fault);
@@ -523,6 +575,7 @@ class FileReader {
   std::FILE* in_;
   ReadProgress* progress_;
   ReadError* error_;
+  std::vector<UnkeptBytes>* unkept_;
   bool started_ = false;
   bool atEnd_ = false;              // a read has returned nothing: the end, or an error
   std::uint64_t offset_ = 0;        // bytes of the file taken from the window so far
@@ -535,15 +588,16 @@ class FileReader {
 
 }  // namespace
 
-int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error) {
-  FileReader reader(in, progress, error);
+int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error,
+                  std::vector<UnkeptBytes>* unkept) {
+  FileReader reader(in, progress, error, unkept);
   return reader.Read(
       [&list](std::unique_ptr<AlertEntry> entry) { AppendDefinition(list, std::move(entry)); });
 }
 
 int CheckAlertFile(std::FILE* in, std::size_t& definitions, ReadError* error) {
   definitions = 0;
-  FileReader reader(in, nullptr, error);
+  FileReader reader(in, nullptr, error, nullptr);
   return reader.Read([&definitions](std::unique_ptr<AlertEntry> entry) {
     ReleaseDefinition(std::move(entry));
     ++definitions;

@@ -95,5 +95,37 @@ TEST_F(CheckCommand, FileThatCannotBeOpened) {
   EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
 }
 
+// Bytes a save would not keep: the count as always, then one line for each on the error stream,
+// with its offset; the exit code stays 0 unless the check is strict.
+TEST_F(CheckCommand, NamesWhatASaveWouldNotKeepAndFailsOnlyWhenStrict) {
+  WriteFile(Concat({File({Record(FixedPart(), {ProbableCauses({}), {0x05, 0, 0}})}), {'x', 'y'}}));
+  for (const bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "lenient");
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunCheckCommand(path_, out, err, strict), strict ? 1 : 0);
+    EXPECT_EQ(Contents(out), "1\n");
+    const std::string lines = Contents(err);
+    EXPECT_TRUE(std::regex_search(lines, std::regex("quentaro: .*\\.adf: .+ \\(an X'05' block without "
+                                                    "lists.* at byte offset 349\\)\n")))
+        << lines;
+    EXPECT_TRUE(std::regex_search(lines, std::regex("\\(2 bytes after the end marker at byte offset 354\\)\n")))
+        << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
+TEST_F(CheckCommand, SaysWhenAFileReadsButCannotBeSaved) {
+  WriteFile(RecordTooLongToSave());
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Contents(out_), "");
+  const std::string line = Contents(err_);
+  EXPECT_TRUE(std::regex_match(line, std::regex("quentaro: .*\\.adf: .+ \\(BIG N2: the record of .* bytes is "
+                                                "longer than .*\\)\n")))
+      << line;
+}
+
 }  // namespace
 }  // namespace quentaro::batch

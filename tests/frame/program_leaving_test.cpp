@@ -9,6 +9,7 @@
 #include "support/program_test.h"
 #include "sample_builder.h"
 #include "store/alert_file.h"
+#include "store/file_bytes.h"
 
 namespace quentaro::frame {
 namespace {
@@ -419,6 +420,22 @@ INSTANTIATE_TEST_SUITE_P(
                                           {"work/alerts.bak", kEarlierBackup}};
                        }}),
     test_support::CaseName());
+
+// A file that reads but holds a definition a save cannot write back: the box names the
+// definition and the reason, not the disk, and leaving without saving puts the file back.
+TEST_F(LeavingTest, SaveThatCannotWriteADefinitionNamesItAndTheReason) {
+  const store::fixtures::Bytes big = store::fixtures::RecordTooLongToSave();
+  test_support::WriteFileBytes(Work("big.adf"), std::string(big.begin(), big.end()));
+  const DiskState before = Disk();
+  const Script keys = {kEsc, kEnter, kEnter, kDown, kEnter};
+  const test_support::RunResult result = Run(std::string("big.adf"), keys);
+  ExpectOrderlyEnd(result, keys);
+  const int failed = test_support::FirstShowing(result.seen, "Definition BIG N2 cannot be saved: the record");
+  ASSERT_GE(failed, 0) << result.Screens();
+  EXPECT_FALSE(Shows(result.seen[static_cast<std::size_t>(failed)], "could not be written completely"));
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Leave the program"));
+  EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
+}
 
 TEST_F(LeavingTest, ChosenFileThatCannotBeCreatedIsAskedForAgainAndTheDefaultFileStays) {
   bool defaultFileThere = false;

@@ -105,6 +105,39 @@ inline Bytes DataElement(const char* text, Byte qualifier = 0) {
 
 inline Bytes ProductIndex(Byte qualifier) { return {0x83, 0, 1, qualifier}; }
 
+// A file of one definition (names BIG and N2) near the length limit without its X'93' block: it
+// reads, but grows by the 43 bytes of the empty list a save writes for it, past the largest
+// record.
+inline Bytes RecordTooLongToSave() {
+  // An X'FE' block of one entry with 198 data bytes and 252 sub-entries of 254 data bytes. Laid
+  // out in one vector of its full size: growing vectors this large makes g++ at -O3 warn falsely.
+  constexpr std::size_t kFeBytes = 2 + 4 + 198 + 252 * (4 + 254);
+  constexpr std::size_t kRecordBytes = 290 + kFeBytes;
+  Bytes file(kFirstRecord + kRecordBytes + 2, 0);
+  const Bytes signature = Signature();
+  std::copy(signature.begin(), signature.end(), file.begin());
+  std::size_t at = kFirstRecord;
+  file[at] = static_cast<Byte>(kRecordBytes & 0xFF);
+  file[at + 1] = static_cast<Byte>(kRecordBytes >> 8);
+  file[at + 2] = 'B';
+  file[at + 3] = 'I';
+  file[at + 4] = 'G';
+  file[at + 34] = 'N';
+  file[at + 35] = '2';
+  at += 290;
+  for (const Byte b : {Byte{0xFE}, Byte{1}, Byte{0x20}, Byte{198}, Byte{252}, Byte{0}}) file[at++] = b;
+  std::fill_n(file.begin() + static_cast<long>(at), 198, Byte{0x41});
+  at += 198;
+  for (int i = 0; i < 252; ++i) {
+    for (const Byte b : {Byte{0x30}, Byte{0}, Byte{254}, Byte{0}}) file[at++] = b;
+    std::fill_n(file.begin() + static_cast<long>(at), 254, Byte{0x42});
+    at += 254;
+  }
+  file[at] = 0xFF;
+  file[at + 1] = 0xFF;
+  return file;
+}
+
 // A memory stream over the bytes, read through the reader.
 inline int ReadBytes(const Bytes& bytes, AlertList& list, ReadError* error = nullptr,
                      ReadProgress* progress = nullptr) {
