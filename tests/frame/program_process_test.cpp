@@ -10,6 +10,7 @@
 #include "sample_builder.h"
 #include "store/alert_file.h"
 #include "support/program_test.h"
+#include "support/program_tmux_test.h"
 
 namespace quentaro::frame {
 namespace {
@@ -19,6 +20,7 @@ using test_support::Describe;
 using test_support::DiskState;
 using test_support::PrintTo;
 using test_support::ProgramTest;
+using test_support::TmuxSession;
 
 class ProcessTest : public ProgramTest {};
 
@@ -248,50 +250,8 @@ TEST_F(ProcessTest, SaveKilledHalfWayLeavesTheBackupAndTheNextRunRefusesTheHalfF
 // ---------------------------------------------------------------------------------------------
 // The real terminal under tmux.
 
-class TmuxTest : public ProcessTest {
+class TmuxTest : public test_support::ProgramInTmuxTest {
  protected:
-  void SetUp() override {
-    ProcessTest::SetUp();
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
-    socket_ = "quentaro-frame-" + std::to_string(getpid());
-  }
-
-  void TearDown() override {
-    if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
-    ProcessTest::TearDown();
-  }
-
-  int Tmux(const std::string& arguments) {
-    return std::system(("tmux -L " + socket_ + " " + arguments).c_str());
-  }
-
-  std::string Pane() {
-    const fs::path capture = scratch_ / "pane.txt";
-    Tmux("capture-pane -p -t frame > '" + capture.string() + "' 2>/dev/null");
-    return test_support::ReadFileBytes(capture);
-  }
-
-  bool Running() { return Tmux("has-session -t frame 2>/dev/null") == 0; }
-
-  // Waits until the pane shows text (or the program has ended); false when it never did.
-  bool WaitFor(const std::string& text) {
-    for (int attempt = 0; attempt < 300; ++attempt) {
-      if (Pane().find(text) != std::string::npos) return true;
-      if (!Running()) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-
-  bool WaitForEnd() {
-    for (int attempt = 0; attempt < 300 && Running(); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return !Running();
-  }
-
-  void Keys(const std::string& keys) { Tmux("send-keys -t frame " + keys); }
-
   // Whether the report is built into the program: its batch form writes a report then.
   bool ReportBuilt() {
     const fs::path directory = scratch_ / "probe";
@@ -300,18 +260,12 @@ class TmuxTest : public ProcessTest {
     RunChild({"--report", (directory / "probe.adf").string()}, "");
     return fs::exists(directory / "probe.rpt");
   }
-
-  std::string socket_;
 };
 
 TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
   const bool reportBuilt = ReportBuilt();
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
-  const fs::path run = scratch_ / "run.sh";
-  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
-                                   "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() + "' sample.adf\n" +
-                                   "echo exit=$? > '" + (scratch_ / "exit.txt").string() + "'\n");
-  ASSERT_EQ(Tmux("new-session -d -s frame -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(StartProgram("sample.adf"));
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
   EXPECT_NE(Pane().find("File: sample.adf"), std::string::npos) << Pane();
   ASSERT_NE(Pane().find("Write report"), std::string::npos) << "the sample has definitions\n" << Pane();
@@ -329,7 +283,7 @@ TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
   ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+  EXPECT_EQ(ExitLine(), "exit=0\n");
 
   const DiskState after = test_support::StateOf(work_);
   // Saving wrote what was loaded; the backup holds the file as it was.
@@ -344,58 +298,40 @@ TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
   }
 }
 
-// The pane's rows, numbered from 0.
-std::vector<std::string> PaneRows(const std::string& pane) {
-  std::vector<std::string> rows;
-  std::size_t start = 0;
-  while (start < pane.size()) {
-    const std::size_t end = pane.find('\n', start);
-    rows.push_back(pane.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return rows;
-}
-
 // Resizing the real terminal: the program takes a larger size at once, with its key-help line
 // at the new bottom; a smaller one that still holds every open window, too; a window smaller
 // than 80 x 25 shows the notice until it is large enough again.
 TEST_F(TmuxTest, TheProgramFollowsTheTerminalsSize) {
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
-  const fs::path run = scratch_ / "run.sh";
-  test_support::WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
-                                   "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() + "' sample.adf\n" +
-                                   "echo exit=$? > '" + (scratch_ / "exit.txt").string() + "'\n");
-  ASSERT_EQ(Tmux("new-session -d -s frame -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(StartProgram("sample.adf"));
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
 
+  // The pane's rows are numbered from 0.
   const auto keyLineAt = [this](std::size_t row) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::vector<std::string> rows = PaneRows(Pane());
-      if (rows.size() > row && rows[row].rfind(" Keys:", 0) == 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return TmuxSession::WaitUntil([this, row] {
+      const std::vector<std::string> rows = Tmux().PaneRows();
+      return rows.size() > row && rows[row].rfind(" Keys:", 0) == 0;
+    });
   };
   ASSERT_TRUE(keyLineAt(24)) << Pane();
 
-  ASSERT_EQ(Tmux("resize-window -t frame -x 100 -y 30"), 0);
+  ASSERT_TRUE(Tmux().Resize(100, 30));
   EXPECT_TRUE(keyLineAt(29)) << "the key-help line moves to the new bottom\n" << Pane();
   EXPECT_NE(Pane().find("Main menu"), std::string::npos) << Pane();
 
-  ASSERT_EQ(Tmux("resize-window -t frame -x 80 -y 25"), 0);
+  ASSERT_TRUE(Tmux().Resize(80, 25));
   EXPECT_TRUE(keyLineAt(24)) << "80 x 25 still holds the main menu\n" << Pane();
 
-  ASSERT_EQ(Tmux("resize-window -t frame -x 70 -y 20"), 0);
+  ASSERT_TRUE(Tmux().Resize(70, 20));
   EXPECT_TRUE(WaitFor("80 x 25")) << Pane();
-  ASSERT_EQ(Tmux("resize-window -t frame -x 80 -y 25"), 0);
+  ASSERT_TRUE(Tmux().Resize(80, 25));
   EXPECT_TRUE(WaitFor("Main menu")) << Pane();
 
   Keys("Escape");
   ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"), "exit=0\n");
+  EXPECT_EQ(ExitLine(), "exit=0\n");
 }
 
 // A signal that ends the program gives the terminal back as it was and, unless it is a crash,
@@ -422,17 +358,15 @@ TEST_P(EndingSignalTest, RestoresTheTerminalAndPutsTheFilesBack) {
       run, "cd '" + work_.string() + "' || exit 1\n" + "stty -g > '" + modesBefore.string() + "'\n" +
                "sh -c 'echo $$ > \"$1\"; exec env -u QUENTARO_TEST_SCREEN \"$2\" alerts.adf' sh '" +
                pidFile.string() + "' '" + ProgramPath() + "'\n" + "echo exit=$? > '" +
-               (scratch_ / "exit.txt").string() + "'\n" + "stty -g > '" + modesAfter.string() +
+               ExitFile().string() + "'\n" + "stty -g > '" + modesAfter.string() +
                "'\n" + "sleep 30\n");
-  ASSERT_EQ(Tmux("new-session -d -s frame -x 80 -y 25 \"sh '" + run.string() + "'\""), 0);
+  ASSERT_TRUE(StartScript(run));
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
   const pid_t program = static_cast<pid_t>(std::stol(test_support::ReadFileBytes(pidFile)));
   ASSERT_EQ(kill(program, GetParam().signal), 0);
-  for (int attempt = 0; attempt < 100 && !fs::exists(modesAfter); ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  TmuxSession::WaitUntil([&modesAfter] { return fs::exists(modesAfter); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(test_support::ReadFileBytes(scratch_ / "exit.txt"),
+  EXPECT_EQ(ExitLine(),
             "exit=" + std::to_string(128 + GetParam().signal) + "\n");
   EXPECT_EQ(test_support::ReadFileBytes(modesAfter), test_support::ReadFileBytes(modesBefore))
       << "the terminal's modes are as before the program";
