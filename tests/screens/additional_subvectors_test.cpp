@@ -20,6 +20,7 @@ using frame::testing::PrintTo;
 using store::Byte;
 using store::FeEntry;
 using store::FeSubEntry;
+using testing::Join;
 using testing::Script;
 using testing::Shows;
 using namespace toolkit;  // NOLINT: the scripts read best with the key names alone
@@ -183,23 +184,11 @@ Script FillEntry(const std::string& key, Format format, const std::string& data,
 const Script kAccept = {kKeyEscape, kKeyEnter};  // Esc asks to keep the changes; Yes
 const Script kYes = {kKeyDown, kKeyEnter};        // Yes in a confirmation (No comes first)
 
-Script Join(std::initializer_list<Script> parts) {
-  Script all;
-  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 class FeBlockTest : public testing::ScreenTest {
  protected:
   void RunBlock(const Script& script) {
-    Keys(script);
-    try {
-      EditFeBlock(block_);
-    } catch (const test_support::Exited&) {
-      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
-      return;
-    }
-    ExpectScriptUsedUp();
+    if (!RunEditor(script, [&] { EditFeBlock(block_); })) return;
     EXPECT_EQ(kit::LongTextLocked, 0);
   }
 

@@ -21,12 +21,9 @@ using store::DetailedDataElement;
 using testing::ScreenTest;
 using testing::Script;
 using testing::Shows;
+using testing::Then;
 using namespace toolkit;  // NOLINT: the key scripts read best with the key names alone
 
-Script Then(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 const Script kAccept = {kKeyEscape, kKeyEnter};
 // On an element's form: type the data ID (the fourth field) and accept.
 Script DataId(const char* id) { return Then({kKeyDown, kKeyDown, kKeyDown, id, kKeyEnter}, kAccept); }
@@ -59,17 +56,10 @@ class DetailedDataTest : public ScreenTest {
   }
 
   int Edit(const Script& script) {
-    Keys(script);
     frame::ShowKeyHelp(0);  // the key-help line stays open: it is not the editor's window
     const int portals = toolkit::OpenPortalCount();
     int result = -1;
-    try {
-      result = EditDetailedDataSubvector(*entry_);
-    } catch (const test_support::Exited&) {
-      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
-      return -1;
-    }
-    ExpectScriptUsedUp();
+    if (!RunEditor(script, [&] { result = EditDetailedDataSubvector(*entry_); })) return -1;
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kDetailedDataBlock));
     EXPECT_EQ(toolkit::OpenPortalCount(), portals) << "a window stayed open";
     EXPECT_FALSE(frame::InputErrorShown());

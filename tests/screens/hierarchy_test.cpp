@@ -25,6 +25,7 @@ using testing::In;
 using testing::ScreenTest;
 using testing::Script;
 using testing::Shows;
+using testing::Then;
 using namespace toolkit;  // NOLINT: the key scripts read best with the key names alone
 
 // What an entry should hold; the name is the text up to its first zero.
@@ -89,15 +90,8 @@ class HierarchyTest : public ScreenTest {
   // result equal to the bytes the writer emits for the block, and headers that describe their
   // entries.
   int Edit(const Script& script) {
-    Keys(script);
     int result = -1;
-    try {
-      result = EditHierarchySubvector(*entry_);
-    } catch (const test_support::Exited&) {
-      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
-      return -1;
-    }
-    ExpectScriptUsedUp();
+    if (!RunEditor(script, [&] { result = EditHierarchySubvector(*entry_); })) return -1;
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kHierarchyBlock));
     EXPECT_FALSE(frame::InputErrorShown()) << "the input-error box stayed open";
     if (const store::HierarchySubvector* h = entry_->body->hierarchy.get()) {
@@ -133,10 +127,6 @@ class HierarchyTest : public ScreenTest {
 
 // Keys: accept a changed form (Esc, then Yes at the question).
 const Script kAccept = {kKeyEscape, kKeyEnter};
-Script Then(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 // On the entry form: type the name, then the type, and accept.
 Script NameAndType(const char* name, const char* type) {
   return Then({name, kKeyEnter, type, kKeyEnter}, kAccept);

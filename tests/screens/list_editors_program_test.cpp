@@ -14,6 +14,7 @@
 #include "screens/report_command.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
+#include "screen_test_support.h"
 #include "support/program_test.h"
 #include "support/program_tmux_test.h"
 #include "toolkit/logical_keys.h"
@@ -24,12 +25,9 @@ namespace {
 
 using test_support::ProgramTest;
 using test_support::Script;
+using testing::Then;
 using namespace toolkit;  // NOLINT: the key scripts read best with the key names alone
 
-Script Then(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 Script Repeat(const Script& keys, int times) {
   Script all;
   for (int i = 0; i < times; ++i) all = Then(all, keys);

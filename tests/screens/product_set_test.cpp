@@ -113,18 +113,6 @@ class ProductSetTest : public testing::ScreenTest {
     entry_ = store::NewDefinition();
   }
 
-  // Runs an editor with the keys of script; the editor must return having read every key.
-  template <class Editor>
-  void Run(const Script& script, Editor&& editor) {
-    Keys(script);
-    try {
-      editor();
-    } catch (const test_support::Exited&) {
-      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
-      return;
-    }
-    ExpectScriptUsedUp();
-  }
   std::string Screens() const { return AllSeen(); }
   bool EverShown(const std::string& text) const {
     return frame::testing::FirstShowing(Seen(), text) >= 0;
@@ -133,7 +121,7 @@ class ProductSetTest : public testing::ScreenTest {
 
   store::Word RunProductSet(const Script& script) {
     store::Word result = 0xFFFF;
-    Run(script, [&] { result = EditProductSet(*entry_); });
+    RunEditor(script, [&] { result = EditProductSet(*entry_); });
     return result;
   }
 
@@ -637,7 +625,7 @@ TEST_F(ProductSetTest, NewIdentifierGoesWhenItsFormCannotBeShown) {
   }
   int newPending = 1;
   int result = -1;
-  Run({}, [&] { result = EditHardwareIdentifier(set(), current, 2, newPending); });
+  RunEditor({}, [&] { result = EditHardwareIdentifier(set(), current, 2, newPending); });
   for (auto it = filling.rbegin(); it != filling.rend(); ++it) ClosePortal(*it);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(newPending, 0);

@@ -20,6 +20,10 @@ inline Script Join(std::initializer_list<Script> parts) {
   for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
 }
+inline Script Then(Script a, const Script& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 }  // namespace quentaro::screens::testing
 
 namespace quentaro::frame::testing {

@@ -21,15 +21,12 @@ using store::SelfDefiningText;
 using testing::ScreenTest;
 using testing::Script;
 using testing::Shows;
+using testing::Then;
 using namespace toolkit;  // NOLINT: the key scripts read best with the key names alone
 
 // Keys on the form: its fields are the three letters, the sender ID and the text, in that order.
 const Script kToText = {kKeyDown, kKeyDown};
 const Script kAccept = {kKeyEscape, kKeyEnter};
-Script Then(Script a, const Script& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 // From the three letters: type text into the text's pop-up editor and keep it.
 Script TypeText(const std::string& text) {
   return Then(kToText, {kKeyEnter, text.c_str(), kKeyF10});
@@ -62,15 +59,8 @@ class SelfDefiningTextTest : public ScreenTest {
   }
 
   int Edit(const Script& script) {
-    Keys(script);
     int result = -1;
-    try {
-      result = EditSelfDefiningText(*entry_);
-    } catch (const test_support::Exited&) {
-      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
-      return -1;
-    }
-    ExpectScriptUsedUp();
+    if (!RunEditor(script, [&] { result = EditSelfDefiningText(*entry_); })) return -1;
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kSelfDefiningTextBlock));
     EXPECT_FALSE(frame::InputErrorShown());
     return result;

@@ -76,6 +76,21 @@ class ScreenTest : public ::testing::Test {
     EXPECT_EQ(display_.pendingEvents(), 0u) << "keys left of " << script_ << "\n" << AllSeen();
   }
 
+  // Runs an editor on the keys of script; the editor must return having read every key. False,
+  // and a failure, when it waited for more keys than the script holds.
+  template <class Editor>
+  bool RunEditor(const Script& script, Editor&& editor) {
+    Keys(script);
+    try {
+      editor();
+    } catch (const Exited&) {
+      ADD_FAILURE() << "the editor waited for more keys after " << script_ << "\n" << AllSeen();
+      return false;
+    }
+    ExpectScriptUsedUp();
+    return true;
+  }
+
   static const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
   toolkit::MemoryDisplay display_;
