@@ -335,17 +335,13 @@ TEST_F(CommonScreenTest, ErrorBoxIsAsWideAsItsLongerLine) {
 }
 
 TEST_F(CommonScreenTest, ErrorBoxThatCannotOpenShowsNothingAndReadsNoKey) {
-  std::vector<int> portals;
-  for (int opened = toolkit::OpenPortalCount(); opened < toolkit::kMaxPortals; ++opened) {
-    portals.push_back(toolkit::OpenPortal(2, 2, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false));
-  }
+  const test_support::EveryWindowTaken taken;
   Keys({toolkit::kKeyEnter});
   const std::string before = Screen();
   ShowErrorBox("text", "title");
   EXPECT_EQ(KeysLeft(), 1u);
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(ConfirmPrompt(6), 0) << "a confirmation that cannot be shown answers No";
-  for (auto it = portals.rbegin(); it != portals.rend(); ++it) toolkit::ClosePortal(*it);
 }
 
 struct ConfirmCase {

@@ -344,21 +344,11 @@ namespace quentaro::screens {
 namespace {
 
 // A grid that cannot be shown ends the editor, even with one list empty, and keeps the record.
-class CauseGridNotShownTest : public CauseEditorTest {
- protected:
-  void TearDown() override {
-    for (auto it = portals_.rbegin(); it != portals_.rend(); ++it) ClosePortal(*it);
-    CauseEditorTest::TearDown();
-  }
-  std::vector<int> portals_;
-};
+class CauseGridNotShownTest : public CauseEditorTest {};
 
 TEST_F(CauseGridNotShownTest, EndsTheEditorAtOnce) {
   Fill(failure().causes, {{0x12, 0xA4}});
-  for (int i = 0; i < kMaxPortals; ++i) {
-    const int handle = OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
-    if (handle >= 0) portals_.push_back(handle);
-  }
+  const test_support::EveryWindowTaken taken;
   EXPECT_EQ(Edit({}), 89 + 50);
   EXPECT_EQ(CodePointsOf(failure().causes), (std::vector<CodePoint>{{0x12, 0xA4}}));
   EXPECT_EQ(ChainLength(failure().causes.detailSlots[0]), 1u);

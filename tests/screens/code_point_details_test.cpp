@@ -231,31 +231,18 @@ TEST_F(DetailChainTest, AChainGivesWayToAProductIndexElement) {
 // ---------------------------------------------------------------------------------------------
 // A form that cannot be shown leaves the slot as it was.
 
-class DetailNotShownTest : public DetailChainTest {
- protected:
-  void ExhaustPortals() {
-    for (int i = 0; i < kMaxPortals; ++i) {
-      const int handle = OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
-      if (handle >= 0) portals_.push_back(handle);
-    }
-  }
-  void TearDown() override {
-    for (auto it = portals_.rbegin(); it != portals_.rend(); ++it) ClosePortal(*it);
-    DetailChainTest::TearDown();
-  }
-  std::vector<int> portals_;
-};
+class DetailNotShownTest : public DetailChainTest {};
 
 TEST_F(DetailNotShownTest, ACancelledChainKeepsTheSlot) {
   PutChain(list_, {0x11, 0x22, 0x33});
-  ExhaustPortals();
+  const test_support::EveryWindowTaken taken;
   EXPECT_EQ(Chain(1, {}, "12A0"), -1);
   EXPECT_EQ(DataIdsOf(list_), (std::vector<int>{0x11, 0x22, 0x33}));
 }
 
 TEST_F(DetailNotShownTest, ACancelledChainKeepsAProductIndexElement) {
   PutProductIndex(list_, 5, 4);
-  ExhaustPortals();
+  const test_support::EveryWindowTaken taken;
   EXPECT_EQ(Chain(2, {}, "12C0"), -1);
   ASSERT_TRUE(list_.detailSlots[kPlace].holdsProductIndex());
   EXPECT_EQ(list_.detailSlots[kPlace].productIndex()->productIndex, 4);
@@ -263,7 +250,7 @@ TEST_F(DetailNotShownTest, ACancelledChainKeepsAProductIndexElement) {
 
 TEST_F(DetailNotShownTest, ACancelledProductIndexKeepsTheChain) {
   PutChain(list_, {0x11});
-  ExhaustPortals();
+  const test_support::EveryWindowTaken taken;
   EXPECT_EQ(ProductIndex({}), -1);
   EXPECT_EQ(DataIdsOf(list_), std::vector<int>{0x11});
 }

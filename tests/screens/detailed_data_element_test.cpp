@@ -372,23 +372,10 @@ TEST_F(DetailedDataFormTest, StoreAlwaysKeepsWhatAnElementHeldWhenTheChangeIsDec
   EXPECT_EQ(DataOf(element), (std::vector<store::Byte>{0x7F, 0xFF, 0xFF, 0xFF}));
 }
 
-class FormNotShownTest : public DetailedDataFormTest {
- protected:
-  void SetUp() override {
-    DetailedDataFormTest::SetUp();
-    for (int i = 0; i < kMaxPortals; ++i) {
-      const int handle = OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
-      if (handle >= 0) portals_.push_back(handle);
-    }
-  }
-  void TearDown() override {
-    for (auto it = portals_.rbegin(); it != portals_.rend(); ++it) ClosePortal(*it);
-    DetailedDataFormTest::TearDown();
-  }
-  std::vector<int> portals_;
-};
+class FormNotShownTest : public DetailedDataFormTest {};
 
 TEST_F(FormNotShownTest, ReturnsMinusOneAndStoresOnlyWhenAskedToStoreAlways) {
+  const test_support::EveryWindowTaken taken;
   DetailedDataElement kept;
   EXPECT_EQ(Edit(kept, {}), -1);
   EXPECT_EQ(kept.length, 0);

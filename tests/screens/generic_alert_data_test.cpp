@@ -133,15 +133,10 @@ TEST_F(GenericAlertDataTest, ACodeShowsInUpperCaseHexadecimal) {
 
 TEST_F(GenericAlertDataTest, AFormThatCannotBeShownChangesNothing) {
   store::AlertEntry& entry = Entry(0x00, {0x00, 0x00});
-  std::vector<int> portals;
-  for (int i = 0; i < kMaxPortals; ++i) {
-    const int handle = OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
-    if (handle >= 0) portals.push_back(handle);
-  }
+  const test_support::EveryWindowTaken taken;
   Keys({kKeyEnter});  // the toolkit's error box about the window waits for a key
   EditGenericAlertData(entry);
   EXPECT_EQ(entry.body->alertData.alertType, 0) << "the editor ended instead of coming back";
-  for (auto it = portals.rbegin(); it != portals.rend(); ++it) ClosePortal(*it);
 }
 
 }  // namespace

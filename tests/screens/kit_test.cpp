@@ -208,11 +208,7 @@ TEST_F(FormScopeTest, ReleasesTheFieldsAndGivesBackTheOuterList) {
 }
 
 TEST_F(FormScopeTest, ReleasesTheFieldsOfAFormThatCouldNotBeShown) {
-  std::vector<int> portals;
-  for (int i = 0; i < toolkit::kMaxPortals; ++i) {
-    const int handle = toolkit::OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
-    if (handle >= 0) portals.push_back(handle);
-  }
+  const test_support::EveryWindowTaken taken;
   Keys({toolkit::kKeyEscape});  // the toolkit's error box waits for a key
   {
     const FormScope scope;
@@ -220,7 +216,6 @@ TEST_F(FormScopeTest, ReleasesTheFieldsOfAFormThatCouldNotBeShown) {
     EXPECT_EQ(RunPlainForm(), -1);
   }
   EXPECT_EQ(released_, 1);
-  for (auto it = portals.rbegin(); it != portals.rend(); ++it) toolkit::ClosePortal(*it);
 }
 
 TEST_F(FormScopeTest, KeepsTheOuterListWhenNoMoreListsCanBeSaved) {
@@ -434,11 +429,7 @@ TEST_F(GridTest, AStartFieldEqualToTheFieldCountStartsOnTheFirstField) {
 }
 
 TEST_F(GridTest, AGridThatCannotBeShownEndsEvenWhenTheEditorWouldNotLetItGo) {
-  std::vector<int> portals;
-  for (int i = 0; i < kMaxPortals; ++i) {
-    const int handle = OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
-    if (handle >= 0) portals.push_back(handle);
-  }
+  const test_support::EveryWindowTaken taken;
   Keys({kKeyEnter});  // the toolkit's error box about the window
   int asked = 0;
   CodePointGrid grid({{&causes_, causes_.codePoints.data(), &causes_.codePointBytes, 60}},
@@ -446,7 +437,6 @@ TEST_F(GridTest, AGridThatCannotBeShownEndsEvenWhenTheEditorWouldNotLetItGo) {
   grid.left = [&asked] { return ++asked < 1000; };  // an editor that insists on more input
   grid.Run();
   EXPECT_EQ(asked, 0);
-  for (auto it = portals.rbegin(); it != portals.rend(); ++it) ClosePortal(*it);
 }
 
 TEST_F(GridTest, ShowsEachListsCodePointsAndPlaceholders) {

@@ -477,4 +477,15 @@ void BuiltFilesToolkitTest::SetUp() {
   StartToolkit(std::move(environment));
 }
 
+EveryWindowTaken::EveryWindowTaken() {
+  for (int i = 0; i < toolkit::kMaxPortals; ++i) {
+    const int handle = toolkit::OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
+    if (handle >= 0) portals_.push_back(handle);
+  }
+}
+
+EveryWindowTaken::~EveryWindowTaken() {
+  for (auto it = portals_.rbegin(); it != portals_.rend(); ++it) toolkit::ClosePortal(*it);
+}
+
 }  // namespace quentaro::test_support

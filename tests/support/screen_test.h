@@ -171,6 +171,19 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 // A new scratch directory; the caller removes it.
 std::string ScratchDirectory();
 
+// Takes every window the toolkit has left, so that the next screen cannot be shown; gives them
+// back when it goes (before the toolkit ends).
+class EveryWindowTaken {
+ public:
+  EveryWindowTaken();
+  ~EveryWindowTaken();
+  EveryWindowTaken(const EveryWindowTaken&) = delete;
+  EveryWindowTaken& operator=(const EveryWindowTaken&) = delete;
+
+ private:
+  std::vector<int> portals_;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Fixtures.
 
