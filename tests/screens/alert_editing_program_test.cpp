@@ -12,6 +12,7 @@
 #include "messages/program_messages.h"
 #include "screens/alert_list.h"
 #include "store/alert_file.h"
+#include "screen_test_support.h"
 #include "support/program_test.h"
 #include "support/program_tmux_test.h"
 
@@ -21,28 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::FirstShowing;
 using test_support::ProgramTest;
+using test_support::ReadListFile;
 using test_support::Script;
 using test_support::Shows;
+using test_support::WrittenBytes;
+using testing::Join;
 using namespace toolkit;  // NOLINT: key names read best alone in scripts
-
-// The bytes the writer gives for a list.
-std::string FileBytesOf(store::AlertList& list) {
-  std::FILE* file = std::tmpfile();
-  EXPECT_NE(file, nullptr);
-  EXPECT_EQ(store::WriteAlertFile(file, list), 0);
-  std::fflush(file);
-  std::rewind(file);
-  std::string bytes;
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes += static_cast<char>(c);
-  std::fclose(file);
-  return bytes;
-}
-
-Script Join(std::initializer_list<Script> parts) {
-  Script all;
-  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 const Script kYes = {kKeyDown, kKeyEnter};
 const Script kKeep = {kKeyEscape, kKeyEnter};  // Escape on a changed form, Yes to keep it
@@ -129,7 +114,7 @@ class AlertEditingProgram : public ProgramTest {
 TEST_F(AlertEditingProgram, AddsCompletesClearsAndDeletesDefinitionsAndSavesExactlyThem) {
   store::AlertList starting;
   BuildStartingFile(starting);
-  const std::string before = FileBytesOf(starting);
+  const std::string before = WrittenBytes(starting);
   test_support::WriteFileBytes(Work("alerts.adf"), before);
 
   const Script script = Join({
@@ -185,8 +170,8 @@ TEST_F(AlertEditingProgram, AddsCompletesClearsAndDeletesDefinitionsAndSavesExac
   store::AlertList expected;
   BuildExpectedFile(expected);
   const std::string written = test_support::ReadFileBytes(Work("alerts.adf"));
-  EXPECT_EQ(written.size(), FileBytesOf(expected).size());
-  EXPECT_TRUE(written == FileBytesOf(expected)) << "the saved file differs from the expected one";
+  EXPECT_EQ(written.size(), WrittenBytes(expected).size());
+  EXPECT_TRUE(written == WrittenBytes(expected)) << "the saved file differs from the expected one";
   EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bak")), before) << "the backup";
 }
 
@@ -213,7 +198,7 @@ TEST_F(AlertEditingProgram, ANewDefinitionMadeInItsEditorsIsSavedExactly) {
   samples::SetProbableCauses(body, {{0x0A, 0x01}});
   samples::SetCauses(body, 0x96, {{0x10, 0x00}}, {{0x20, 0x00}});
   samples::Finish(body);
-  EXPECT_TRUE(test_support::ReadFileBytes(Work("alerts.adf")) == FileBytesOf(expected))
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("alerts.adf")) == WrittenBytes(expected))
       << result.Screens();
 }
 
@@ -254,14 +239,11 @@ TEST_F(AlertEditingTmux, ChangingTheDescriptionCodeOfASampleDefinitionChangesOnl
 
   // The sample read back, with the new code and the two counts as leaving the menu gives them.
   store::AlertList expected;
-  std::FILE* in = std::fopen(Work("sample.bak").c_str(), "rb");
-  ASSERT_NE(in, nullptr);
-  ASSERT_EQ(store::ReadAlertFile(in, expected, nullptr, nullptr), 0);
-  std::fclose(in);
+  ASSERT_TRUE(ReadListFile(Work("sample.bak"), expected));
   store::AlertBody& first = *expected.head()->body;
   first.alertData.alertDescriptionCode = {0x43, 0x21};
   samples::Finish(first);
-  EXPECT_TRUE(test_support::ReadFileBytes(Work("sample.adf")) == FileBytesOf(expected));
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("sample.adf")) == WrittenBytes(expected));
   EXPECT_EQ(test_support::ReadFileBytes(Work("sample.bak")), sample);
 }
 
@@ -318,7 +300,7 @@ void BuildProductsExpected(store::AlertList& list) {
 TEST_F(AlertEditingProgram, AddsProductIdentifiersAndAdditionalSubvectorsAndSavesExactlyThem) {
   store::AlertList starting;
   BuildProductsStart(starting);
-  test_support::WriteFileBytes(Work("alerts.adf"), FileBytesOf(starting));
+  test_support::WriteFileBytes(Work("alerts.adf"), WrittenBytes(starting));
 
   const Script kHardware = {kKeyEnter};
   const Script kOtherHardware = {kKeyDown, kKeyEnter};
@@ -362,7 +344,7 @@ TEST_F(AlertEditingProgram, AddsProductIdentifiersAndAdditionalSubvectorsAndSave
   store::AlertList expected;
   BuildProductsExpected(expected);
   const std::string written = test_support::ReadFileBytes(Work("alerts.adf"));
-  ASSERT_TRUE(written == FileBytesOf(expected)) << "the saved file differs from the expected one\n"
+  ASSERT_TRUE(written == WrittenBytes(expected)) << "the saved file differs from the expected one\n"
                                                 << result.Screens();
 
   // The report of the saved file shows the identifiers and the entries.
@@ -433,17 +415,14 @@ TEST_F(AlertEditingTmux, AddingAProductIdentifierAndAnAdditionalSubvectorToASamp
 
   // The sample read back with the new identifier in front of the set's and the new block.
   store::AlertList expected;
-  std::FILE* in = std::fopen(Work("sample.bak").c_str(), "rb");
-  ASSERT_NE(in, nullptr);
-  ASSERT_EQ(store::ReadAlertFile(in, expected, nullptr, nullptr), 0);
-  std::fclose(in);
+  ASSERT_TRUE(ReadListFile(Work("sample.bak"), expected));
   store::AlertBody& first = *expected.head()->body;
   samples::AddHardwareProduct(first, 3, "1234", "001", "01", "1234567", "TMUX", "");
   store::Chain<store::ProductIdentifier>& identifiers = first.productSet->identifiers;
   identifiers.InsertAfter(nullptr, identifiers.Unlink(identifiers.last()));
   samples::AddFeEntry(first, 0xC1, store::kFeHexadecimal, {0x0A, 0x1B});
   samples::Finish(first);
-  EXPECT_TRUE(test_support::ReadFileBytes(Work("sample.adf")) == FileBytesOf(expected));
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("sample.adf")) == WrittenBytes(expected));
   EXPECT_EQ(RunChild({"--check", Work("sample.adf").string()}, ""), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "sample_builder.h"
 #include "screens/alert_list.h"
 #include "store/alert_file.h"
+#include "screen_test_support.h"
 #include "support/program_test.h"
 #include "support/program_tmux_test.h"
 
@@ -19,34 +20,11 @@ namespace fs = std::filesystem;
 using store::CodePoint;
 using store::DetailedDataElement;
 using test_support::ProgramTest;
+using test_support::ReadListFile;
 using test_support::Script;
+using test_support::WrittenBytes;
+using testing::Join;
 using namespace toolkit;  // NOLINT: key names read best alone in scripts
-
-std::string FileBytesOf(store::AlertList& list) {
-  std::FILE* file = std::tmpfile();
-  EXPECT_NE(file, nullptr);
-  EXPECT_EQ(store::WriteAlertFile(file, list), 0);
-  std::fflush(file);
-  std::rewind(file);
-  std::string bytes;
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes += static_cast<char>(c);
-  std::fclose(file);
-  return bytes;
-}
-
-bool ReadList(const fs::path& path, store::AlertList& list) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return false;
-  const int result = store::ReadAlertFile(in, list, nullptr, nullptr);
-  std::fclose(in);
-  return result == 0;
-}
-
-Script Join(std::initializer_list<Script> parts) {
-  Script all;
-  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 const Script kKeep = {kKeyEscape, kKeyEnter};  // Escape on a changed form, Yes to keep it
 const Script kSave = {kKeyEscape, kKeyEnter};  // the main menu's Escape, then Save and leave
@@ -166,13 +144,13 @@ TEST_F(CauseEditingProgram, ANewDefinitionTypedFromTheListIsSavedExactly) {
   store::AlertList expected;
   BuildNewDefinition(expected);
   const std::string written = test_support::ReadFileBytes(Work("new.adf"));
-  const std::string wanted = FileBytesOf(expected);
+  const std::string wanted = WrittenBytes(expected);
   EXPECT_EQ(written.size(), wanted.size());
   EXPECT_TRUE(written == wanted) << "the saved file differs from the expected one";
 
   // The lengths the editors returned are those the writer emits, word for word.
   store::AlertList read;
-  ASSERT_TRUE(ReadList(Work("new.adf"), read));
+  ASSERT_TRUE(ReadListFile(Work("new.adf"), read));
   const store::AlertBody& body = *read.head()->body;
   EXPECT_EQ(body.blockLengths[store::kFailureCausesBlock], 89 + 100 + 4);
   EXPECT_EQ(body.blockLengths[store::kCauseUndeterminedBlock], 46 + 50);
@@ -198,7 +176,7 @@ const Script kLeaveAndSave = Join({{kKeyEscape, kKeyEscape, kKeyEscape}, kSave})
 TEST_F(CauseEditingProgram, ChangedCodePointsTakeTheDetailTheirThirdDigitAsksFor) {
   store::AlertList starting;
   BuildChainedFile(starting);
-  test_support::WriteFileBytes(Work("chain.adf"), FileBytesOf(starting));
+  test_support::WriteFileBytes(Work("chain.adf"), WrittenBytes(starting));
 
   // Each change answered Yes at the question; 12A0's element left as it is, 13E1's product
   // index element kept with Yes; 1410 asks for nothing. After each change the grid comes back
@@ -213,7 +191,7 @@ TEST_F(CauseEditingProgram, ChangedCodePointsTakeTheDetailTheirThirdDigitAsksFor
   ExpectOrderlyEnd(result, script);
 
   store::AlertList expected;
-  ASSERT_TRUE(ReadList(Work("chain.bak"), expected));
+  ASSERT_TRUE(ReadListFile(Work("chain.bak"), expected));
   store::CauseSubvector& failure = *expected.head()->body->failureCauses;
   store::CodePointList& causes = failure.causes;
   causes.codePoints[0] = {0x12, 0xA0};
@@ -232,16 +210,16 @@ TEST_F(CauseEditingProgram, ChangedCodePointsTakeTheDetailTheirThirdDigitAsksFor
   samples::Finish(*expected.head()->body);
 
   const std::string written = test_support::ReadFileBytes(Work("chain.adf"));
-  EXPECT_TRUE(written == FileBytesOf(expected)) << "the saved file differs from the expected one";
+  EXPECT_TRUE(written == WrittenBytes(expected)) << "the saved file differs from the expected one";
   store::AlertList read;
-  ASSERT_TRUE(ReadList(Work("chain.adf"), read));
+  ASSERT_TRUE(ReadListFile(Work("chain.adf"), read));
   EXPECT_EQ(read.head()->body->blockLengths[store::kFailureCausesBlock], 89 + 50 + 4);
 }
 
 TEST_F(CauseEditingProgram, EditsGivenUpLeaveEveryCodePointAndItsDetail) {
   store::AlertList starting;
   BuildChainedFile(starting);
-  const std::string before = FileBytesOf(starting);
+  const std::string before = WrittenBytes(starting);
   test_support::WriteFileBytes(Work("chain.adf"), before);
 
   const Script script = Join({
@@ -370,7 +348,7 @@ TEST_F(CauseEditingTmux, TheRealProgramAddsACompleteDefinitionFromTheKeyboard) {
 
   store::AlertList expected;
   BuildNewDefinition(expected, false);
-  EXPECT_TRUE(test_support::ReadFileBytes(Work("typed.adf")) == FileBytesOf(expected))
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("typed.adf")) == WrittenBytes(expected))
       << "the saved file differs from the expected one";
 
   int exitCode = -1;

@@ -24,7 +24,9 @@ namespace quentaro::screens {
 namespace {
 
 using test_support::ProgramTest;
+using test_support::ReadBytes;
 using test_support::Script;
+using test_support::WrittenBytes;
 using testing::Then;
 using namespace toolkit;  // NOLINT: the key scripts read best with the key names alone
 
@@ -32,29 +34,6 @@ Script Repeat(const Script& keys, int times) {
   Script all;
   for (int i = 0; i < times; ++i) all = Then(all, keys);
   return all;
-}
-
-// The bytes of the whole list as the writer writes it.
-std::string WrittenBytes(store::AlertList& list) {
-  std::FILE* file = std::tmpfile();
-  EXPECT_NE(file, nullptr);
-  EXPECT_EQ(store::WriteAlertFile(file, list), 0);
-  std::fflush(file);
-  std::string bytes;
-  std::rewind(file);
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes.push_back(static_cast<char>(c));
-  std::fclose(file);
-  return bytes;
-}
-
-bool ReadBytes(const std::string& bytes, store::AlertList& list) {
-  std::FILE* file = std::tmpfile();
-  if (file == nullptr) return false;
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::rewind(file);
-  const int result = store::ReadAlertFile(file, list, nullptr, nullptr);
-  std::fclose(file);
-  return result == 0;
 }
 
 std::string ReportOf(const store::AlertList& list) {

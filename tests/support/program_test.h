@@ -24,6 +24,7 @@
 #include "frame/common_services.h"
 #include "frame/program.h"
 #include "messages/message_files.h"
+#include "store/alert_file.h"
 #include "support/screen_test.h"
 #include "toolkit/backends/memory_display.h"
 #include "toolkit/logical_keys.h"
@@ -109,6 +110,41 @@ inline std::string ReadFileBytes(const fs::path& path) {
 inline void WriteFileBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// The bytes the writer writes for list.
+inline std::string WrittenBytes(store::AlertList& list) {
+  std::FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  if (file == nullptr) return {};
+  EXPECT_EQ(store::WriteAlertFile(file, list), 0);
+  std::fflush(file);
+  std::rewind(file);
+  std::string bytes;
+  char buffer[65536];
+  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  std::fclose(file);
+  return bytes;
+}
+
+// Reads list from the bytes of a definition file; false when the reader refuses them.
+inline bool ReadBytes(const std::string& bytes, store::AlertList& list) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return false;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  const int result = store::ReadAlertFile(file, list, nullptr, nullptr);
+  std::fclose(file);
+  return result == 0;
+}
+
+// Reads list from a definition file; false when it cannot be opened or the reader refuses it.
+inline bool ReadListFile(const fs::path& path, store::AlertList& list) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  const int result = store::ReadAlertFile(file, list, nullptr, nullptr);
+  std::fclose(file);
+  return result == 0;
 }
 
 // The bytes of a file written from an empty list: the signature and the end marker.
