@@ -456,6 +456,10 @@ class FileReader {
   }
 
  private:
+  // The window starts small and doubles up to a megabyte: a large file is read in large blocks,
+  // while a file of one record (the check of what a save keeps reads one per definition) does
+  // not pay for clearing a megabyte.
+  static constexpr std::size_t kFirstBlockBytes = 4096;
   static constexpr std::size_t kBlockBytes = 1 << 20;
 
   template <class Keep>
@@ -484,7 +488,8 @@ class FileReader {
       end_ -= start_;
       start_ = 0;
     }
-    const std::size_t capacity = std::max(count, kBlockBytes);
+    const std::size_t grown = std::min(kBlockBytes, std::max(kFirstBlockBytes, 2 * window_.size()));
+    const std::size_t capacity = std::max(count, grown);
     if (window_.size() < capacity) window_.resize(capacity);
     while (end_ < count && !atEnd_) {
       const std::size_t got = std::fread(window_.data() + end_, 1, window_.size() - end_, in_);

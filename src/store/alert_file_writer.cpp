@@ -418,8 +418,9 @@ int EncodedBlockLength(const AlertBody& body, BlockIndex block) {
 constexpr std::size_t kBatchBytes = 1 << 20;
 
 int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem) {
+  // The batch grows as records go in (a list of one record takes only its own bytes) and keeps
+  // its size from one batch to the next.
   std::vector<Byte> batch;
-  batch.reserve(kBatchBytes + layout::kMaxRecordBytes);
   batch.insert(batch.end(), layout::kSignature.begin(), layout::kSignature.end());
   std::vector<Byte> record;
   std::string description;
