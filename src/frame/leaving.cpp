@@ -104,7 +104,14 @@ void ShowWithReason(int msg, int error) {
 // another spelling). False after the error box: another run works on it, or it cannot be locked.
 bool LockChosenName(Session& session, const std::string& chosen) {
   if (session.lock.Guards(chosen)) return true;
-  switch (session.chosenLock.Take(session.disk, chosen)) {
+  return TakeDefinitionLock(session, session.chosenLock, chosen, msg::kFileNotCreated);
+}
+
+}  // namespace
+
+bool TakeDefinitionLock(Session& session, DefinitionLock& lock, const std::string& name,
+                        int missingFolderMessage) {
+  switch (lock.Take(session.disk, name)) {
     case DefinitionLock::Result::kTaken:
       KeepPutBackReady(&session);
       return true;
@@ -114,14 +121,15 @@ bool LockChosenName(Session& session, const std::string& chosen) {
     case DefinitionLock::Result::kFailed:
       break;
   }
-  // Without its folder the chosen file cannot be created either, and that says it better.
-  if (MissingFolder(session.chosenLock.error())) {
-    ShowErrorBox(msg::kFileNotCreated, msg::kErrorTitle);
+  if (MissingFolder(lock.error())) {
+    ShowErrorBox(missingFolderMessage, msg::kErrorTitle);
   } else {
-    ShowWithReason(msg::kLockNotCreated, session.chosenLock.error());
+    ShowWithReason(msg::kLockNotCreated, lock.error());
   }
   return false;
 }
+
+namespace {
 
 void ReleaseChosenLock(Session& session) {
   session.chosenLock.Release();

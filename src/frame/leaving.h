@@ -23,4 +23,11 @@ int SaveDefinitions(Session& session);
 // file back from its backup name and an earlier backup back from the older backup name.
 void DiscardDefinitions(Session& session);
 
+// Takes lock on the definition file name, for the working file or a name chosen when saving.
+// False after the error box: another run works on that file (its lock is held), or the lock file
+// cannot be made. Without its folder the definition file cannot be created either, and
+// missingFolderMessage says that better than the lock's own failure.
+bool TakeDefinitionLock(Session& session, DefinitionLock& lock, const std::string& name,
+                        int missingFolderMessage);
+
 }  // namespace quentaro::frame

@@ -102,24 +102,8 @@ bool ExtensionsUsable() {
 }
 
 bool TakeLock(Session& session) {
-  switch (session.lock.Take(session.disk, session.workingFileName)) {
-    case DefinitionLock::Result::kTaken:
-      KeepPutBackReady(&session);
-      return true;
-    case DefinitionLock::Result::kInUse:
-      ShowErrorBox(msg::kFileInUse, msg::kErrorTitle);
-      return false;
-    case DefinitionLock::Result::kFailed:
-      break;
-  }
-  // Without its folder the working file cannot be created either, and that says it better.
-  if (MissingFolder(session.lock.error())) {
-    ShowErrorBox(msg::kWorkingFileNotCreated, msg::kErrorTitle);
-  } else {
-    ShowErrorBox(MessageWith(msg::kLockNotCreated, {SystemReason(session.lock.error())}).c_str(),
-                 Text(msg::kErrorTitle));
-  }
-  return false;
+  return TakeDefinitionLock(session, session.lock, session.workingFileName,
+                            msg::kWorkingFileNotCreated);
 }
 
 void ShowUnreadable(int error) {
