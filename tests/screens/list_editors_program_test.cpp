@@ -239,7 +239,7 @@ TEST_F(ListEditorsProgramTest, TheSavedFileHoldsWhatTheStoreWritesForTheEditedRe
 
 class ListEditorsTmuxTest : public test_support::ProgramInTmuxTest {};
 
-TEST_F(ListEditorsTmuxTest, TheRealProgramAddsDetailedDataAndATextAndSavesAFileThatChecks) {
+TEST_F(ListEditorsTmuxTest, TheRealProgramAddsDetailedDataATextAndANameAndSavesAFileThatChecks) {
   const ProgramMessages text;
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
   ASSERT_TRUE(StartProgram("sample.adf"));
@@ -276,6 +276,23 @@ TEST_F(ListEditorsTmuxTest, TheRealProgramAddsDetailedDataAndATextAndSavesAFileT
   Keys("Enter");
   ASSERT_TRUE(WaitFor(text(msg::kMenuSelfDefiningTextDefined))) << Pane();
 
+  // Hierarchy: one name in the names list, kept; back through its menu to the editor menu.
+  Keys("Up Up Enter");
+  ASSERT_TRUE(WaitFor(text(msg::kNamesListTitle))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor(text(msg::kEntryNameLabel))) << Pane();
+  Type("TMUXNODE");
+  Keys("Enter");
+  Type("03");
+  Keys("Enter Escape");
+  ASSERT_TRUE(WaitFor(text(kMsgKeepChanges))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("TMUXNODE")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor(text(msg::kNamesListDefined))) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor(text(msg::kMenuHierarchyDefined))) << Pane();
+
   // Leave the definition and the list, and save.
   Keys("Escape");
   ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
@@ -297,6 +314,14 @@ TEST_F(ListEditorsTmuxTest, TheRealProgramAddsDetailedDataAndATextAndSavesAFileT
   EXPECT_EQ(body.detailedData->elements.first()->dataId, 0x0A);
   ASSERT_NE(body.selfDefiningText, nullptr);
   EXPECT_EQ(std::string(body.selfDefiningText->text.data()), "FROM TMUX");
+  ASSERT_NE(body.hierarchy, nullptr);
+  ASSERT_TRUE(body.hierarchy->namesList.has_value());
+  ASSERT_EQ(body.hierarchy->namesList->entries.size(), 1u);
+  const store::HierarchyEntry& entry = *body.hierarchy->namesList->entries.first();
+  EXPECT_EQ(std::string(entry.name.data()), "TMUXNODE");
+  EXPECT_EQ(entry.nameLength, 9);
+  EXPECT_EQ(entry.entryType, 0x03);
+  EXPECT_FALSE(body.hierarchy->resourcesList.has_value());
 }
 
 }  // namespace
