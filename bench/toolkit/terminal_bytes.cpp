@@ -259,7 +259,7 @@ int main() {
   display->Refresh();
   pty.CountOutput();
   std::vector<std::size_t> typed;
-  const std::string text = "NETVIEW-01";
+  const std::string text = "HOSTNODE01";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int col = 24 + static_cast<int>(i);
     display->SetCell(18, col, Cell{static_cast<std::uint8_t>(text[i]), kHighlight});
