@@ -279,11 +279,7 @@ TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
   }
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
 
-  Keys("Escape");
-  ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
-  Keys("Enter");
-  ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(ExitLine(), "exit=0\n");
+  ASSERT_NO_FATAL_FAILURE(SaveFromTheMainMenu());
 
   const DiskState after = test_support::StateOf(work_);
   // Saving wrote what was loaded; the backup holds the file as it was.
@@ -327,11 +323,7 @@ TEST_F(TmuxTest, TheProgramFollowsTheTerminalsSize) {
   ASSERT_TRUE(Tmux().Resize(80, 25));
   EXPECT_TRUE(WaitFor("Main menu")) << Pane();
 
-  Keys("Escape");
-  ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
-  Keys("Enter");
-  ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(ExitLine(), "exit=0\n");
+  ASSERT_NO_FATAL_FAILURE(SaveFromTheMainMenu());
 }
 
 // A signal that ends the program gives the terminal back as it was and, unless it is a crash,

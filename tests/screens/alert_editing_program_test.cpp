@@ -36,17 +36,7 @@ const Script kSave = {kKeyEscape, kKeyEnter};  // the main menu's Escape, then S
 constexpr store::CodePoint kFailureCause{0x10, 0x01};
 constexpr store::CodePoint kFailureAction{0x20, 0x02};
 
-// A text of the built message file, for looking at screens after the program ended (and closed
-// its message files).
-std::string BuiltText(int msg) {
-  messages::SetLoadDirectory(QUENTARO_BIN_DIR "/quentaro");
-  messages::ConfigureMessageFiles(messages::kWholeFileMode, nullptr, 2048);
-  EXPECT_EQ(messages::OpenMessageFile(messages::kProgramSlot, "dorakmsg.msg", nullptr),
-            messages::kProgramSlot);
-  const std::string text = messages::LookupMessage(messages::kProgramSlot, msg);
-  messages::CloseMessageFiles();
-  return text;
-}
+using test_support::BuiltText;
 
 // The definitions of the file the test starts from. The third has nothing but a failure cause
 // subvector, which no editor here can make: the test completes it with generic alert data and a
@@ -227,15 +217,7 @@ TEST_F(AlertEditingTmux, ChangingTheDescriptionCodeOfASampleDefinitionChangesOnl
   ASSERT_TRUE(WaitFor("Keep the changes?")) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitFor("Legend:")) << Pane();
-  Keys("Escape");  // leave the definition
-  ASSERT_TRUE(WaitFor("Alert definitions")) << Pane();
-  Keys("Escape");
-  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
-  Keys("Escape");
-  ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
-  Keys("Enter");
-  ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(ExitLine(), "exit=0\n");
+  ASSERT_NO_FATAL_FAILURE(LeaveAndSaveFromTheEditorMenu());
 
   // The sample read back, with the new code and the two counts as leaving the menu gives them.
   store::AlertList expected;
@@ -403,15 +385,7 @@ TEST_F(AlertEditingTmux, AddingAProductIdentifierAndAnAdditionalSubvectorToASamp
   ASSERT_TRUE(WaitFor("0A 1B")) << Pane();
   Keys("Escape");
   ASSERT_TRUE(WaitFor("Legend:")) << Pane();
-  Keys("Escape");  // leave the definition
-  ASSERT_TRUE(WaitFor("Alert definitions")) << Pane();
-  Keys("Escape");
-  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
-  Keys("Escape");
-  ASSERT_TRUE(WaitFor("Leave the program")) << Pane();
-  Keys("Enter");
-  ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(ExitLine(), "exit=0\n");
+  ASSERT_NO_FATAL_FAILURE(LeaveAndSaveFromTheEditorMenu());
 
   // The sample read back with the new identifier in front of the set's and the new block.
   store::AlertList expected;

@@ -339,12 +339,7 @@ TEST_F(CauseEditingTmux, TheRealProgramAddsACompleteDefinitionFromTheKeyboard) {
   Key("Enter", "3002");
   Key("Escape", "Legend:");
   // Leave the definition and the list; save.
-  Key("Escape", "Alert definitions");
-  Key("Escape", "Main menu");
-  Key("Escape", "Leave the program");
-  Key("Enter");
-  ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(ExitLine(), "exit=0\n");
+  ASSERT_NO_FATAL_FAILURE(LeaveAndSaveFromTheEditorMenu());
 
   store::AlertList expected;
   BuildNewDefinition(expected, false);

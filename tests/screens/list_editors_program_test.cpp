@@ -48,24 +48,7 @@ std::string ReportOf(const store::AlertList& list) {
   return text;
 }
 
-// The program's message texts, read from the built file the way the program reads them.
-class ProgramMessages {
- public:
-  ProgramMessages() {
-    messages::ConfigureMessageFiles(messages::kWholeFileMode, nullptr, 2048);
-    messages::SetLoadDirectory((std::string(QUENTARO_BIN_DIR) + "/quentaro").c_str());
-    std::string error;
-    opened_ = messages::OpenMessageFile(messages::kProgramSlot, "dorakmsg.msg", &error) ==
-                  messages::kProgramSlot &&
-              messages::OpenMessageFile(0, messages::ToolkitMessageFileName().c_str(), &error) == 0;
-    messages::SetMessageSlot(messages::kProgramSlot);
-  }
-  ~ProgramMessages() { messages::CloseMessageFiles(); }
-  std::string operator()(int number) const { return opened_ ? messages::GetMessage(number) : ""; }
-
- private:
-  bool opened_ = false;
-};
+using ProgramMessages = test_support::BuiltMessages;
 
 frame::MainMenuCommands RealCommands() {
   frame::MainMenuCommands commands;
@@ -294,15 +277,7 @@ TEST_F(ListEditorsTmuxTest, TheRealProgramAddsDetailedDataATextAndANameAndSavesA
   ASSERT_TRUE(WaitFor(text(msg::kMenuHierarchyDefined))) << Pane();
 
   // Leave the definition and the list, and save.
-  Keys("Escape");
-  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
-  Keys("Escape");
-  ASSERT_TRUE(WaitFor(text(msg::kEditDefinitions))) << Pane();
-  Keys("Escape");
-  ASSERT_TRUE(WaitFor(text(msg::kSaveAndLeave))) << Pane();
-  Keys("Enter");
-  ASSERT_TRUE(WaitForEnd()) << Pane();
-  EXPECT_EQ(ExitLine(), "exit=0\n");
+  ASSERT_NO_FATAL_FAILURE(LeaveAndSaveFromTheEditorMenu());
 
   std::string output;
   EXPECT_EQ(RunChild({"--check", "sample.adf"}, "", nullptr, &output), 0) << output;

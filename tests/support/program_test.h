@@ -238,6 +238,42 @@ struct RunResult {
 
 // Each test works in its own scratch directory: <scratch>/work is the current directory while
 // the program runs, <scratch> itself is there for names that lead out of it.
+// The program's and the toolkit's message texts, read from the built files the way the program
+// reads them: for looking at screens after the program ended (and closed its own message files).
+// While one is open, another (BuiltText, say) takes its texts and leaves the files to it.
+class BuiltMessages {
+ public:
+  BuiltMessages() {
+    if (messages::MessageFilePath(messages::kProgramSlot)[0] != '\0') {
+      opened_ = true;
+      return;
+    }
+    owner_ = true;
+    messages::ConfigureMessageFiles(messages::kWholeFileMode, nullptr, 2048);
+    messages::SetLoadDirectory((std::string(QUENTARO_BIN_DIR) + "/quentaro").c_str());
+    std::string error;
+    opened_ = messages::OpenMessageFile(messages::kProgramSlot, "dorakmsg.msg", &error) ==
+                  messages::kProgramSlot &&
+              messages::OpenMessageFile(0, messages::ToolkitMessageFileName().c_str(), &error) == 0;
+    EXPECT_TRUE(opened_) << error;
+    messages::SetMessageSlot(messages::kProgramSlot);
+  }
+  ~BuiltMessages() {
+    if (owner_) messages::CloseMessageFiles();
+  }
+  BuiltMessages(const BuiltMessages&) = delete;
+  BuiltMessages& operator=(const BuiltMessages&) = delete;
+
+  std::string operator()(int number) const { return opened_ ? messages::GetMessage(number) : ""; }
+
+ private:
+  bool owner_ = false;
+  bool opened_ = false;
+};
+
+// One text of the built message files.
+inline std::string BuiltText(int number) { return BuiltMessages()(number); }
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {

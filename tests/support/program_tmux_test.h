@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "messages/program_messages.h"
 #include "support/program_test.h"
 #include "support/tmux_session.h"
 
@@ -39,6 +40,24 @@ class ProgramInTmuxTest : public ProgramTest {
   // The line the run script writes when the program has ended ("exit=0\n").
   fs::path ExitFile() const { return scratch_ / "exit.txt"; }
   std::string ExitLine() const { return ReadFileBytes(ExitFile()); }
+
+  // From the main menu: the leave menu, Save and leave, and the program's orderly end. Call it
+  // (and the one below) through ASSERT_NO_FATAL_FAILURE.
+  void SaveFromTheMainMenu() {
+    Keys("Escape");
+    ASSERT_TRUE(WaitFor(BuiltText(msg::kLeaveTitle))) << Pane();
+    Keys("Enter");
+    ASSERT_TRUE(WaitForEnd()) << Pane();
+    EXPECT_EQ(ExitLine(), "exit=0\n");
+  }
+  // From the editor menu of a definition: leaves it and the alert list, then saves as above.
+  void LeaveAndSaveFromTheEditorMenu() {
+    Keys("Escape");  // leave the definition
+    ASSERT_TRUE(WaitFor(BuiltText(msg::kAlertListTitle))) << Pane();
+    Keys("Escape");
+    ASSERT_TRUE(WaitFor(BuiltText(msg::kMainMenuTitle))) << Pane();
+    SaveFromTheMainMenu();
+  }
 
   TmuxSession& Tmux() { return *tmux_; }
   std::string Pane() const { return tmux_->Pane(); }
