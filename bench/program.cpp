@@ -237,7 +237,19 @@ void BenchSize(const std::string& program, int count, int rounds, const std::str
   const std::string copy = folder + "/copy";
   const std::string report = stem + messages::GetMessage(quentaro::msg::kReportExtension);
   const std::string reportCopy = folder + "/report.copy";
-  WriteDefinitionFile(original, count);
+  // Made by a process of its own, so that the pools the writer's definitions took stay out of this
+  // one: a child started from here counts this process's size in its own peak.
+  const pid_t writer = fork();
+  if (writer < 0) Die("fork failed");
+  if (writer == 0) {
+    WriteDefinitionFile(original, count);
+    std::fflush(nullptr);
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(writer, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    Die("the definition file was not written");
+  }
   const long long size = FileSize(original);
   const double megabytes = static_cast<double>(size) / 1e6;
   RunCommand({"cp", original, file});

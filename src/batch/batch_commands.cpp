@@ -103,15 +103,9 @@ int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err,
   }
   std::size_t definitions = 0;
   store::ReadError error;
-  if (store::CheckAlertFile(in.get(), definitions, &error) != 0) {
+  store::FidelityReport fidelity;
+  if (store::CheckAlertFile(in.get(), definitions, &error, &fidelity) != 0) {
     PrintReadFailure(err, fileName, error);
-    return 1;
-  }
-  // Once more from the start, to set each record beside what a save would write for it.
-  std::rewind(in.get());
-  const store::FidelityReport fidelity = store::CheckFidelity(in.get());
-  if (!fidelity.readable) {
-    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
     return 1;
   }
   if (!fidelity.writable) {
