@@ -439,4 +439,18 @@ int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadEr
   return result;
 }
 
+int ReadAlertFileEach(std::FILE* in, ReadError* error,
+                      const std::function<void(const AlertEntry&)>& use) {
+  FileReader reader(in, error);
+  return reader.Read([] {}, [&](std::span<const Byte> record, std::uint64_t offset,
+                                RecordFault& fault) {
+    auto entry = NewDefinition();
+    RecordParser parser(record, fault, nullptr, offset);
+    if (!parser.ParseFixedPart(*entry) || !parser.ParseBlocks(*entry->body)) return false;
+    use(*entry);
+    ReleaseDefinition(std::move(entry));
+    return true;
+  });
+}
+
 }  // namespace quentaro::store
