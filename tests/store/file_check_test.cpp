@@ -52,7 +52,7 @@ void ExpectSameAsReaderAndFidelity(const Bytes& file, const std::string& what) {
   const OnePass check = CheckOnce(file);
   ASSERT_EQ(check.result, read);
   if (read != 0) {
-    EXPECT_EQ(check.error.message, error.message);
+    EXPECT_EQ(check.error.fault, error.fault);
     EXPECT_EQ(check.error.offset, error.offset);
     EXPECT_EQ(check.error.description, error.description);
     while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
