@@ -22,6 +22,7 @@ constexpr int kEncodingCharacters = 0x11;
 
 constexpr int kAlertTypes[] = {0x01, 0x02, 0x03, 0x10, 0x11, 0x12, 0x14, 0x15};
 constexpr int kProductCodes[] = {0, 2, 5, 9};
+constexpr int kIndexProductCodes[] = {0, 2, 3, 4, 5, 6, 9};
 constexpr int kDataEncodings[] = {kEncodingHexadecimal, kEncodingBinaryNumber, kEncodingCharacters};
 constexpr int kSenderIds[] = {0x01, 0x02, 0x11, 0x12};
 
@@ -65,6 +66,7 @@ bool IsOffered(int value, std::span<const int> offered) {
 
 std::span<const int> OfferedAlertTypes() { return kAlertTypes; }
 std::span<const int> OfferedProductCodes() { return kProductCodes; }
+std::span<const int> OfferedIndexProductCodes() { return kIndexProductCodes; }
 std::span<const int> OfferedDataEncodings() { return kDataEncodings; }
 std::span<const int> OfferedSenderIds() { return kSenderIds; }
 

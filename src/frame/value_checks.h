@@ -29,7 +29,8 @@ bool IsOffered(int value, std::span<const int> offered);
 
 // The choices of the editors' coded fields.
 std::span<const int> OfferedAlertTypes();
-std::span<const int> OfferedProductCodes();
+std::span<const int> OfferedProductCodes();       // of a detailed data element
+std::span<const int> OfferedIndexProductCodes();  // of a product set index element
 std::span<const int> OfferedDataEncodings();
 std::span<const int> OfferedSenderIds();
 
