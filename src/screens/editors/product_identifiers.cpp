@@ -1,5 +1,5 @@
 // The hardware and software product identifier forms.
-#include "screens/product_identifiers.h"
+#include "screens/editors/product_identifiers.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
-#include "screens/product_set.h"
+#include "screens/editors/product_set.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
 
