@@ -6,7 +6,7 @@
 #include <string>
 
 #include "messages/program_messages.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

@@ -15,7 +15,7 @@
 #include "frame/put_back.h"
 #include "messages/message_files.h"
 #include "store/alert_file.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

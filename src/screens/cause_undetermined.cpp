@@ -9,7 +9,7 @@
 #include "screens/cause_lists.h"
 #include "screens/cause_subvectors.h"
 #include "screens/kit/code_point_grid.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

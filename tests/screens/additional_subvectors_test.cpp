@@ -10,8 +10,8 @@
 #include "screens/alert_editor_menu.h"
 #include "screens/kit/long_text_field.h"
 #include "screen_test_support.h"
-#include "toolkit/logical_keys.h"
-#include "toolkit/portals.h"
+#include "toolkit/platform/logical_keys.h"
+#include "toolkit/core/portals.h"
 
 namespace quentaro::screens {
 namespace {

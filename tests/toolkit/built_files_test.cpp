@@ -2,7 +2,7 @@
 // executable (build/share/quentaro next to build/bin) through the message library.
 #include <gtest/gtest.h>
 
-#include "toolkit/numbered_texts.h"
+#include "toolkit/core/numbered_texts.h"
 #include "support/screen_test.h"
 
 namespace quentaro::toolkit::testing {

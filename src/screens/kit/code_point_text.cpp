@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "messages/program_messages.h"
-#include "toolkit/string_steps.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/string_steps.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens::kit {
 

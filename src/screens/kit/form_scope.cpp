@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens::kit {
 
