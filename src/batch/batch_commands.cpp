@@ -1,11 +1,15 @@
 #include "batch/batch_commands.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/file_handle.h"
+#include "frame/disk.h"
 #include "frame/file_names.h"
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
@@ -56,6 +60,21 @@ void PrintSystemFailure(std::FILE* err, const std::string& fileName, int message
   PrintFailure(err, fileName, MessageText(message), reason != 0 ? std::strerror(reason) : "");
 }
 
+// A name the batch command cannot open. The screen would work on another name for it (the
+// extension replaced); when that file is there, the operator has most likely given the screen's
+// way of naming it, so the line says which file the screen would take.
+void PrintOpenFailure(std::FILE* err, const std::string& fileName, int reason) {
+  std::string detail = reason != 0 ? std::strerror(reason) : "";
+  const std::optional<std::string> screenName = frame::ScreenFileName(fileName);
+  struct stat info {};
+  if (reason == ENOENT && screenName && *screenName != fileName &&
+      ::stat(screenName->c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const std::string screenWorksOn = frame::MessageWith(msg::kScreenWorksOn, {*screenName});
+    if (!screenWorksOn.empty()) detail += "; " + screenWorksOn;
+  }
+  PrintFailure(err, fileName, MessageText(kCannotOpenMessage), detail);
+}
+
 void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::ReadError& error) {
   PrintFailure(err, fileName, MessageText(error.message),
                error.description + " at byte offset " + std::to_string(error.offset));
@@ -65,7 +84,7 @@ void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::
 bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std::FILE* err) {
   const common::FileHandle in = common::OpenFile(fileName, "rb");
   if (!in) {
-    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
+    PrintOpenFailure(err, fileName, errno);
     return false;
   }
   store::ReadError error;
@@ -98,7 +117,7 @@ bool ProgramMessagesLoaded() {
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err, bool strict) {
   const common::FileHandle in = common::OpenFile(fileName, "rb");
   if (!in) {
-    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
+    PrintOpenFailure(err, fileName, errno);
     return 1;
   }
   std::size_t definitions = 0;

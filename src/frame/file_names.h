@@ -29,6 +29,11 @@ bool ExtensionEquals(const std::string& name, std::size_t position, int msg);
 // never half a double-byte character).
 std::string WithExtension(const std::string& name, std::size_t position, int msg);
 
+// The name the screen works on for a name given on its command line: the name with its extension
+// replaced by that of message 18; nothing when the screen refuses the name (above, or an
+// extension equal to the backup extension of message 0).
+std::optional<std::string> ScreenFileName(const std::string& name);
+
 // The name with everything from its last "." replaced by the extension of message msg (appended
 // when the name has no "."): the backup names of a loaded file.
 std::string WithLastExtensionReplaced(const std::string& name, int msg);

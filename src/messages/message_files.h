@@ -10,6 +10,7 @@
 // The library keeps one state per process and is used from one thread.
 
 #include <string>
+#include <vector>
 
 namespace quentaro::messages {
 
@@ -66,6 +67,10 @@ int OpenMessageFile(int slot, const char* fileName, std::string* errorText);
 // (searched only when the load directory is known). A path counts when it names a regular file.
 // Returns 0 with the path, as built, in result; 1 when not found (result unchanged).
 int FindSupportFile(const char* fileName, std::string& result, std::string* errorText);
+
+// The folders of steps 2, 5 and 6 of the search above, in the order searched: the load directory,
+// then the installed data directory beside it; none when the load directory is not known.
+std::vector<std::string> ProgramFileDirectories();
 
 // The raw lookup: an empty text when anything fails. A number with bit 0x8000 set is message
 // (number - 0x8000) of slot 0 whatever slot says. Numbers are 16-bit words: -32768 to 65535,

@@ -207,6 +207,14 @@ void SetLoadDirectory(const char* programPath) {
 
 const std::string& LoadDirectory() { return State().directory; }
 
+std::vector<std::string> ProgramFileDirectories() {
+  std::vector<std::string> directories;
+  for (const std::string& root : SearchRoots()) {
+    if (!root.empty()) directories.push_back(root);
+  }
+  return directories;
+}
+
 int FindSupportFile(const char* fileName, std::string& result, std::string* errorText) {
   if (fileName == nullptr || *fileName == '\0') return 1;
   std::optional<std::string> found = SearchSupportFile(fileName, errorText);
