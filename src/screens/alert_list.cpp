@@ -175,7 +175,12 @@ void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
   frame::ShowDefinitionLine(entry);
   frame::ShowContextTitle(msg::kDeleteDefinitionTitle);
   if (frame::ConfirmPrompt(msg::kDeleteDefinitionQuestion) == 1) {
+    // Unlinking moves the bar to the next definition, or the one before after the last.
     store::ReleaseDefinition(store::UnlinkDefinition(alerts, &entry));
+  } else {
+    // The bar stays on the line the Del was pressed on, whichever definition was opened last:
+    // the next Del must not delete one the operator never pointed at.
+    alerts.currentEntry = &entry;
   }
   frame::ClearContextTitle();
   frame::ClearDefinitionLine();

@@ -1,4 +1,6 @@
 // The alert list and the identification form on the memory screen.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 namespace quentaro::screens {
 namespace {
 
+using testing::AllSeen;
+using testing::FirstShowing;
 using testing::In;
 using testing::Join;
 using testing::kKeepChanges;
@@ -44,6 +48,20 @@ class AlertListTest : public ScreenTest {
   std::string CurrentName() const {
     const store::AlertEntry* e = session_.alerts.currentEntry;
     return e == nullptr ? "(none)" : std::string(e->name1.data()) + "/" + e->name2.data();
+  }
+
+  // The row of the list's bar among the lines from top: the only one drawn in its attribute.
+  static int BarRow(const toolkit::ScreenImage& screen, int top, int lines) {
+    std::vector<std::uint8_t> attrs;
+    for (int row = top; row < top + lines; ++row) attrs.push_back(screen.RowAttributes(row)[3]);
+    int bar = -1;
+    for (int i = 0; i < lines; ++i) {
+      if (std::count(attrs.begin(), attrs.end(), attrs[static_cast<std::size_t>(i)]) == 1) {
+        if (bar >= 0) return -1;
+        bar = top + i;
+      }
+    }
+    return bar;
   }
 
   frame::Session session_;
@@ -94,6 +112,29 @@ TEST_F(AlertListTest, DeletingAsksAndMovesTheCursorToTheNextOrElseThePreviousDef
   EXPECT_EQ(CurrentName(), "A/ONE");
   const std::vector<std::string> seen = Seen();
   EXPECT_TRUE(Shows(seen[2], Text(246))) << seen[2];
+}
+
+// The bar after Del is where the operator last pointed, not on the definition opened last: a
+// declined delete leaves it on the line it was on, so the next Del deletes that line.
+TEST_F(AlertListTest, ADeclinedDeleteLeavesTheBarOnTheDefinitionUnderIt) {
+  AddValid("A", "ONE");
+  AddValid("B", "TWO");
+  AddValid("C", "THREE");
+  // Open C (leaving it at once), back up to A, Del and No, then Del and Yes.
+  Keys(Join({{kKeyDown, kKeyDown, kKeyEnter, kKeyEscape, kKeyUp, kKeyUp, kKeyDelete}, kNo,
+             {kKeyDelete}, kYes, {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B/TWO", "C/THREE"}));
+  EXPECT_EQ(CurrentName(), "B/TWO");
+  // After the No the list is shown again with the bar on A, the line the Del was pressed on.
+  const std::vector<std::string> seen = Seen();
+  const int asked = FirstShowing(seen, Text(246));
+  ASSERT_GE(asked, 0) << AllSeen();
+  const std::size_t after = static_cast<std::size_t>(asked) + 1;
+  EXPECT_SCREEN_REGION(seen[after], 8, 2,
+                       {"A                ONE", "B                TWO", "C                THREE"});
+  EXPECT_EQ(BarRow(display_.screensAtKeyReads()[after], 8, 3), 8) << seen[after];
 }
 
 TEST_F(AlertListTest, DeletingTheOnlyDefinitionLeavesAnEmptyList) {
