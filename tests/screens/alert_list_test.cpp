@@ -1,6 +1,7 @@
 // The alert list and the identification form on the memory screen.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,26 @@ TEST_F(AlertListTest, NamesUsedByAnotherDefinitionAreRefusedExactly) {
   const std::vector<std::string> seen = Seen();
   EXPECT_GE(frame::testing::FirstShowing(seen, Text(231)), 0) << AllSeen();
   EXPECT_EQ(Names(), (std::vector<std::string>{"/X"}));
+}
+
+TEST_F(AlertListTest, TheDuplicateErrorNamesThePairTypedEachAfterItsLabel) {
+  AddValid("NETWORK", "LINK-DOWN");
+  Keys(Join({{kKeyInsert}, TypeNames("NETWORK", "LINK-DOWN", ""), kKeepChanges,
+             {kKeyDown, "OTHER", kKeyEnter}, kKeepChanges, {kKeyF10}, kYes, {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  const std::vector<std::string> seen = Seen();
+  const int refused = frame::testing::FirstShowing(seen, Text(231));
+  ASSERT_GE(refused, 0) << AllSeen();
+  const std::string& screen = seen[static_cast<std::size_t>(refused)];
+  const std::string subject = "Name 1: NETWORK  Name 2: LINK-DOWN";
+  const std::size_t at = screen.find(subject);
+  ASSERT_NE(at, std::string::npos) << screen;
+  // The error's text stands on the next row, under the subject.
+  const std::size_t rowStart = screen.rfind('\n', at) + 1;
+  const std::size_t nextRow = screen.find('\n', at) + 1;
+  EXPECT_EQ(screen.substr(nextRow + (at - rowStart), std::strlen(Text(231))), Text(231)) << screen;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NETWORK/LINK-DOWN"}));
 }
 
 TEST_F(AlertListTest, ADefinitionKeepsItsOwnNamesWhenItsCommentChanges) {
