@@ -11,6 +11,7 @@
 #include "common/file_handle.h"
 #include "frame/disk.h"
 #include "frame/file_names.h"
+#include "frame/read_faults.h"
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
 #include "report/report_file.h"
@@ -26,9 +27,9 @@ const char* MessageText(int number) {
   const char* text = messages::GetMessage(number);
   if (text != nullptr && text[0] != '\0') return text;
   switch (number) {
-    case store::kMalformedFileMessage:
+    case msg::kFileDamaged:
       return "Not a valid alert definition file";
-    case store::kSignatureMessage:
+    case msg::kNotAnAlertFile:
       return "Not an alert definition file";
     case kCannotOpenMessage:
       return "File cannot be opened";
@@ -76,7 +77,7 @@ void PrintOpenFailure(std::FILE* err, const std::string& fileName, int reason) {
 }
 
 void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::ReadError& error) {
-  PrintFailure(err, fileName, MessageText(error.message),
+  PrintFailure(err, fileName, MessageText(frame::ReadFaultMessage(error.fault)),
                error.description + " at byte offset " + std::to_string(error.offset));
 }
 
