@@ -75,12 +75,11 @@ ParsedCommandLine Refused(UsageProblem problem, std::string_view argument, std::
 
 // The checks that need the whole line: the names each command takes, and the options given
 // for a command other than theirs.
-ParsedCommandLine Checked(ParsedCommandLine parsed, const std::vector<std::string_view>& optionsGiven) {
+ParsedCommandLine Checked(ParsedCommandLine parsed, const std::vector<const OptionRow*>& optionsGiven) {
   const CommandRow& command = RowOf(parsed.line.command);
-  for (std::string_view given : optionsGiven) {
-    const OptionRow& option = *FindOption(given);
-    if (option.goesWith != command.command) {
-      return Refused(UsageProblem::kOptionWithoutCommand, given, RowOf(option.goesWith).option);
+  for (const OptionRow* option : optionsGiven) {
+    if (option->goesWith != command.command) {
+      return Refused(UsageProblem::kOptionWithoutCommand, option->option, RowOf(option->goesWith).option);
     }
   }
   const std::vector<std::string>& names = parsed.line.names;
@@ -141,7 +140,7 @@ std::string SmallestScreen() {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   ParsedCommandLine parsed;
   const CommandRow* command = nullptr;
-  std::vector<std::string_view> optionsGiven;
+  std::vector<const OptionRow*> optionsGiven;
   bool optionsEnded = false;
   for (const std::string& argument : arguments) {
     if (optionsEnded || !IsOption(argument)) {
@@ -159,7 +158,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       parsed.line.command = row->command;
     } else if (const OptionRow* option = FindOption(argument)) {
       parsed.line.*(option->flag) = true;
-      optionsGiven.push_back(option->option);
+      optionsGiven.push_back(option);
     } else {
       return Refused(UsageProblem::kUnknownOption, argument, "");
     }
