@@ -1,6 +1,7 @@
 # One entry point for building, running and testing.
 #
-#   make run    build, then start the program on a scratch copy of the bundled sample file
+#   make run    build the program and its files (no tests), then start it on a scratch copy of
+#               the bundled sample file; the copy goes when the program ends, unless it was saved
 #   make test   build, then run every test: the plain build, the optimised (-O3) build, the same
 #               tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
 #               each fuzzer
@@ -25,18 +26,22 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DQUENTARO_WERROR=ON
 
-.PHONY: all deps build run test test-plain test-release test-sanitize fuzz fuzz-smoke fuzz-build bench install clean lint format
+.PHONY: all deps configure build run test test-plain test-release test-sanitize fuzz fuzz-smoke fuzz-build bench install clean lint format
 
 all: build
 
 deps:
 	@scripts/ensure-deps
 
-build: deps
+configure: deps
 	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the run needs: the program, its message, key and help files and the sample.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quentaro quentaro_data quentaro_sample
 	scripts/run-sample $(BUILD)
 
 test: test-plain test-release test-sanitize fuzz-smoke
