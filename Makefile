@@ -8,6 +8,7 @@
 #   make fuzz FUZZ_SECONDS=60   run each fuzzer for the given number of seconds
 #   make bench  build and run the benchmarks (they print figures)
 #   make install PREFIX=/usr/local
+#   make package   a Debian package (.deb) of the installed files, in the build folder
 #   make lint   check the sources changed since LINT_BASE (default: the commit before HEAD; "all"
 #               for every source) against .clang-format and .clang-tidy
 #   make format lay out every C++ source as .clang-format says
@@ -26,7 +27,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DQUENTARO_WERROR=ON
 
-.PHONY: all deps configure build run test test-plain test-release test-sanitize fuzz fuzz-smoke fuzz-build bench install clean lint format
+.PHONY: all deps configure build run test test-plain test-release test-sanitize fuzz fuzz-smoke fuzz-build bench install package clean lint format
 
 all: build
 
@@ -80,6 +81,9 @@ bench: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 LINT_BASE ?= HEAD~1
 lint: build

@@ -63,8 +63,9 @@ int OpenMessageFile(int slot, const char* fileName, std::string* errorText);
 //   5. <load>/name, then <data>/name;
 //   6. <load>/NLS/S/name for each subdirectory S of <load>/NLS, then the same under <data>,
 //      subdirectories in byte order of their names.
-// <load> is the load directory, <data> the installed data directory <load>/../share/quentaro
-// (searched only when the load directory is known). A path counts when it names a regular file.
+// <load> is the load directory, <data> the data directory <load>/../share/quentaro, and after it
+// the installed data directory as seen from the installed program when the installation put it
+// elsewhere (searched only when the load directory is known). A path counts when it names a regular file.
 // Returns 0 with the path, as built, in result; 1 when not found (result unchanged).
 int FindSupportFile(const char* fileName, std::string& result, std::string* errorText);
 
