@@ -6,7 +6,7 @@
 #include "frame/disk.h"
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
-#include "toolkit/backends/open_display.h"
+#include "toolkit/platform/backends/open_display.h"
 
 namespace quentaro::frame {
 

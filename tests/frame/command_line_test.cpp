@@ -4,7 +4,7 @@
 #include "frame/command_line.h"
 
 #include "support/program_test.h"
-#include "toolkit/backends/open_display.h"
+#include "toolkit/platform/backends/open_display.h"
 
 namespace quentaro::frame {
 namespace {
