@@ -26,8 +26,6 @@ constexpr int kEditChoice = 0;
 constexpr int kLeaveChoice = 1;
 constexpr int kReportChoice = 2;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-
 // Shows the reader's progress: the busy box while it reads, each definition in the header line.
 class BusyBoxProgress final : public store::ReadProgress {
  public:

@@ -16,6 +16,7 @@
 #include "screens/editors/probable_causes.h"
 #include "screens/editors/product_set.h"
 #include "screens/editors/self_defining_text.h"
+#include "screens/kit/vocabulary.h"
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/file_layout.h"
@@ -33,7 +34,6 @@ using store::AlertEntry;
 using store::Byte;
 using store::Word;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
 // ---------------------------------------------------------------------------------------------
 // The editors of the parts.

@@ -10,6 +10,7 @@
 #include "screens/alert_editor_menu.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
+#include "screens/kit/vocabulary.h"
 #include "messages/program_messages.h"
 #include "toolkit/forms.h"
 #include "toolkit/menus.h"
@@ -50,7 +51,6 @@ constexpr int kFormTop = 10;
 constexpr int kFormLeft = 7;
 constexpr int kFormRows = 10;
 constexpr int kFormCols = 67;
-constexpr int kAskIfChanged = 16;
 constexpr int kShortNameWidth = 32;
 constexpr int kCommentWidth = 64;
 constexpr int kPlainNameFlags = 0x80;
@@ -58,7 +58,6 @@ constexpr int kKeyNameFlags = 0x84;
 // Two labels, two 32-character names and their separators, with room to spare.
 constexpr int kDuplicateSubjectBytes = 160;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
 // The data of a list line: the definition's key, so that a chosen line finds its definition by
 // its names, never by its position.

@@ -10,6 +10,7 @@
 #include "screens/kit/cause_lists.h"
 #include "screens/editors/code_point_details.h"
 #include "screens/kit/code_point_text.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::screens {
@@ -22,7 +23,6 @@ using store::CodePointList;
 constexpr store::Byte kCausesKey = 0x01;
 constexpr store::Byte kActionsKey = 0x81;
 
-constexpr int kGridKeyHelp = 0x3CF;  // Escape, Enter, Ins, Del, PgUp, PgDn, F1, arrows
 constexpr int kGridTop = 7;
 constexpr int kGridLeft = 5;
 constexpr int kGridHeight = 14;
@@ -34,7 +34,6 @@ constexpr int kPopupLeft = 8;
 constexpr int kQuestionRow = 14;
 constexpr int kQuestionCol = 8;
 
-int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitText(msg))); }
 
 std::unique_ptr<CauseSubvector>& SubvectorOf(store::AlertBody& body, store::Byte key) {
   if (key == 0x95) return body.installCauses;
@@ -167,7 +166,7 @@ store::Word EditCauseSubvector(store::AlertEntry& entry, store::Byte key) {
                             &record.causes.codePointBytes, msg::kCauseCodesLabel},
                            {&record.actions, record.actions.codePoints.data(),
                             &record.actions.codePointBytes, msg::kActionCodesLabel}},
-                          {kGridKeyHelp, titleMsg, kGridTop, kGridLeft, kGridHeight,
+                          {kKeyHelpGrid, titleMsg, kGridTop, kGridLeft, kGridHeight,
                            TextLength(msg::kActionCodesLabel) + 4, 16, kGridKeyFlags});
   grid.fieldAction = [&](toolkit::FormField&, int action, kit::GridFieldDescriptor& descriptor) {
     return CauseFieldAction(grid, titleMsg, action, descriptor);

@@ -9,6 +9,7 @@
 #include "screens/kit/cause_lists.h"
 #include "screens/editors/cause_subvectors.h"
 #include "screens/kit/code_point_grid.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::screens {
@@ -18,7 +19,6 @@ namespace {
 constexpr store::Byte kCauseUndeterminedKey = 0x97;
 constexpr store::Byte kActionsKey = 0x81;
 
-constexpr int kGridKeyHelp = 0x3CF;  // Escape, Enter, Ins, Del, PgUp, PgDn, F1, arrows
 constexpr int kGridTop = 7;
 constexpr int kGridLeft = 5;
 constexpr int kGridHeight = 9;
@@ -38,7 +38,7 @@ store::Word EditCauseUndetermined(store::AlertEntry& entry) {
   const int width = static_cast<int>(std::strlen(toolkit::ToolkitText(msg::kActionCodesLabel))) + 4;
   kit::CodePointGrid grid(
       {{&actions, actions.codePoints.data(), &actions.codePointBytes, msg::kActionCodesLabel}},
-      {kGridKeyHelp, msg::kCauseUndeterminedTitle, kGridTop, kGridLeft, kGridHeight, width});
+      {kKeyHelpGrid, msg::kCauseUndeterminedTitle, kGridTop, kGridLeft, kGridHeight, width});
   grid.fieldAction = [&](toolkit::FormField&, int action, kit::GridFieldDescriptor& descriptor) {
     return CauseFieldAction(grid, msg::kCauseUndeterminedTitle, action, descriptor);
   };

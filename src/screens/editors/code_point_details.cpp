@@ -13,6 +13,7 @@
 #include "screens/editors/detailed_data_element.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
 
@@ -31,8 +32,6 @@ constexpr int kMaxChainLength = 3;
 // further right.
 constexpr int kChainTop = 9;
 constexpr int kChainLeft = 10;
-constexpr int kOneElementKeyHelp = 0xC9;  // Escape, Enter, F1, arrows
-constexpr int kChainKeyHelp = 0xF9;       // ... and PgUp, PgDn to the other elements
 constexpr int kPageFilter = frame::kFilterPrevious | frame::kFilterNext;
 
 constexpr int kIndexFormTop = 10;
@@ -41,9 +40,8 @@ constexpr int kIndexFormRows = 10;
 constexpr int kIndexFormCols = 65;
 constexpr int kIndexChoiceRow = 18;
 constexpr int kIndexChoiceCol = 46;
-constexpr int kIndexKeyHelp = 0x3C9;  // Escape, Enter, PgUp, PgDn, F1, arrows
+constexpr int kIndexKeyHelp = frame::kKeyHelpMenus | kKeyHelpFirstLast;
 constexpr int kFieldFlags = 0x84;
-constexpr int kAskIfChanged = 16;
 constexpr int kAlwaysAsk = 16;
 
 struct Choice {
@@ -56,7 +54,6 @@ constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0}, {msg::kProductCode2
                                     {msg::kProductCode9, 9}};
 constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
 
-int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitText(msg))); }
 
 // ---------------------------------------------------------------------------------------------
 // The chain.
@@ -98,10 +95,10 @@ int EditElements(ReshapedChain& chain, const char* caption, int n) {
     element->key = 0x82;
     const bool storeAlways = chain.isNew[static_cast<std::size_t>(k - 1)];
     if (n == 1) {
-      result = EditDetailedDataElement(*element, caption, top, left, 0, 0, kOneElementKeyHelp,
+      result = EditDetailedDataElement(*element, caption, top, left, 0, 0, frame::kKeyHelpMenus,
                                        storeAlways);
     } else {
-      result = EditDetailedDataElement(*element, caption, top, left, k, kPageFilter, kChainKeyHelp,
+      result = EditDetailedDataElement(*element, caption, top, left, k, kPageFilter, kKeyHelpPagedForm,
                                        storeAlways);
     }
     if (frame::FormAction == frame::kFormActionPrevious) {

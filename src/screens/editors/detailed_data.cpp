@@ -9,6 +9,7 @@
 #include "messages/program_messages.h"
 #include "screens/editors/detailed_data_element.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/colour_schemes.h"
 #include "toolkit/portals.h"
 #include "toolkit/toolkit.h"
@@ -22,10 +23,6 @@ using store::DetailedDataSubvector;
 using toolkit::ToolkitText;
 
 // Key-help sets.
-constexpr int kKeyHelpCountWindow = 11;  // Escape, Ins, Enter
-constexpr int kKeyHelpOneElement = 207;  // Escape, Enter, Ins, Del, F1, arrows
-constexpr int kKeyHelpElements = 255;    // the same with PgUp and PgDn
-constexpr int kKeyHelpNewElement = 201;  // Escape, Enter, F1, arrows
 
 // The keys the count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
 constexpr int kCountWindowKeys = frame::kFilterInsert | frame::kFilterDelete |
@@ -162,7 +159,7 @@ class DetailedDataEditor {
       const int result = EditDetailedDataElement(
           *cursor_->current(), kNoCaption, kFormTop, kFormLeft,
           static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
-          one ? kKeyHelpOneElement : kKeyHelpElements, false);
+          one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
       // A refused insert left its box up while the form ran again.
       frame::CloseInputError();
       const int action = ListAction();
@@ -204,7 +201,7 @@ class DetailedDataEditor {
     auto element = std::make_unique<DetailedDataElement>();
     element->key = 0x82;
     const int result = EditDetailedDataElement(*element, kNoCaption, kFormTop, kFormLeft, number,
-                                               0, kKeyHelpNewElement, true);
+                                               0, frame::kKeyHelpMenus, true);
     frame::CloseInputError();
     if (result != 1) return false;
     if (!body_.detailedData) body_.detailedData = std::make_unique<DetailedDataSubvector>();

@@ -7,6 +7,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/code_point_text.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/string_steps.h"
 
 namespace quentaro::screens {
@@ -15,9 +16,8 @@ namespace {
 
 using store::ProbableCauseList;
 
-constexpr int kKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter | frame::kKeyHelpDelete |
-                         frame::kKeyHelpTop | frame::kKeyHelpBottom | frame::kKeyHelpF1 |
-                         frame::kKeyHelpArrows;
+// The grid of causes takes no Ins: its places are fixed.
+constexpr int kKeyHelp = kKeyHelpGrid & ~frame::kKeyHelpInsert;
 constexpr kit::GridForm kGridForm{kKeyHelp, msg::kProbableCausesTitle, 8, 10, 9, 28};
 constexpr kit::CodePointPopup kPopup{msg::kProbableCausesTitle, 12, 13, 15, 13};
 constexpr int kLastPlace = store::kMaxCodePoints - 1;

@@ -11,6 +11,7 @@
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "screens/editors/product_set.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
 
@@ -36,16 +37,14 @@ constexpr int kSoftwareLevelBytes = 8;
 
 // Key help: Esc, Ins, Del, PgUp, PgDn, F1 and the arrows with more than one identifier, without
 // the page keys otherwise; a new identifier that was never stored offers no Ins and no paging.
-constexpr int kKeyHelpSeveral = 247;
-constexpr int kKeyHelpOne = 199;
-constexpr int kKeyHelpNew = frame::kKeyHelpEscape | frame::kKeyHelpDelete | frame::kKeyHelpF1 |
-                            frame::kKeyHelpArrows;
+// Enter stores what the form shows; the key-help line leaves it out.
+constexpr int kKeyHelpSeveral = kKeyHelpEntries & ~frame::kKeyHelpEnter;
+constexpr int kKeyHelpOne = kKeyHelpOneEntry & ~frame::kKeyHelpEnter;
+constexpr int kKeyHelpNew = kKeyHelpNewEntry & ~frame::kKeyHelpEnter;
 
 constexpr int kFilterAll = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious |
                            frame::kFilterNext;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-int TextLength(int msg) { return static_cast<int>(std::strlen(Text(msg))); }
 
 template <std::size_t N>
 int LengthOf(const std::array<char, N>& text) {

@@ -11,6 +11,7 @@
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "screens/editors/product_identifiers.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::screens {
@@ -23,8 +24,6 @@ using store::ProductSetId;
 
 
 // Esc, Enter and Ins.
-constexpr int kCountWindowKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter |
-                                    frame::kKeyHelpInsert;
 // Ins becomes F8 and Enter F6; every other key stays as it is.
 constexpr int kCountWindowFilter = frame::kFilterInsert | frame::kFilterSelect;
 
@@ -35,8 +34,6 @@ constexpr int kSetHeaderBytes = 3;
 constexpr int kHardwareRoomBelow = 74;
 constexpr int kSoftwareRoomBelow = 70;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-int TextLength(int msg) { return static_cast<int>(std::strlen(Text(msg))); }
 
 // ---------------------------------------------------------------------------------------------
 // The count window.
@@ -194,7 +191,7 @@ bool ProductSetHasRoom(const ProductSetId& set) {
 store::Word EditProductSet(store::AlertEntry& entry) {
   for (;;) {
     frame::ShowContextTitle(msg::kProductSetTitle);
-    frame::ShowKeyHelp(kCountWindowKeyHelp);
+    frame::ShowKeyHelp(kKeyHelpCountWindow);
     switch (ReadCountWindowKey(*entry.body)) {
       case CountWindowCommand::kLeave:
         return LeaveProductSet(*entry.body);
