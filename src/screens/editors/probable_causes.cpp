@@ -16,8 +16,8 @@ namespace {
 
 using store::ProbableCauseList;
 
-// The grid of causes takes no Ins: its places are fixed.
-constexpr int kKeyHelp = kKeyHelpGrid & ~frame::kKeyHelpInsert;
+// Every key the grid takes, Ins too.
+constexpr int kKeyHelp = kKeyHelpGrid;
 constexpr kit::GridForm kGridForm{kKeyHelp, msg::kProbableCausesTitle, 8, 10, 9, 28};
 constexpr kit::CodePointPopup kPopup{msg::kProbableCausesTitle, 12, 13, 15, 13};
 constexpr int kLastPlace = store::kMaxCodePoints - 1;
