@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/vocabulary.h"
@@ -149,13 +150,7 @@ constexpr int kPopupFieldFlags = 0x84;
 constexpr int kPopupKeyFlags = 0x1D;
 
 // The checks of a typed code point; the first that fails, or -1.
-int RefusalOf(const char* working) {
-  if (frame::FindInvalidChar(screens::Text(msg::kHexDigitCharacters), working, false) != 0) {
-    return msg::kOnlyHexDigits;
-  }
-  if (toolkit::CountChars(working, kCodePointChars) != kCodePointChars) return msg::kTooFewCharacters;
-  return -1;
-}
+int RefusalOf(const char* working) { return frame::CodePointRefusal(working); }
 
 }  // namespace
 
