@@ -7,7 +7,6 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/cause_lists.h"
-#include "screens/editors/cause_subvectors.h"
 #include "screens/kit/code_point_grid.h"
 #include "screens/kit/vocabulary.h"
 #include "toolkit/toolkit.h"
@@ -25,7 +24,8 @@ constexpr int kGridHeight = 9;
 
 }  // namespace
 
-store::Word EditCauseUndetermined(store::AlertEntry& entry) {
+store::Word EditCauseUndetermined(store::AlertEntry& entry,
+                                  const kit::DetailEditors& detailEditors) {
   std::unique_ptr<store::CauseUndeterminedSubvector>& pointer = entry.body->causeUndetermined;
   if (!pointer) {
     pointer = std::make_unique<store::CauseUndeterminedSubvector>();
@@ -40,7 +40,7 @@ store::Word EditCauseUndetermined(store::AlertEntry& entry) {
       {{&actions, actions.codePoints.data(), &actions.codePointBytes, msg::kActionCodesLabel}},
       {kKeyHelpGrid, msg::kCauseUndeterminedTitle, kGridTop, kGridLeft, kGridHeight, width});
   grid.fieldAction = [&](toolkit::FormField&, int action, kit::GridFieldDescriptor& descriptor) {
-    return CauseFieldAction(grid, msg::kCauseUndeterminedTitle, action, descriptor);
+    return CauseFieldAction(grid, msg::kCauseUndeterminedTitle, action, descriptor, detailEditors);
   };
   grid.readBack = [&] { grid.startField = ReadBackCodePoints(actions, grid.Text(0)); };
   grid.Run();

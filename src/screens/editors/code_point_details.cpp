@@ -10,7 +10,7 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/editors/detailed_data_element.h"
+#include "screens/kit/editor_links.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/vocabulary.h"
@@ -85,7 +85,8 @@ ReshapedChain ReshapeChain(const store::DetailSlot& slot, int n) {
 }
 
 // Runs the forms of the elements, from the first, and returns the last form's result.
-int EditElements(ReshapedChain& chain, const char* caption, int n) {
+int EditElements(ReshapedChain& chain, const char* caption, int n,
+                 kit::ElementEditor editElement) {
   DetailedDataElement* element = chain.elements.first();
   int k = 1;
   int top = kChainTop;
@@ -95,10 +96,10 @@ int EditElements(ReshapedChain& chain, const char* caption, int n) {
     element->key = 0x82;
     const bool storeAlways = chain.isNew[static_cast<std::size_t>(k - 1)];
     if (n == 1) {
-      result = EditDetailedDataElement(*element, caption, top, left, 0, 0, frame::kKeyHelpMenus,
+      result = editElement(*element, caption, top, left, 0, 0, frame::kKeyHelpMenus,
                                        storeAlways);
     } else {
-      result = EditDetailedDataElement(*element, caption, top, left, k, kPageFilter, kKeyHelpPagedForm,
+      result = editElement(*element, caption, top, left, k, kPageFilter, kKeyHelpPagedForm,
                                        storeAlways);
     }
     if (frame::FormAction == frame::kFormActionPrevious) {
@@ -137,11 +138,12 @@ void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, i
 
 }  // namespace
 
-int EditDetailChain(CodePointList& list, int p, const char* caption, int n) {
+int EditDetailChain(CodePointList& list, int p, const char* caption, int n,
+                    kit::ElementEditor editElement) {
   if (p < 0 || p >= store::kMaxCodePoints || n < 1 || n > kMaxChainLength) return -1;
   store::DetailSlot& slot = list.detailSlots[static_cast<std::size_t>(p)];
   ReshapedChain chain = ReshapeChain(slot, n);
-  const int result = EditElements(chain, caption, n);
+  const int result = EditElements(chain, caption, n, editElement);
   if (result != -1) slot.SetChain(std::move(chain.elements));
   return result;
 }

@@ -7,8 +7,8 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/editors/detailed_data_element.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/editor_links.h"
 #include "screens/kit/vocabulary.h"
 #include "toolkit/colour_schemes.h"
 #include "toolkit/portals.h"
@@ -59,7 +59,8 @@ int ListAction() {
 
 class DetailedDataEditor {
  public:
-  explicit DetailedDataEditor(store::AlertBody& body) : body_(body) {}
+  DetailedDataEditor(store::AlertBody& body, kit::ElementEditor editElement)
+      : body_(body), editElement_(editElement) {}
 
   int Run() {
     for (;;) {
@@ -156,8 +157,8 @@ class DetailedDataEditor {
   void Browse() {
     for (;;) {
       const bool one = count() == 1;
-      const int result = EditDetailedDataElement(
-          *cursor_->current(), kNoCaption, kFormTop, kFormLeft,
+      const int result = editElement_(
+          *cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
           static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
           one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
       // A refused insert left its box up while the form ran again.
@@ -200,7 +201,7 @@ class DetailedDataEditor {
     const int number = front ? 1 : static_cast<int>(cursor_->number()) + 1;
     auto element = std::make_unique<DetailedDataElement>();
     element->key = 0x82;
-    const int result = EditDetailedDataElement(*element, kNoCaption, kFormTop, kFormLeft, number,
+    const int result = editElement_(*element, kit::kNoCaption, kFormTop, kFormLeft, number,
                                                0, frame::kKeyHelpMenus, true);
     frame::CloseInputError();
     if (result != 1) return false;
@@ -226,6 +227,7 @@ class DetailedDataEditor {
   }
 
   store::AlertBody& body_;
+  kit::ElementEditor editElement_;
   std::optional<kit::ChainCursor<DetailedDataElement>> cursor_;
   bool firstPass_ = true;
   bool frontInsert_ = true;
@@ -235,8 +237,8 @@ class DetailedDataEditor {
 
 }  // namespace
 
-int EditDetailedDataSubvector(store::AlertEntry& entry) {
-  return DetailedDataEditor(*entry.body).Run();
+int EditDetailedDataSubvector(store::AlertEntry& entry, kit::ElementEditor editElement) {
+  return DetailedDataEditor(*entry.body, editElement).Run();
 }
 
 }  // namespace quentaro::screens

@@ -8,7 +8,7 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/alert_editor_menu.h"
+#include "screens/kit/menu_item_key.h"
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"

@@ -11,7 +11,7 @@
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
-#include "screens/editors/product_set.h"
+#include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
@@ -395,7 +395,7 @@ IdentifierEditor::Next IdentifierEditor::Insert() {
     frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
     return Next::kBuild;
   }
-  const int classification = ChooseProductClassification();
+  const int classification = kit::ChooseProductClassification();
   if (classification < 0) return Next::kBuild;
   auto fresh = std::make_unique<ProductIdentifier>();
   fresh->classification = static_cast<Byte>(classification);
