@@ -10,7 +10,7 @@
 #include "screens/kit/cause_lists.h"
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/vocabulary.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

@@ -10,9 +10,9 @@
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/editor_links.h"
 #include "screens/kit/vocabulary.h"
-#include "toolkit/colour_schemes.h"
-#include "toolkit/portals.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/colour_schemes.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 namespace {

@@ -14,10 +14,10 @@
 #include "screens/kit/input_checks.h"
 #include "screens/kit/vocabulary.h"
 #include "store/hex_text.h"
-#include "toolkit/forms.h"
-#include "toolkit/item_lists.h"
-#include "toolkit/menus.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/item_lists.h"
+#include "toolkit/core/menus.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 namespace {

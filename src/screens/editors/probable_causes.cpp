@@ -8,7 +8,7 @@
 #include "messages/program_messages.h"
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/vocabulary.h"
-#include "toolkit/string_steps.h"
+#include "toolkit/core/string_steps.h"
 
 namespace quentaro::screens {
 

@@ -13,8 +13,8 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
-#include "toolkit/forms.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

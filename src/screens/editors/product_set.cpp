@@ -13,7 +13,7 @@
 #include "screens/kit/editor_links.h"
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

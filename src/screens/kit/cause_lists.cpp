@@ -8,7 +8,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/code_point_text.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

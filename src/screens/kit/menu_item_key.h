@@ -2,7 +2,7 @@
 // Which item of a menu the operator stands on, told by its text: the editor menu and the
 // hierarchy editor's menu both find their items this way.
 
-#include "toolkit/item_lists.h"
+#include "toolkit/core/item_lists.h"
 
 namespace quentaro::screens {
 

@@ -3,9 +3,9 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
-#include "toolkit/menus.h"
-#include "toolkit/portals.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/menus.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens::kit {
 
