@@ -166,7 +166,7 @@ class TooSmallScreenTest : public CommonScreenTest,
                            public ::testing::WithParamInterface<TooSmallCase> {};
 
 // The notice asks for the smallest size on which every open window stays whole, and never for
-// less than 80 x 25; keys typed meanwhile are not acted on, and a large enough size goes on.
+// less than 80 x 24; keys typed meanwhile are not acted on, and a large enough size goes on.
 TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
   display_.PushResize(40, 120);
   Keys({toolkit::kKeyEnter});
@@ -193,9 +193,9 @@ TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, TooSmallScreenTest,
-    ::testing::Values(TooSmallCase{"NoWindowStillNeedsTheSmallestScreen", 0, 0, "80 x 25"},
+    ::testing::Values(TooSmallCase{"NoWindowStillNeedsTheSmallestScreen", 0, 0, "80 x 24"},
                       TooSmallCase{"AWindowLowerDown", 32, 50, "80 x 33"},
-                      TooSmallCase{"AWindowFurtherRight", 10, 99, "100 x 25"}),
+                      TooSmallCase{"AWindowFurtherRight", 10, 99, "100 x 24"}),
     test_support::CaseName());
 
 struct KeyHelpCase {

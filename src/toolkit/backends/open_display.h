@@ -24,12 +24,12 @@ namespace quentaro::toolkit {
 // Teaches the keyboard the raw sequences of settings (renumbering their bindings to the display's
 // numbers). Returns null with problem set (one line for the operator, to be printed before the
 // program ends with exit code 1) when no display can be had: no terminal, an unknown terminal
-// type, a screen smaller than 80 x 25, a raw sequence the terminal cannot tell apart from its
+// type, a screen smaller than 80 x 24, a raw sequence the terminal cannot tell apart from its
 // keys ("file:line: what"), or a test script that cannot be read. The screen is at most 255 x 255:
 // a larger terminal shows the program in its top left part.
 std::unique_ptr<Display> OpenProgramDisplay(RunSettings& settings, std::string& problem);
 
-constexpr int kMinScreenRows = 25;
+constexpr int kMinScreenRows = 24;
 constexpr int kMinScreenCols = 80;
 constexpr int kMaxScreenRows = 255;
 constexpr int kMaxScreenCols = 255;
