@@ -101,11 +101,7 @@ class AlertListHeadingTest : public AlertListTest,
 
 TEST_P(AlertListHeadingTest, HeadingsStandOverTheirColumnsInsideTheListsFrame) {
   AddValid("NETWORK", "LINK-DOWN", "The link to the host is down");
-  // The terminal takes the size before the list is laid out.
-  display_.PushResize(GetParam().rows, GetParam().cols);
-  display_.PushKey(toolkit::Key::kEnter);
-  int key = 0;
-  toolkit::ReadKey(key);
+  TakeScreenSize(GetParam().rows, GetParam().cols);
   Keys({kKeyEscape});
   RunAlertList(session_);
   ExpectScriptUsedUp();
@@ -280,14 +276,10 @@ TEST_F(AlertListTest, TheDuplicateErrorNamesThePairTypedEachAfterItsLabel) {
   const std::vector<std::string> seen = Seen();
   const int refused = frame::testing::FirstShowing(seen, Text(231));
   ASSERT_GE(refused, 0) << AllSeen();
-  const std::string& screen = seen[static_cast<std::size_t>(refused)];
-  const std::string subject = "Name 1: NETWORK  Name 2: LINK-DOWN";
-  const std::size_t at = screen.find(subject);
-  ASSERT_NE(at, std::string::npos) << screen;
-  // The error's text stands on the next row, under the subject.
-  const std::size_t rowStart = screen.rfind('\n', at) + 1;
-  const std::size_t nextRow = screen.find('\n', at) + 1;
-  EXPECT_EQ(screen.substr(nextRow + (at - rowStart), std::strlen(Text(231))), Text(231)) << screen;
+  // The subject after the box's heading, the error's text under them.
+  EXPECT_SCREEN_REGION(seen[static_cast<std::size_t>(refused)], 1, 0,
+                       {" Input error: Name 1: NETWORK  Name 2: LINK-DOWN",
+                        std::string(" ") + Text(231)});
   EXPECT_EQ(Names(), (std::vector<std::string>{"NETWORK/LINK-DOWN"}));
 }
 
