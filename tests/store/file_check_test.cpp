@@ -43,9 +43,61 @@ OnePass CheckOnce(const Bytes& file) {
   return check;
 }
 
-// Compares the one pass with the reader and CheckFidelity over the file; what describes the file.
+void ReleaseAll(AlertList& list) {
+  while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+}
+
+// The names of every definition the progress was told of, one line each.
+class NamesSeen final : public ReadProgress {
+ public:
+  void DefinitionRead(const AlertEntry& entry) override {
+    names += std::string(entry.name1.data()) + "|" + entry.name2.data() + "|" +
+             entry.name3.data() + "\n";
+  }
+  std::string names;
+};
+
+int LoadBytes(const Bytes& file, AlertList& list, ReadError* error, ReadProgress* progress) {
+  Bytes copy = file.empty() ? Bytes{0} : file;
+  std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
+  if (in == nullptr) throw std::runtime_error("fmemopen failed");
+  if (file.empty()) std::fgetc(in);
+  const int result = LoadAlertFile(in, list, progress, error);
+  std::fclose(in);
+  return result;
+}
+
+// The full screen's loading against the reader: the same result, fault and progress, and for a
+// file it accepts the same save, byte for byte, whichever records are written as they stand.
+void ExpectLoadSameAsReader(const Bytes& file) {
+  AlertList read;
+  AlertList loaded;
+  ReadError readError;
+  ReadError loadError;
+  NamesSeen readNames;
+  NamesSeen loadedNames;
+  const int readResult = ReadBytes(file, read, &readError, &readNames);
+  ASSERT_EQ(LoadBytes(file, loaded, &loadError, &loadedNames), readResult);
+  EXPECT_EQ(loadedNames.names, readNames.names);
+  EXPECT_EQ(loadError.fault, readError.fault);
+  EXPECT_EQ(loadError.offset, readError.offset);
+  EXPECT_EQ(loadError.description, readError.description);
+  if (readResult == 0) {
+    int readWritten = 0;
+    int loadedWritten = 0;
+    const Bytes fromRead = WriteBytes(read, &readWritten);
+    EXPECT_EQ(WriteBytes(loaded, &loadedWritten), fromRead);
+    EXPECT_EQ(loadedWritten, readWritten);
+  }
+  ReleaseAll(read);
+  ReleaseAll(loaded);
+}
+
+// Compares the one pass with the reader and CheckFidelity over the file, and the full screen's
+// loading with the reader; what describes the file.
 void ExpectSameAsReaderAndFidelity(const Bytes& file, const std::string& what) {
   SCOPED_TRACE(what);
+  ExpectLoadSameAsReader(file);
   AlertList list;
   ReadError error;
   const int read = ReadBytes(file, list, &error);
@@ -98,9 +150,12 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveWhereverOneByteChanges) {
   const Bytes file = EveryBlockFile(2);
   const std::vector<Byte> values = {0x00, 0x01, 0x05, 0x0E, 0x10, 0x11, 0x12, 0x21,
                                     0x30, 0x31, 0x93, 0x98, 0xC1, 0xE1, 0xFE, 0xFF};
-  std::size_t first = Signature().size();
-  std::size_t second = first + (file[first] | (file[first + 1] << 8));
-  const std::size_t end = std::min(file.size(), second + 2 + (file[second] | (file[second + 1] << 8)));
+  const auto lengthWord = [&file](std::size_t at) {
+    return static_cast<std::size_t>(file[at] | (file[at + 1] << 8));
+  };
+  const std::size_t first = Signature().size();
+  const std::size_t second = first + lengthWord(first);
+  const std::size_t end = std::min(file.size(), second + 2 + lengthWord(second));
   for (std::size_t at = 0; at < end; ++at) {
     for (const Byte value : values) {
       if (file[at] == value) continue;
@@ -129,9 +184,10 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveOnFilesChangedInManyPlaces) {
           changed[at] = static_cast<Byte>(random());
           break;
         case 1: {  // a stretch copied elsewhere
-          const std::size_t from = random() % changed.size();
-          const std::size_t count = std::min<std::size_t>(random() % 400, changed.size() - std::max(at, from));
-          std::copy_n(file.begin() + static_cast<long>(from), count, changed.begin() + static_cast<long>(at));
+          const Bytes source = changed;
+          const std::size_t from = random() % source.size();
+          const std::size_t count = std::min<std::size_t>(random() % 400, source.size() - std::max(at, from));
+          std::copy_n(source.begin() + static_cast<long>(from), count, changed.begin() + static_cast<long>(at));
           break;
         }
         case 2:
@@ -140,14 +196,45 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveOnFilesChangedInManyPlaces) {
         case 3:
           changed.resize(at + 1);
           break;
-        default:  // a byte of a record's fixed part or its first blocks
-          changed[16 + random() % 600] = static_cast<Byte>(random());
+        default: {  // a byte of a record's fixed part or its first blocks, where the file reaches
+          const std::size_t place = 16 + random() % 600;
+          if (place < changed.size()) changed[place] = static_cast<Byte>(random());
           break;
+        }
       }
     }
     ExpectSameAsReaderAndFidelity(changed, "round " + std::to_string(round));
     if (HasFailure()) return;
   }
+}
+
+// A file the writer wrote is saved from its records as they stand: no body is decoded for it. A
+// definition renamed before its body was needed keeps its new names in the save.
+TEST(LoadAlertFile, WritesRecordsAsTheyStandUntilABodyIsNeeded) {
+  const Bytes file = EveryBlockFile(3);
+  AlertList loaded;
+  ASSERT_EQ(LoadBytes(file, loaded, nullptr, nullptr), 0);
+  for (const AlertEntry* entry = loaded.head(); entry != nullptr; entry = entry->next) {
+    EXPECT_TRUE(entry->recordKept) << entry->name2.data();
+  }
+  EXPECT_EQ(WriteBytes(loaded), file);
+  for (const AlertEntry* entry = loaded.head(); entry != nullptr; entry = entry->next) {
+    EXPECT_EQ(entry->body, nullptr) << "decoded without need: " << entry->name2.data();
+  }
+
+  AlertEntry& second = *loaded.head()->next;
+  std::snprintf(second.name2.data(), second.name2.size(), "%s", "RENAMED");
+  StoreNamesInBody(second);
+  ASSERT_NE(second.body, nullptr);
+  EXPECT_STREQ(second.name2.data(), "RENAMED");
+  AlertList read;
+  ASSERT_EQ(ReadBytes(file, read), 0);
+  AlertEntry& readSecond = *read.head()->next;
+  readSecond.name2 = second.name2;
+  StoreNamesInBody(readSecond);
+  EXPECT_EQ(WriteBytes(loaded), WriteBytes(read));
+  ReleaseAll(read);
+  ReleaseAll(loaded);
 }
 
 }  // namespace
