@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/disk.h"
 #include "messages/program_messages.h"
 #include "screens/editors/product_identifiers.h"
 #include "screens/editors/product_set.h"
@@ -425,6 +426,7 @@ struct StoreRoomCase {
   const char* name;
   std::string hardwareName;
   bool stored;
+  int over;  // the bytes the set would have too many
 };
 
 class StoreRoomTest : public ProductSetTest, public ::testing::WithParamInterface<StoreRoomCase> {
@@ -442,15 +444,20 @@ TEST_P(StoreRoomTest, StoringRefusesASetLongerThan127) {
                       FillAndAccept({"", "", "", "", c.hardwareName}),
                       {kKeyEscape, kKeyEscape}}));
   const ProductIdentifier& first = *set().identifiers.first();
-  EXPECT_EQ(EverShown(Text(msg::kNoRoomForProduct)), !c.stored) << Screens();
+  // Not "no room for another": the box tells by how much the set would pass its 127 bytes.
+  EXPECT_FALSE(EverShown(Text(msg::kNoRoomForProduct))) << Screens();
+  const std::string tooLong = frame::MessageWith(msg::kProductSetTooLong,
+                                                 {"127", std::to_string(c.over)});
+  EXPECT_EQ(EverShown(tooLong), !c.stored) << tooLong << "\n" << Screens();
   EXPECT_STREQ(first.hardwareLevel.data.data(), c.stored ? c.hardwareName.c_str() : "");
   EXPECT_EQ(first.length, c.stored ? 22 + c.hardwareName.size() + 2 : 22);
   EXPECT_EQ(set().length, c.stored ? 127 : 122);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, StoreRoomTest,
-                         ::testing::Values(StoreRoomCase{"To127", "ABC", true},
-                                           StoreRoomCase{"To128", "ABCD", false}),
+                         ::testing::Values(StoreRoomCase{"To127", "ABC", true, 0},
+                                           StoreRoomCase{"To128", "ABCD", false, 1},
+                                           StoreRoomCase{"To130", "ABCDEF", false, 3}),
                          frame::testing::CaseName());
 
 TEST_F(ProductSetTest, StoringTheFirstIdentifierOfAFullSizeKeepsTheZeroAfterIt) {

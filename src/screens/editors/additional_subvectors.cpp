@@ -126,6 +126,8 @@ class DataForm {
          msg::kOnlyHexDigits},
         {[this] { return Parse() == FeTextFault::kNotNumber; }, -1, subject,
          msg::kOnlyDecimalNumber},
+        {[this] { return Parse() == FeTextFault::kOutOfRange; }, -1, subject,
+         msg::kNumberFrom0To65535},
         {[this] { return Parse() == FeTextFault::kTooLong; }, -1, subject, msg::kFeDataTooLong},
     };
   }
@@ -702,8 +704,10 @@ FeTextFault FeTextData(const std::string& text, int format, std::vector<Byte>& b
       for (; i < text.size() && !IsSeparator(text[i]); ++i) {
         if (text[i] < '0' || text[i] > '9') return FeTextFault::kNotNumber;
         value = value * 10 + static_cast<unsigned long>(text[i] - '0');
-        if (value > 0xFFFF) return FeTextFault::kNotNumber;
+        // Saturated: the rest of a long token is still looked at for what is no digit.
+        if (value > 0xFFFF) value = 0x10000;
       }
+      if (value > 0xFFFF) return FeTextFault::kOutOfRange;
       bytes.push_back(static_cast<Byte>(value >> 8));
       bytes.push_back(static_cast<Byte>(value & 0xFF));
     }

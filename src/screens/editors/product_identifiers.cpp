@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "frame/disk.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "screens/editors/product_set.h"
@@ -473,7 +474,12 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
     if (other != current_) encoded += IdentifierLength(*other);
   }
   if (encoded > kMaxProductSetLength) {
-    frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
+    // The identifier exists already or is being filled in: the set would be too long, by so much.
+    frame::ShowInputError(Text(msg::kProductSetTitle),
+                          frame::MessageWith(msg::kProductSetTooLong,
+                                             {std::to_string(kMaxProductSetLength),
+                                              std::to_string(encoded - kMaxProductSetLength)})
+                              .c_str());
     return Next::kBuild;
   }
   const int oldLength = storedNot_ ? 0 : current_->length;
