@@ -49,7 +49,9 @@ enum FieldFlag : std::uint16_t {
   // The flags byte 0x40 to 0x7F shows the standard display right-aligned, 0xC0 to 0xFF centred,
   // any other value left-aligned.
   kFieldAlignBits = 0x00C0,
-  kFieldChanged = 0x8000,   // set by RunForm when the edit routine reported a change
+  // Set by RunForm when the edit routine reported a change. A form run again over fields that
+  // carry it (input refused after the form was accepted) starts changed: its Escape asks.
+  kFieldChanged = 0x8000,
 };
 
 // FormField::keyActions: which keys call the edit routine, and the action each passes. A typed

@@ -202,6 +202,9 @@ class FormScope {
 
 int FormRun::Run() {
   FillNeighbours(fields_);
+  for (const FormField* field : fields_) {
+    if ((field->flags & kFieldChanged) != 0) changed_ = 1;
+  }
   running_.current = StartStop();
   if (!OpenFormPortal()) return -1;
   const FormScope scope(running_);

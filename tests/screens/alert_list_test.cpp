@@ -9,6 +9,7 @@
 #include "screen_test_support.h"
 #include "screens/alert_list.h"
 #include "store/alert_model.h"
+#include "toolkit/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {
@@ -211,6 +212,39 @@ TEST_F(AlertListTest, TheSecondNameIsRequiredAndTheFormComesBackOnIt) {
   ASSERT_GE(refused, 0) << AllSeen();
   EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(29)));
   EXPECT_TRUE(session_.alerts.empty()) << "deleted from its menu";
+}
+
+// Esc on a form shown again after a refusal asks, as on any changed form: Yes shows the form
+// again with the refused names and the box, No leaves it and nothing is added.
+TEST_F(AlertListTest, EscapeAfterARefusalAsksWhetherToKeepTheChanges) {
+  const std::string question = Text(toolkit::kMsgKeepChanges);
+  // Refused, Esc and Yes: the box again; the second name typed, kept; F10 and Yes in the menu.
+  Keys(Join({{kKeyInsert}, TypeNames("FIRST", "", ""), kKeepChanges, kKeepChanges,
+             {"LATER", kKeyEnter}, kKeepChanges, {kKeyF10}, kYes, {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  const std::vector<std::string> seen = Seen();
+  const int refused = FirstShowing(seen, Text(211));
+  ASSERT_GE(refused, 0) << AllSeen();
+  const std::vector<std::string> after(seen.begin() + refused, seen.end());
+  const int asked = FirstShowing(after, question);
+  ASSERT_GE(asked, 0) << "Esc after the refusal asks\n" << AllSeen();
+  const std::string& again = after.at(static_cast<std::size_t>(asked) + 1);
+  EXPECT_TRUE(Shows(again, Text(211)) && Shows(again, "FIRST")) << again;
+}
+
+TEST_F(AlertListTest, EscapeAndNoAfterARefusalLeaveTheFormAndAddNothing) {
+  // Refused, Esc and No: the list again, without the definition.
+  Keys(Join({{kKeyInsert}, TypeNames("FIRST", "", ""), kKeepChanges, {kKeyEscape, kKeyDown,
+             kKeyEnter, kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_TRUE(session_.alerts.empty()) << AllSeen();
+  const std::vector<std::string> seen = Seen();
+  const int refused = FirstShowing(seen, Text(211));
+  ASSERT_GE(refused, 0) << AllSeen();
+  const std::vector<std::string> after(seen.begin() + refused, seen.end());
+  EXPECT_GE(FirstShowing(after, Text(toolkit::kMsgKeepChanges)), 0) << AllSeen();
 }
 
 TEST_F(AlertListTest, NamesUsedByAnotherDefinitionAreRefusedExactly) {

@@ -11,6 +11,7 @@
 #include "screen_test_support.h"
 #include "toolkit/logical_keys.h"
 #include "toolkit/portals.h"
+#include "toolkit/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {
@@ -252,13 +253,16 @@ class IdentifierCheckTest : public ProductSetTest,
 
 TEST_P(IdentifierCheckTest, RefusedInputStoresNothingAndTheNewIdentifierGoesOnEscape) {
   const CheckCase& c = GetParam();
-  // After the refusal the form comes back unchanged: Esc leaves it without storing.
+  // After the refusal the form comes back with the input: Esc asks, and No leaves it without
+  // storing.
   RunProductSet(Join({{kKeyInsert}, c.classification, FillAndAccept(c.texts),
-                      {kKeyEscape, kKeyEscape}}));
+                      {kKeyEscape, kKeyDown, kKeyEnter, kKeyEscape}}));
 
   const std::vector<std::string> seen = Seen();
   const int refused = frame::testing::FirstShowing(seen, Text(c.errorMsg));
   ASSERT_GE(refused, 0) << Screens();
+  const std::vector<std::string> after(seen.begin() + refused, seen.end());
+  EXPECT_GE(frame::testing::FirstShowing(after, Text(toolkit::kMsgKeepChanges)), 0) << Screens();
   EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(c.labelMsg)));
   EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(msg::kInputErrorHeading)));
   EXPECT_EQ(body().productSet, nullptr);
@@ -440,9 +444,10 @@ TEST_P(StoreRoomTest, StoringRefusesASetLongerThan127) {
   AddHardware(set(), "", Repeat('y', 16));
   Loaded();
   ASSERT_EQ(set().length, 122);
-  RunProductSet(Join({{kKeyEnter},
-                      FillAndAccept({"", "", "", "", c.hardwareName}),
-                      {kKeyEscape, kKeyEscape}}));
+  // A refused form holds the input: its Escape asks, No.
+  const Script leave = c.stored ? Script{kKeyEscape, kKeyEscape}
+                                : Script{kKeyEscape, kKeyDown, kKeyEnter, kKeyEscape};
+  RunProductSet(Join({{kKeyEnter}, FillAndAccept({"", "", "", "", c.hardwareName}), leave}));
   const ProductIdentifier& first = *set().identifiers.first();
   // Not "no room for another": the box tells by how much the set would pass its 127 bytes.
   EXPECT_FALSE(EverShown(Text(msg::kNoRoomForProduct))) << Screens();

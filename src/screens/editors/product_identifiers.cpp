@@ -327,6 +327,7 @@ class IdentifierEditor {
   int n_;
   int& newPending_;
   bool storedNot_ = false;  // current was inserted by this form and has not been stored
+  bool refused_ = false;    // the form's input was refused: it is shown again with it
   int returnValue_ = 0;
 };
 
@@ -337,7 +338,9 @@ int IdentifierEditor::Run() {
       form_.CreateMissingSubfields(*current_);
       form_.Load(*current_);
     }
-    next = Act(ShowForm());
+    const int result = ShowForm();
+    refused_ = false;
+    next = Act(result);
   }
   frame::CloseInputError();
   return returnValue_;
@@ -353,6 +356,9 @@ int IdentifierEditor::ShowForm() {
   toolkit::AppendFormLabel(0, TextLength(msg::kIdentifierTotalLabel) + 25,
                            std::to_string(set_.productCount).c_str(), -2, -2);
   form_.AppendFields(*current_);
+  // Shown again with input its checks refused: Escape asks whether to keep it, as on any
+  // changed form.
+  if (refused_) kit::MarkFormChanged();
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
   const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
@@ -443,6 +449,7 @@ IdentifierEditor::Next IdentifierEditor::Delete() {
 IdentifierEditor::Next IdentifierEditor::Accept() {
   if (const std::optional<Refusal> refusal = form_.Check()) {
     frame::ShowInputError(Text(refusal->labelMsg), Text(refusal->errorMsg));
+    refused_ = true;
     return Next::kBuild;
   }
   ProductIdentifier stored = *current_;
@@ -461,6 +468,7 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
                                              {std::to_string(kMaxProductSetLength),
                                               std::to_string(encoded - kMaxProductSetLength)})
                               .c_str());
+    refused_ = true;
     return Next::kBuild;
   }
   const int oldLength = storedNot_ ? 0 : current_->length;

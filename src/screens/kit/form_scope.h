@@ -43,4 +43,8 @@ void RelinkItemList(std::span<toolkit::Item* const> order);
 // field. A null field, or one that is not in the list, changes nothing.
 void StartFormOn(const toolkit::FormField* field);
 
+// Makes the form of the current item list start changed, so that its Escape asks whether to
+// keep the changes: for a form shown again, rebuilt, with input its checks refused.
+void MarkFormChanged();
+
 }  // namespace quentaro::screens::kit
