@@ -226,6 +226,21 @@ int RunForm(int titleMsg, int top, int left, int height, int width, int virtualR
             int virtualCols, int askIfChanged, int alwaysAsk, int questionHelp, int keyFlags,
             const FormKeyRoutine& keyRoutine = {});
 
+// The help context of the forms run while it lives, in place of kHelpForm: a program whose forms
+// give keys meanings of their own (Del deletes the entry shown, PgUp pages) names the help of
+// that kind of form. A form run inside (a pop-up) sets its own again; fields with a help context
+// of their own keep it.
+class FormHelpScope {
+ public:
+  explicit FormHelpScope(int context);
+  ~FormHelpScope();
+  FormHelpScope(const FormHelpScope&) = delete;
+  FormHelpScope& operator=(const FormHelpScope&) = delete;
+
+ private:
+  int previous_;
+};
+
 // Called by RunPopup with the editor's result after each run; returning -1 runs the editor again.
 using PopupRoutine = std::function<int(int editorResult)>;
 

@@ -322,6 +322,16 @@ TEST_F(FeBlockTest, AfterARefusalTheCursorIsOnTheRefusedField) {
                        {"╔═════", "║     ", "╠═════", "║0G   "});
 }
 
+// F1 on an entry form tells its keys as it uses them: Del deletes the entry after a question.
+TEST_F(FeBlockTest, HelpTellsTheEntryFormsOwnKeys) {
+  AddEntry(0x01, 1, {0x01});
+  RunBlock({kKeyHelp, kKeyEscape, kKeyEscape});
+  const std::string help = Seen().at(1);
+  EXPECT_TRUE(Shows(help, "Entry form")) << help;
+  EXPECT_TRUE(Shows(help, "Delete this entry (asks first)")) << help;
+  EXPECT_FALSE(Shows(help, "Clear a text field")) << help;
+}
+
 TEST_F(FeBlockTest, NewEntryLeftWithoutChangeGoesAndTheOneBeforeStays) {
   FeEntry& kept = AddEntry(0x20, 1, {0x01});
   // Ins adds a new entry after it; Esc removes the new one and shows the first again.

@@ -246,6 +246,7 @@ int SubEntryForm::Show() {
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData()) kit::StartFormOn(data);
   FormAction = frame::kFormActionNone;
+  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const int result = toolkit::RunForm(msg::kSubfieldTitle, 12, 16, 10, w, 10, w, kAskIfChanged,
                                       0, 0, kFormKeyFlags,
                                       frame::FormKeyFilterRoutine(several ? kPageFilter
@@ -537,6 +538,7 @@ int EntryEditor::Show() {
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData()) kit::StartFormOn(data);
     FormAction = frame::kFormActionNone;
+    const toolkit::FormHelpScope help(kit::kHelpEntryForm);
     result = toolkit::RunForm(msg::kAdditionalSubvectorTitle, 7, 5, 11, w, 11, w, kAskIfChanged,
                               0, 0, kFormKeyFlags, frame::FormKeyFilterRoutine(kPageFilter));
     toolkit::FreeChoiceList(formats);

@@ -324,6 +324,8 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
       kit::CopyLongTextStart(display.data(), data, kDataShownChars);
       frame::ShowKeyHelp(keyHelpFlags);
       frame::FormAction = frame::kFormActionNone;
+      // With an entry number Ins, Del and the page keys act on the elements.
+      const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm : toolkit::kHelpForm);
       return toolkit::RunForm(msg::kDataElementTitle, top, left, kFormRows, kFormCols, kFormRows,
                               kFormCols, kAskIfChanged, 0, 0, keyFlags, filter);
     };

@@ -363,6 +363,7 @@ int IdentifierEditor::ShowForm() {
   // Ins, PgUp and PgDn to the form itself.
   const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
   frame::FormAction = frame::kFormActionNone;
+  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const int result = toolkit::RunForm(form_.titleMsg(), 7, 23, form_.height(), 55, 16, 55, 16, 0,
                                       0, 0x3F, frame::FormKeyFilterRoutine(filter));
   frame::CloseInputError();
