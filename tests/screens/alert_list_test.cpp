@@ -52,6 +52,14 @@ class AlertListTest : public ScreenTest {
     return e == nullptr ? "(none)" : std::string(e->name1.data()) + "/" + e->name2.data();
   }
 
+  // The screens seen from the first that shows the text of msg on; none when no screen does.
+  std::vector<std::string> SeenFrom(int msg) const {
+    const std::vector<std::string> seen = Seen();
+    const int first = FirstShowing(seen, Text(msg));
+    if (first < 0) return {};
+    return {seen.begin() + first, seen.end()};
+  }
+
   // The row of the list's bar among the lines from top: the only one drawn in its attribute.
   static int BarRow(const toolkit::ScreenImage& screen, int top, int lines) {
     std::vector<std::uint8_t> attrs;
@@ -223,10 +231,8 @@ TEST_F(AlertListTest, EscapeAfterARefusalAsksWhetherToKeepTheChanges) {
              {"LATER", kKeyEnter}, kKeepChanges, {kKeyF10}, kYes, {kKeyEscape}}));
   RunAlertList(session_);
   ExpectScriptUsedUp();
-  const std::vector<std::string> seen = Seen();
-  const int refused = FirstShowing(seen, Text(211));
-  ASSERT_GE(refused, 0) << AllSeen();
-  const std::vector<std::string> after(seen.begin() + refused, seen.end());
+  const std::vector<std::string> after = SeenFrom(211);
+  ASSERT_FALSE(after.empty()) << AllSeen();
   const int asked = FirstShowing(after, question);
   ASSERT_GE(asked, 0) << "Esc after the refusal asks\n" << AllSeen();
   const std::string& again = after.at(static_cast<std::size_t>(asked) + 1);
@@ -240,10 +246,8 @@ TEST_F(AlertListTest, EscapeAndNoAfterARefusalLeaveTheFormAndAddNothing) {
   RunAlertList(session_);
   ExpectScriptUsedUp();
   EXPECT_TRUE(session_.alerts.empty()) << AllSeen();
-  const std::vector<std::string> seen = Seen();
-  const int refused = FirstShowing(seen, Text(211));
-  ASSERT_GE(refused, 0) << AllSeen();
-  const std::vector<std::string> after(seen.begin() + refused, seen.end());
+  const std::vector<std::string> after = SeenFrom(211);
+  ASSERT_FALSE(after.empty()) << AllSeen();
   EXPECT_GE(FirstShowing(after, Text(toolkit::kMsgKeepChanges)), 0) << AllSeen();
 }
 
