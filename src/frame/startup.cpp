@@ -251,7 +251,7 @@ bool LoadDefinitions(Session& session) {
   BusyBoxProgress progress;
   store::ReadError readError;
   errno = 0;
-  if (store::ReadAlertFile(in.get(), session.alerts, &progress, &readError) != 0) {
+  if (store::LoadAlertFile(in.get(), session.alerts, &progress, &readError) != 0) {
     const int reason = errno;
     toolkit::HideBusyBox();
     if (std::ferror(in.get()) != 0) {

@@ -8,6 +8,7 @@
 
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
+#include "store/alert_file.h"
 
 namespace quentaro::report {
 
@@ -242,8 +243,13 @@ void AlertReportWriter::WriteDefinition(const store::AlertEntry& entry, int numb
   Emit(Text(msg::kName1Label), "   ", TextOf(entry.name1), "\r\n");
   Emit(Text(msg::kName2Label), "   ", TextOf(entry.name2), "\r\n");
   Emit(Text(msg::kCommentLabel), "  ", TextOf(entry.name3), "\r\n");
-  if (!entry.body) return;
-  const store::AlertBody& body = *entry.body;
+  // A loaded definition whose body was never needed is decoded for its block alone, so the
+  // report of a whole file does not keep every body.
+  std::unique_ptr<store::AlertBody> decoded;
+  if (!entry.body && !entry.record.empty()) decoded = store::DecodeRecord(entry.record);
+  const store::AlertBody* found = entry.body ? entry.body.get() : decoded.get();
+  if (found == nullptr) return;
+  const store::AlertBody& body = *found;
   if (body.productSet) WriteProductSet(*body.productSet);
   WriteGenericAlertData(body.alertData);
   WriteProbableCauses(body.probableCauses.get());

@@ -224,7 +224,7 @@ void RunFeBlockEditor(AlertBody& body) {
 void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
   const MenuPart& part = kParts[static_cast<std::size_t>(index)];
   if (part.titleMsg >= 0) frame::ShowContextTitle(part.titleMsg);
-  AlertBody& body = *entry.body;
+  AlertBody& body = store::DecodeBody(entry);
   switch (index) {
     case kGenericDataItem:
       EditGenericAlertData(entry);
@@ -305,7 +305,7 @@ constexpr int kLegendFillAttr = 2;
 }  // namespace
 
 bool EditAlertDefinition(store::AlertList& alerts, AlertEntry& entry) {
-  AlertBody& body = *entry.body;
+  AlertBody& body = store::DecodeBody(entry);
   int cursorIndex = 0;
   for (;;) {
     const MenuChoice choice = RunMenuPass(body, cursorIndex);
