@@ -17,7 +17,7 @@
 #include "frame/read_faults.h"
 #include "messages/message_files.h"
 #include "store/alert_file.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

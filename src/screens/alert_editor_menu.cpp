@@ -20,10 +20,10 @@
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/file_layout.h"
-#include "toolkit/colour_schemes.h"
-#include "toolkit/menus.h"
-#include "toolkit/portals.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/colour_schemes.h"
+#include "toolkit/core/menus.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "store/alert_model.h"
-#include "toolkit/item_lists.h"
+#include "toolkit/core/item_lists.h"
 
 namespace quentaro::screens {
 

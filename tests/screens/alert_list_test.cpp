@@ -9,7 +9,7 @@
 #include "screen_test_support.h"
 #include "screens/alert_list.h"
 #include "store/alert_model.h"
-#include "toolkit/toolkit_messages.h"
+#include "toolkit/core/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {
