@@ -6,6 +6,7 @@
 
 #include "frame/disk.h"
 #include "messages/program_messages.h"
+#include "screens/alert_editor_menu.h"
 #include "screens/editors/product_identifiers.h"
 #include "screens/editors/product_set.h"
 #include "screen_test_support.h"
@@ -123,7 +124,7 @@ class ProductSetTest : public testing::ScreenTest {
 
   store::Word RunProductSet(const Script& script) {
     store::Word result = 0xFFFF;
-    RunEditor(script, [&] { result = EditProductSet(*entry_); });
+    RunEditor(script, [&] { result = EditProductSet(*entry_, MenuIdentifierForms()); });
     return result;
   }
 
