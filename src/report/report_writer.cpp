@@ -16,8 +16,6 @@ using store::Byte;
 
 namespace {
 
-const char* Text(int number) { return messages::GetMessage(number); }
-
 using Hex = AlertReportWriter::Hex;
 using Dec = AlertReportWriter::Dec;
 using Dec2 = AlertReportWriter::Dec2;
@@ -147,6 +145,16 @@ int DecimalPairOf(const store::FeData& data, std::size_t i) {
 
 }  // namespace
 
+std::string_view AlertReportWriter::Text(int number) {
+  // Message texts stay valid for the whole run: each is looked up once per report.
+  if (number < 0 || static_cast<std::size_t>(number) >= texts_.size()) {
+    return messages::GetMessage(number);
+  }
+  std::string_view& text = texts_[static_cast<std::size_t>(number)];
+  if (text.data() == nullptr) text = messages::GetMessage(number);
+  return text;
+}
+
 AlertReportWriter::AlertReportWriter(std::FILE* file, bool descriptions)
     : file_(file),
       withDescriptions_(descriptions),
@@ -159,12 +167,7 @@ int AlertReportWriter::Flush() {
   return failed_ ? 1 : 0;
 }
 
-char* AlertReportWriter::Reserve(std::size_t count) {
-  if (kBufferBytes - used_ < count) Flush();
-  return buffer_.get() + used_;
-}
-
-void AlertReportWriter::Put(std::string_view text) {
+void AlertReportWriter::PutLong(std::string_view text) {
   if (text.size() > kBufferBytes) {
     Flush();
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
