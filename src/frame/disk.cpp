@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "toolkit/toolkit.h"
 
@@ -73,6 +75,56 @@ std::optional<FileIdentity> IdentityOf(const std::string& name) {
   struct stat status {};
   if (name.empty() || ::stat(name.c_str(), &status) != 0) return std::nullopt;
   return FileIdentity{status.st_dev, status.st_ino};
+}
+
+bool LinkRuleAllows(const DiskOperations& disk, const std::string& link) {
+  struct stat linkStatus {};
+  if (::lstat(link.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode)) return true;
+  const std::filesystem::path folder = std::filesystem::path(link).parent_path();
+  struct stat folderStatus {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &folderStatus) != 0) return true;
+  const bool shared = (folderStatus.st_mode & S_ISVTX) != 0 && (folderStatus.st_mode & S_IWOTH) != 0;
+  if (!shared) return true;
+  return linkStatus.st_uid == disk.operatorUser() || linkStatus.st_uid == folderStatus.st_uid;
+}
+
+namespace {
+
+// The name made absolute, its folders' links resolved; the last component is kept as it is.
+std::string Canonical(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(name, error);
+  if (error) return name;
+  const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
+  if (error) return absolute.string();
+  return (folder / absolute.filename()).string();
+}
+
+// More links in a row than the kernel follows make a loop.
+constexpr int kMaxLinks = 40;
+
+}  // namespace
+
+ResolvedName ResolveLinks(const DiskOperations& disk, const std::string& name) {
+  namespace fs = std::filesystem;
+  ResolvedName resolved;
+  std::string path = name;
+  for (int depth = 0; depth < kMaxLinks; ++depth) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    if (!LinkRuleAllows(disk, path)) {
+      resolved.refusedLink = path;
+      break;
+    }
+    std::error_code error;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+  }
+  resolved.target = path;
+  resolved.canonical = Canonical(path);
+  return resolved;
 }
 
 NameKind KindOf(const std::string& name, int* error) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quentaro::frame {
 
@@ -29,9 +30,14 @@ bool ExtensionEquals(const std::string& name, std::size_t position, int msg);
 // never half a double-byte character).
 std::string WithExtension(const std::string& name, std::size_t position, int msg);
 
-// The name with everything from its last "." replaced by the extension of message msg (appended
-// when the name has no "."): the backup names of a loaded file.
+// The name with everything from the last "." of its last path component replaced by the
+// extension of message msg (appended when that component has no "."): the backup names of a
+// loaded file. A dot in a folder's name is never taken for the extension.
 std::string WithLastExtensionReplaced(const std::string& name, int msg);
+
+// The files of name's family, whatever extension name has: the definition file (message 18), its
+// backup (message 0) and its older backup (message 181).
+std::vector<std::string> FamilyNames(const std::string& name);
 
 // The report's file name, shared by the main menu's report command and the batch command:
 // fileName with the extension of its last path component (from its last ".") replaced by the

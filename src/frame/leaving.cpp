@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -21,8 +20,6 @@
 namespace quentaro::frame {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kSaveChoice = 0;
 constexpr int kDiscardChoice = 1;
@@ -103,7 +100,7 @@ void ShowWithReason(int msg, int error) {
 // Takes the lock of the chosen name, unless it is the default file's own (the same file under
 // another spelling). False after the error box: another run works on it, or it cannot be locked.
 bool LockChosenName(Session& session, const std::string& chosen) {
-  if (session.lock.Guards(chosen)) return true;
+  if (session.lock.Guards(session.disk, chosen)) return true;
   return TakeDefinitionLock(session, session.chosenLock, chosen, msg::kFileNotCreated);
 }
 
@@ -117,6 +114,9 @@ bool TakeDefinitionLock(Session& session, DefinitionLock& lock, const std::strin
       return true;
     case DefinitionLock::Result::kInUse:
       ShowErrorBox(msg::kFileInUse, msg::kErrorTitle);
+      return false;
+    case DefinitionLock::Result::kLinkRefused:
+      ShowErrorBox(MessageWith(msg::kLinkNotFollowed, {lock.refusedLink()}).c_str(), Text(msg::kErrorTitle));
       return false;
     case DefinitionLock::Result::kFailed:
       break;
@@ -200,20 +200,6 @@ bool WriteAndClose(std::FILE* file, Session& session) {
   return false;
 }
 
-// The file a name leads to through every symbolic link: a save replaces the link's target and
-// keeps the link.
-std::string FinalTarget(const std::string& name) {
-  std::string path = name;
-  for (int depth = 0; depth < 40; ++depth) {
-    std::error_code error;
-    if (!fs::is_symlink(path, error)) return path;
-    const fs::path target = fs::read_symlink(path, error);
-    if (error) return path;
-    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
-  }
-  return path;
-}
-
 // A new file in the folder of target, recorded as the pending save, with the mode (and, where
 // the system lets, the owner) of target when it exists. Null with *error the errno value when
 // none can be created.
@@ -256,7 +242,8 @@ void DropPendingSave(Session& session) {
 // file that existed is never lost, and a save that fails leaves it as it was. Returns 1 when
 // saved, 0 after the error box of a failure (the leave menu comes back).
 int SaveUnderChosenName(Session& session, const std::string& chosen) {
-  const std::string target = FinalTarget(chosen);
+  // A save replaces the link's target and keeps the link (the lock has checked the link rule).
+  const std::string target = ResolveLinks(session.disk, chosen).target;
   int error = 0;
   FileHandle file = CreateBeside(session, target, &error);
   if (!file) {

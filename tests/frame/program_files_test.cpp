@@ -265,6 +265,29 @@ TEST_F(FilesTest, ChosenNameOfALockedFileIsRefusedAndAskedForAgain) {
   EXPECT_FALSE(fs::exists(Work("untitled.adf")));
 }
 
+// A link leads the save to the file another run holds: the lock is the one of the file the link
+// leads to, at start-up and for a chosen name.
+TEST_F(FilesTest, LinkToALockedFileIsInUseAtStartUp) {
+  test_support::WriteFileBytes(Work("real.adf"), test_support::SampleFileBytes());
+  fs::create_symlink("real.adf", Work("link.adf"));
+  const OtherRun other(Work("real.adf"));
+  ExpectRefused(std::string("link"), "The file is in use by another run of the program.");
+}
+
+TEST_F(FilesTest, ChosenNameThatLinksToALockedFileIsInUse) {
+  test_support::WriteFileBytes(Work("real.adf"), "another run's file");
+  fs::create_symlink(Work("real.adf"), Work("link.adf"));
+  const OtherRun other(Work("real.adf"));
+  const Script keys = {kEsc, kEnter, "link", kEnter, kEnter, kEsc, kDown, kEnter};
+  const test_support::RunResult result = Run(std::nullopt, keys);
+  ExpectOrderlyEnd(result, keys);
+  const int refused = test_support::FirstShowing(result.seen, "The file is in use by another run of the program.");
+  ASSERT_GE(refused, 0) << result.Screens();
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(refused) + 1], "Save as")) << "asked again";
+  EXPECT_EQ(test_support::ReadFileBytes(Work("real.adf")), "another run's file");
+  EXPECT_TRUE(fs::is_symlink(Work("link.adf")));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The default file of a run without a name.
 
