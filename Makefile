@@ -7,6 +7,9 @@
 #   make fuzz FUZZ_SECONDS=60   run each fuzzer for the given number of seconds
 #   make bench  build and run the benchmarks (they print figures)
 #   make install PREFIX=/usr/local
+#   make lint   check the sources changed since LINT_BASE (default: the commit before HEAD; "all"
+#               for every source) against .clang-format and .clang-tidy
+#   make format lay out every C++ source as .clang-format says
 #
 # Every build here treats warnings as errors (QUENTARO_WERROR); a plain cmake build does not.
 
@@ -22,7 +25,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DQUENTARO_WERROR=ON
 
-.PHONY: all deps build run test test-plain test-release test-sanitize fuzz fuzz-smoke fuzz-build bench install clean
+.PHONY: all deps build run test test-plain test-release test-sanitize fuzz fuzz-smoke fuzz-build bench install clean lint format
 
 all: build
 
@@ -72,6 +75,13 @@ bench: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+LINT_BASE ?= HEAD~1
+lint: build
+	scripts/lint $(BUILD) $(LINT_BASE)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(RELEASE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

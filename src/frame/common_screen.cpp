@@ -29,8 +29,7 @@ constexpr int kHeaderTop = 3;
 constexpr int kHeaderRows = 4;
 constexpr int kContextTitleCol = 45;
 constexpr int kContextTitleWidth = 30;
-constexpr int kDefinitionLineNames = 65;  // two 32-character names and a blank
-constexpr int kDefinitionClearExtra = 33;
+constexpr int kHeaderTextCol = 1;
 
 // Error box layout.
 constexpr int kErrorBoxTop = 10;
@@ -188,20 +187,26 @@ void ShowFileLine(const char* text) {
   });
 }
 
+std::string DefinitionLineText(const char* name1, const char* name2) {
+  const auto named = [](int labelMsg, const char* name) {
+    return std::string(Text(labelMsg)) + ": " + (name != nullptr ? name : "");
+  };
+  return named(msg::kName1Label, name1) + "  " + named(msg::kName2Label, name2);
+}
+
 void ShowDefinitionLine(const store::AlertEntry& entry) {
   DrawInHeaderLine([&entry] {
-    const int label = TextLength(msg::kDefinitionLabel);
-    Blank(1, 1, 1, label + kDefinitionLineNames);
-    Write(1, 1, Text(msg::kDefinitionLabel));
+    // The names are whole texts even when an entry's buffers are full.
     const std::string name1 = Cut(entry.name1.data(), static_cast<int>(entry.name1.size()) - 1);
     const std::string name2 = Cut(entry.name2.data(), static_cast<int>(entry.name2.size()) - 1);
-    Write(1, label + 2, name1);
-    Write(1, label + 2 + static_cast<int>(name1.size()), name2);
+    const int room = screenCols - 2 - kHeaderTextCol - 1;
+    Blank(1, kHeaderTextCol, 1, room);
+    Write(1, kHeaderTextCol, Cut(DefinitionLineText(name1.c_str(), name2.c_str()).c_str(), room));
   });
 }
 
 void ClearDefinitionLine() {
-  DrawInHeaderLine([] { Blank(1, 1, 1, TextLength(msg::kDefinitionLineWidth) + kDefinitionClearExtra); });
+  DrawInHeaderLine([] { Blank(1, kHeaderTextCol, 1, screenCols - 2 - kHeaderTextCol - 1); });
 }
 
 void ShowContextTitle(int msg) {

@@ -12,6 +12,8 @@
 // All of this runs between ToolkitInit and ToolkitEnd; outside that span the drawing services do
 // nothing and the dialogs answer as declined.
 
+#include <string>
+
 #include "store/alert_model.h"
 
 namespace quentaro::frame {
@@ -39,16 +41,22 @@ void CloseCommonWindows();
 // ---------------------------------------------------------------------------------------------
 // The header line: a framed window of four rows at screen row 3, full width. Row 0 shows the file
 // name after message 19 and, from column 45, the context title; row 1 the current definition's
-// names after message 45. Opened by the first service that draws into it, kept open afterwards.
+// names, each after its label. Opened by the first service that draws into it, kept open
+// afterwards.
 
 // Blanks rows 0 and 1, writes message 19 at column 1 and text from column len(19) + 2.
 void ShowFileLine(const char* text);
 
-// Blanks row 1 from column 1 over len(45) + 65 columns; writes message 45 at column 1, name1 at
-// column len(45) + 2 and name2 directly after name1.
+// "Name 1: <name1>  Name 2: <name2>" with the texts of messages 27 and 29: the names of a
+// definition told apart wherever they are shown together (the header line, the subject of the
+// duplicate-names error).
+std::string DefinitionLineText(const char* name1, const char* name2);
+
+// Blanks row 1 from column 1 to the end and writes there the entry's DefinitionLineText, cut to
+// the header line's width.
 void ShowDefinitionLine(const store::AlertEntry& entry);
 
-// Blanks row 1 from column 1 over len(14) + 33 columns.
+// Blanks row 1 from column 1 to the end.
 void ClearDefinitionLine();
 
 // Blanks row 0, columns 45 to 74, and writes message msg there, cut to 30 characters.

@@ -55,6 +55,8 @@ constexpr int kShortNameWidth = 32;
 constexpr int kCommentWidth = 64;
 constexpr int kPlainNameFlags = 0x80;
 constexpr int kKeyNameFlags = 0x84;
+// Two labels, two 32-character names and their separators, with room to spare.
+constexpr int kDuplicateSubjectBytes = 160;
 
 const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
@@ -175,7 +177,12 @@ void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
   frame::ShowDefinitionLine(entry);
   frame::ShowContextTitle(msg::kDeleteDefinitionTitle);
   if (frame::ConfirmPrompt(msg::kDeleteDefinitionQuestion) == 1) {
+    // Unlinking moves the bar to the next definition, or the one before after the last.
     store::ReleaseDefinition(store::UnlinkDefinition(alerts, &entry));
+  } else {
+    // The bar stays on the line the Del was pressed on, whichever definition was opened last:
+    // the next Del must not delete one the operator never pointed at.
+    alerts.currentEntry = &entry;
   }
   frame::ClearContextTitle();
   frame::ClearDefinitionLine();
@@ -239,10 +246,18 @@ int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& ent
         3, 0, kShortNameWidth, kKeyNameFlags, name2.data(), allowed, 0, 0, -2, -2);
     toolkit::AppendTextField(5, 0, kCommentWidth, kPlainNameFlags, name3.data(), allowed, 0, 0,
                              -2, -2);
+    // The duplicate's subject names the pair the operator typed, as the header line shows it.
+    std::array<char, kDuplicateSubjectBytes> duplicate{};
+    const auto isDuplicate = [&] {
+      if (!store::IsDuplicateKey(alerts, &entry, name1.data(), name2.data())) return false;
+      toolkit::CopyChars(duplicate.data(),
+                         frame::DefinitionLineText(name1.data(), name2.data()).c_str(),
+                         kDuplicateSubjectBytes - 1);
+      return true;
+    };
     const kit::InputCheck checks[] = {
         {[&] { return name2[0] == '\0'; }, msg::kName2Label, nullptr, msg::kValueRequired, second},
-        {[&] { return store::IsDuplicateKey(alerts, &entry, name1.data(), name2.data()); },
-         msg::kDefinitionLabel, nullptr, msg::kNamesAlreadyUsed, first},
+        {isDuplicate, -1, duplicate.data(), msg::kNamesAlreadyUsed, first},
     };
     result = kit::RunCheckedForm(
         [] {

@@ -22,12 +22,12 @@ const std::map<int, std::string>& Texts() {
   static const std::map<int, std::string> texts = {
       {msg::kFillCharacter, " "},
       {msg::kDeleteQuestion, "Delete it?"},
-      {msg::kDefinitionLineWidth, "(a width only: label and two 32-char names)"},
       {msg::kFileLabel, "File:"},
       {msg::kTitle, "TITLE"},
       {msg::kSubtitle, "SUB"},
       {msg::kProgramId, "PROGID"},
-      {msg::kDefinitionLabel, "Definition:"},
+      {msg::kName1Label, "Name 1"},
+      {msg::kName2Label, "Name 2"},
       {msg::kInputErrorHeading, "Input error"},
       {msg::kErrorTitle, "Error"},
       {msg::kPressAnyKey, "Press any key to continue."},
@@ -242,8 +242,8 @@ TEST_F(CommonScreenTest, HeaderLineShowsFileNameContextTitleAndDefinition) {
   // The header line is framed: its inner rows are screen rows 4 and 5 from screen column 1.
   EXPECT_EQ(Row(4).substr(1, 22), " File: work/alerts.adf") << Screen();
   EXPECT_EQ(Row(4).substr(46, 5), "Short") << Screen();
-  // The names follow each other without a separator.
-  EXPECT_EQ(Row(5).substr(1, 23), " Definition: NAME1NAME2") << Screen();
+  // Each name after its label, so that the two never run together.
+  EXPECT_EQ(Row(5).substr(1, 30), " Name 1: NAME1  Name 2: NAME2 ") << Screen();
 
   ClearDefinitionLine();
   EXPECT_EQ(Row(5).substr(1, 77), std::string(77, ' ')) << Screen();
@@ -251,6 +251,49 @@ TEST_F(CommonScreenTest, HeaderLineShowsFileNameContextTitleAndDefinition) {
   EXPECT_EQ(Row(4).substr(46, 30), std::string(30, ' ')) << Screen();
   EXPECT_EQ(Row(4).substr(1, 22), " File: work/alerts.adf") << "the file name stays";
 }
+
+// Two names of 32 characters: the line is cut at the header line's frame, on every width.
+struct DefinitionLineCase {
+  const char* name;
+  int cols;
+  int shown;  // characters of the line shown, from screen column 2
+};
+
+class DefinitionLineTest : public ::testing::TestWithParam<DefinitionLineCase> {};
+
+TEST_P(DefinitionLineTest, FullNamesAreToldApartAndCutToTheHeaderLine) {
+  const DefinitionLineCase& c = GetParam();
+  toolkit::MemoryDisplay display(25, c.cols);
+  test_support::StartToolkit(test_support::MemoryScreenEnvironment(display, &FixtureText));
+  StartCommonScreen();
+  auto entry = store::NewDefinition();
+  entry->name1.fill('N');  // full buffers, no terminating zero
+  entry->name2.fill('Z');
+  ShowFileLine("x.adf");
+  ShowDefinitionLine(*entry);
+  const std::string line =
+      "Name 1: " + std::string(32, 'N') + "  Name 2: " + std::string(32, 'Z');
+  const std::string row = display.RowBytes(5);
+  EXPECT_EQ(row.substr(2, static_cast<std::size_t>(c.shown)),
+            line.substr(0, static_cast<std::size_t>(c.shown)))
+      << display.ScreenText();
+  const std::size_t frame = static_cast<std::size_t>(c.cols - 1);
+  const std::size_t blanks = frame - 2 - static_cast<std::size_t>(c.shown);
+  EXPECT_EQ(row.substr(2 + static_cast<std::size_t>(c.shown), blanks), std::string(blanks, ' '))
+      << "blank up to the frame\n" << display.ScreenText();
+  EXPECT_EQ(static_cast<unsigned char>(row[frame]), 0xB3) << "the frame stays";
+  ClearDefinitionLine();
+  EXPECT_EQ(display.RowBytes(5).substr(1, frame - 1), std::string(frame - 1, ' '))
+      << display.ScreenText();
+  CloseCommonWindows();
+  toolkit::ToolkitEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, DefinitionLineTest,
+    ::testing::Values(DefinitionLineCase{"cut_at_80_columns", 80, 76},
+                      DefinitionLineCase{"whole_at_100_columns", 100, 82}),
+    test_support::CaseName());
 
 TEST_F(CommonScreenTest, ContextTitleIsCutAtThirtyCharacters) {
   ShowFileLine("x.adf");

@@ -179,7 +179,7 @@ TEST_F(StartupTest, ReaderProgressShowsTheDefinitionsReadBeforeAFault) {
   const test_support::RunResult result = Run(std::string("alerts.adf"), {kEnter});
   ASSERT_EQ(result.seen.size(), 1u);
   // The last definition read completely is the fifth of the sample; the sixth is cut short.
-  EXPECT_TRUE(Shows(result.seen[0], "Definition: NETROUTE")) << result.seen[0];
+  EXPECT_TRUE(Shows(result.seen[0], "Name 1: NET  Name 2: ROUTE")) << result.seen[0];
 }
 
 TEST_F(StartupTest, LoadingMakesTheBackupsAndClearsTheDefinitionLine) {
@@ -208,7 +208,7 @@ TEST_F(StartupTest, LoadingMakesTheBackupsAndClearsTheDefinitionLine) {
   ASSERT_FALSE(result.seen.empty());
   const std::string& menu = result.seen.front();
   EXPECT_TRUE(Shows(menu, "Main menu")) << menu;
-  EXPECT_FALSE(Shows(menu, "Definition:")) << "the definition line is cleared\n" << menu;
+  EXPECT_FALSE(Shows(menu, "Name 1:")) << "the definition line is cleared\n" << menu;
   EXPECT_FALSE(Shows(menu, "Please wait")) << menu;
 }
 

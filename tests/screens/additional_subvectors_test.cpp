@@ -6,7 +6,7 @@
 
 #include "messages/program_messages.h"
 #include "sample_builder.h"
-#include "screens/additional_subvectors.h"
+#include "screens/editors/additional_subvectors.h"
 #include "screens/alert_editor_menu.h"
 #include "screens/kit/long_text_field.h"
 #include "screen_test_support.h"

@@ -229,6 +229,43 @@ TEST_F(AlertEditingTmux, ChangingTheDescriptionCodeOfASampleDefinitionChangesOnl
   EXPECT_EQ(test_support::ReadFileBytes(Work("sample.bak")), sample);
 }
 
+// The bar after a declined delete, on the real terminal: the next Del deletes the definition the
+// operator pointed at, not the one opened last.
+TEST_F(AlertEditingTmux, ADeclinedDeleteLeavesTheBarWhereItWasSoTheNextDelDeletesThatDefinition) {
+  store::AlertList starting;
+  BuildStartingFile(starting);
+  test_support::WriteFileBytes(Work("alerts.adf"), WrittenBytes(starting));
+  ASSERT_TRUE(StartProgram("alerts.adf"));
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kMainMenuTitle))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("CLEAR")) << Pane();
+  Keys("Down Down Down Enter");  // open CLEAR, the last one, and leave it as it is
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kAlertListTitle))) << Pane();
+  const std::string question = BuiltText(msg::kDeleteDefinitionQuestion);
+  const auto answer = [&](const char* keys) {
+    ASSERT_TRUE(WaitFor(question)) << Pane();
+    Keys(keys);
+    ASSERT_TRUE(test_support::TmuxSession::WaitUntil(
+        [&] { return Pane().find(question) == std::string::npos; }))
+        << Pane();
+  };
+  Keys("Up Up Delete");  // on GONE
+  ASSERT_NO_FATAL_FAILURE(answer("Enter"));  // No
+  Keys("Delete");
+  ASSERT_NO_FATAL_FAILURE(answer("Down Enter"));  // Yes
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kMainMenuTitle))) << Pane();
+  ASSERT_NO_FATAL_FAILURE(SaveFromTheMainMenu());
+
+  store::AlertList expected;
+  BuildStartingFile(expected);
+  store::ReleaseDefinition(store::UnlinkDefinition(
+      expected, store::FindEntryByKey(expected, "GONE", "LIST")));
+  EXPECT_TRUE(test_support::ReadFileBytes(Work("alerts.adf")) == WrittenBytes(expected));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The product set and the X'FE' block, end to end.
 

@@ -1,4 +1,7 @@
 // The alert list and the identification form on the memory screen.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,8 @@
 namespace quentaro::screens {
 namespace {
 
+using testing::AllSeen;
+using testing::FirstShowing;
 using testing::In;
 using testing::Join;
 using testing::kKeepChanges;
@@ -44,6 +49,20 @@ class AlertListTest : public ScreenTest {
   std::string CurrentName() const {
     const store::AlertEntry* e = session_.alerts.currentEntry;
     return e == nullptr ? "(none)" : std::string(e->name1.data()) + "/" + e->name2.data();
+  }
+
+  // The row of the list's bar among the lines from top: the only one drawn in its attribute.
+  static int BarRow(const toolkit::ScreenImage& screen, int top, int lines) {
+    std::vector<std::uint8_t> attrs;
+    for (int row = top; row < top + lines; ++row) attrs.push_back(screen.RowAttributes(row)[3]);
+    int bar = -1;
+    for (int i = 0; i < lines; ++i) {
+      if (std::count(attrs.begin(), attrs.end(), attrs[static_cast<std::size_t>(i)]) == 1) {
+        if (bar >= 0) return -1;
+        bar = top + i;
+      }
+    }
+    return bar;
   }
 
   frame::Session session_;
@@ -94,6 +113,29 @@ TEST_F(AlertListTest, DeletingAsksAndMovesTheCursorToTheNextOrElseThePreviousDef
   EXPECT_EQ(CurrentName(), "A/ONE");
   const std::vector<std::string> seen = Seen();
   EXPECT_TRUE(Shows(seen[2], Text(246))) << seen[2];
+}
+
+// The bar after Del is where the operator last pointed, not on the definition opened last: a
+// declined delete leaves it on the line it was on, so the next Del deletes that line.
+TEST_F(AlertListTest, ADeclinedDeleteLeavesTheBarOnTheDefinitionUnderIt) {
+  AddValid("A", "ONE");
+  AddValid("B", "TWO");
+  AddValid("C", "THREE");
+  // Open C (leaving it at once), back up to A, Del and No, then Del and Yes.
+  Keys(Join({{kKeyDown, kKeyDown, kKeyEnter, kKeyEscape, kKeyUp, kKeyUp, kKeyDelete}, kNo,
+             {kKeyDelete}, kYes, {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B/TWO", "C/THREE"}));
+  EXPECT_EQ(CurrentName(), "B/TWO");
+  // After the No the list is shown again with the bar on A, the line the Del was pressed on.
+  const std::vector<std::string> seen = Seen();
+  const int asked = FirstShowing(seen, Text(246));
+  ASSERT_GE(asked, 0) << AllSeen();
+  const std::size_t after = static_cast<std::size_t>(asked) + 1;
+  EXPECT_SCREEN_REGION(seen[after], 8, 2,
+                       {"A                ONE", "B                TWO", "C                THREE"});
+  EXPECT_EQ(BarRow(display_.screensAtKeyReads()[after], 8, 3), 8) << seen[after];
 }
 
 TEST_F(AlertListTest, DeletingTheOnlyDefinitionLeavesAnEmptyList) {
@@ -181,6 +223,26 @@ TEST_F(AlertListTest, NamesUsedByAnotherDefinitionAreRefusedExactly) {
   const std::vector<std::string> seen = Seen();
   EXPECT_GE(frame::testing::FirstShowing(seen, Text(231)), 0) << AllSeen();
   EXPECT_EQ(Names(), (std::vector<std::string>{"/X"}));
+}
+
+TEST_F(AlertListTest, TheDuplicateErrorNamesThePairTypedEachAfterItsLabel) {
+  AddValid("NETWORK", "LINK-DOWN");
+  Keys(Join({{kKeyInsert}, TypeNames("NETWORK", "LINK-DOWN", ""), kKeepChanges,
+             {kKeyDown, "OTHER", kKeyEnter}, kKeepChanges, {kKeyF10}, kYes, {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  const std::vector<std::string> seen = Seen();
+  const int refused = frame::testing::FirstShowing(seen, Text(231));
+  ASSERT_GE(refused, 0) << AllSeen();
+  const std::string& screen = seen[static_cast<std::size_t>(refused)];
+  const std::string subject = "Name 1: NETWORK  Name 2: LINK-DOWN";
+  const std::size_t at = screen.find(subject);
+  ASSERT_NE(at, std::string::npos) << screen;
+  // The error's text stands on the next row, under the subject.
+  const std::size_t rowStart = screen.rfind('\n', at) + 1;
+  const std::size_t nextRow = screen.find('\n', at) + 1;
+  EXPECT_EQ(screen.substr(nextRow + (at - rowStart), std::strlen(Text(231))), Text(231)) << screen;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NETWORK/LINK-DOWN"}));
 }
 
 TEST_F(AlertListTest, ADefinitionKeepsItsOwnNamesWhenItsCommentChanges) {

@@ -1,7 +1,7 @@
 // The detail rule's counts, the lengths they give a cause subvector (checked against the bytes
 // the writer emits), and the read-back that packs a list and moves each detail with its code
 // point.
-#include "screens/cause_lists.h"
+#include "screens/kit/cause_lists.h"
 
 #include <array>
 #include <cstring>

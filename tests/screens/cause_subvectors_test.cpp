@@ -1,7 +1,7 @@
 // The cause subvector and cause undetermined editors on the memory screen: code points typed,
 // inserted and deleted with their detail, the leave check of one empty list, the lengths and
 // counts returned, and edits given up that leave the record as it was.
-#include "screens/cause_subvectors.h"
+#include "screens/editors/cause_subvectors.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "messages/program_messages.h"
 #include "screen_test_support.h"
-#include "screens/cause_undetermined.h"
+#include "screens/editors/cause_undetermined.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
 #include "toolkit/portals.h"

@@ -1,7 +1,7 @@
 // The detail editors behind a code point on the memory screen: the chain made to the length the
 // code point asks for, the forms of its elements with their paging, the product index element,
 // and a cancelled edit that leaves the slot as it was.
-#include "screens/code_point_details.h"
+#include "screens/editors/code_point_details.h"
 
 #include <string>
 #include <vector>

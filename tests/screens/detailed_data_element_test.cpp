@@ -1,6 +1,6 @@
 // The detailed data entry form on the memory screen: what it shows for an element, the checks
 // in their order, what it stores, and what an element gets when the form is not accepted.
-#include "screens/detailed_data_element.h"
+#include "screens/editors/detailed_data_element.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screen_test_support.h"
-#include "screens/detailed_data.h"
+#include "screens/editors/detailed_data.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
 #include "toolkit/logical_keys.h"

@@ -5,7 +5,7 @@
 
 #include "sample_builder.h"
 #include "screen_test_support.h"
-#include "screens/generic_alert_data.h"
+#include "screens/editors/generic_alert_data.h"
 #include "store/alert_model.h"
 #include "toolkit/portals.h"
 

@@ -9,7 +9,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screen_test_support.h"
-#include "screens/hierarchy.h"
+#include "screens/editors/hierarchy.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
 #include "toolkit/logical_keys.h"

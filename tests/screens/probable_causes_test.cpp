@@ -4,7 +4,7 @@
 
 #include "sample_builder.h"
 #include "screen_test_support.h"
-#include "screens/probable_causes.h"
+#include "screens/editors/probable_causes.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "messages/program_messages.h"
-#include "screens/product_identifiers.h"
-#include "screens/product_set.h"
+#include "screens/editors/product_identifiers.h"
+#include "screens/editors/product_set.h"
 #include "screen_test_support.h"
 #include "toolkit/logical_keys.h"
 #include "toolkit/portals.h"

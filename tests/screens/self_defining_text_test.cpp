@@ -9,7 +9,7 @@
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
 #include "screen_test_support.h"
-#include "screens/self_defining_text.h"
+#include "screens/editors/self_defining_text.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
 #include "toolkit/logical_keys.h"

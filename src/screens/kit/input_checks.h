@@ -7,7 +7,7 @@
 //
 //   const kit::InputCheck checks[] = {
 //       {[&] { return name2[0] == '\0'; }, msg::kName2Label, nullptr, msg::kValueRequired, second},
-//       {[&] { return Duplicate(); }, msg::kDefinitionLabel, nullptr, msg::kNamesAlreadyUsed, first},
+//       {[&] { return Duplicate(); }, -1, typedPair.data(), msg::kNamesAlreadyUsed, first},
 //   };
 //   const int result = kit::RunCheckedForm(runTheForm, checks);
 //

@@ -1,4 +1,4 @@
-#include "screens/self_defining_text.h"
+#include "screens/editors/self_defining_text.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The product set editor: the count window, inserting an identifier, and the identifier forms in
 // turn.
-#include "screens/product_set.h"
+#include "screens/editors/product_set.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
-#include "screens/product_identifiers.h"
+#include "screens/editors/product_identifiers.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::screens {

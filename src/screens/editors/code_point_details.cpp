@@ -1,5 +1,5 @@
 // The detail editors behind cause and recommended-action code points.
-#include "screens/code_point_details.h"
+#include "screens/editors/code_point_details.h"
 
 #include <array>
 #include <cstdio>
@@ -10,7 +10,7 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/detailed_data_element.h"
+#include "screens/editors/detailed_data_element.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "toolkit/forms.h"

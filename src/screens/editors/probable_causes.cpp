@@ -1,5 +1,5 @@
 // The probable causes editor.
-#include "screens/probable_causes.h"
+#include "screens/editors/probable_causes.h"
 
 #include <cstring>
 #include <memory>

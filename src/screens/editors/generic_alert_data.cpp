@@ -1,5 +1,5 @@
 // The generic alert data form.
-#include "screens/generic_alert_data.h"
+#include "screens/editors/generic_alert_data.h"
 
 #include <array>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "screens/detailed_data.h"
+#include "screens/editors/detailed_data.h"
 
 #include <cstring>
 #include <memory>
@@ -7,7 +7,7 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/detailed_data_element.h"
+#include "screens/editors/detailed_data_element.h"
 #include "screens/kit/chain_cursor.h"
 #include "toolkit/colour_schemes.h"
 #include "toolkit/portals.h"

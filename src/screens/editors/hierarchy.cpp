@@ -1,4 +1,4 @@
-#include "screens/hierarchy.h"
+#include "screens/editors/hierarchy.h"
 
 #include <algorithm>
 #include <cstdio>

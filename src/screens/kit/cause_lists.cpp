@@ -1,5 +1,5 @@
 // The detail rule's counts and the read-back of a cause list.
-#include "screens/cause_lists.h"
+#include "screens/kit/cause_lists.h"
 
 #include <utility>
 

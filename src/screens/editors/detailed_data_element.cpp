@@ -1,5 +1,5 @@
 // The detailed data entry form.
-#include "screens/detailed_data_element.h"
+#include "screens/editors/detailed_data_element.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The hardware and software product identifier forms.
-#include "screens/product_identifiers.h"
+#include "screens/editors/product_identifiers.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
-#include "screens/product_set.h"
+#include "screens/editors/product_set.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
 

@@ -1,5 +1,5 @@
 // The cause subvector editors and the field action of the cause grids.
-#include "screens/cause_subvectors.h"
+#include "screens/editors/cause_subvectors.h"
 
 #include <cstring>
 #include <memory>
@@ -7,8 +7,8 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/cause_lists.h"
-#include "screens/code_point_details.h"
+#include "screens/kit/cause_lists.h"
+#include "screens/editors/code_point_details.h"
 #include "screens/kit/code_point_text.h"
 #include "toolkit/toolkit.h"
 

@@ -1,6 +1,6 @@
 // The X'FE' block editor: the entry form, the subfield count field with its count window, and
 // the subfield form.
-#include "screens/additional_subvectors.h"
+#include "screens/editors/additional_subvectors.h"
 
 #include <algorithm>
 #include <array>

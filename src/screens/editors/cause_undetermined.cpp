@@ -1,13 +1,13 @@
 // The cause undetermined editor.
-#include "screens/cause_undetermined.h"
+#include "screens/editors/cause_undetermined.h"
 
 #include <cstring>
 #include <memory>
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/cause_lists.h"
-#include "screens/cause_subvectors.h"
+#include "screens/kit/cause_lists.h"
+#include "screens/editors/cause_subvectors.h"
 #include "screens/kit/code_point_grid.h"
 #include "toolkit/toolkit.h"
 
