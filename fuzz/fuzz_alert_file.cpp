@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AlertList first;
   quentaro::store::ReadError error;
   if (ReadFrom(data, size, first, error) != 0) {
-    if (error.message != 95 && error.message != 96) Fail("a refusal without message 95 or 96");
+    if (error.fault == quentaro::store::ReadFault::kNone) Fail("a refusal without its fault");
     if (error.description.empty()) Fail("a refusal without a description");
     if (error.offset > size) Fail("a refusal placed beyond the input");
     return 0;

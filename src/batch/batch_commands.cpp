@@ -9,6 +9,7 @@
 #include "frame/disk.h"
 #include "frame/file_lock.h"
 #include "frame/file_names.h"
+#include "frame/read_faults.h"
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
 #include "report/report_file.h"
@@ -24,9 +25,9 @@ const char* MessageText(int number) {
   const char* text = messages::GetMessage(number);
   if (text != nullptr && text[0] != '\0') return text;
   switch (number) {
-    case store::kMalformedFileMessage:
+    case msg::kFileDamaged:
       return "Not a valid alert definition file";
-    case store::kSignatureMessage:
+    case msg::kNotAnAlertFile:
       return "Not an alert definition file";
     case kCannotOpenMessage:
       return "File cannot be opened";
@@ -65,7 +66,7 @@ void PrintSystemFailure(std::FILE* err, const std::string& fileName, int message
 }
 
 void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::ReadError& error) {
-  PrintFailure(err, fileName, MessageText(error.message),
+  PrintFailure(err, fileName, MessageText(frame::ReadFaultMessage(error.fault)),
                error.description + " at byte offset " + std::to_string(error.offset));
 }
 

@@ -13,6 +13,7 @@
 #include "frame/leaving.h"
 #include "frame/program.h"
 #include "frame/put_back.h"
+#include "frame/read_faults.h"
 #include "messages/message_files.h"
 #include "store/alert_file.h"
 #include "toolkit/toolkit.h"
@@ -240,8 +241,7 @@ bool LoadDefinitions(Session& session) {
     if (std::ferror(in.get()) != 0) {
       ShowUnreadable(reason != 0 ? reason : EIO);
     } else {
-      ShowErrorBox(readError.message != 0 ? readError.message : store::kMalformedFileMessage,
-                   msg::kErrorTitle);
+      ShowErrorBox(ReadFaultMessage(readError.fault), msg::kErrorTitle);
     }
     return false;
   }

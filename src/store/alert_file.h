@@ -15,17 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "messages/program_messages.h"
 #include "store/alert_model.h"
 
 namespace quentaro::store {
 
-// Message numbers of the reader's failures.
-inline constexpr int kMalformedFileMessage = msg::kFileDamaged;  // not a valid alert definition file
-inline constexpr int kSignatureMessage = msg::kNotAnAlertFile;    // the signature differs
+// Why the reader refused a file; the frame and the batch commands tell the operator in their
+// own words.
+enum class ReadFault {
+  kNone,            // nothing refused yet
+  kDamaged,         // not a valid alert definition file: a record, a count or the end is wrong
+  kNotAnAlertFile,  // the file does not begin with the signature
+};
 
 struct ReadError {
-  int message = 0;           // kMalformedFileMessage or kSignatureMessage
+  ReadFault fault = ReadFault::kNone;
   std::string description;   // what was wrong, in a short English phrase
   std::uint64_t offset = 0;  // byte offset in the file where it was found
 };
@@ -52,7 +55,7 @@ class ReadProgress {
 // Reads a whole alert definition file from the stream (opened for binary reading) and appends
 // every definition to the list. Each record is read with one read call into one buffer and
 // parsed from memory. Returns 0 on success. Returns 1 when the file is not a valid alert
-// definition file, with error (when given) telling the message, what was wrong and where; the
+// definition file, with error (when given) telling the fault, what was wrong and where; the
 // list then keeps the definitions read completely before the fault. Nothing is read past the
 // data: every count and length inside a record is checked against the record before it is used.
 // When unkept is given, the reader also notes there what it accepts but a save would drop or

@@ -516,7 +516,7 @@ class FileReader {
     const std::span<const Byte> signature = Take(layout::kSignature.size());
     for (std::size_t i = 0; i < signature.size(); ++i) {
       if (signature[i] != layout::kSignature[i]) {
-        return Fail(kSignatureMessage, i, "the file does not begin with the signature");
+        return Fail(ReadFault::kNotAnAlertFile, i, "the file does not begin with the signature");
       }
     }
     return true;
@@ -534,7 +534,7 @@ class FileReader {
   // The record whose length word has just been read, or null after a fault.
   std::unique_ptr<AlertEntry> ReadRecord(Word length) {
     if (length < layout::kFixedPartBytes) {
-      Fail(kMalformedFileMessage, recordOffset_,
+      Fail(ReadFault::kDamaged, recordOffset_,
            Describe("a record length of %u is below %zu", unsigned{length},
                     layout::kFixedPartBytes));
       return nullptr;
@@ -555,7 +555,7 @@ class FileReader {
   }
 
   std::unique_ptr<AlertEntry> RecordFailed(RecordFault& fault) {
-    Fail(kMalformedFileMessage, recordOffset_ + fault.position, std::move(fault.description));
+    Fail(ReadFault::kDamaged, recordOffset_ + fault.position, std::move(fault.description));
     return nullptr;
   }
 
@@ -563,14 +563,14 @@ class FileReader {
   // (told at the first byte that could not be read).
   bool ShortRead(std::uint64_t offset, std::string atEnd) {
     if (std::ferror(in_) != 0) {
-      return Fail(kMalformedFileMessage, fileOffset_, "the file cannot be read to its end");
+      return Fail(ReadFault::kDamaged, fileOffset_, "the file cannot be read to its end");
     }
-    return Fail(kMalformedFileMessage, offset, std::move(atEnd));
+    return Fail(ReadFault::kDamaged, offset, std::move(atEnd));
   }
 
-  bool Fail(int message, std::uint64_t offset, std::string description) {
+  bool Fail(ReadFault fault, std::uint64_t offset, std::string description) {
     if (error_ != nullptr) {
-      error_->message = message;
+      error_->fault = fault;
       error_->offset = offset;
       error_->description = std::move(description);
     }

@@ -335,9 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BatchFailureCase{"MissingFile", Setup::kNone, batch::kCannotOpenMessage, "definitions",
                          "No such file"},
-        BatchFailureCase{"NotADefinitionFile", Setup::kNotDefinitions, store::kSignatureMessage,
+        BatchFailureCase{"NotADefinitionFile", Setup::kNotDefinitions, msg::kNotAnAlertFile,
                          "definitions", "at byte offset 0"},
-        BatchFailureCase{"TruncatedFile", Setup::kTruncated, store::kMalformedFileMessage,
+        BatchFailureCase{"TruncatedFile", Setup::kTruncated, msg::kFileDamaged,
                          "definitions", "at byte offset"},
         BatchFailureCase{"ReportCannotBeCreated", Setup::kReportIsDirectory, msg::kReportNotCreated,
                          "report", "Is a directory"},

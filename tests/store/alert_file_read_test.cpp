@@ -1,5 +1,5 @@
 // The reader against files put together byte by byte: the layouts it must take, and every kind
-// of malformed file, refused with its message and the offset of the fault.
+// of malformed file, refused with its fault and the offset where it was found.
 
 #include <gtest/gtest.h>
 
@@ -207,10 +207,12 @@ TEST(ReadAlertFile, ReportsProgressAndKeepsWhatWasReadBeforeAFault) {
 // ---------------------------------------------------------------------------------------------
 // Malformed files.
 
+using enum ReadFault;
+
 struct Malformed {
   const char* name;
   Bytes file;
-  int message;
+  ReadFault fault;
   std::size_t offset;
   const char* says;      // part of the description
   std::size_t kept = 0;  // definitions read completely before the fault
@@ -256,115 +258,115 @@ std::vector<Malformed> MalformedFiles() {
   actions41[2] = 41;
   const Bytes record = Record(FixedPart(), {ProbableCauses({})});
   return {
-      {"empty file", {}, 95, 0, "shorter than its 16-byte signature"},
-      {"part of the signature", Bytes(signature.begin(), signature.begin() + 10), 95, 0,
+      {"empty file", {}, kDamaged, 0, "shorter than its 16-byte signature"},
+      {"part of the signature", Bytes(signature.begin(), signature.begin() + 10), kDamaged, 0,
        "shorter than its 16-byte signature"},
-      {"signature differs", Concat({wrongSignature, EndMarker()}), 96, 5, "signature"},
-      {"signature without end marker", signature, 95, kFirstRecord, "end marker"},
-      {"half an end marker", Concat({signature, {0xFF}}), 95, kFirstRecord, "end marker"},
-      {"record length 289", File({Record(FixedPart(), {}, 289)}), 95, kFirstRecord,
+      {"signature differs", Concat({wrongSignature, EndMarker()}), kNotAnAlertFile, 5, "signature"},
+      {"signature without end marker", signature, kDamaged, kFirstRecord, "end marker"},
+      {"half an end marker", Concat({signature, {0xFF}}), kDamaged, kFirstRecord, "end marker"},
+      {"record length 289", File({Record(FixedPart(), {}, 289)}), kDamaged, kFirstRecord,
        "length of 289 is below 290"},
-      {"record length 0", File({Record(FixedPart(), {}, 0)}), 95, kFirstRecord,
+      {"record length 0", File({Record(FixedPart(), {}, 0)}), kDamaged, kFirstRecord,
        "length of 0 is below 290"},
       {"record past the end of the file",
-       Concat({signature, Record(FixedPart(), {ProbableCauses({})}, 400)}), 95, kFirstRecord,
+       Concat({signature, Record(FixedPart(), {ProbableCauses({})}, 400)}), kDamaged, kFirstRecord,
        "record of 400 bytes runs past the end of the file"},
-      {"record without end marker", Concat({signature, record}), 95, kFirstRecord + 333,
+      {"record without end marker", Concat({signature, record}), kDamaged, kFirstRecord + 333,
        "end marker", 1},
-      {"unknown block key", WithBlock({0x7A, 0, 0}), 95, kAfterX93, "unknown block key X'7A'"},
+      {"unknown block key", WithBlock({0x7A, 0, 0}), kDamaged, kAfterX93, "unknown block key X'7A'"},
       {"X'93' block cut short",
        File({Record(FixedPart(), {Bytes(emptyCauses.begin(), emptyCauses.begin() + 20)})}),
-       95, kFirstBlock, "X'93' block runs past its record"},
-      {"X'93' with 21 code points", File({Record(FixedPart(), {manyCodePoints})}), 95,
+       kDamaged, kFirstBlock, "X'93' block runs past its record"},
+      {"X'93' with 21 code points", File({Record(FixedPart(), {manyCodePoints})}), kDamaged,
        kFirstBlock + 1, "byte count of 42 does not fit"},
       {"X'12C4' with one element",
        WithBlock(Concat({{0x94, 0, 4}, CodePointListBytes(0x01, {{0x12, 0xC4}}), DataElement("A")})),
-       95, kAfterX93 + 3 + 43 + 50, "detail of code point X'12C4' runs past its record"},
+       kDamaged, kAfterX93 + 3 + 43 + 50, "detail of code point X'12C4' runs past its record"},
       {"X'12E4' without room for its element",
-       WithBlock(Concat({{0x94, 0, 3}, CodePointListBytes(0x01, {{0x12, 0xE4}}), {0x83, 0, 1}})), 95,
+       WithBlock(Concat({{0x94, 0, 3}, CodePointListBytes(0x01, {{0x12, 0xE4}}), {0x83, 0, 1}})), kDamaged,
        kAfterX93 + 3 + 43, "detail of code point X'12E4' runs past"},
-      {"X'94' header cut short", WithBlock({0x94, 0}), 95, kAfterX93, "X'94' block runs past"},
+      {"X'94' header cut short", WithBlock({0x94, 0}), kDamaged, kAfterX93, "X'94' block runs past"},
       {"cause list cut short",
-       WithBlock(Concat({{0x96, 0, 2}, Bytes(30, 0)})), 95, kAfterX93 + 3,
+       WithBlock(Concat({{0x96, 0, 2}, Bytes(30, 0)})), kDamaged, kAfterX93 + 3,
        "code point list of the X'96' block runs past"},
       {"action list with 41 code point bytes",
-       WithBlock(Concat({{0x95, 0, 2}, CodePointListBytes(0x01, {}), actions41})), 95,
+       WithBlock(Concat({{0x95, 0, 2}, CodePointListBytes(0x01, {}), actions41})), kDamaged,
        kAfterX93 + 3 + 43 + 2, "byte count of 41"},
       {"X'97' detail runs past",
-       WithBlock(Concat({{0x97, 0, 3}, CodePointListBytes(0x81, {{0x11, 0xA0}})})), 95,
+       WithBlock(Concat({{0x97, 0, 3}, CodePointListBytes(0x81, {{0x11, 0xA0}})})), kDamaged,
        kAfterX93 + 3 + 43, "detail of code point X'11A0'"},
       {"X'98' count beyond its record",
-       WithBlock(Concat({{0x98, 0, 3}, DataElement("A"), DataElement("B")})), 95, kAfterX93 + 2,
+       WithBlock(Concat({{0x98, 0, 3}, DataElement("A"), DataElement("B")})), kDamaged, kAfterX93 + 2,
        "X'98' count of 3 elements runs past"},
-      {"detailed data element length 48", WithBlock(Concat({{0x98, 0, 1}, longElement})), 95,
+      {"detailed data element length 48", WithBlock(Concat({{0x98, 0, 1}, longElement})), kDamaged,
        kAfterX93 + 3 + 2, "length of 48 is above 47"},
-      {"X'31' block cut short", WithBlock(TextBlock(266)), 95, kAfterX93,
+      {"X'31' block cut short", WithBlock(TextBlock(266)), kDamaged, kAfterX93,
        "X'31' block runs past"},
-      {"X'31' text length 255", WithBlock(longText), 95, kAfterX93 + 12,
+      {"X'31' text length 255", WithBlock(longText), kDamaged, kAfterX93 + 12,
        "text length of 255 is above 254"},
-      {"X'12' subfield cut short", WithBlock(Concat({TextBlock(), {0x12, 0, 3, 'E', 'N'}})), 95,
+      {"X'12' subfield cut short", WithBlock(Concat({TextBlock(), {0x12, 0, 3, 'E', 'N'}})), kDamaged,
        kAfterX93 + 267, "X'12' subfield runs past"},
-      {"X'21' subfield cut short", WithBlock(Concat({TextBlock(), {0x21, 0, 1}})), 95,
+      {"X'21' subfield cut short", WithBlock(Concat({TextBlock(), {0x21, 0, 1}})), kDamaged,
        kAfterX93 + 267, "X'21' subfield runs past"},
       {"X'FE' entry data length 255",
-       WithBlock(Concat({{0xFE, 1, 0x48, 255, 0, 1}, Bytes(255, 0x41)})), 95, kAfterX93 + 3,
+       WithBlock(Concat({{0xFE, 1, 0x48, 255, 0, 1}, Bytes(255, 0x41)})), kDamaged, kAfterX93 + 3,
        "data length of 255 is above 254"},
       {"X'FE' entry data past its record",
-       WithBlock(Concat({{0xFE, 1, 0x48, 10, 0, 1}, Bytes(5, 0x41)})), 95, kAfterX93 + 6,
+       WithBlock(Concat({{0xFE, 1, 0x48, 10, 0, 1}, Bytes(5, 0x41)})), kDamaged, kAfterX93 + 6,
        "data of an X'FE' entry runs past"},
       {"X'FE' sub-entry data length 255",
-       WithBlock(Concat({{0xFE, 1, 0x48, 0, 1, 1, 0x01, 0, 255, 1}, Bytes(255, 0x41)})), 95,
+       WithBlock(Concat({{0xFE, 1, 0x48, 0, 1, 1, 0x01, 0, 255, 1}, Bytes(255, 0x41)})), kDamaged,
        kAfterX93 + 8, "data length of 255 is above 254"},
-      {"X'FE' sub-entry header cut short", WithBlock({0xFE, 1, 0x48, 0, 1, 1, 0x01, 0}), 95,
+      {"X'FE' sub-entry header cut short", WithBlock({0xFE, 1, 0x48, 0, 1, 1, 0x01, 0}), kDamaged,
        kAfterX93 + 6, "X'FE' sub-entry runs past"},
-      {"X'FE' count beyond its entries", WithBlock({0xFE, 2, 0x48, 0, 0, 1}), 95, kAfterX93 + 6,
+      {"X'FE' count beyond its entries", WithBlock({0xFE, 2, 0x48, 0, 0, 1}), kDamaged, kAfterX93 + 6,
        "X'FE' entry runs past"},
       {"X'05' list count beyond its record",
-       WithBlock(Concat({{0x05, 0, 1, 0x10, 0, 7, 0, 2}, Bytes(59, 0)})), 95, kAfterX93 + 7,
+       WithBlock(Concat({{0x05, 0, 1, 0x10, 0, 7, 0, 2}, Bytes(59, 0)})), kDamaged, kAfterX93 + 7,
        "X'10' list of the X'05' block: a count of 2 entries runs past"},
-      {"X'05' header cut short", WithBlock({0x05, 0}), 95, kAfterX93, "X'05' block runs past"},
-      {"X'05' list header cut short", WithBlock({0x05, 0, 1, 0x11, 0, 1}), 95, kAfterX93 + 3,
+      {"X'05' header cut short", WithBlock({0x05, 0}), kDamaged, kAfterX93, "X'05' block runs past"},
+      {"X'05' list header cut short", WithBlock({0x05, 0, 1, 0x11, 0, 1}), kDamaged, kAfterX93 + 3,
        "X'11' list of the X'05' block runs past"},
-      {"product set without identifier", WithArea({3, 0x10, 0}), 95, kFirstArea + 3,
+      {"product set without identifier", WithArea({3, 0x10, 0}), kDamaged, kFirstArea + 3,
        "holds no product identifier"},
       {"product set without a zero byte inside its area",
        WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(), LongSoftware(),
                         SoftwareWithIdentity(14)})),
-       95, kFirstArea + 127, "no zero byte inside its 128 bytes"},
+       kDamaged, kFirstArea + 127, "no zero byte inside its 128 bytes"},
       {"product identifier header past the area",
        WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(), LongSoftware(),
                         SoftwareWithIdentity(12), {5, 0x11}})),
-       95, kFirstArea + 126, "product identifier runs past the product set area"},
+       kDamaged, kFirstArea + 126, "product identifier runs past the product set area"},
       {"hardware subfield past the area",
        WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(), LongSoftware(),
                         {22, 0x11, 3, 19, 0, 0x11}})),
-       95, kFirstArea + 114, "hardware product identifier runs past"},
+       kDamaged, kFirstArea + 114, "hardware product identifier runs past"},
       {"software subfield past the area",
        WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(), LongSoftware(),
                         {20, 0x11, 0x0E, 20, 0x06}})),
-       95, kFirstArea + 114, "product subfield runs past the area"},
-      {"subfield length 34", WithArea(Concat({kAreaHeader, {37, 0x11, 0x0E, 34, 0x06}})), 95,
+       kDamaged, kFirstArea + 114, "product subfield runs past the area"},
+      {"subfield length 34", WithArea(Concat({kAreaHeader, {37, 0x11, 0x0E, 34, 0x06}})), kDamaged,
        kFirstArea + 6, "length 34 is above 33"},
-      {"subfield length 1", WithArea(Concat({kAreaHeader, {4, 0x11, 0x0E, 1, 0x06}})), 95,
+      {"subfield length 1", WithArea(Concat({kAreaHeader, {4, 0x11, 0x0E, 1, 0x06}})), kDamaged,
        kFirstArea + 6, "shorter than its header"},
       {"software level past the area",
        WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(), LongSoftware(),
                         SoftwareWithIdentity(9), {8, 0x04, '0', '1'}})),
-       95, kFirstArea + 123, "software level subfield runs past"},
+       kDamaged, kFirstArea + 123, "software level subfield runs past"},
       {"hardware level past the area",
        WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(),
                         {55, 0x11, 3, 19, 0, 0x11}, Bytes(16, '0'), {33, 0x0E, 'E'}})),
-       95, kFirstArea + 97, "product subfield runs past the area"},
+       kDamaged, kFirstArea + 97, "product subfield runs past the area"},
   };
 }
 
-TEST(ReadAlertFile, RefusesEveryMalformedFileWithItsMessageAndOffset) {
+TEST(ReadAlertFile, RefusesEveryMalformedFileWithItsFaultAndOffset) {
   for (const Malformed& c : MalformedFiles()) {
     SCOPED_TRACE(c.name);
     AlertList list;
     ReadError error;
     ASSERT_EQ(ReadBytes(c.file, list, &error), 1);
-    EXPECT_EQ(error.message, c.message);
+    EXPECT_EQ(error.fault, c.fault);
     EXPECT_EQ(error.offset, c.offset) << error.description;
     EXPECT_NE(error.description.find(c.says), std::string::npos)
         << "description: " << error.description;
@@ -372,7 +374,7 @@ TEST(ReadAlertFile, RefusesEveryMalformedFileWithItsMessageAndOffset) {
   }
 }
 
-// Every cut of a valid file is refused with message 95: a file that ends early is never read
+// Every cut of a valid file is refused as damaged: a file that ends early is never read
 // past its end nor taken for a shorter valid one.
 // A stream whose reads fail (a directory opens as one here) is not taken for a short file.
 TEST(ReadAlertFile, AStreamThatCannotBeReadIsToldApartFromAShortFile) {
@@ -382,7 +384,7 @@ TEST(ReadAlertFile, AStreamThatCannotBeReadIsToldApartFromAShortFile) {
   ReadError error;
   EXPECT_EQ(ReadAlertFile(in, list, nullptr, &error), 1);
   std::fclose(in);
-  EXPECT_EQ(error.message, 95);
+  EXPECT_EQ(error.fault, ReadFault::kDamaged);
   EXPECT_EQ(error.description, "the file cannot be read to its end");
   EXPECT_EQ(error.offset, 0u);
 }
@@ -406,7 +408,7 @@ TEST(ReadAlertFile, EveryCutOfAValidFileIsRefused) {
                         &error),
               1)
         << "cut at " << size;
-    EXPECT_EQ(error.message, 95) << "cut at " << size;
+    EXPECT_EQ(error.fault, ReadFault::kDamaged) << "cut at " << size;
   }
 }
 
