@@ -45,6 +45,7 @@ enum FieldFlag : std::uint16_t {
   kFieldVerified = 0x0004,  // its check routine must agree when the form is accepted
   kFieldNotDrawn = 0x0008,
   kFieldLabel = 0x0010,     // set on labels, with kFieldNotStop
+  kFieldStartHere = 0x0100,  // the cursor starts here, not on the first stop of the list
   // The flags byte 0x40 to 0x7F shows the standard display right-aligned, 0xC0 to 0xFF centred,
   // any other value left-aligned.
   kFieldAlignBits = 0x00C0,

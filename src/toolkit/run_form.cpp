@@ -169,6 +169,7 @@ class FormRun {
   FormField* Follow(FormField* from, FormField* FormField::*direction) const;
   FormField* FirstStop() const;
   FormField* LastStop() const;
+  FormField* StartStop() const;
 
   FormShape shape_;
   const FormKeyRoutine& keyRoutine_;
@@ -201,7 +202,7 @@ class FormScope {
 
 int FormRun::Run() {
   FillNeighbours(fields_);
-  running_.current = FirstStop();
+  running_.current = StartStop();
   if (!OpenFormPortal()) return -1;
   const FormScope scope(running_);
   if (running_.current == nullptr) return RunWithoutStops();
@@ -427,6 +428,15 @@ FormField* FormRun::FirstStop() const {
     if (IsStop(field)) return field;
   }
   return nullptr;
+}
+
+// Where the cursor starts: the stop marked for it, else the first stop. PgUp and PgDn still go
+// to the first and last stop of the list.
+FormField* FormRun::StartStop() const {
+  for (FormField* field : fields_) {
+    if (IsStop(field) && (field->flags & kFieldStartHere) != 0) return field;
+  }
+  return FirstStop();
 }
 
 FormField* FormRun::LastStop() const {

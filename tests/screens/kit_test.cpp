@@ -248,13 +248,15 @@ TEST_F(FormScopeTest, AFormStartsOnTheChosenFieldAndKeepsItsOrder) {
     order.push_back(item->text.empty() ? static_cast<const char*>(toolkit::DataOf<toolkit::FormField>(item)->data)
                                        : item->text);
   }
-  EXPECT_EQ(order.front(), "C");
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "label"}));
   EXPECT_EQ(toolkit::CurrentItemList().tail->next, nullptr);
   EXPECT_EQ(toolkit::CurrentItemList().head->prev, nullptr);
-  // Enter on the first field, Right to the one after C (A, round the label), Enter again.
-  Keys({toolkit::kKeyEnter, toolkit::kKeyRight, toolkit::kKeyEnter, toolkit::kKeyEscape});
+  // Enter on C, where the cursor starts; Right to the one after C (A, round the label), Enter;
+  // PgDn to the last field (C) and PgUp to the first (A), Enter on each.
+  Keys({toolkit::kKeyEnter, toolkit::kKeyRight, toolkit::kKeyEnter, toolkit::kKeyPgDn,
+        toolkit::kKeyEnter, toolkit::kKeyPgUp, toolkit::kKeyEnter, toolkit::kKeyEscape});
   RunPlainForm();
-  EXPECT_EQ(edited_, (std::vector<std::string>{"C", "A"}));
+  EXPECT_EQ(edited_, (std::vector<std::string>{"C", "A", "C", "A"}));
   ExpectScriptUsedUp();
 }
 

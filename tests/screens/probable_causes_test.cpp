@@ -122,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"EscapeAtTheQuestionKeepsTheGridGoing", {A, B},
                  {kKeyEnter, "0D04", kKeyEnter, kKeyEscape, kKeyEscape, kKeyEscape}, {A, B},
                  {233}},
+        // After a pop-up the grid starts on the field after the new code, and PgUp and PgDn
+        // still go to field 1 and field 20: Del there deletes A, or the free last place.
+        GridCase{"PgUpAfterAPopupGoesToTheFirstField", {A, B},
+                 Join({To(2), Type("0C03"), {kKeyPgUp, kKeyDelete}, kYes, {kKeyEscape}}),
+                 {B, C}, {}},
+        GridCase{"PgDnAfterAPopupGoesToTheLastField", {A, B},
+                 Join({To(2), Type("0C03"), {kKeyPgDn, kKeyDelete}, kYes, {kKeyEscape}}),
+                 {A, B, C}, {}},
         // The typed code needs four characters; lower-case digits become capitals.
         GridCase{"AShortCodeIsRefused", {},
                  {kKeyEnter, "1", kKeyEnter, "0a0b", kKeyEnter, kKeyEscape},
@@ -168,6 +176,23 @@ TEST_F(ProbableCausesGrid, InsertShiftsThePlacesAfterTheCountInTheRecordToo) {
   // The insert moved places 0 to 18 on; the read-back packed A, B, C to the front again.
   EXPECT_EQ(list.codePoints[3], C);
   EXPECT_EQ(list.codePoints[4], D);
+}
+
+// The key line names every key the grid takes, Ins too, and comes back with the grid after a
+// pop-up that was left with Escape at question 233.
+TEST_F(ProbableCausesGrid, TheKeyLineShowsTheGridsKeysWheneverTheGridIsActive) {
+  store::AlertEntry& entry = Entry({A, B});
+  Keys({kKeyEnter, "0D04", kKeyEnter, kKeyEscape, kKeyEscape, kKeyEscape});
+  EditProbableCauses(entry);
+  ExpectScriptUsedUp();
+  const std::vector<std::string> seen = Seen();
+  const std::vector<std::string> gridKeys = {
+      " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase PgUp=Top PgDn=End F1=Help Arrows"};
+  EXPECT_SCREEN_REGION(seen.front(), 24, 0, gridKeys);
+  // Enter, the typed code and Enter: the question; its Escape returns to the grid.
+  const int asked = FirstShowing(seen, Text(233));
+  ASSERT_GE(asked, 0) << AllSeen();
+  EXPECT_SCREEN_REGION(seen.at(static_cast<std::size_t>(asked) + 1), 24, 0, gridKeys);
 }
 
 }  // namespace

@@ -40,7 +40,17 @@ std::uint8_t FieldAttr(const ScreenImage& screen, int row, int col) {
   return screen.cell(kTop + 1 + row, kLeft + 1 + col).attr;
 }
 
-class Forms : public FormsFixture {};
+class Forms : public FormsFixture {
+ protected:
+  // The names (A, B, C) of the fields at column 1 of these rows drawn as the current field.
+  static std::string Highlighted(const ScreenImage& screen, const int (&rows)[3]) {
+    std::string current;
+    for (int f = 0; f < 3; ++f) {
+      if (FieldAttr(screen, rows[f], 1) == Highlight()) current += static_cast<char>('A' + f);
+    }
+    return current;
+  }
+};
 
 TEST_F(Forms, LabelsOnlyEndWithEscapeAndReturnZero) {
   AppendFormLabel(0, 1, "First label", -2, -2);
@@ -355,10 +365,7 @@ TEST_F(Forms, NeighboursFollowTheListOrderSkipLabelsAndWrap) {
   const int rowOf[] = {0, 2, 3};
   for (std::size_t i = 0; i < std::size(moves); ++i) {
     const auto& screen = Seen()[i + 1];  // what was shown after key i
-    std::string current;
-    for (int f = 0; f < 3; ++f) {
-      if (FieldAttr(screen, rowOf[f], 1) == Highlight()) current += static_cast<char>('A' + f);
-    }
+    const std::string current = Highlighted(screen, rowOf);
     EXPECT_EQ(current, moves[i].current) << "after key " << i << " " << LogicalKeyName(moves[i].key)
                                          << "\n" << AllRows(screen);
   }
@@ -376,6 +383,24 @@ TEST_F(Forms, NeighboursSetByTheCallerAreKept) {
   RunPlainForm();
   EXPECT_EQ(FieldAttr(LastSeen(), 1, 1), Highlight()) << AllRows(LastSeen());
   EXPECT_EQ(fa->right->data, b) << "the pointers left null were filled from the list order";
+}
+
+TEST_F(Forms, TheCursorStartsOnTheMarkedFieldAndPgUpPgDnStillGoToTheEndsOfTheList) {
+  char a[3] = "A";
+  char b[3] = "B";
+  char c[3] = "C";
+  AppendTextField(0, 1, 2, 0x84, a, "A..Z", 0, 0, -2, -2);
+  FormField* fb = AppendTextField(2, 1, 2, 0x84, b, "A..Z", 0, 0, -2, -2);
+  AppendTextField(3, 1, 2, 0x84, c, "A..Z", 0, 0, -2, -2);
+  fb->flags |= kFieldStartHere;
+  Keys({kKeyPgDn, kKeyPgUp, kKeyEscape});
+  RunPlainForm();
+  const int rowOf[] = {0, 2, 3};
+  const char* expected[] = {"B", "C", "A"};  // first shown, after PgDn, after PgUp
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const auto& screen = Seen()[i];
+    EXPECT_EQ(Highlighted(screen, rowOf), expected[i]) << "screen " << i << "\n" << AllRows(screen);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

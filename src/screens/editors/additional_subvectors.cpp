@@ -16,6 +16,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "store/hex_text.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
 
@@ -59,16 +60,6 @@ void CountText(char* text, std::size_t count) {
   std::snprintf(text, kCountTextBytes, "%2zu", count);
 }
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
-
 bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
 // ---------------------------------------------------------------------------------------------
@@ -77,7 +68,7 @@ bool IsSeparator(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 class DataForm {
  public:
   void Load(Byte key, const FeData& data, int dataLength, int format) {
-    std::snprintf(keyText_.data(), keyText_.size(), "%02X", key);
+    store::FormatHexByte(key, keyText_.data());
     format_ = format;
     loadedFormat_ = format;
     text_.fill('\0');
@@ -96,9 +87,9 @@ class DataForm {
     return frame::FindInvalidChar(Text(msg::kHexDigitCharacters), keyText_.data(), false) != 0;
   }
   Byte KeyValue() const {
-    int value = 0;
-    for (const char* c = keyText_.data(); *c != '\0'; ++c) value = value * 16 + HexValue(*c);
-    return static_cast<Byte>(value);
+    Byte value = 0;
+    store::ReadHexByte(keyText_.data(), value);
+    return value;
   }
   bool TextEmpty() const { return text_[0] == '\0'; }
 
@@ -642,8 +633,9 @@ std::string FeDataText(const FeData& data, int dataLength, int format) {
   char piece[8];
   if (format == store::kFeHexadecimal) {
     for (std::size_t i = 0; i < length; ++i) {
-      std::snprintf(piece, sizeof piece, "%02X ", unsigned{data[i]});
+      store::FormatHexByte(data[i], piece);
       text += piece;
+      text += ' ';
     }
   } else if (format == store::kFeDecimal) {
     for (std::size_t i = 0; i < length; i += 2) {
@@ -664,11 +656,12 @@ FeTextFault FeTextData(const std::string& text, int format, std::vector<Byte>& b
     int pending = -1;  // the high digit of a byte whose low digit has not come yet
     for (const char c : text) {
       if (IsSeparator(c)) continue;
-      if (!IsHexDigit(c)) return FeTextFault::kNotHexadecimal;
+      const int digit = store::HexDigitValue(c);
+      if (digit < 0) return FeTextFault::kNotHexadecimal;
       if (pending < 0) {
-        pending = HexValue(c);
+        pending = digit;
       } else {
-        bytes.push_back(static_cast<Byte>(pending * 16 + HexValue(c)));
+        bytes.push_back(static_cast<Byte>(pending * 16 + digit));
         pending = -1;
       }
       if (bytes.size() > limit) return FeTextFault::kTooLong;

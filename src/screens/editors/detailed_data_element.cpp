@@ -13,6 +13,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "store/hex_text.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
 
@@ -63,26 +64,6 @@ bool IsOfferedEncoding(int encoding) {
          encoding == kEncodingCharacters;
 }
 
-int HexDigitValue(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
-}
-
-// Up to two hexadecimal digits from text; digits says how many there were (0: none).
-Byte ReadHexByte(const char* text, int& digits) {
-  int value = 0;
-  digits = 0;
-  while (digits < 2) {
-    const int digit = HexDigitValue(text[digits]);
-    if (digit < 0) break;
-    value = value * 16 + digit;
-    ++digits;
-  }
-  return static_cast<Byte>(value);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The signed decimal number of encoding 1.
 
@@ -115,7 +96,7 @@ bool ReadBinaryNumber(const std::string& text, std::int32_t& number) {
 // Loading.
 
 void LoadHexadecimal(const DetailedDataElement& element, std::size_t count, char* text) {
-  for (std::size_t i = 0; i < count; ++i) std::snprintf(text + 2 * i, 3, "%02X", element.data[i]);
+  for (std::size_t i = 0; i < count; ++i) store::FormatHexByte(element.data[i], text + 2 * i);
 }
 
 void LoadBinaryNumber(const DetailedDataElement& element, char* text, std::size_t size) {
@@ -153,8 +134,8 @@ void StoreHexadecimal(const char* text, DetailedDataElement& element) {
   int pos = 0;
   while (pos < kHexWalkPositions && text[pos] != '\0' &&
          count < static_cast<std::size_t>(kDetailDataBytes)) {
-    int digits = 0;
-    const Byte value = ReadHexByte(text + pos, digits);
+    Byte value = 0;
+    const int digits = store::ReadHexByte(text + pos, value);
     if (digits == 0) {
       // A blank or line break; after the checks nothing else can stand here.
       ++pos;
@@ -188,7 +169,7 @@ DetailedDataValues LoadDetailedDataValues(const DetailedDataElement& element) {
   values.dataEncoding = element.dataEncoding;
   // The index is three bits in the file: one digit.
   values.indexText[0] = static_cast<char>('0' + (element.productIndex & 0x07));
-  std::snprintf(values.dataIdText.data(), values.dataIdText.size(), "%02X", element.dataId);
+  store::FormatHexByte(element.dataId, values.dataIdText.data());
   if (element.length < 4) return values;
   // A length byte read from a file may claim more than the 44 bytes an element holds.
   const auto count = static_cast<std::size_t>(std::min(element.length - 3, kDetailDataBytes));
@@ -215,8 +196,8 @@ void StoreDetailedDataValues(const DetailedDataValues& values, DetailedDataEleme
   element.productCode = static_cast<Byte>(values.productCode);
   element.productFlag = static_cast<Byte>(values.productFlag);
   element.productIndex = static_cast<Byte>(std::atoi(values.indexText.data()));
-  int digits = 0;
-  element.dataId = ReadHexByte(values.dataIdText.data(), digits);
+  element.dataId = 0;
+  store::ReadHexByte(values.dataIdText.data(), element.dataId);
   element.dataEncoding = static_cast<Byte>(values.dataEncoding);
   if (keepsData) return;
   element.data.fill(0);

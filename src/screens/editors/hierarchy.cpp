@@ -1,7 +1,6 @@
 #include "screens/editors/hierarchy.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
+#include "store/hex_text.h"
 #include "toolkit/forms.h"
 #include "toolkit/item_lists.h"
 #include "toolkit/menus.h"
@@ -101,9 +101,9 @@ bool HasEntries(const std::optional<HierarchyList>& list) {
 
 // Two hexadecimal digits at most, as the type field holds them; an empty text is 0.
 store::Byte ReadTypeText(const char* text) {
-  unsigned value = 0;
-  if (std::sscanf(text, "%2x", &value) != 1) value = 0;
-  return static_cast<store::Byte>(value);
+  store::Byte value = 0;
+  store::ReadHexByte(text, value);
+  return value;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,7 +165,7 @@ class ListEditor {
     const HierarchyEntry& entry = *cursor_.current();
     std::memset(name_, 0, sizeof name_);
     std::memcpy(name_, entry.name.data(), ::strnlen(entry.name.data(), store::kHierarchyNameBytes));
-    std::snprintf(type_, sizeof type_, "%02X", unsigned{entry.entryType});
+    store::FormatHexByte(entry.entryType, type_);
     flag_ = entry.entryFlag;
   }
 

@@ -15,7 +15,9 @@ namespace {
 
 using store::ProbableCauseList;
 
-constexpr int kKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter | frame::kKeyHelpDelete |
+// Every key the grid takes, Ins too.
+constexpr int kKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter | frame::kKeyHelpInsert |
+                         frame::kKeyHelpDelete |
                          frame::kKeyHelpTop | frame::kKeyHelpBottom | frame::kKeyHelpF1 |
                          frame::kKeyHelpArrows;
 constexpr kit::GridForm kGridForm{kKeyHelp, msg::kProbableCausesTitle, 8, 10, 9, 28};

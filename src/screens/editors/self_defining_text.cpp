@@ -1,6 +1,5 @@
 #include "screens/editors/self_defining_text.h"
 
-#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -10,6 +9,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "store/hex_text.h"
 #include "toolkit/forms.h"
 #include "toolkit/toolkit.h"
 
@@ -61,11 +61,9 @@ void DefaultFromMessage(int msg, int n, char* out, Allowed isAllowed) {
   out[n] = '\0';
 }
 
-bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
 // An ID without a valid default in the message file is zero.
 void DefaultId(int msg, char* out) {
-  DefaultFromMessage(msg, kIdChars, out, IsHexDigit);
+  DefaultFromMessage(msg, kIdChars, out, store::IsHexDigit);
   if (out[0] == '\0') std::strcpy(out, "0000");
 }
 

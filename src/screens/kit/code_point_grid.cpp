@@ -87,8 +87,12 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
     toolkit::FormField* field = toolkit::AppendFormField(
         row, col, kCodePointChars, 0, toolkit::StandardTextDisplay,
         [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
-          return fieldAction ? fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux))
-                             : kGridGoesOn;
+          const int key = fieldAction
+                              ? fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux))
+                              : kGridGoesOn;
+          // A pop-up or detail editor showed its own keys; the grid goes on with the grid's.
+          if (key != kGridEnds) frame::ShowKeyHelp(form_.keyHelpFlags);
+          return key;
         },
         nullptr, nullptr, descriptor.text(), &descriptor, kFieldFlags, kFieldKeys, 0, 0, -2, -2);
     if (field == nullptr) return {};
@@ -112,23 +116,6 @@ void CodePointGrid::LinkRows(const std::vector<toolkit::FormField*>& fields) con
   }
 }
 
-void CodePointGrid::RotateToStart(const std::vector<toolkit::FormField*>& fields) const {
-  if (startField <= 0 || startField >= fieldCount()) return;
-  // Fields startField to the last, then field 0 to startField - 1, then the labels: the labels
-  // stay at the end and the tail stays the last label.
-  std::vector<toolkit::Item*> order;
-  for (std::size_t i = static_cast<std::size_t>(startField); i < fields.size(); ++i) {
-    order.push_back(fields[i]->item);
-  }
-  for (std::size_t i = 0; i < static_cast<std::size_t>(startField); ++i) {
-    order.push_back(fields[i]->item);
-  }
-  for (toolkit::Item* item = fields.back()->item->next; item != nullptr; item = item->next) {
-    order.push_back(item);
-  }
-  RelinkItemList(order);
-}
-
 bool CodePointGrid::ShowOnce() {
   if (startField == fieldCount()) startField = 0;
   if (adjustStart) adjustStart();
@@ -140,7 +127,10 @@ bool CodePointGrid::ShowOnce() {
   if (fields.empty()) return false;
   AppendLabels();
   LinkRows(fields);
-  RotateToStart(fields);
+  // Only where the cursor starts: PgUp and PgDn go to the grid's first and last field.
+  if (startField > 0 && startField < fieldCount()) {
+    StartFormOn(fields[static_cast<std::size_t>(startField)]);
+  }
   frame::FormAction = frame::kFormActionNone;
   shown_ = toolkit::RunForm(form_.titleMsg, form_.top, form_.left, form_.height, form_.width,
                             form_.height, form_.width, form_.askIfChanged, 0, 0,

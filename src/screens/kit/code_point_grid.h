@@ -117,7 +117,6 @@ class CodePointGrid {
   std::vector<toolkit::FormField*> AppendFields();
   void AppendLabels();
   void LinkRows(const std::vector<toolkit::FormField*>& fields) const;
-  void RotateToStart(const std::vector<toolkit::FormField*>& fields) const;
 
   std::vector<GridGroup> groups_;
   GridForm form_;

@@ -1,31 +1,15 @@
 #include "screens/kit/code_point_text.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "messages/program_messages.h"
+#include "store/hex_text.h"
 #include "toolkit/string_steps.h"
 #include "toolkit/toolkit.h"
 
 namespace quentaro::screens::kit {
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Up to two hexadecimal digits from text; false when the first is none.
-bool ReadHexByte(const char* text, store::Byte& value) {
-  const int high = HexDigit(text[0]);
-  if (high < 0) return false;
-  const int low = HexDigit(text[1]);
-  value = static_cast<store::Byte>(low < 0 ? high : high * 16 + low);
-  return true;
-}
 
 // The placeholder as a field shows it: message 59 cut to four characters. A longer message
 // would otherwise never be found in the four characters of a field.
@@ -37,7 +21,8 @@ struct ShownPlaceholder {
 }  // namespace
 
 void FormatCodePoint(store::CodePoint codePoint, char* out) {
-  std::snprintf(out, kCodePointTextBytes, "%02X%02X", codePoint[0], codePoint[1]);
+  store::FormatHexByte(codePoint[0], out);
+  store::FormatHexByte(codePoint[1], out + 2);
 }
 
 void FormatPlaceholder(char* out) {
@@ -67,8 +52,8 @@ bool IsEmptyOrPlaceholder(const char* text) {
 void ReadCodePoint(const char* text, store::CodePoint& codePoint) {
   // The second byte's digits start after the first two characters, never past the terminator.
   const std::size_t length = std::strlen(text);
-  ReadHexByte(text, codePoint[0]);
-  if (length >= 2) ReadHexByte(text + 2, codePoint[1]);
+  store::ReadHexByte(text, codePoint[0]);
+  if (length >= 2) store::ReadHexByte(text + 2, codePoint[1]);
 }
 
 }  // namespace quentaro::screens::kit

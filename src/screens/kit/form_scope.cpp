@@ -1,5 +1,6 @@
 #include "screens/kit/form_scope.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "toolkit/toolkit.h"
@@ -36,20 +37,22 @@ void RelinkItemList(std::span<toolkit::Item* const> order) {
 
 void StartFormOn(const toolkit::FormField* field) {
   if (field == nullptr || field->item == nullptr) return;
-  std::vector<toolkit::Item*> items;
-  std::size_t start = 0;
+  std::vector<toolkit::FormField*> fields;
   bool found = false;
   for (toolkit::Item* item = toolkit::CurrentItemList().head; item != nullptr; item = item->next) {
-    if (item == field->item) {
-      start = items.size();
-      found = true;
-    }
-    items.push_back(item);
+    if (toolkit::FormField* f = toolkit::DataOf<toolkit::FormField>(item)) fields.push_back(f);
+    found = found || item == field->item;
   }
-  if (!found || start == 0) return;
-  std::vector<toolkit::Item*> order(items.begin() + static_cast<std::ptrdiff_t>(start), items.end());
-  order.insert(order.end(), items.begin(), items.begin() + static_cast<std::ptrdiff_t>(start));
-  RelinkItemList(order);
+  if (!found) return;
+  // The mark moves the cursor's start only: the list keeps its order, so PgUp and PgDn still go
+  // to the form's first and last field.
+  for (toolkit::FormField* f : fields) {
+    if (f == field) {
+      f->flags |= toolkit::kFieldStartHere;
+    } else {
+      f->flags = static_cast<std::uint16_t>(f->flags & ~toolkit::kFieldStartHere);
+    }
+  }
 }
 
 }  // namespace quentaro::screens::kit

@@ -38,10 +38,9 @@ class FormScope {
 // nothing.
 void RelinkItemList(std::span<toolkit::Item* const> order);
 
-// Makes the form of the current item list start with its cursor on field: the list is turned
-// round so that it begins with the field's item, keeping the items' circular order (so the moves
-// from field to field stay the same). A null field, or one that is not in the list, changes
-// nothing.
+// Makes the form of the current item list start with its cursor on field (it alone carries
+// kFieldStartHere); the list keeps its order, so PgUp and PgDn go to the form's first and last
+// field. A null field, or one that is not in the list, changes nothing.
 void StartFormOn(const toolkit::FormField* field);
 
 }  // namespace quentaro::screens::kit
