@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "messages/program_messages.h"
 #include "toolkit/toolkit.h"
@@ -261,21 +262,30 @@ int CurrentKeyHelp() { return keyHelpFlags; }
 
 void ShowErrorBox(const char* text, const char* title) {
   if (!toolkit::ToolkitRunning()) return;
-  const char* shown = text != nullptr ? text : "";
   const char* pressAnyKey = Text(msg::kPressAnyKey);
   const int keyLine = Length(pressAnyKey);
-  int width = std::max(keyLine, Length(shown)) + 4;
-  width = std::min(width, screenCols);
+  // A text wider than the screen is wrapped, and the box grows in height to hold it.
+  std::vector<std::string> lines =
+      toolkit::WrapText(text != nullptr ? text : "", std::max(1, screenCols - 4), &toolkit::CharByteCount);
+  const int maxLines = std::max(1, screenRows - 2 - (kErrorBoxRows - 1));
+  if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
+  int longest = keyLine;
+  for (const std::string& line : lines) longest = std::max(longest, static_cast<int>(line.size()));
+  const int width = std::min(longest + 4, screenCols);
+  const int height = kErrorBoxRows - 1 + static_cast<int>(lines.size());
+  // Row 10 unless a tall box would reach the key-help line.
+  const int top = std::max(1, std::min(kErrorBoxTop, screenRows - 1 - height));
   const int left = std::max(0, menuCol - width / 2);
   const ScreenStateScope scope(kErrorScheme);
-  const int box = toolkit::OpenPortal(kErrorBoxTop, left, kErrorBoxRows, width, kErrorBoxRows,
-                                      width, true, title != nullptr ? title : "", kAttrMarked,
+  const int box = toolkit::OpenPortal(top, left, height, width, height, width, true,
+                                      title != nullptr ? title : "", kAttrMarked,
                                       toolkit::kDoubleFrame, kAttrHighlight, false, true);
   if (box < 0) return;
   toolkit::UsePortal(box);
-  Blank(0, 0, 3, width - 2);
-  Write(0, 1, shown);
-  Write(2, std::max(0, width / 2 - keyLine / 2 - 1), pressAnyKey);
+  const int keyRow = static_cast<int>(lines.size()) + 1;
+  Blank(0, 0, keyRow + 1, width - 2);
+  for (std::size_t i = 0; i < lines.size(); ++i) Write(static_cast<int>(i), 1, lines[i]);
+  Write(keyRow, std::max(0, width / 2 - keyLine / 2 - 1), pressAnyKey);
   toolkit::RefreshPortal();
   int key = 0;
   toolkit::ReadKey(key);

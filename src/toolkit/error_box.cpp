@@ -11,6 +11,7 @@
 #include "toolkit/help.h"
 #include "toolkit/key_names.h"
 #include "toolkit/placement.h"
+#include "toolkit/string_steps.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_messages.h"
 #include "toolkit/toolkit_state.h"
@@ -38,21 +39,22 @@ std::vector<std::string> SplitLines(const char* text) {
 // A modal box with a heading (may be empty) and text lines; waits for one key.
 void ShowBox(const std::string& heading, const std::vector<std::string>& textLines) {
   if (!State().running) return;
-  std::vector<std::string> lines;
-  lines.reserve(textLines.size() + 1);
-  if (!heading.empty()) lines.push_back(heading);
-  lines.insert(lines.end(), textLines.begin(), textLines.end());
   int rows = 0;
   int cols = 0;
   GetScreenSize(rows, cols);
   const int maxText = std::max(1, cols - 4);
+  // A line wider than the screen is wrapped, and the box grows in height to hold it.
+  std::vector<std::string> lines;
+  const auto append = [&lines, maxText](const std::string& line) {
+    for (std::string& part : WrapText(line, maxText, &CharByteCount)) lines.push_back(std::move(part));
+  };
+  if (!heading.empty()) append(heading);
+  const std::size_t headingLines = lines.size();
+  for (const std::string& line : textLines) append(line);
   const int maxLines = std::max(1, PlacementRowCount() - 2);
   if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
   int textWidth = 1;
-  for (std::string& line : lines) {
-    if (static_cast<int>(line.size()) > maxText) line.resize(static_cast<std::size_t>(maxText));
-    textWidth = std::max(textWidth, static_cast<int>(line.size()));
-  }
+  for (const std::string& line : lines) textWidth = std::max(textWidth, static_cast<int>(line.size()));
   const int height = static_cast<int>(lines.size()) + 2;
   const int width = textWidth + 4;
   int top = 0;
@@ -71,7 +73,7 @@ void ShowBox(const std::string& heading, const std::vector<std::string>& textLin
   }
   UsePortal(box);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const bool isHeading = i == 0 && !heading.empty();
+    const bool isHeading = i < headingLines;
     const int row = static_cast<int>(i);
     if (isHeading) PaintArea(row, 0, 1, width - 2, kAttrHighlight);
     WriteText(row, 1, lines[i].c_str(), static_cast<int>(lines[i].size()));

@@ -187,4 +187,58 @@ std::size_t PrevCharAt(const std::string& text, std::size_t pos, ByteCountOf byt
   return previous;
 }
 
+namespace {
+
+// Appends the lines of one paragraph (a text without line feeds) wrapped to width.
+void WrapParagraph(const std::string& paragraph, std::size_t width, ByteCountOf byteCount,
+                   std::vector<std::string>& lines) {
+  std::size_t start = 0;
+  for (;;) {
+    // The end of the characters that fit, counted in characters, and the last blank among them.
+    std::size_t end = start;
+    std::size_t chars = 0;
+    std::size_t blank = std::string::npos;  // a break after a word, never in leading blanks
+    bool word = false;
+    while (end < paragraph.size() && chars < width) {
+      if (paragraph[end] == ' ') {
+        if (word) blank = end;
+      } else {
+        word = true;
+      }
+      end = NextCharAt(paragraph, end, byteCount);
+      ++chars;
+    }
+    if (end >= paragraph.size()) {
+      lines.push_back(paragraph.substr(start));
+      return;
+    }
+    // A blank right after the characters that fit ends them as well as one among them.
+    if (paragraph[end] == ' ' && word) blank = end;
+    std::size_t cut = blank != std::string::npos ? blank : end;
+    std::size_t line = cut;
+    while (line > start && paragraph[line - 1] == ' ') --line;
+    lines.push_back(paragraph.substr(start, line - start));
+    while (cut < paragraph.size() && paragraph[cut] == ' ') ++cut;
+    if (cut >= paragraph.size()) return;
+    start = cut;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(const std::string& text, int width, ByteCountOf byteCount) {
+  std::vector<std::string> lines;
+  if (width < 1) return {std::string()};
+  std::string paragraph;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\n') {
+      WrapParagraph(paragraph, static_cast<std::size_t>(width), byteCount, lines);
+      paragraph.clear();
+    } else if (text[i] != '\r') {
+      paragraph.push_back(text[i]);
+    }
+  }
+  return lines;
+}
+
 }  // namespace quentaro::toolkit

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quentaro::toolkit {
 
@@ -85,5 +86,13 @@ std::size_t NextCharAt(const std::string& text, std::size_t pos, ByteCountOf byt
 // The position of the character before pos (0 when pos is 0). The text is walked from its start,
 // because a trail byte cannot be told from a lead byte on its own.
 std::size_t PrevCharAt(const std::string& text, std::size_t pos, ByteCountOf byteCount);
+
+// Text broken into lines of at most width characters, for a box that grows in height instead
+// of cutting its text: a line feed always ends a line (carriage returns are dropped); a line
+// too long is broken at its last blank that leaves at most width characters before it (the
+// blanks at the break go), and a word longer than width is broken after width characters, never
+// inside a double-byte character. An empty text, or width below 1, gives one empty line.
+std::vector<std::string> WrapText(const std::string& text, int width,
+                                  ByteCountOf byteCount = SingleByteCount);
 
 }  // namespace quentaro::toolkit

@@ -377,6 +377,24 @@ TEST_F(CommonScreenTest, ErrorBoxIsAsWideAsItsLongerLine) {
   }
 }
 
+TEST_F(CommonScreenTest, ErrorBoxWrapsALongTextAndGrowsInHeight) {
+  Keys({toolkit::kKeyEnter});
+  ShowErrorBox("The file /home/operator/alerts/a-rather-long-folder-name/network-alerts.adf "
+               "cannot be written: the disk is full.",
+               "Error");
+  ASSERT_EQ(Seen().size(), 1u);
+  // Every word is there, no line wider than the screen; the box is as wide as its longer line.
+  EXPECT_SCREEN_REGION(Seen()[0], 10, 1, {
+      "╔═════════════════════════════════════════════════════════════════════════════╗",
+      "║                                    Error                                    ║",
+      "╠═════════════════════════════════════════════════════════════════════════════╣",
+      "║ The file /home/operator/alerts/a-rather-long-folder-name/network-alerts.adf ║",
+      "║ cannot be written: the disk is full.                                        ║",
+      "║                                                                             ║",
+      "║                         Press any key to continue.                          ║",
+      "╚═════════════════════════════════════════════════════════════════════════════╝"});
+}
+
 TEST_F(CommonScreenTest, ErrorBoxThatCannotOpenShowsNothingAndReadsNoKey) {
   const test_support::EveryWindowTaken taken;
   Keys({toolkit::kKeyEnter});

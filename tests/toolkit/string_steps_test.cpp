@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "support/screen_test.h"
 #include "toolkit/string_steps.h"
 
 namespace quentaro::toolkit {
@@ -168,6 +170,49 @@ TEST(CollatingTable, CodePage437Weights) {
   for (const Case& c : cases) {
     EXPECT_EQ(table[c.byte], c.weight) << "byte 0x" << std::hex << int{c.byte};
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wrapping a text to a box's width.
+
+struct WrapCase {
+  const char* name;
+  const char* text;
+  int width;
+  std::vector<std::string> lines;
+};
+
+class WrapTextTest : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapTextTest, BreaksAtBlanksAndKeepsEveryCharacter) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(WrapText(c.text, c.width), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WrapTextTest,
+    ::testing::Values(
+        WrapCase{"fits", "A short text", 20, {"A short text"}},
+        WrapCase{"exactly_the_width", "ab cd", 5, {"ab cd"}},
+        WrapCase{"at_the_last_blank", "The name is longer than the box", 12,
+                 {"The name is", "longer than", "the box"}},
+        WrapCase{"blank_right_after_the_width", "abcde fgh", 5, {"abcde", "fgh"}},
+        WrapCase{"blanks_at_the_break_go", "ab    cd", 3, {"ab", "cd"}},
+        WrapCase{"a_word_longer_than_the_width", "x /a/very/long/path/name.adf y", 10,
+                 {"x", "/a/very/lo", "ng/path/na", "me.adf y"}},
+        WrapCase{"line_feeds_end_lines", "one\r\ntwo three\n\nfour", 5,
+                 {"one", "two", "three", "", "four"}},
+        WrapCase{"empty", "", 10, {""}},
+        WrapCase{"leading_blanks_stay", "  indented text", 10, {"  indented", "text"}},
+        WrapCase{"leading_blanks_are_no_break", "   abcdef", 5, {"   ab", "cdef"}}),
+    test_support::CaseName());
+
+TEST(WrapText, NeverSplitsADoubleByteCharacter) {
+  // Bytes 0x81 lead a two-byte character here: "a" then two double-byte characters.
+  const ByteCountOf leadIs81 = [](std::uint8_t lead) { return lead == 0x81 ? 2 : 1; };
+  const std::string text = "a\x81\x40\x81\x41";
+  EXPECT_EQ(WrapText(text, 2, leadIs81),
+            (std::vector<std::string>{"a\x81\x40", "\x81\x41"}));
 }
 
 }  // namespace

@@ -329,6 +329,21 @@ TEST_F(Boxes, AToolkitErrorShowsItsHeadingAndTheTextTheErrorFileNames) {
   EXPECT_EQ(ErrorTextMessage(kErrItemMemory), kErrItemMemory) << "no entry: its own number";
 }
 
+TEST_F(Boxes, ALongTextIsWrappedToTheScreenAndTheBoxGrowsInHeight) {
+  test_support::FixtureTexts()[kMsgTextFull] =
+      "The text is full: it holds as many characters as the field it is edited for can take, "
+      "so delete some first.";
+  Keys({"Esc"});
+  ShowToolkitMessage(kMsgTextFull);
+  ASSERT_FALSE(Seen().empty());
+  // Every word is shown; the box is one row taller instead of cutting the text at its frame.
+  EXPECT_SCREEN_REGION(Seen().back(), 10, 0, {
+      "+=============================================================================+",
+      "| The text is full: it holds as many characters as the field it is edited for |",
+      "| can take, so delete some first.                                             |",
+      "+=============================================================================+"});
+}
+
 TEST_F(Boxes, TheBusyBoxStaysUntilHiddenAndKeepsTheCurrentPortal) {
   const int mine = OpenPortal(3, 3, 5, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
                               kAttrFrame, false, true);
