@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,14 +86,19 @@ common::FileHandle OpenDefinitions(const std::string& fileName, std::FILE* err) 
   return nullptr;
 }
 
-// Reads the definition file whole into alerts; false after printing why it could not be.
-bool ReadDefinitions(const std::string& fileName, store::AlertList& alerts, std::FILE* err) {
-  const common::FileHandle in = OpenDefinitions(fileName, err);
-  if (!in) return false;
+// Opens the definition file and reads it once to see that it is whole (building no definition);
+// null after printing why it could not be opened or read. The file is then at its start again.
+common::FileHandle OpenCheckedDefinitions(const std::string& fileName, std::FILE* err) {
+  common::FileHandle in = OpenDefinitions(fileName, err);
+  if (!in) return nullptr;
+  std::size_t definitions = 0;
   store::ReadError error;
-  if (store::ReadAlertFile(in.get(), alerts, nullptr, &error) == 0) return true;
-  PrintReadFailure(err, fileName, error);
-  return false;
+  if (store::CheckAlertFile(in.get(), definitions, &error) != 0) {
+    PrintReadFailure(err, fileName, error);
+    return nullptr;
+  }
+  std::rewind(in.get());
+  return in;
 }
 
 void PrintRefusal(std::FILE* err, const std::string& reportFileName, report::ReportRefusal refusal) {
@@ -121,15 +127,9 @@ int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err,
   if (!in) return 1;
   std::size_t definitions = 0;
   store::ReadError error;
-  if (store::CheckAlertFile(in.get(), definitions, &error) != 0) {
+  store::FidelityReport fidelity;
+  if (store::CheckAlertFile(in.get(), definitions, &error, &fidelity) != 0) {
     PrintReadFailure(err, fileName, error);
-    return 1;
-  }
-  // Once more from the start, to set each record beside what a save would write for it.
-  std::rewind(in.get());
-  const store::FidelityReport fidelity = store::CheckFidelity(in.get());
-  if (!fidelity.readable) {
-    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
     return 1;
   }
   if (!fidelity.writable) {
@@ -163,8 +163,10 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
     PrintFailure(err, fileName, MessageText(msg::kFileInUse), "");
     return 1;
   }
-  store::AlertList alerts;
-  if (!ReadDefinitions(fileName, alerts, err)) return 1;
+  // Checked whole first, so that a malformed file leaves no report behind; then read again one
+  // definition at a time as the report is written.
+  const common::FileHandle in = OpenCheckedDefinitions(fileName, err);
+  if (!in) return 1;
 
   const std::string reportFileName = frame::ReportFileName(fileName);
   const frame::ResolvedName reportTarget = frame::ResolveLinks(disk, reportFileName);
@@ -188,8 +190,16 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
     return 1;
   }
   errno = 0;
-  if (report::WriteReportFile(std::move(file), alerts, reportFileName, descriptions) != 0) {
-    PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
+  store::ReadError readError;
+  int readResult = 0;
+  const auto definitions = [&](const std::function<void(const store::AlertEntry&)>& write) {
+    readResult = store::ReadAlertFileEach(in.get(), &readError, write);
+    return readResult;
+  };
+  if (report::WriteReportFile(std::move(file), definitions, reportFileName, descriptions) != 0) {
+    // The file changed between the two readings.
+    if (readResult != 0) PrintReadFailure(err, fileName, readError);
+    else PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
     return 1;
   }
   std::fprintf(out, "%s\n", reportFileName.c_str());

@@ -22,11 +22,11 @@ namespace quentaro::batch {
 // Program message of both commands: a definition file that cannot be opened for reading.
 inline constexpr int kCannotOpenMessage = msg::kCheckFileNotOpened;
 
-// Reads the file with the store's reader, definition by definition (CheckAlertFile: the check
-// keeps none, so its memory does not grow with the file). Success prints the number of
+// Reads the file once, walking each record in the buffer it was read into (CheckAlertFile: it
+// builds no definition, so its memory does not grow with the file). Success prints the number of
 // definitions, and then on err one line (msg::kBytesNotKept) for each place where a save would
-// not write the file's bytes back as they are (store/file_fidelity.h, also one definition at a
-// time), with what and at which byte offset; those lines make the exit code 1 only when strict.
+// not write the file's bytes back as they are (store/file_fidelity.h, found in the same pass),
+// with what and at which byte offset; those lines make the exit code 1 only when strict.
 // Failure prints the reader's message (msg::kFileDamaged or msg::kNotAnAlertFile) with what was
 // wrong and where, msg::kCheckFileNotOpened with the system's reason for a file that cannot be
 // opened, or msg::kFileNotSavable with the definition and the reason for a file that reads but
@@ -35,7 +35,9 @@ int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err,
                     bool strict = false);
 
 // Reads the file as RunCheckCommand does and writes its report beside it (frame::ReportFileName)
-// with the report file writer the main menu uses. Success prints the report's name. Failure
+// with the report file writer the main menu uses: once to see that it is whole, then one
+// definition at a time as the report is written, so its memory does not grow with the file.
+// Success prints the report's name. Failure
 // prints what RunCheckCommand would, or msg::kReportNotCreated with the system's reason when the report
 // cannot be created or written, or that the program's message file is missing (every label of
 // the report is a message, so no report is written without it). Needs the program's message

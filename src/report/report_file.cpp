@@ -74,4 +74,12 @@ int WriteReportFile(common::FileHandle file, const store::AlertList& alerts,
   return written == 0 && closed == 0 ? 0 : 1;
 }
 
+int WriteReportFile(common::FileHandle file, const AlertReportWriter::DefinitionSource& definitions,
+                    const std::string& reportFileName, bool descriptions) {
+  AlertReportWriter writer(file.get(), descriptions);
+  const int written = writer.WriteReport(definitions, reportFileName.c_str());
+  const int closed = store::FinishWrittenFile(file.release());
+  return written == 0 && closed == 0 ? 0 : 1;
+}
+
 }  // namespace quentaro::report

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/file_handle.h"
+#include "report/report_writer.h"
 #include "store/alert_model.h"
 
 namespace quentaro::report {
@@ -35,6 +36,12 @@ int EmptyReportFile(std::FILE* file);
 // flushes and closes the file (in every case). Returns 0 when every write, the flush and the
 // close succeeded; 1 otherwise (the report is then written as far as it could be).
 int WriteReportFile(common::FileHandle file, const store::AlertList& alerts,
+                    const std::string& reportFileName, bool descriptions);
+
+// The same over the definitions that definitions hands over one at a time (the batch command's
+// reader, which releases each once it is written): the report's memory does not grow with the
+// file. Returns 1 also when the source fails.
+int WriteReportFile(common::FileHandle file, const AlertReportWriter::DefinitionSource& definitions,
                     const std::string& reportFileName, bool descriptions);
 
 }  // namespace quentaro::report

@@ -1,9 +1,10 @@
 #include "report/report_writer.h"
 
 #include <algorithm>
-#include <cstdarg>
+#include <charconv>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
@@ -16,18 +17,29 @@ namespace {
 
 const char* Text(int number) { return messages::GetMessage(number); }
 
+using Hex = AlertReportWriter::Hex;
+using Dec = AlertReportWriter::Dec;
+using Dec2 = AlertReportWriter::Dec2;
+using Char = AlertReportWriter::Char;
+
 // A text field of a record up to its terminating zero, never past the end of its array.
-template <std::size_t N>
-std::string TextOf(const std::array<char, N>& field) {
-  const auto end = std::find(field.begin(), field.end(), '\0');
-  return std::string(field.begin(), end);
+template <class T, std::size_t N>
+std::string_view TextOf(const std::array<T, N>& field) {
+  static_assert(sizeof(T) == 1);
+  const auto* first = reinterpret_cast<const char*>(field.data());
+  return std::string_view(first, strnlen(first, N));
 }
 
-template <std::size_t N>
-std::string TextOf(const std::array<Byte, N>& field) {
-  const auto end = std::find(field.begin(), field.end(), Byte{0});
-  return std::string(field.begin(), end);
-}
+// The two hexadecimal digits of every byte.
+constexpr std::array<char, 512> kHexDigits = [] {
+  std::array<char, 512> digits{};
+  constexpr const char* kDigits = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < 256; ++i) {
+    digits[2 * i] = kDigits[i >> 4];
+    digits[2 * i + 1] = kDigits[i & 0xF];
+  }
+  return digits;
+}();
 
 // The value texts of the report with descriptions: the message that names a value, or
 // kNoDescription for a value the table does not list (its line is then written plainly).
@@ -134,32 +146,102 @@ int DecimalPairOf(const store::FeData& data, std::size_t i) {
 
 }  // namespace
 
-void AlertReportWriter::Print(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  const int written = std::vfprintf(file_, format, arguments);
-  va_end(arguments);
-  if (written < 0 || std::ferror(file_) != 0) failed_ = true;
-}
+AlertReportWriter::AlertReportWriter(std::FILE* file, bool descriptions)
+    : file_(file),
+      withDescriptions_(descriptions),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferBytes)) {}
 
-int AlertReportWriter::WriteReport(const store::AlertList& alerts, const char* reportFileName) {
-  WriteHeading(reportFileName);
-  int number = 1;
-  for (const store::AlertEntry* entry = alerts.head(); entry != nullptr; entry = entry->next) {
-    WriteDefinition(*entry, number++);
-  }
+int AlertReportWriter::Flush() {
+  if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) failed_ = true;
+  used_ = 0;
+  if (std::ferror(file_) != 0) failed_ = true;
   return failed_ ? 1 : 0;
 }
 
+char* AlertReportWriter::Reserve(std::size_t count) {
+  if (kBufferBytes - used_ < count) Flush();
+  return buffer_.get() + used_;
+}
+
+void AlertReportWriter::Put(std::string_view text) {
+  if (text.size() > kBufferBytes) {
+    Flush();
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    return;
+  }
+  std::memcpy(Reserve(text.size()), text.data(), text.size());
+  used_ += text.size();
+}
+
+void AlertReportWriter::Put(Hex number) {
+  if (number.value > 0xFF) {
+    // Wider than a byte: every digit, as %02X writes it.
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number.value, 16).ptr;
+    for (char* c = digits; c != end; ++c) *c = static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
+    Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    return;
+  }
+  char* to = Reserve(2);
+  to[0] = kHexDigits[2 * number.value];
+  to[1] = kHexDigits[2 * number.value + 1];
+  used_ += 2;
+}
+
+void AlertReportWriter::Put(Dec number) {
+  char* to = Reserve(24);
+  used_ += static_cast<std::size_t>(std::to_chars(to, to + 24, number.value).ptr - to);
+}
+
+void AlertReportWriter::Put(Dec2 number) {
+  if (number.value >= 0 && number.value < 10) {
+    char* to = Reserve(2);
+    to[0] = '0';
+    to[1] = static_cast<char>('0' + number.value);
+    used_ += 2;
+    return;
+  }
+  Put(Dec{number.value});
+}
+
+void AlertReportWriter::Put(Char character) {
+  *Reserve(1) = character.value;
+  ++used_;
+}
+
+int AlertReportWriter::WriteReport(const store::AlertList& alerts, const char* reportFileName) {
+  return WriteReport(
+      [&alerts](const std::function<void(const store::AlertEntry&)>& write) {
+        for (const store::AlertEntry* entry = alerts.head(); entry != nullptr;
+             entry = entry->next) {
+          write(*entry);
+        }
+        return 0;
+      },
+      reportFileName);
+}
+
+int AlertReportWriter::WriteReport(const DefinitionSource& definitions,
+                                   const char* reportFileName) {
+  WriteHeading(reportFileName);
+  int number = 1;
+  const int handed = definitions(
+      [this, &number](const store::AlertEntry& entry) { WriteDefinition(entry, number++); });
+  return Flush() == 0 && handed == 0 ? 0 : 1;
+}
+
+// The heading goes out at once: a file that refuses writes is noticed at its first line, before
+// a single definition is formatted.
 void AlertReportWriter::WriteHeading(const char* reportFileName) {
-  Print("%s  %s\r\n", Text(msg::kFileLabel), reportFileName);
+  Emit(Text(msg::kFileLabel), "  ", reportFileName, "\r\n");
+  Flush();
 }
 
 void AlertReportWriter::WriteDefinition(const store::AlertEntry& entry, int number) {
-  Print("\r\n\r\n\r\n%s %d\r\n", Text(msg::kDefinitionHeading), number);
-  Print("%s   %s\r\n", Text(msg::kName1Label), TextOf(entry.name1).c_str());
-  Print("%s   %s\r\n", Text(msg::kName2Label), TextOf(entry.name2).c_str());
-  Print("%s  %s\r\n", Text(msg::kCommentLabel), TextOf(entry.name3).c_str());
+  Emit("\r\n\r\n\r\n", Text(msg::kDefinitionHeading), " ", Dec(number), "\r\n");
+  Emit(Text(msg::kName1Label), "   ", TextOf(entry.name1), "\r\n");
+  Emit(Text(msg::kName2Label), "   ", TextOf(entry.name2), "\r\n");
+  Emit(Text(msg::kCommentLabel), "  ", TextOf(entry.name3), "\r\n");
   if (!entry.body) return;
   const store::AlertBody& body = *entry.body;
   if (body.productSet) WriteProductSet(*body.productSet);
@@ -178,17 +260,16 @@ void AlertReportWriter::WriteDefinition(const store::AlertEntry& entry, int numb
 // Product set identification (X'10').
 
 void AlertReportWriter::WriteProductSet(const store::ProductSetId& set) {
-  Print("\r\n%s %02X\r\n", Text(msg::kProductSetTitle), 0x10);
+  Emit("\r\n", Text(msg::kProductSetTitle), " ", Hex(0x10), "\r\n");
   for (const store::ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
        identifier = identifier->next) {
-    Print("  %s %02X\r\n", Text(msg::kProductIdentifierTitle), 0x11);
+    Emit("  ", Text(msg::kProductIdentifierTitle), " ", Hex(0x11), "\r\n");
     const int description = withDescriptions_ ? ClassificationText(identifier->classification)
                                               : kNoDescription;
     if (description != kNoDescription) {
-      Print("    %s  %02X %s\r\n", Text(msg::kClassificationTitle), identifier->classification,
-            Text(description));
+      Emit("    ", Text(msg::kClassificationTitle), "  ", Hex(identifier->classification), " ", Text(description), "\r\n");
     } else {
-      Print("    %s  %02X\r\n", Text(msg::kClassificationTitle), identifier->classification);
+      Emit("    ", Text(msg::kClassificationTitle), "  ", Hex(identifier->classification), "\r\n");
     }
     if (identifier->isHardware()) {
       WriteHardwareProduct(*identifier);
@@ -196,65 +277,63 @@ void AlertReportWriter::WriteProductSet(const store::ProductSetId& set) {
       WriteSoftwareProduct(*identifier);
     }
   }
-  Print("\r\n");
+  Emit("\r\n");
 }
 
 // Every line is written, an empty subfield too (its label is then followed by two blanks). The
 // format byte is written as the constant X'11', not as stored.
 void AlertReportWriter::WriteHardwareProduct(const store::ProductIdentifier& identifier) {
   const store::HardwareProductId& hardware = identifier.hardware;
-  Print("      %s %02X\r\n", Text(msg::kHardwareIdHeading), 0x00);
-  Print("        %s  %02X\r\n", Text(msg::kHardwareFormatLabel), 0x11);
-  Print("          %s  %s\r\n", Text(msg::kMachineTypeLabel), TextOf(hardware.machineType).c_str());
-  Print("          %s  %s\r\n", Text(msg::kModelLabel), TextOf(hardware.modelNumber).c_str());
-  Print("          %s  %s\r\n", Text(msg::kPlantLabel), TextOf(hardware.plantOfManufacture).c_str());
-  Print("          %s  %s\r\n", Text(msg::kSerialNumberLabel), TextOf(hardware.sequenceNumber).c_str());
-  Print("      %s %02X\r\n", Text(msg::kHardwareCommonNameHeading), 0x0E);
-  Print("        %s  %s\r\n", Text(msg::kHardwareNameLabel),
-        TextOf(identifier.hardwareLevel.data).c_str());
-  Print("      %s %02X\r\n", Text(msg::kAdditionalTextHeading), 0x0F);
-  Print("        %s  %s\r\n", Text(msg::kAdditionalTextLabel), TextOf(identifier.extra.data).c_str());
+  Emit("      ", Text(msg::kHardwareIdHeading), " ", Hex(0x00), "\r\n");
+  Emit("        ", Text(msg::kHardwareFormatLabel), "  ", Hex(0x11), "\r\n");
+  Emit("          ", Text(msg::kMachineTypeLabel), "  ", TextOf(hardware.machineType), "\r\n");
+  Emit("          ", Text(msg::kModelLabel), "  ", TextOf(hardware.modelNumber), "\r\n");
+  Emit("          ", Text(msg::kPlantLabel), "  ", TextOf(hardware.plantOfManufacture), "\r\n");
+  Emit("          ", Text(msg::kSerialNumberLabel), "  ", TextOf(hardware.sequenceNumber), "\r\n");
+  Emit("      ", Text(msg::kHardwareCommonNameHeading), " ", Hex(0x0E), "\r\n");
+  Emit("        ", Text(msg::kHardwareNameLabel), "  ", TextOf(identifier.hardwareLevel.data), "\r\n");
+  Emit("      ", Text(msg::kAdditionalTextHeading), " ", Hex(0x0F), "\r\n");
+  Emit("        ", Text(msg::kAdditionalTextLabel), "  ", TextOf(identifier.extra.data), "\r\n");
 }
 
 void AlertReportWriter::WriteSoftwareProduct(const store::ProductIdentifier& identifier) {
   const store::SoftwareLevel& level = identifier.softwareLevel;
-  Print("      %s %02X\r\n", Text(msg::kSoftwareCommonNameHeading), 0x06);
-  Print("        %s  %s\r\n", Text(msg::kSoftwareNameLabel), TextOf(identifier.softwareId.data).c_str());
-  Print("      %s %02X\r\n", Text(msg::kSoftwareLevelHeading), 0x04);
-  Print("        %s  %s\r\n", Text(msg::kVersionLabel), TextOf(level.version).c_str());
-  Print("        %s  %s\r\n", Text(msg::kReleaseLabel), TextOf(level.release).c_str());
-  Print("        %s  %s\r\n", Text(msg::kModificationLabel), TextOf(level.modification).c_str());
-  Print("      %s %02X\r\n", Text(msg::kAdditionalTextHeading), 0x0F);
-  Print("        %s  %s\r\n", Text(msg::kAdditionalTextLabel), TextOf(identifier.extra.data).c_str());
+  Emit("      ", Text(msg::kSoftwareCommonNameHeading), " ", Hex(0x06), "\r\n");
+  Emit("        ", Text(msg::kSoftwareNameLabel), "  ", TextOf(identifier.softwareId.data), "\r\n");
+  Emit("      ", Text(msg::kSoftwareLevelHeading), " ", Hex(0x04), "\r\n");
+  Emit("        ", Text(msg::kVersionLabel), "  ", TextOf(level.version), "\r\n");
+  Emit("        ", Text(msg::kReleaseLabel), "  ", TextOf(level.release), "\r\n");
+  Emit("        ", Text(msg::kModificationLabel), "  ", TextOf(level.modification), "\r\n");
+  Emit("      ", Text(msg::kAdditionalTextHeading), " ", Hex(0x0F), "\r\n");
+  Emit("        ", Text(msg::kAdditionalTextLabel), "  ", TextOf(identifier.extra.data), "\r\n");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Generic alert data (X'92') and the code point lists.
 
 void AlertReportWriter::WriteGenericAlertData(const store::GenericAlertData& data) {
-  Print("\r\n%s %02X\r\n", Text(msg::kGenericAlertTitle), 0x92);
+  Emit("\r\n", Text(msg::kGenericAlertTitle), " ", Hex(0x92), "\r\n");
   const int description = withDescriptions_ ? AlertTypeText(data.alertType) : kNoDescription;
   if (description != kNoDescription) {
-    Print("  %s   %02X  %s\r\n", Text(msg::kAlertTypeLabel), data.alertType, Text(description));
+    Emit("  ", Text(msg::kAlertTypeLabel), "   ", Hex(data.alertType), "  ", Text(description), "\r\n");
   } else {
-    Print("  %s   %02X\r\n", Text(msg::kAlertTypeLabel), data.alertType);
+    Emit("  ", Text(msg::kAlertTypeLabel), "   ", Hex(data.alertType), "\r\n");
   }
-  Print("  %s   %02X%02X\r\n", Text(msg::kDescriptionCodeLabel), data.alertDescriptionCode[0],
-        data.alertDescriptionCode[1]);
+  Emit("  ", Text(msg::kDescriptionCodeLabel), "   ", Hex(data.alertDescriptionCode[0]), Hex(data.alertDescriptionCode[1]), "\r\n");
 }
 
 void AlertReportWriter::WriteCodePointRun(const store::CodePoint* codePoints, int count,
                                           const char* lineBreak) {
   for (int k = 0; k < count; ++k) {
-    if (k % 10 == 0) Print("%s", lineBreak);
+    if (k % 10 == 0) Emit(lineBreak);
     const store::CodePoint& codePoint = codePoints[k];
-    Print(" %02X%02X", codePoint[0], codePoint[1]);
+    Emit(" ", Hex(codePoint[0]), Hex(codePoint[1]));
   }
-  Print("\r\n");
+  Emit("\r\n");
 }
 
 void AlertReportWriter::WriteProbableCauses(const store::ProbableCauseList* causes) {
-  Print("\r\n%s %02X", Text(msg::kProbableCausesTitle), 0x93);
+  Emit("\r\n", Text(msg::kProbableCausesTitle), " ", Hex(0x93));
   if (causes == nullptr) {
     WriteCodePointRun(nullptr, 0, "\r\n ");
     return;
@@ -285,12 +364,12 @@ void AlertReportWriter::WriteCauseSubvector(const store::AlertBody& body, Byte k
     default:
       return;
   }
-  Print("\r\n%s %02X\r\n", Text(heading), key);
+  Emit("\r\n", Text(heading), " ", Hex(key), "\r\n");
   if (causes != nullptr) {
-    Print("  %s %02X", Text(msg::kCauseCodesLabel), 0x01);
+    Emit("  ", Text(msg::kCauseCodesLabel), " ", Hex(0x01));
     WriteCodePointList(*causes);
   }
-  Print("  %s %02X", Text(msg::kActionCodesLabel), 0x81);
+  Emit("  ", Text(msg::kActionCodesLabel), " ", Hex(0x81));
   WriteCodePointList(*actions);
 }
 
@@ -306,20 +385,19 @@ void AlertReportWriter::WriteCodePointList(const store::CodePointList& list) {
 }
 
 void AlertReportWriter::WriteProductIndexElement(const store::ProductIndexElement& element) {
-  Print("      %s  %02X\r\n", Text(msg::kProductSetIndexTitle), 0x83);
+  Emit("      ", Text(msg::kProductSetIndexTitle), "  ", Hex(0x83), "\r\n");
   if (!withDescriptions_) {
-    Print("        %s  %02X\r\n", Text(msg::kQualifierLabel), store::QualifierByteOf(element));
+    Emit("        ", Text(msg::kQualifierLabel), "  ", Hex(store::QualifierByteOf(element)), "\r\n");
     return;
   }
   const int code = IndexProductCodeText(element.productCode);
   if (code != kNoDescription) {
-    Print("        %s  %02X %s\r\n", Text(msg::kProductCodeLabel), element.productCode, Text(code));
+    Emit("        ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), " ", Text(code), "\r\n");
   } else {
-    Print("        %s  %02X\r\n", Text(msg::kProductCodeLabel), element.productCode);
+    Emit("        ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), "\r\n");
   }
-  Print("        %s  %02X %s\r\n", Text(msg::kProductFlagLabel), element.productFlag,
-        Text(ProductFlagText(element.productFlag)));
-  Print("        %s  %02X\r\n", Text(msg::kProductIndexLabel), element.productIndex);
+  Emit("        ", Text(msg::kProductFlagLabel), "  ", Hex(element.productFlag), " ", Text(ProductFlagText(element.productFlag)), "\r\n");
+  Emit("        ", Text(msg::kProductIndexLabel), "  ", Hex(element.productIndex), "\r\n");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,50 +411,48 @@ void AlertReportWriter::WriteDetailedDataChain(const store::DetailedDataElement*
 }
 
 void AlertReportWriter::WriteDataElement(const store::DetailedDataElement& element) {
-  Print("      %s %02X\r\n", Text(msg::kDataElementTitle), 0x82);
-  Print("        %s  %02X\r\n", Text(msg::kQualifierLabel), store::QualifierByteOf(element));
+  Emit("      ", Text(msg::kDataElementTitle), " ", Hex(0x82), "\r\n");
+  Emit("        ", Text(msg::kQualifierLabel), "  ", Hex(store::QualifierByteOf(element)), "\r\n");
   if (!withDescriptions_) {
-    Print("        %s  %02X\r\n", Text(msg::kDataEncodingLabel), element.dataEncoding);
+    Emit("        ", Text(msg::kDataEncodingLabel), "  ", Hex(element.dataEncoding), "\r\n");
   } else {
     const int code = ElementProductCodeText(element.productCode);
     if (code != kNoDescription) {
-      Print("          %s  %02X %s\r\n", Text(msg::kProductCodeLabel), element.productCode, Text(code));
+      Emit("          ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), " ", Text(code), "\r\n");
     } else {
-      Print("          %s  %02X\r\n", Text(msg::kProductCodeLabel), element.productCode);
+      Emit("          ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), "\r\n");
     }
-    Print("          %s  %02X %s\r\n", Text(msg::kProductFlagLabel), element.productFlag,
-          Text(ProductFlagText(element.productFlag)));
-    Print("          %s  %02X\r\n", Text(msg::kProductIndexLabel), element.productIndex);
+    Emit("          ", Text(msg::kProductFlagLabel), "  ", Hex(element.productFlag), " ", Text(ProductFlagText(element.productFlag)), "\r\n");
+    Emit("          ", Text(msg::kProductIndexLabel), "  ", Hex(element.productIndex), "\r\n");
     const int encoding = EncodingText(element.dataEncoding);
     if (encoding != kNoDescription) {
-      Print("        %s  %02X %s\r\n", Text(msg::kDataEncodingLabel), element.dataEncoding,
-            Text(encoding));
+      Emit("        ", Text(msg::kDataEncodingLabel), "  ", Hex(element.dataEncoding), " ", Text(encoding), "\r\n");
     } else {
-      Print("        %s  %02X\r\n", Text(msg::kDataEncodingLabel), element.dataEncoding);
+      Emit("        ", Text(msg::kDataEncodingLabel), "  ", Hex(element.dataEncoding), "\r\n");
     }
   }
-  Print("        %s  %02X\r\n", Text(msg::kDataIdLabel), element.dataId);
-  Print("        %s  ", Text(msg::kDetailedDataTitle));
+  Emit("        ", Text(msg::kDataIdLabel), "  ", Hex(element.dataId), "\r\n");
+  Emit("        ", Text(msg::kDetailedDataTitle), "  ");
   WriteElementData(element);
-  Print("\r\n");
+  Emit("\r\n");
 }
 
 void AlertReportWriter::WriteElementData(const store::DetailedDataElement& element) {
   if (element.emptyFlag != 0) {
-    Print("  %s", Text(msg::kEmptyPlaceholder));
+    Emit("  ", Text(msg::kEmptyPlaceholder));
   } else if (element.dataEncoding == 0x11) {
-    Print("%s", TextOf(element.data).c_str());
+    Emit(TextOf(element.data));
   } else if (element.dataEncoding == 0x00) {
     // The length counts the data bytes + 3; the element holds at most 44 of them.
     const int count = std::clamp(element.length - 3, 0, store::kDetailDataBytes);
-    for (int i = 0; i < count; ++i) Print("%02X", element.data[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < count; ++i) Emit(Hex(element.data[static_cast<std::size_t>(i)]));
   } else {
-    Print("%ld", BinaryNumberOf(element));
+    Emit(Dec(BinaryNumberOf(element)));
   }
 }
 
 void AlertReportWriter::WriteDetailedData(const store::DetailedDataSubvector& subvector) {
-  Print("\r\n%s %02X\r\n", Text(msg::kDetailedDataCountTitle), 0x98);
+  Emit("\r\n", Text(msg::kDetailedDataCountTitle), " ", Hex(0x98), "\r\n");
   WriteDetailedDataChain(subvector.elements.first());
 }
 
@@ -385,26 +461,25 @@ void AlertReportWriter::WriteDetailedData(const store::DetailedDataSubvector& su
 // leaves out the lines that print that subfield.
 
 void AlertReportWriter::WriteSelfDefiningText(const store::SelfDefiningText& text) {
-  Print("\r\n%s %02X\r\n", Text(msg::kSelfDefiningTextTitle), 0x31);
-  Print("  %s %02X\r\n", Text(msg::kCodedCharacterSetLabel), 0x02);
-  Print("    %02X%02X %02X%02X\r\n", text.characterSetId[0], text.characterSetId[1],
-        text.codePageId[0], text.codePageId[1]);
-  Print("  %s %02X\r\n", Text(msg::kTextReportLabel), 0x30);
-  Print("    %s\r\n", TextOf(text.text).c_str());
+  Emit("\r\n", Text(msg::kSelfDefiningTextTitle), " ", Hex(0x31), "\r\n");
+  Emit("  ", Text(msg::kCodedCharacterSetLabel), " ", Hex(0x02), "\r\n");
+  Emit("    ", Hex(text.characterSetId[0]), Hex(text.characterSetId[1]), " ", Hex(text.codePageId[0]), Hex(text.codePageId[1]), "\r\n");
+  Emit("  ", Text(msg::kTextReportLabel), " ", Hex(0x30), "\r\n");
+  Emit("    ", TextOf(text.text), "\r\n");
   if (text.subfieldX21) {
     const Byte value = text.subfieldX21->value;
-    Print("  %s %02X\r\n", Text(msg::kSenderIdReportLabel), 0x21);
+    Emit("  ", Text(msg::kSenderIdReportLabel), " ", Hex(0x21), "\r\n");
     const int description = withDescriptions_ ? SenderIdText(value) : kNoDescription;
     if (description != kNoDescription) {
-      Print("    %02X %s\r\n", value, Text(description));
+      Emit("    ", Hex(value), " ", Text(description), "\r\n");
     } else {
-      Print("    %02X\r\n", value);
+      Emit("    ", Hex(value), "\r\n");
     }
   }
   if (text.subfieldX12) {
     const auto& characters = text.subfieldX12->characters;
-    Print("  %s %02X\r\n", Text(msg::kLanguageIdReportLabel), 0x12);
-    Print("    %c%c%c\r\n", characters[0], characters[1], characters[2]);
+    Emit("  ", Text(msg::kLanguageIdReportLabel), " ", Hex(0x12), "\r\n");
+    Emit("    ", Char(characters[0]), Char(characters[1]), Char(characters[2]), "\r\n");
   }
 }
 
@@ -430,13 +505,12 @@ constexpr FeLayout kSubEntryLayout{"    ", "\r\n      ", msg::kSubfieldFormatLab
 void AlertReportWriter::WriteFeBlock(const store::FeBlock& block) {
   for (const store::FeEntry* entry = block.entries.first(); entry != nullptr;
        entry = entry->next) {
-    Print("\r\n%s %02X\r\n", Text(msg::kAdditionalSubvectorTitle), entry->key);
+    Emit("\r\n", Text(msg::kAdditionalSubvectorTitle), " ", Hex(entry->key), "\r\n");
     WriteFeData(entry->dataFormat, entry->data, entry->dataLength, 0);
     int number = 1;
     for (const store::FeSubEntry* sub = entry->subEntries.first(); sub != nullptr;
          sub = sub->next) {
-      Print("  %s %d    %s %02X\r\n", Text(msg::kNumberLabel), number++,
-            Text(msg::kSubfieldKeyLabel), sub->key);
+      Emit("  ", Text(msg::kNumberLabel), " ", Dec(number++), "    ", Text(msg::kSubfieldKeyLabel), " ", Hex(sub->key), "\r\n");
       WriteFeData(sub->dataFormat, sub->data, sub->dataLength, 1);
     }
   }
@@ -447,69 +521,68 @@ void AlertReportWriter::WriteFeData(Byte dataFormat, const store::FeData& data, 
                                     int level) {
   const FeLayout& layout = level == 0 ? kEntryLayout : kSubEntryLayout;
   if (dataLength == 0) {
-    Print("%s%s  %s\r\n", layout.indent, Text(layout.dataLabel), Text(msg::kEmptyPlaceholder));
+    Emit(layout.indent, Text(layout.dataLabel), "  ", Text(msg::kEmptyPlaceholder), "\r\n");
     return;
   }
   const auto length = static_cast<std::size_t>(dataLength);
   switch (dataFormat) {
     case store::kFeHexadecimal:
-      Print("%s%s  %s\r\n", layout.indent, Text(layout.formatLabel), Text(msg::kEncodingHexadecimal));
-      Print("%s%s", layout.indent, Text(layout.dataLabel));
+      Emit(layout.indent, Text(layout.formatLabel), "  ", Text(msg::kEncodingHexadecimal), "\r\n");
+      Emit(layout.indent, Text(layout.dataLabel));
       for (std::size_t i = 0; i < length; ++i) {
-        if (i % 16 == 0) Print("%s", layout.lineBreak);
-        Print("%02X ", data[i]);
+        if (i % 16 == 0) Emit(layout.lineBreak);
+        Emit(Hex(data[i]), " ");
       }
       break;
     case store::kFeDecimal:
       // With an odd length the last pair takes the byte after the data in the 254-byte area.
-      Print("%s%s  %s\r\n", layout.indent, Text(layout.formatLabel), Text(msg::kFormatDecimalNumbers));
-      Print("%s%s", layout.indent, Text(layout.dataLabel));
+      Emit(layout.indent, Text(layout.formatLabel), "  ", Text(msg::kFormatDecimalNumbers), "\r\n");
+      Emit(layout.indent, Text(layout.dataLabel));
       for (std::size_t i = 0; i < length; i += 2) {
-        if (i % 20 == 0) Print("%s", layout.lineBreak);
-        Print("%02d ", DecimalPairOf(data, i));
+        if (i % 20 == 0) Emit(layout.lineBreak);
+        Emit(Dec2(DecimalPairOf(data, i)), " ");
       }
       break;
     default:
-      Print("%s%s  %s\r\n", layout.indent, Text(layout.formatLabel), Text(msg::kFormatCharacters));
-      Print("%s%s", layout.indent, Text(layout.dataLabel));
+      Emit(layout.indent, Text(layout.formatLabel), "  ", Text(msg::kFormatCharacters), "\r\n");
+      Emit(layout.indent, Text(layout.dataLabel));
       for (std::size_t i = 0; i < length; ++i) {
-        if (i % 64 == 0) Print("%s", layout.lineBreak);
-        Print("%c", data[i]);
+        if (i % 64 == 0) Emit(layout.lineBreak);
+        Emit(Char(static_cast<char>(data[i])));
       }
       break;
   }
-  Print("\r\n");
+  Emit("\r\n");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hierarchy and resource list (X'05').
 
 void AlertReportWriter::WriteHierarchy(const store::HierarchySubvector& hierarchy) {
-  Print("\r\n%s %02X\r\n", Text(msg::kHierarchyTitle), 0x05);
+  Emit("\r\n", Text(msg::kHierarchyTitle), " ", Hex(0x05), "\r\n");
   if (hierarchy.namesList) WriteHierarchyList(*hierarchy.namesList, true);
   if (hierarchy.resourcesList) WriteHierarchyList(*hierarchy.resourcesList, false);
 }
 
 void AlertReportWriter::WriteHierarchyList(const store::HierarchyList& list, bool names) {
   if (names) {
-    Print("  %s %02X\r\n", Text(msg::kNamesListHeading), 0x10);
+    Emit("  ", Text(msg::kNamesListHeading), " ", Hex(0x10), "\r\n");
   } else {
-    Print("  %s %02X\r\n", Text(msg::kResourceListHeading), 0x11);
+    Emit("  ", Text(msg::kResourceListHeading), " ", Hex(0x11), "\r\n");
   }
-  Print("    %s  %02X\r\n", Text(msg::kEmptyNamesLabel), list.emptyCount);
+  Emit("    ", Text(msg::kEmptyNamesLabel), "  ", Hex(list.emptyCount), "\r\n");
   for (const store::HierarchyEntry* entry = list.entries.first(); entry != nullptr;
        entry = entry->next) {
-    Print("    %s\r\n", Text(names ? msg::kNamesListTitle : msg::kResourceListTitle));
-    Print("      %s  %s\r\n", Text(msg::kEntryNameLabel), TextOf(entry->name).c_str());
+    Emit("    ", Text(names ? msg::kNamesListTitle : msg::kResourceListTitle), "\r\n");
+    Emit("      ", Text(msg::kEntryNameLabel), "  ", TextOf(entry->name), "\r\n");
     if (names) {
       if (withDescriptions_) {
-        Print("      %s  %02X %s\r\n", Text(msg::kEntryFlagLabel), entry->entryFlag,
-              Text(HierarchyFlagText(entry->entryFlag)));
+        Emit("      ", Text(msg::kEntryFlagLabel), "  ", Hex(entry->entryFlag), " ", Text(HierarchyFlagText(entry->entryFlag)), "\r\n");
       } else {
-        Print("      %s  %02X\r\n", Text(msg::kEntryFlagLabel), entry->entryFlag);
+        Emit("      ", Text(msg::kEntryFlagLabel), "  ", Hex(entry->entryFlag), "\r\n");
       }
     }
-    Print("      %s  %02X\r\n", Text(msg::kEntryTypeLabel), entry->entryType);
+    Emit("      ", Text(msg::kEntryTypeLabel), "  ", Hex(entry->entryType), "\r\n");
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The writer of the plain-text alert report: one formatted write per line, every line end
-// "\r\n", every label the text of a message (messages::GetMessage), every layout fixed here.
+// The writer of the plain-text alert report: every line end "\r\n", every label the text of a
+// message (messages::GetMessage), every layout fixed here. The text goes into a buffer of its own
+// of a megabyte, written out whenever it fills, so a report of any size takes the same memory;
+// numbers are formatted here (a table for hexadecimal, std::to_chars for decimal), not by printf.
 //
 // The same writer serves the main menu's report command and the batch command, so that both
 // give the same bytes for the same definitions. It reads the records and changes none of them.
@@ -9,6 +11,9 @@
 // as it can be) and failed() tells the caller, who shows the failure once.
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <string_view>
 
 #include "store/alert_model.h"
 
@@ -18,14 +23,26 @@ class AlertReportWriter {
  public:
   // Writes to file (opened for binary writing; not owned, not closed). withDescriptions: coded
   // values are followed by the texts that name them.
-  AlertReportWriter(std::FILE* file, bool descriptions)
-      : file_(file), withDescriptions_(descriptions) {}
+  AlertReportWriter(std::FILE* file, bool descriptions);
 
   // The whole report: the heading line with reportFileName, then every definition of the list
   // from its head, numbered from 1. Returns 0 when every write succeeded, else 1.
   int WriteReport(const store::AlertList& alerts, const char* reportFileName);
 
-  // The heading line: message 19 and the report file's name.
+  // Hands over the definitions one at a time: calls write with each, in order, and returns 0
+  // when every definition was handed over (else what failed, as a nonzero value).
+  using DefinitionSource =
+      std::function<int(const std::function<void(const store::AlertEntry&)>& write)>;
+
+  // The same report over the definitions a source hands over one at a time (each can be released
+  // once written). Returns 0 when the source and every write succeeded, else 1.
+  int WriteReport(const DefinitionSource& definitions, const char* reportFileName);
+
+  // Writes out what the buffer holds. Every WriteReport ends with it; a caller of the single
+  // sections calls it before it reads the file. Returns 0 when every write so far succeeded.
+  int Flush();
+
+  // The heading line: message 19 and the report file's name; written out at once.
   void WriteHeading(const char* reportFileName);
 
   // One definition block, headed by message 214 and its number.
@@ -50,11 +67,26 @@ class AlertReportWriter {
   // Whether any write so far has failed.
   bool failed() const { return failed_; }
 
+  // The pieces of a line: texts as they are, and numbers as printf's %02X, %d and %02d write
+  // them, and one byte (a zero byte too) as %c does.
+  struct Hex { unsigned value; };
+  struct Dec { long value; };
+  struct Dec2 { int value; };
+  struct Char { char value; };
+
  private:
-#if defined(__GNUC__)
-  __attribute__((format(printf, 2, 3)))
-#endif
-  void Print(const char* format, ...);
+  template <class... Pieces>
+  void Emit(const Pieces&... pieces) {
+    (Put(pieces), ...);
+  }
+  void Put(std::string_view text);
+  void Put(const char* text) { Put(std::string_view(text)); }
+  void Put(Hex number);
+  void Put(Dec number);
+  void Put(Dec2 number);
+  void Put(Char character);
+  // Room for count more bytes in the buffer (written out first when it has not got it).
+  char* Reserve(std::size_t count);
 
   // A run of code points, at most ten to a line, each line begun by lineBreak; closed by "\r\n".
   void WriteCodePointRun(const store::CodePoint* codePoints, int count, const char* lineBreak);
@@ -65,9 +97,13 @@ class AlertReportWriter {
   void WriteFeData(store::Byte dataFormat, const store::FeData& data, int dataLength, int level);
   void WriteHierarchyList(const store::HierarchyList& list, bool names);
 
+  static constexpr std::size_t kBufferBytes = 1 << 20;
+
   std::FILE* file_;
   bool withDescriptions_;
   bool failed_ = false;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace quentaro::report

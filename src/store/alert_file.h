@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,11 @@ class ReadProgress {
 int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error,
                   std::vector<UnkeptBytes>* unkept = nullptr);
 
-// Reads the file as ReadAlertFile does and gives the same result and error, but keeps no
-// definition: each is released as soon as it has been read whole, so its records' blocks serve
-// the next one and a file of any size is checked in the memory of one definition. definitions
-// gets the number of definitions read whole.
-int CheckAlertFile(std::FILE* in, std::size_t& definitions, ReadError* error);
+// Reads the file as ReadAlertFile does and gives the same result and error, but hands each
+// definition, read whole, to use and releases it then: its records' blocks serve the next one,
+// so a file of any size is read in the memory of one definition.
+int ReadAlertFileEach(std::FILE* in, ReadError* error,
+                      const std::function<void(const AlertEntry&)>& use);
 
 // Why WriteAlertFile refused a definition (for tests and diagnostics; the operator sees the
 // frame's message for a failed write).

@@ -15,16 +15,12 @@
 #include "store/byte_cursor.h"
 #include "store/describe.h"
 #include "store/file_layout.h"
+#include "store/file_reading.h"
 #include "store/product_set_area.h"
 
 namespace quentaro::store {
 
 namespace {
-
-struct RecordFault {
-  std::size_t position = 0;  // offset within the record
-  std::string description;
-};
 
 class RecordParser {
  public:
@@ -54,7 +50,7 @@ class RecordParser {
       // Reserved: always zero in memory, so a save writes zero.
       const Byte reserved = cursor_.TakeByte();
       if (reserved != 0) {
-        Note(layout::kReserved + i, Describe("a reserved byte X'%02X', which a save writes as zero", unsigned{reserved}));
+        Note(layout::kReserved + i, texts::ReservedByte(reserved));
       }
     }
     body.emptyDataCount = cursor_.TakeByte();
@@ -79,11 +75,10 @@ class RecordParser {
       switch (key) {
         case layout::kStopKey:
           if (cursor_.Has(1)) {
-            Note(start, Describe("%zu bytes after the last block, from a stop byte X'FF' on",
-                                 cursor_.remaining()));
+            Note(start, texts::AfterStopByte(cursor_.remaining()));
           }
           if (!body.probableCauses) {
-            Note(layout::kFixedPartBytes, "no X'93' block, where a save writes an empty one");
+            Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
           }
           return true;
         case layout::kProbableCausesKey:
@@ -110,30 +105,21 @@ class RecordParser {
           if (!ParseHierarchy(body.hierarchy)) return false;
           break;
         default:
-          return Fail(start, Describe("unknown block key X'%02X'", key));
+          return Fail(start, texts::UnknownKey(key));
       }
     }
   }
 
  private:
-  // Where a save puts each block: X'93' first, then in this order.
-  static int FileOrder(Byte key) {
-    static constexpr std::array<Byte, 9> kOrder = {0x93, 0x94, 0x95, 0x96, 0x97,
-                                                   0x98, 0x31, 0xFE, 0x05};
-    const auto found = std::find(kOrder.begin(), kOrder.end(), key);
-    return found == kOrder.end() ? -1 : static_cast<int>(found - kOrder.begin());
-  }
-
   // A block given twice (the last one counts) or after one that a save writes later.
   void NoteBlockPlace(Byte key, std::size_t start) {
     const int order = FileOrder(key);
     if (order < 0) return;
     const auto bit = std::size_t(order);
     if (seenBlocks_[bit]) {
-      Note(start, Describe("a second X'%02X' block, the only one a save keeps", unsigned{key}));
+      Note(start, texts::SecondBlock(key));
     } else if (order < lastOrder_) {
-      Note(start, Describe("the X'%02X' block out of its order, where a save does not keep it",
-                           unsigned{key}));
+      Note(start, texts::OutOfOrder(key));
     }
     seenBlocks_[bit] = true;
     lastOrder_ = std::max(lastOrder_, order);
@@ -156,12 +142,11 @@ class RecordParser {
   }
 
   bool RunsPast(const std::string& what) {
-    return Fail(cursor_.position(), Describe("%s runs past its record", what.c_str()));
+    return Fail(cursor_.position(), texts::RunsPast(what.c_str()));
   }
 
   bool DetailRunsPast(CodePoint codePoint) {
-    return RunsPast(
-        Describe("the detail of code point X'%02X%02X'", codePoint[0], codePoint[1]));
+    return RunsPast(texts::DetailOf(codePoint[0], codePoint[1]));
   }
 
   bool Fail(std::size_t position, std::string description) {
@@ -172,8 +157,7 @@ class RecordParser {
 
   bool CheckCodePointBytes(Byte codePointBytes, std::size_t position) {
     if (codePointBytes <= layout::kMaxCodePointBytes) return true;
-    return Fail(position, Describe("a code point byte count of %u does not fit 20 places",
-                                   unsigned{codePointBytes}));
+    return Fail(position, texts::CodePointBytes(codePointBytes));
   }
 
   bool ParseProbableCauses(std::unique_ptr<ProbableCauseList>& slot) {
@@ -192,7 +176,7 @@ class RecordParser {
   bool ParseCauses(std::unique_ptr<CauseSubvector>& slot) {
     const Byte key = cursor_.Peek();
     if (!cursor_.Has(layout::kCauseHeaderBytes)) {
-      return RunsPast(Describe("the X'%02X' block", key));
+      return RunsPast(texts::Block(key));
     }
     auto causes = std::make_unique<CauseSubvector>();
     causes->key = cursor_.TakeByte();
@@ -220,7 +204,7 @@ class RecordParser {
   // asks for by its third digit.
   bool ParseCodePointList(CodePointList& list, Byte blockKey) {
     if (!cursor_.Has(layout::kCodePointListBytes)) {
-      return RunsPast(Describe("a code point list of the X'%02X' block", blockKey));
+      return RunsPast(texts::ListOfBlock(blockKey));
     }
     list.key = cursor_.TakeByte();
     list.reserved = cursor_.TakeByte();
@@ -275,8 +259,7 @@ class RecordParser {
     SetQualifierByte(element, cursor_.TakeByte());
     if (element.length <= layout::kMaxElementLength) return true;
     // The length counts data bytes + 3; more than 44 data bytes do not fit the element.
-    return Fail(lengthPosition, Describe("a detailed data element length of %u is above %d",
-                                         unsigned{element.length}, layout::kMaxElementLength));
+    return Fail(lengthPosition, texts::ElementLength(element.length));
   }
 
   bool ParseDetailedData(std::unique_ptr<DetailedDataSubvector>& slot) {
@@ -286,9 +269,7 @@ class RecordParser {
     detailed->reserved = cursor_.TakeByte();
     const Byte count = cursor_.TakeByte();
     if (!cursor_.Has(std::size_t{count} * layout::kDataElementBytes)) {
-      return Fail(cursor_.position() - 1,
-                  Describe("the X'98' count of %u elements runs past its record",
-                           unsigned{count}));
+      return Fail(cursor_.position() - 1, texts::DetailedDataCount(count));
     }
     for (int k = 0; k < count; ++k) {
       auto element = std::make_unique<DetailedDataElement>();
@@ -316,8 +297,7 @@ class RecordParser {
     text->textLength = cursor_.TakeByte();
     cursor_.TakeInto(text->text, kTextBytes);
     if (text->textLength > kTextBytes) {
-      return Fail(lengthPosition, Describe("a text length of %u is above %d",
-                                           unsigned{text->textLength}, kTextBytes));
+      return Fail(lengthPosition, texts::TextLength(text->textLength));
     }
     if (cursor_.Peek() == layout::kSubfieldX12Key) {
       if (!Need(layout::kSubfieldX12Bytes, "the X'12' subfield")) return false;
@@ -341,8 +321,7 @@ class RecordParser {
 
   bool CheckDataLength(Byte dataLength, std::size_t position) {
     if (dataLength <= kMaxDataLength) return true;
-    return Fail(position, Describe("a data length of %u is above %d", unsigned{dataLength},
-                                   kMaxDataLength));
+    return Fail(position, texts::DataLength(dataLength));
   }
 
   bool ParseFeBlock(std::unique_ptr<FeBlock>& slot) {
@@ -392,15 +371,15 @@ class RecordParser {
     hierarchy->reserved = cursor_.TakeByte();
     hierarchy->subListCount = cursor_.TakeByte();
     if (cursor_.Peek() == layout::kNamesListKey &&
-        !ParseHierarchyList(hierarchy->namesList, "the X'10' list of the X'05' block")) {
+        !ParseHierarchyList(hierarchy->namesList, texts::kNamesList)) {
       return false;
     }
     if (cursor_.Peek() == layout::kResourcesListKey &&
-        !ParseHierarchyList(hierarchy->resourcesList, "the X'11' list of the X'05' block")) {
+        !ParseHierarchyList(hierarchy->resourcesList, texts::kResourcesList)) {
       return false;
     }
     if (!hierarchy->namesList && !hierarchy->resourcesList) {
-      Note(cursor_.position() - 3, "an X'05' block without lists, which a save leaves out");
+      Note(cursor_.position() - 3, texts::kHierarchyWithoutLists);
     }
     slot = std::move(hierarchy);
     return true;
@@ -415,9 +394,7 @@ class RecordParser {
     list->listFlag = cursor_.TakeByte();
     const Byte count = cursor_.TakeByte();
     if (!cursor_.Has(std::size_t{count} * layout::kHierarchyEntryBytes)) {
-      return Fail(cursor_.position() - 1,
-                  Describe("%s: a count of %u entries runs past its record", what,
-                           unsigned{count}));
+      return Fail(cursor_.position() - 1, texts::HierarchyCount(what, count));
     }
     for (int k = 0; k < count; ++k) {
       auto entry = std::make_unique<HierarchyEntry>();
@@ -438,174 +415,41 @@ class RecordParser {
   int lastOrder_ = -1;
 };
 
-// Reads the file in blocks of about a megabyte and parses each record from the block it lies in:
-// a read per record would cost a call into the system for every few records. Tracks the offset of
-// every byte it has taken so that a fault can be told by where it is in the file.
-class FileReader {
- public:
-  FileReader(std::FILE* in, ReadProgress* progress, ReadError* error,
-             std::vector<UnkeptBytes>* unkept)
-      : in_(in), progress_(progress), error_(error), unkept_(unkept) {}
-
-  // Reads every definition and hands each, read whole, to keep(std::unique_ptr<AlertEntry>).
-  template <class Keep>
-  int Read(Keep keep) {
-    const int result = ReadAll(keep);
-    if (started_ && progress_ != nullptr) progress_->Finished(result);
-    return result;
-  }
-
- private:
-  // The window starts small and doubles up to a megabyte: a large file is read in large blocks,
-  // while a file of one record (the check of what a save keeps reads one per definition) does
-  // not pay for clearing a megabyte.
-  static constexpr std::size_t kFirstBlockBytes = 4096;
-  static constexpr std::size_t kBlockBytes = 1 << 20;
-
-  template <class Keep>
-  int ReadAll(Keep& keep) {
-    if (!ReadSignature()) return 1;
-    Word length = 0;
-    if (!ReadLengthWord(length)) return 1;
-    started_ = true;
-    if (progress_ != nullptr) progress_->Started();
-    while (length != layout::kEndMarker) {
-      auto entry = ReadRecord(length);
-      if (!entry) return 1;
-      keep(std::move(entry));
-      if (!ReadLengthWord(length)) return 1;
-    }
-    return 0;
-  }
-
-  // Makes at least count bytes stand in the window from its start, reading as much of the file
-  // as the window holds. False when the file ends (or cannot be read) before; then the window
-  // holds what there was.
-  bool Fill(std::size_t count) {
-    if (end_ - start_ >= count) return true;
-    if (start_ > 0) {
-      std::memmove(window_.data(), window_.data() + start_, end_ - start_);
-      end_ -= start_;
-      start_ = 0;
-    }
-    const std::size_t grown = std::min(kBlockBytes, std::max(kFirstBlockBytes, 2 * window_.size()));
-    const std::size_t capacity = std::max(count, grown);
-    if (window_.size() < capacity) window_.resize(capacity);
-    while (end_ < count && !atEnd_) {
-      const std::size_t got = std::fread(window_.data() + end_, 1, window_.size() - end_, in_);
-      end_ += got;
-      fileOffset_ += got;
-      if (got == 0) atEnd_ = true;
-    }
-    return end_ >= count;
-  }
-
-  // The next count bytes of the file, which Fill has made stand in the window.
-  std::span<const Byte> Take(std::size_t count) {
-    const std::span<const Byte> bytes(window_.data() + start_, count);
-    start_ += count;
-    offset_ += count;
-    return bytes;
-  }
-
-  bool ReadSignature() {
-    if (!Fill(layout::kSignature.size())) {
-      return ShortRead(0, Describe("the file is shorter than its %zu-byte signature",
-                                   layout::kSignature.size()));
-    }
-    const std::span<const Byte> signature = Take(layout::kSignature.size());
-    for (std::size_t i = 0; i < signature.size(); ++i) {
-      if (signature[i] != layout::kSignature[i]) {
-        return Fail(ReadFault::kNotAnAlertFile, i, "the file does not begin with the signature");
-      }
-    }
-    return true;
-  }
-
-  // Reads the length word that begins the next record (or is the end marker). The word stays in
-  // the window: it is the record's first field.
-  bool ReadLengthWord(Word& length) {
-    recordOffset_ = offset_;
-    if (!Fill(2)) return ShortRead(recordOffset_, "the file ends without its end marker X'FFFF'");
-    length = static_cast<Word>(window_[start_] | (window_[start_ + 1] << 8));
-    return true;
-  }
-
-  // The record whose length word has just been read, or null after a fault.
-  std::unique_ptr<AlertEntry> ReadRecord(Word length) {
-    if (length < layout::kFixedPartBytes) {
-      Fail(ReadFault::kDamaged, recordOffset_,
-           Describe("a record length of %u is below %zu", unsigned{length},
-                    layout::kFixedPartBytes));
-      return nullptr;
-    }
-    if (!Fill(length)) {
-      ShortRead(recordOffset_,
-                Describe("a record of %u bytes runs past the end of the file", unsigned{length}));
-      return nullptr;
-    }
-    const std::span<const Byte> record = Take(length);
-    auto entry = NewDefinition();
-    RecordFault fault;
-    RecordParser parser(record, fault, unkept_, recordOffset_);
-    if (!parser.ParseFixedPart(*entry)) return RecordFailed(fault);
-    if (progress_ != nullptr) progress_->DefinitionRead(*entry);
-    if (!parser.ParseBlocks(*entry->body)) return RecordFailed(fault);
-    return entry;
-  }
-
-  std::unique_ptr<AlertEntry> RecordFailed(RecordFault& fault) {
-    Fail(ReadFault::kDamaged, recordOffset_ + fault.position, std::move(fault.description));
-    return nullptr;
-  }
-
-  // A read that returned less than asked: the end of the file, or a read error of the system
-  // (told at the first byte that could not be read).
-  bool ShortRead(std::uint64_t offset, std::string atEnd) {
-    if (std::ferror(in_) != 0) {
-      return Fail(ReadFault::kDamaged, fileOffset_, "the file cannot be read to its end");
-    }
-    return Fail(ReadFault::kDamaged, offset, std::move(atEnd));
-  }
-
-  bool Fail(ReadFault fault, std::uint64_t offset, std::string description) {
-    if (error_ != nullptr) {
-      error_->fault = fault;
-      error_->offset = offset;
-      error_->description = std::move(description);
-    }
-    return false;
-  }
-
-  std::FILE* in_;
-  ReadProgress* progress_;
-  ReadError* error_;
-  std::vector<UnkeptBytes>* unkept_;
-  bool started_ = false;
-  bool atEnd_ = false;              // a read has returned nothing: the end, or an error
-  std::uint64_t offset_ = 0;        // bytes of the file taken from the window so far
-  std::uint64_t fileOffset_ = 0;    // bytes read from the file so far
-  std::uint64_t recordOffset_ = 0;  // where the current record (its length word) begins
-  std::vector<Byte> window_;        // the file's bytes from start_ to end_ are not yet taken
-  std::size_t start_ = 0;
-  std::size_t end_ = 0;
-};
-
 }  // namespace
 
 int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error,
                   std::vector<UnkeptBytes>* unkept) {
-  FileReader reader(in, progress, error, unkept);
-  return reader.Read(
-      [&list](std::unique_ptr<AlertEntry> entry) { AppendDefinition(list, std::move(entry)); });
+  FileReader reader(in, error);
+  bool started = false;
+  const int result = reader.Read(
+      [&] {
+        started = true;
+        if (progress != nullptr) progress->Started();
+      },
+      [&](std::span<const Byte> record, std::uint64_t offset, RecordFault& fault) {
+        auto entry = NewDefinition();
+        RecordParser parser(record, fault, unkept, offset);
+        if (!parser.ParseFixedPart(*entry)) return false;
+        if (progress != nullptr) progress->DefinitionRead(*entry);
+        if (!parser.ParseBlocks(*entry->body)) return false;
+        AppendDefinition(list, std::move(entry));
+        return true;
+      });
+  if (started && progress != nullptr) progress->Finished(result);
+  return result;
 }
 
-int CheckAlertFile(std::FILE* in, std::size_t& definitions, ReadError* error) {
-  definitions = 0;
-  FileReader reader(in, nullptr, error, nullptr);
-  return reader.Read([&definitions](std::unique_ptr<AlertEntry> entry) {
+int ReadAlertFileEach(std::FILE* in, ReadError* error,
+                      const std::function<void(const AlertEntry&)>& use) {
+  FileReader reader(in, error);
+  return reader.Read([] {}, [&](std::span<const Byte> record, std::uint64_t offset,
+                                RecordFault& fault) {
+    auto entry = NewDefinition();
+    RecordParser parser(record, fault, nullptr, offset);
+    if (!parser.ParseFixedPart(*entry) || !parser.ParseBlocks(*entry->body)) return false;
+    use(*entry);
     ReleaseDefinition(std::move(entry));
-    ++definitions;
+    return true;
   });
 }
 

@@ -39,4 +39,12 @@ FidelityReport CheckFidelity(std::FILE* in);
 // The same over a whole file's bytes.
 FidelityReport CheckFidelity(std::span<const Byte> file);
 
+// Reads the file from the stream's position (its start) once, as ReadAlertFile does, and gives
+// the same result and error, but builds no definition: each record is walked in the buffer it
+// was read into, so a file of any size is checked in the memory of that buffer. definitions gets
+// the number of definitions read whole. On success, fidelity (when given) gets what CheckFidelity
+// gives for the same bytes; problem.entry stays null, the names tell the definition.
+int CheckAlertFile(std::FILE* in, std::size_t& definitions, ReadError* error,
+                   FidelityReport* fidelity = nullptr);
+
 }  // namespace quentaro::store

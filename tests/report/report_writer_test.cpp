@@ -33,6 +33,7 @@ std::string Written(bool descriptions, const std::function<void(AlertReportWrite
   }
   AlertReportWriter writer(memory, descriptions);
   fn(writer);
+  writer.Flush();
   EXPECT_FALSE(writer.failed());
   std::fclose(memory);
   std::string bytes(buffer, size);

@@ -1,0 +1,387 @@
+// The one-pass check of a whole file: every record is walked in the window it was read into, as
+// the reader walks it, without building a record of the model. What a save would write
+// differently is found on the way: the save writes each field as the reader took it, so the
+// bytes it would not keep are those the walk passes over (reserved bytes, blocks given twice or
+// out of their order, bytes after a stop byte, a hierarchy block without lists) and the lengths
+// it derives (the block length words from the blocks walked, the product set from its encoding).
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstring>
+
+#include "store/file_fidelity.h"
+#include "store/file_reading.h"
+#include "store/product_set_area.h"
+
+namespace quentaro::store {
+
+namespace {
+
+// The keys of the eight block length words, in the order of the words.
+constexpr std::array<Byte, kBlockCount> kLengthWordKeys = {0x96, 0x94, 0x95, 0x97,
+                                                           0x98, 0x31, 0x05, 0xFE};
+
+// The place of each block key's length word, or -1 (X'93' has none).
+constexpr int LengthWordOf(Byte key) {
+  for (std::size_t i = 0; i < kLengthWordKeys.size(); ++i) {
+    if (kLengthWordKeys[i] == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+Word WordAt(const Byte* bytes) { return static_cast<Word>(bytes[0] | (bytes[1] << 8)); }
+
+// Walks one record. Faults are told as the reader tells them; notes of what a save would not keep
+// go to the report only while taking notes.
+class RecordScanner {
+ public:
+  RecordScanner(std::span<const Byte> record, std::uint64_t offset, RecordFault& fault,
+                std::vector<UnkeptBytes>* unkept)
+      : record_(record.data()),
+        at_(record.data()),
+        end_(record.data() + record.size()),
+        offset_(offset),
+        fault_(fault),
+        unkept_(unkept) {}
+
+  // The whole record; the product set, when there is one, decoded into set.
+  bool Scan(ProductSetId& set, bool& hasSet) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Byte reserved = record_[layout::kReserved + i];
+      if (reserved != 0) Note(layout::kReserved + i, texts::ReservedByte(reserved));
+    }
+    hasSet = WordAt(record_ + layout::kProductSetLength) != 0;
+    if (hasSet) {
+      std::array<Byte, kProductSetAreaBytes> area;
+      std::memcpy(area.data(), record_ + layout::kProductSetArea, area.size());
+      AreaFault areaFault;
+      if (!DecodeProductSetArea(area, set, areaFault)) {
+        return Fail(layout::kProductSetArea + areaFault.position, std::move(areaFault.description));
+      }
+    }
+    at_ = record_ + layout::kFixedPartBytes;
+    return ScanBlocks();
+  }
+
+  // The bytes a save writes for the blocks after the fixed part: the last block of each kind (a
+  // hierarchy without lists is left out) and the 43 bytes of X'93', given or not.
+  std::size_t WrittenBytes() const {
+    std::size_t bytes = layout::kFixedPartBytes + layout::kCodePointListBytes;
+    for (const Word length : lengths_) bytes += length;
+    return bytes;
+  }
+
+  // The length words of the record beside the blocks walked.
+  void CheckLengthWords() {
+    for (std::size_t i = 0; i < kLengthWordKeys.size(); ++i) {
+      const std::size_t at = layout::kBlockLengths + 2 * i;
+      const Word word = WordAt(record_ + at);
+      if (word == lengths_[i]) continue;
+      Note(at, Describe("the length word of the X'%02X' block says %u, the block takes %d",
+                        unsigned{kLengthWordKeys[i]}, unsigned{word}, int{lengths_[i]}));
+    }
+  }
+
+  // The product set area and its length word beside the encoding a save writes (set is the
+  // area decoded). False, with the writer's problem, when the set cannot be encoded.
+  bool CheckProductSet(ProductSetId& set, std::string& problem) {
+    std::array<Byte, kProductSetAreaBytes> encoded{};
+    const int length = EncodeProductSetArea(set, encoded, problem);
+    if (length < 0) return false;
+    const Word lengthWord = WordAt(record_ + layout::kProductSetLength);
+    if (lengthWord != length) {
+      Note(layout::kProductSetLength,
+           Describe("the product set length word says %u, its encoding takes %d",
+                    unsigned{lengthWord}, length));
+    }
+    const Byte* area = record_ + layout::kProductSetArea;
+    const auto differ = std::mismatch(encoded.begin(), encoded.end(), area);
+    if (differ.first == encoded.end()) return true;
+    const auto i = static_cast<std::size_t>(differ.first - encoded.begin());
+    if (i >= static_cast<std::size_t>(length)) {
+      Note(layout::kProductSetArea + i, "bytes after the encoded product set");
+    } else {
+      Note(layout::kProductSetArea + i,
+           "product set bytes the encoding does not give: a subfield whose data begins with a "
+           "zero byte is left out");
+    }
+    return true;
+  }
+
+ private:
+  std::size_t Position() const { return static_cast<std::size_t>(at_ - record_); }
+  std::size_t Remaining() const { return static_cast<std::size_t>(end_ - at_); }
+  bool Has(std::size_t count) const { return count <= Remaining(); }
+  Byte Peek(std::size_t ahead = 0, Byte pastEnd = 0) const {
+    return ahead < Remaining() ? at_[ahead] : pastEnd;
+  }
+
+  void Note(std::size_t position, std::string description) {
+    if (unkept_ != nullptr) unkept_->push_back({offset_ + position, std::move(description)});
+  }
+
+  bool Fail(std::size_t position, std::string description) {
+    fault_.position = position;
+    fault_.description = std::move(description);
+    return false;
+  }
+  bool RunsPast(const std::string& what) { return Fail(Position(), texts::RunsPast(what.c_str())); }
+  bool Need(std::size_t count, const char* what) { return Has(count) || RunsPast(what); }
+
+  bool ScanBlocks() {
+    for (;;) {
+      const Byte* start = at_;
+      const Byte key = Peek(0, layout::kStopKey);
+      if (key == layout::kStopKey) {
+        if (Has(1)) Note(Position(), texts::AfterStopByte(Remaining()));
+        if (!seenBlocks_[0]) Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
+        return true;
+      }
+      NoteBlockPlace(key);
+      if (!ScanBlock(key)) return false;
+      const int word = LengthWordOf(key);
+      if (word >= 0) lengths_[static_cast<std::size_t>(word)] = static_cast<Word>(at_ - start);
+      if (key == layout::kHierarchyKey && !hierarchyHasLists_) lengths_[static_cast<std::size_t>(word)] = 0;
+    }
+  }
+
+  bool ScanBlock(Byte key) {
+    switch (key) {
+      case layout::kProbableCausesKey:
+        if (!Need(layout::kCodePointListBytes, "the X'93' block")) return false;
+        if (!CheckCodePointBytes(at_[1], Position() + 1)) return false;
+        at_ += layout::kCodePointListBytes;
+        return true;
+      case layout::kUserCausesKey:
+      case layout::kInstallCausesKey:
+      case layout::kFailureCausesKey:
+        if (!Has(layout::kCauseHeaderBytes)) return RunsPast(texts::Block(key));
+        at_ += layout::kCauseHeaderBytes;
+        return ScanCodePointList(key) && ScanCodePointList(key);
+      case layout::kCauseUndeterminedKey:
+        if (!Need(layout::kCauseHeaderBytes, "the X'97' block")) return false;
+        at_ += layout::kCauseHeaderBytes;
+        return ScanCodePointList(key);
+      case layout::kDetailedDataKey:
+        return ScanDetailedData();
+      case layout::kSelfDefiningTextKey:
+        return ScanSelfDefiningText();
+      case layout::kFeBlockKey:
+        return ScanFeBlock();
+      case layout::kHierarchyKey:
+        return ScanHierarchy();
+      default:
+        return Fail(Position(), texts::UnknownKey(key));
+    }
+  }
+
+  void NoteBlockPlace(Byte key) {
+    const int order = FileOrder(key);
+    if (order < 0) return;
+    const auto bit = std::size_t(order);
+    if (seenBlocks_[bit]) {
+      Note(Position(), texts::SecondBlock(key));
+    } else if (order < lastOrder_) {
+      Note(Position(), texts::OutOfOrder(key));
+    }
+    seenBlocks_[bit] = true;
+    lastOrder_ = std::max(lastOrder_, order);
+  }
+
+  bool CheckCodePointBytes(Byte codePointBytes, std::size_t position) {
+    if (codePointBytes <= layout::kMaxCodePointBytes) return true;
+    return Fail(position, texts::CodePointBytes(codePointBytes));
+  }
+
+  bool ScanCodePointList(Byte blockKey) {
+    if (!Has(layout::kCodePointListBytes)) return RunsPast(texts::ListOfBlock(blockKey));
+    if (!CheckCodePointBytes(at_[2], Position() + 2)) return false;
+    const Byte* places = at_ + 3;
+    at_ += layout::kCodePointListBytes;
+    for (int i = 0; i < kMaxCodePoints; ++i) {
+      if (!ScanDetail(places[2 * i], places[2 * i + 1])) return false;
+    }
+    return true;
+  }
+
+  bool ScanDetail(Byte first, Byte second) {
+    const DetailRule rule = DetailRuleOf({first, second});
+    if (rule.kind == DetailKind::kNone) return true;
+    if (rule.kind == DetailKind::kProductIndex) {
+      if (!Has(layout::kProductIndexBytes)) return RunsPast(texts::DetailOf(first, second));
+      at_ += layout::kProductIndexBytes;
+      return true;
+    }
+    for (int k = 0; k < rule.dataElements; ++k) {
+      if (!Has(layout::kDataElementBytes)) return RunsPast(texts::DetailOf(first, second));
+      if (!ScanDataElement()) return false;
+    }
+    return true;
+  }
+
+  // One detailed data element; its 50 bytes are known to be there.
+  bool ScanDataElement() {
+    const Byte length = at_[2];
+    const std::size_t lengthPosition = Position() + 2;
+    at_ += layout::kDataElementBytes;
+    if (length <= layout::kMaxElementLength) return true;
+    return Fail(lengthPosition, texts::ElementLength(length));
+  }
+
+  bool ScanDetailedData() {
+    if (!Need(3, "the X'98' block")) return false;
+    const Byte count = at_[2];
+    at_ += 3;
+    if (!Has(std::size_t{count} * layout::kDataElementBytes)) {
+      return Fail(Position() - 1, texts::DetailedDataCount(count));
+    }
+    for (int k = 0; k < count; ++k) {
+      if (!ScanDataElement()) return false;
+    }
+    return true;
+  }
+
+  bool ScanSelfDefiningText() {
+    if (!Need(layout::kSelfDefiningTextBytes, "the X'31' block")) return false;
+    constexpr std::size_t kTextLength = 12;  // key, 0, count, 7 code set bytes, X'30', empty flag
+    const Byte textLength = at_[kTextLength];
+    const std::size_t lengthPosition = Position() + kTextLength;
+    at_ += layout::kSelfDefiningTextBytes;
+    if (textLength > kTextBytes) return Fail(lengthPosition, texts::TextLength(textLength));
+    if (Peek() == layout::kSubfieldX12Key) {
+      if (!Need(layout::kSubfieldX12Bytes, "the X'12' subfield")) return false;
+      at_ += layout::kSubfieldX12Bytes;
+    }
+    if (Peek() == layout::kSubfieldX21Key) {
+      if (!Need(layout::kSubfieldX21Bytes, "the X'21' subfield")) return false;
+      at_ += layout::kSubfieldX21Bytes;
+    }
+    return true;
+  }
+
+  bool CheckDataLength(Byte dataLength, std::size_t position) {
+    if (dataLength <= kMaxDataLength) return true;
+    return Fail(position, texts::DataLength(dataLength));
+  }
+
+  bool ScanFeBlock() {
+    if (!Need(2, "the X'FE' block")) return false;
+    const Byte count = at_[1];
+    at_ += 2;
+    for (int k = 0; k < count; ++k) {
+      if (!Need(layout::kFeHeaderBytes, "an X'FE' entry")) return false;
+      const Byte dataLength = at_[1];
+      const Byte subEntryCount = at_[2];
+      const std::size_t lengthPosition = Position() + 1;
+      at_ += layout::kFeHeaderBytes;
+      if (!CheckDataLength(dataLength, lengthPosition)) return false;
+      if (!Need(dataLength, "the data of an X'FE' entry")) return false;
+      at_ += dataLength;
+      for (int j = 0; j < subEntryCount; ++j) {
+        if (!Need(layout::kFeHeaderBytes, "an X'FE' sub-entry")) return false;
+        const Byte subLength = at_[2];
+        const std::size_t subLengthPosition = Position() + 2;
+        at_ += layout::kFeHeaderBytes;
+        if (!CheckDataLength(subLength, subLengthPosition)) return false;
+        if (!Need(subLength, "the data of an X'FE' sub-entry")) return false;
+        at_ += subLength;
+      }
+    }
+    return true;
+  }
+
+  bool ScanHierarchy() {
+    if (!Need(3, "the X'05' block")) return false;
+    at_ += 3;
+    bool lists = false;
+    if (Peek() == layout::kNamesListKey) {
+      if (!ScanHierarchyList(texts::kNamesList)) return false;
+      lists = true;
+    }
+    if (Peek() == layout::kResourcesListKey) {
+      if (!ScanHierarchyList(texts::kResourcesList)) return false;
+      lists = true;
+    }
+    if (!lists) Note(Position() - 3, texts::kHierarchyWithoutLists);
+    hierarchyHasLists_ = lists;
+    return true;
+  }
+
+  bool ScanHierarchyList(const char* what) {
+    if (!Need(layout::kHierarchyListHeaderBytes, what)) return false;
+    const Byte count = at_[4];
+    at_ += layout::kHierarchyListHeaderBytes;
+    if (!Has(std::size_t{count} * layout::kHierarchyEntryBytes)) {
+      return Fail(Position() - 1, texts::HierarchyCount(what, count));
+    }
+    at_ += std::size_t{count} * layout::kHierarchyEntryBytes;
+    return true;
+  }
+
+  const Byte* record_;
+  const Byte* at_;
+  const Byte* end_;
+  std::uint64_t offset_;
+  RecordFault& fault_;
+  std::vector<UnkeptBytes>* unkept_;
+  std::bitset<9> seenBlocks_;
+  int lastOrder_ = -1;
+  bool hierarchyHasLists_ = false;
+  std::array<Word, kBlockCount> lengths_{};
+};
+
+// The names of a record as the list would show them: each up to its first zero byte.
+std::string NameAt(std::span<const Byte> record, std::size_t at, std::size_t size) {
+  const auto* first = reinterpret_cast<const char*>(record.data() + at);
+  return std::string(first, strnlen(first, size));
+}
+
+}  // namespace
+
+int CheckAlertFile(std::FILE* in, std::size_t& definitions, ReadError* error,
+                   FidelityReport* fidelity) {
+  definitions = 0;
+  FidelityReport report;
+  report.readable = true;
+  report.writable = true;
+  FileReader reader(in, error);
+  const int result = reader.Read([] {}, [&](std::span<const Byte> record, std::uint64_t offset,
+                                            RecordFault& fault) {
+    // Once a definition cannot be written back, only whether the rest reads counts.
+    const bool noting = fidelity != nullptr && report.writable;
+    RecordScanner scanner(record, offset, fault, noting ? &report.unkept : nullptr);
+    ProductSetId set;
+    bool hasSet = false;
+    if (!scanner.Scan(set, hasSet)) return false;
+    ++definitions;
+    if (!noting) return true;
+    scanner.CheckLengthWords();
+    std::string problem;
+    const bool encodable = !hasSet || scanner.CheckProductSet(set, problem);
+    const std::size_t written = scanner.WrittenBytes();
+    if (written > layout::kMaxRecordBytes) {
+      problem = Describe("the record of %zu bytes is longer than %zu", written,
+                         layout::kMaxRecordBytes);
+    } else if (encodable) {
+      return true;
+    }
+    report.writable = false;
+    report.problem.description = std::move(problem);
+    report.problemName1 = NameAt(record, layout::kName1, 32);
+    report.problemName2 = NameAt(record, layout::kName2, 32);
+    return true;
+  });
+  if (result != 0 || fidelity == nullptr) return result;
+  const std::uint64_t after = reader.CountBytesAfterEndMarker();
+  if (after > 0 && report.writable) {
+    report.unkept.push_back({reader.endMarkerOffset() + 2,
+                             Describe("%llu bytes after the end marker",
+                                      static_cast<unsigned long long>(after))});
+  }
+  std::stable_sort(report.unkept.begin(), report.unkept.end(),
+                   [](const UnkeptBytes& a, const UnkeptBytes& b) { return a.offset < b.offset; });
+  *fidelity = std::move(report);
+  return 0;
+}
+
+}  // namespace quentaro::store

@@ -1,0 +1,154 @@
+// The one-pass check against the reader and the record-by-record check of what a save keeps:
+// over files with every block kind, each changed at one place (a byte of every kind of field set
+// to values that matter to the walk), the one pass must give the reader's result and fault, and
+// CheckFidelity's notes, to the byte.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "file_bytes.h"
+#include "sample_builder.h"
+#include "store/file_fidelity.h"
+
+namespace quentaro::store {
+namespace {
+
+using namespace fixtures;
+
+std::string Notes(const std::vector<UnkeptBytes>& unkept) {
+  std::string text;
+  for (const UnkeptBytes& note : unkept) {
+    text += "  " + std::to_string(note.offset) + ": " + note.description + "\n";
+  }
+  return text;
+}
+
+struct OnePass {
+  int result = 0;
+  std::size_t definitions = 0;
+  ReadError error;
+  FidelityReport fidelity;
+};
+
+OnePass CheckOnce(const Bytes& file) {
+  Bytes copy = file.empty() ? Bytes{0} : file;
+  std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
+  if (in == nullptr) throw std::runtime_error("fmemopen failed");
+  if (file.empty()) std::fgetc(in);
+  OnePass check;
+  check.result = CheckAlertFile(in, check.definitions, &check.error, &check.fidelity);
+  std::fclose(in);
+  return check;
+}
+
+// Compares the one pass with the reader and CheckFidelity over the file; what describes the file.
+void ExpectSameAsReaderAndFidelity(const Bytes& file, const std::string& what) {
+  SCOPED_TRACE(what);
+  AlertList list;
+  ReadError error;
+  const int read = ReadBytes(file, list, &error);
+  const OnePass check = CheckOnce(file);
+  ASSERT_EQ(check.result, read);
+  if (read != 0) {
+    EXPECT_EQ(check.error.fault, error.fault);
+    EXPECT_EQ(check.error.offset, error.offset);
+    EXPECT_EQ(check.error.description, error.description);
+    while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+    return;
+  }
+  std::size_t definitions = 0;
+  for (const AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next) ++definitions;
+  EXPECT_EQ(check.definitions, definitions);
+  while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+  const FidelityReport reference = CheckFidelity(file);
+  ASSERT_TRUE(reference.readable);
+  ASSERT_EQ(check.fidelity.writable, reference.writable) << reference.problem.description;
+  if (!reference.writable) {
+    EXPECT_EQ(check.fidelity.problemName1, reference.problemName1);
+    EXPECT_EQ(check.fidelity.problemName2, reference.problemName2);
+    EXPECT_EQ(check.fidelity.problem.description, reference.problem.description);
+    return;
+  }
+  EXPECT_EQ(Notes(check.fidelity.unkept), Notes(reference.unkept));
+}
+
+Bytes EveryBlockFile(int definitions) {
+  AlertList list;
+  for (int i = 0; i < definitions; ++i) {
+    AppendDefinition(list, samples::BuildEveryBlockDefinition(i));
+  }
+  samples::BuildSampleList(list);
+  const Bytes file = WriteBytes(list);
+  while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+  return file;
+}
+
+TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveOnAFileTheWriterWrote) {
+  ExpectSameAsReaderAndFidelity(EveryBlockFile(3), "as written");
+  ExpectSameAsReaderAndFidelity(Signature(), "the signature alone");
+  ExpectSameAsReaderAndFidelity({}, "an empty file");
+  ExpectSameAsReaderAndFidelity(RecordTooLongToSave(), "a record a save cannot write");
+}
+
+// Every offset of the first records, each set to values that the walk tells apart: zero, the
+// stop byte, block and list keys, counts and lengths at their limits, third digits of code points.
+TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveWhereverOneByteChanges) {
+  const Bytes file = EveryBlockFile(2);
+  const std::vector<Byte> values = {0x00, 0x01, 0x05, 0x0E, 0x10, 0x11, 0x12, 0x21,
+                                    0x30, 0x31, 0x93, 0x98, 0xC1, 0xE1, 0xFE, 0xFF};
+  std::size_t first = Signature().size();
+  std::size_t second = first + (file[first] | (file[first + 1] << 8));
+  const std::size_t end = std::min(file.size(), second + 2 + (file[second] | (file[second + 1] << 8)));
+  for (std::size_t at = 0; at < end; ++at) {
+    for (const Byte value : values) {
+      if (file[at] == value) continue;
+      Bytes changed = file;
+      changed[at] = value;
+      ExpectSameAsReaderAndFidelity(changed, "byte " + std::to_string(at) + " set to " +
+                                                 std::to_string(value));
+      if (HasFatalFailure() || HasFailure()) return;
+    }
+  }
+}
+
+// Stretches copied over others (blocks moved or given twice), files cut short or with bytes after
+// their end marker, and bytes of the fixed parts changed, several at a time, in random files (two
+// in three of them still read).
+TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveOnFilesChangedInManyPlaces) {
+  const Bytes file = EveryBlockFile(4);
+  std::mt19937 random(16);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes changed = file;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < changes; ++k) {
+      const std::size_t at = random() % changed.size();
+      switch (random() % 16) {
+        case 0:
+          changed[at] = static_cast<Byte>(random());
+          break;
+        case 1: {  // a stretch copied elsewhere
+          const std::size_t from = random() % changed.size();
+          const std::size_t count = std::min<std::size_t>(random() % 400, changed.size() - std::max(at, from));
+          std::copy_n(file.begin() + static_cast<long>(from), count, changed.begin() + static_cast<long>(at));
+          break;
+        }
+        case 2:
+          changed.insert(changed.end(), random() % 3, static_cast<Byte>(random()));
+          break;
+        case 3:
+          changed.resize(at + 1);
+          break;
+        default:  // a byte of a record's fixed part or its first blocks
+          changed[16 + random() % 600] = static_cast<Byte>(random());
+          break;
+      }
+    }
+    ExpectSameAsReaderAndFidelity(changed, "round " + std::to_string(round));
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace quentaro::store
