@@ -437,7 +437,7 @@ std::int64_t EncodedRecordLength(const AlertBody& body) {
   return length;
 }
 
-void StoreLeavingCounts(AlertBody& body) {
+LeavingCounts CountForLeaving(const AlertBody& body) {
   ByteCount subvectors;
   ByteCount empty;
   if (body.probableCauses && body.probableCauses->codePointBytes != 0) subvectors.Add(1);
@@ -469,8 +469,13 @@ void StoreLeavingCounts(AlertBody& body) {
       }
     }
   }
-  body.emptyDataCount = empty.value;
-  body.subvectorCount = subvectors.value;
+  return {empty.value, subvectors.value};
+}
+
+void StoreLeavingCounts(AlertBody& body) {
+  const LeavingCounts counts = CountForLeaving(body);
+  body.emptyDataCount = counts.emptyDataCount;
+  body.subvectorCount = counts.subvectorCount;
 }
 
 }  // namespace quentaro::screens

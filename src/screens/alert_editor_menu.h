@@ -72,6 +72,11 @@ std::int64_t EncodedRecordLength(const store::AlertBody& body);
 
 // Recounts subvectorCount and emptyDataCount as the menu does when the definition is left. Both
 // are bytes: counts above 255 keep their low byte.
+struct LeavingCounts {
+  store::Byte emptyDataCount = 0;
+  store::Byte subvectorCount = 0;
+};
+LeavingCounts CountForLeaving(const store::AlertBody& body);
 void StoreLeavingCounts(store::AlertBody& body);
 
 }  // namespace quentaro::screens

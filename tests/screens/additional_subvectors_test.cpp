@@ -12,6 +12,7 @@
 #include "screen_test_support.h"
 #include "toolkit/logical_keys.h"
 #include "toolkit/portals.h"
+#include "toolkit/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {
@@ -308,6 +309,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "ABAB", msg::kFeDataTooLong}),
     frame::testing::CaseName());
 
+TEST_F(FeBlockTest, AfterARefusalTheCursorIsOnTheRefusedField) {
+  // The data refused: the cursor is on the data, and Enter opens its pop-up editor (Esc closes
+  // it unchanged). A refused key keeps the cursor on the key (the test above types it again).
+  RunBlock(Join({FillEntry("10", kHex, "0G"), kAccept, {kKeyEnter, kKeyEscape, kKeyDelete}, kYes}));
+  EXPECT_TRUE(ShowedError("0G", msg::kOnlyHexDigits)) << AllSeen();
+  // The screen before the pop-up's Escape (the last four keys: Esc, Del, Down, Enter).
+  const std::vector<std::string> seen = Seen();
+  ASSERT_GE(seen.size(), 4u);
+  EXPECT_SCREEN_REGION(seen[seen.size() - 4], 13, 12,
+                       {"╔═════", "║     ", "╠═════", "║0G   "});
+}
+
 TEST_F(FeBlockTest, NewEntryLeftWithoutChangeGoesAndTheOneBeforeStays) {
   FeEntry& kept = AddEntry(0x20, 1, {0x01});
   // Ins adds a new entry after it; Esc removes the new one and shows the first again.
@@ -330,6 +343,20 @@ TEST_F(FeBlockTest, InsertOnANewEntryStoresItFirst) {
                  kAccept, {kKeyEscape}}));
   ASSERT_EQ(block_.count(), 2u) << AllSeen();
   EXPECT_EQ(block_.entries.first()->key, 0x01);
+  EXPECT_EQ(block_.entries.last()->key, 0x02);
+}
+
+TEST_F(FeBlockTest, OneInsAfterACorrectedRefusalStoresTheEntryAndAddsTheNext) {
+  // Data AA and the key emptied: refused. The key corrected, one Ins keeps the entry and opens
+  // entry 2.
+  RunBlock(Join({FillEntry("", kHex, "AA"), {kKeyEnter, kKeyBackspace, kKeyBackspace, kKeyEnter},
+                 kAccept, {"01", kKeyDown, kKeyInsert}, FillEntry("02", kHex, "BB"), kAccept,
+                 {kKeyEscape}}));
+  EXPECT_TRUE(ShowedError(Text(msg::kSubvectorKeyLabel), msg::kValueRequired)) << AllSeen();
+  ASSERT_EQ(block_.count(), 2u) << AllSeen();
+  EXPECT_EQ(block_.entries.first()->key, 0x01);
+  EXPECT_EQ(StoredBytes(block_.entries.first()->data, block_.entries.first()->dataLength),
+            Bytes({0xAA}));
   EXPECT_EQ(block_.entries.last()->key, 0x02);
 }
 
@@ -385,10 +412,10 @@ TEST_F(FeBlockTest, EntryWithTwoSubfieldsKeepsNoDataOfItsOwn) {
 
 TEST_F(FeBlockTest, SubfieldKeyOfZeroIsRefused) {
   FeEntry& entry = AddEntry(0x50, 1, {0x01});
-  // The refused subfield stays new: Esc on its form removes it.
-  // The entry form counts the visit to its subfields as a change: Esc on it asks, Yes.
+  // The refused subfield stays new: Esc on its form removes it. The entry form, whose subfields
+  // are as they were, is left with Esc at once.
   RunBlock(Join({{kKeyDown, kKeyEnter}, FillEntry("00", kHex, "AA", true), kAccept,
-                 {kKeyEscape}, kAccept, {kKeyEscape}}));
+                 {kKeyEscape, kKeyEscape}}));
   EXPECT_TRUE(ShowedError(Text(msg::kSubfieldKeyLabel), msg::kSubfieldKeyNotZero)) << AllSeen();
   EXPECT_EQ(entry.subEntryCount(), 0u);
   EXPECT_EQ(StoredBytes(entry.data, entry.dataLength), Bytes({0x01}));
@@ -399,15 +426,47 @@ TEST_F(FeBlockTest, CountWindowShowsTheCountAndTakesEnterInsAndEscapeOnly) {
   AddSubEntry(entry, 0x01, {0x11});
   AddSubEntry(entry, 0x02, {0x22});
   // The count window ignores Del, PgDn and typed characters; Ins puts a new subfield in front,
-  // which Esc removes again. The entry form then asks whether to keep its changes: No.
-  RunBlock({kKeyDown, kKeyEnter, kKeyDelete, kKeyPgDn, "x", kKeyInsert, kKeyEscape, kKeyEscape,
-            kKeyDown, kKeyEnter});
+  // which Esc removes again. The entry form, its subfields as they were, is left with Esc.
+  RunBlock({kKeyDown, kKeyEnter, kKeyDelete, kKeyPgDn, "x", kKeyInsert, kKeyEscape, kKeyEscape});
   const std::vector<std::string> seen = Seen();
   EXPECT_TRUE(Shows(seen.at(2), Text(msg::kSubfieldsLabel) + std::string("   2"))) << seen.at(2);
   EXPECT_EQ(entry.subEntryCount(), 2u);
   EXPECT_EQ(entry.subEntries.first()->key, 0x01);
   EXPECT_TRUE(block_.count() == 1u);
 }
+
+// Only a real change of the subfields marks the entry form changed: looking at them, or a new
+// subfield given up again, lets Esc leave the form without its question. A character typed on
+// the Subfields field does nothing (Ins adds a subfield).
+struct LookCase {
+  const char* name;
+  int subfields;   // of the entry, before
+  Script keys;     // from the key field; the form is left with the Escape after them
+};
+
+class FeSubfieldLookTest : public FeBlockTest, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(FeSubfieldLookTest, LeavesTheEntryUnchanged) {
+  const LookCase& c = GetParam();
+  FeEntry& entry = AddEntry(0x50, 1, c.subfields == 0 ? Bytes{0x01} : Bytes{});
+  for (int i = 0; i < c.subfields; ++i) AddSubEntry(entry, static_cast<Byte>(i + 1), {0x11});
+  RunBlock(Join({c.keys, {kKeyEscape}}));
+  EXPECT_FALSE(EverShown(Text(toolkit::kMsgKeepChanges))) << AllSeen();
+  EXPECT_EQ(entry.subEntryCount(), static_cast<std::size_t>(c.subfields));
+  EXPECT_EQ(block_.count(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subfields, FeSubfieldLookTest,
+    ::testing::Values(
+        LookCase{"TheCountWindowLeftWithEscape", 2, {kKeyDown, kKeyEnter, kKeyEscape}},
+        LookCase{"TheSubfieldsPagedThroughUnchanged", 2,
+                 {kKeyDown, kKeyEnter, kKeyEnter, kKeyPgDn, kKeyEscape}},
+        LookCase{"ANewSubfieldGivenUpAgain", 2,
+                 {kKeyDown, kKeyEnter, kKeyInsert, kKeyEscape}},
+        LookCase{"ACharacterTypedOnTheSubfieldsField", 0, {kKeyDown, "x"}},
+        LookCase{"ACharacterTypedOnTheSubfieldsFieldOfSubfields", 2, {kKeyDown, "1"}}),
+    frame::testing::CaseName());
 
 TEST_F(FeBlockTest, SubfieldsPageAndDeleteInsideTheirEntry) {
   FeEntry& entry = AddEntry(0x50, 1, {});
@@ -502,9 +561,9 @@ TEST_F(FeBlockTest, BlockOf255EntriesRefusesAnotherOne) {
 TEST_F(FeBlockTest, EntryOf255SubfieldsRefusesAnotherOne) {
   FeEntry& entry = AddEntry(0x50, 1, {});
   for (int i = 1; i <= 255; ++i) AddSubEntry(entry, static_cast<Byte>(i), {});
-  // Ins in the count window, then Ins in the first subfield's form.
-  RunBlock({kKeyDown, kKeyEnter, kKeyInsert, kKeyEnter, kKeyInsert, kKeyEscape, kKeyEscape,
-            kKeyDown, kKeyEnter});
+  // Ins in the count window, then Ins in the first subfield's form; nothing changed, so Esc
+  // leaves the subfield form and then the entry form.
+  RunBlock({kKeyDown, kKeyEnter, kKeyInsert, kKeyEnter, kKeyInsert, kKeyEscape, kKeyEscape});
   EXPECT_EQ(entry.subEntryCount(), 255u);
   EXPECT_TRUE(ShowedError(Text(msg::kSubfieldTitle), msg::kFeSubfieldsFull)) << AllSeen();
   EXPECT_TRUE(Shows(Seen().at(1), "255")) << Seen().at(1);

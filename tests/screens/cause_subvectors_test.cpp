@@ -257,6 +257,19 @@ TEST_F(CauseEditorTest, InsertOnAFullListChangesNothing) {
   EXPECT_EQ(CodePointsOf(failure().causes), twenty);
 }
 
+TEST_F(CauseEditorTest, InsertOnAFullListLeavesTheCursorOnItsField) {
+  std::vector<CodePoint> twenty;
+  for (int i = 0; i < 20; ++i) twenty.push_back({0x01, static_cast<store::Byte>(i)});
+  Fill(failure().causes, twenty);
+  Fill(failure().actions, {{0x01, 0x01}, {0x01, 0x02}});
+  // Ins on the sixth cause does nothing; Del and Yes then delete that cause, not an action.
+  Edit(Concat({{kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyInsert, kKeyDelete,
+                kKeyDown, kKeyEnter, kKeyEscape}}));
+  twenty.erase(twenty.begin() + 5);
+  EXPECT_EQ(CodePointsOf(failure().causes), twenty);
+  EXPECT_EQ(failure().actions.codePointCount(), 2);
+}
+
 TEST_F(CauseEditorTest, InsertBeforeACodePointMovesItAndItsDetailOn) {
   Fill(failure().causes, {{0x10, 0xA1}, {0x20, 0x02}});
   Fill(failure().actions, {{0x01, 0x01}});

@@ -74,6 +74,12 @@ Codes Twenty() {
   return codes;
 }
 
+Codes WithoutSixth() {
+  Codes codes = Twenty();
+  codes.erase(codes.begin() + 5);
+  return codes;
+}
+
 TEST_P(ProbableCausesGrid, KeepsTheCodePointsPackedInGridOrder) {
   const GridCase& c = GetParam();
   store::AlertEntry& entry = Entry(c.before);
@@ -102,6 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"DeletingTheOnlyCodeReleasesTheRecord", {A},
                  Join({{kKeyDelete}, kYes, {kKeyEscape}}), {}, {}},
         GridCase{"InsertOnAFullListDoesNothing", Twenty(), {kKeyInsert, kKeyEscape}, Twenty(), {}},
+        // ...and leaves the cursor on its field: Del and Yes there delete the sixth code.
+        GridCase{"InsertOnAFullListLeavesTheCursorOnItsField", Twenty(),
+                 Join({To(5), {kKeyInsert, kKeyDelete}, kYes, {kKeyEscape}}), WithoutSixth(), {}},
         GridCase{"InsertThenAnEmptyTextChangesNothing", {A, B, C},
                  {kKeyInsert, kKeyEnter, kKeyEscape}, {A, B, C}, {}},
         GridCase{"InsertThenACodeOpensAPlaceBeforeTheField", {A, B, C},

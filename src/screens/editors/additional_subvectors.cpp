@@ -75,6 +75,7 @@ class DataForm {
     FeDataText(data, dataLength, format).copy(text_.data(), text_.size() - 1);
     // What the text holds as the form shows it (character data stops at a zero byte).
     loadedText_ = text_.data();
+    startOnData_ = false;
   }
 
   char* keyText() { return keyText_.data(); }
@@ -92,6 +93,19 @@ class DataForm {
     return value;
   }
   bool TextEmpty() const { return text_[0] == '\0'; }
+
+  // Shows why the input is refused, when a check refuses it; the first keyChecks checks are
+  // the key's, the others the data's. The form then starts on the field refused.
+  bool Refused(const std::vector<kit::InputCheck>& checks, std::size_t keyChecks) {
+    const kit::InputCheck* refusal = kit::FirstRefusal(checks);
+    if (refusal == nullptr) return false;
+    frame::ShowInputError(refusal->subjectText != nullptr ? refusal->subjectText
+                                                          : Text(refusal->subjectMsg),
+                          Text(refusal->errorMsg));
+    startOnData_ = refusal >= checks.data() + keyChecks;
+    return true;
+  }
+  bool startOnData() const { return startOnData_; }
 
   // The checks of the data text in the form's format: the characters each format allows, then
   // whether the text stands for data at all. A text the operator did not touch, in the format it
@@ -147,6 +161,7 @@ class DataForm {
   std::string loadedText_;
   int loadedFormat_ = store::kFeHexadecimal;
   std::vector<Byte> bytes_;
+  bool startOnData_ = false;  // the data was refused: the cursor starts on it
 };
 
 // The three data formats, in the order of their choice list.
@@ -226,7 +241,8 @@ int SubEntryForm::Show() {
   AppendLabel(2, 1, msg::kSubfieldFormatLabel);
   toolkit::AppendChoiceField(3, 2, 0x84, form_.format(), formats, 0, -2, -2);
   AppendLabel(4, 1, msg::kSubfieldDataLabel);
-  kit::AppendLongTextField(5, 2, form_.display(), descriptor);
+  const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
+  if (form_.startOnData()) kit::StartFormOn(data);
   FormAction = frame::kFormActionNone;
   const int result = toolkit::RunForm(msg::kSubfieldTitle, 12, 16, 10, w, 10, w, kAskIfChanged,
                                       0, 0, kFormKeyFlags,
@@ -245,14 +261,10 @@ bool SubEntryForm::Store() {
       {[this] { return form_.KeyValue() == 0; }, msg::kSubfieldKeyLabel, nullptr,
        msg::kSubfieldKeyNotZero},
   };
+  const std::size_t keyChecks = checks.size();
   for (kit::InputCheck& check : form_.DataChecks()) checks.push_back(std::move(check));
   frame::CloseInputError();
-  if (const kit::InputCheck* refusal = kit::FirstRefusal(checks)) {
-    frame::ShowInputError(refusal->subjectText != nullptr ? refusal->subjectText
-                                                          : Text(refusal->subjectMsg),
-                          Text(refusal->errorMsg));
-    return false;
-  }
+  if (form_.Refused(checks, keyChecks)) return false;
   form_.StoreData(sub_);
   sub_.key = form_.KeyValue();
   sub_.emptyFlag = sub_.dataLength == 0 ? 1 : 0;
@@ -389,11 +401,23 @@ void EditSubEntries(FeEntry& entry, bool firstIsNew) {
   }
 }
 
+// What the entry's subfields hold, byte for byte: a visit to them changes the entry only when
+// this differs afterwards.
+std::vector<Byte> SubfieldBytes(const FeEntry& entry) {
+  std::vector<Byte> bytes;
+  for (const FeSubEntry* sub = entry.subEntries.first(); sub != nullptr; sub = sub->next) {
+    bytes.insert(bytes.end(), {sub->key, sub->emptyFlag, sub->dataLength, sub->dataFormat});
+    for (std::size_t i = 0; i < sub->dataLength; ++i) bytes.push_back(sub->data[i]);
+  }
+  return bytes;
+}
+
 // The edit routine of the entry form's subfield count field: its data is the count text, its
 // auxiliary data the entry.
 int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, int& changed) {
   auto& entry = *static_cast<FeEntry*>(field.aux);
   auto* countText = static_cast<char*>(field.data);
+  const std::vector<Byte> before = SubfieldBytes(entry);
   if (action == toolkit::kActionCharacter) {
     // The field takes Enter only; a character typed on it is dropped.
     int key = 0;
@@ -422,7 +446,7 @@ int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, in
   CountText(countText, entry.subEntryCount());
   kit::LongTextLocked = entry.subEntryCount() != 0 ? 1 : 0;
   redraw = 1;
-  changed = 1;
+  if (SubfieldBytes(entry) != before) changed = 1;
   return toolkit::kKeyEnter;
 }
 
@@ -508,7 +532,8 @@ int EntryEditor::Show() {
     AppendLabel(3, 1, msg::kSubvectorFormatLabel);
     toolkit::AppendChoiceField(4, 2, 0x84, form_.format(), formats, 0, -2, -2);
     AppendLabel(5, 1, msg::kSubvectorDataLabel);
-    kit::AppendLongTextField(6, 2, form_.display(), descriptor);
+    const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
+    if (errorShown_ && form_.startOnData()) kit::StartFormOn(data);
     FormAction = frame::kFormActionNone;
     result = toolkit::RunForm(msg::kAdditionalSubvectorTitle, 7, 5, 11, w, 11, w, kAskIfChanged,
                               0, 0, kFormKeyFlags, frame::FormKeyFilterRoutine(kPageFilter));
@@ -522,7 +547,7 @@ EntryEditor::Next EntryEditor::Act(int result) {
   if (result == -1) return OtherEnd(result);
   const int action = FormAction;
   if (action == frame::kFormActionDelete) return Delete();
-  if (action == frame::kFormActionInsert && !errorShown_) return Insert();
+  if (action == frame::kFormActionInsert) return Insert();
   if (result == 1 || action == frame::kFormActionPrevious || action == frame::kFormActionNext) {
     return Accept(action, false);
   }
@@ -547,11 +572,16 @@ bool EntryEditor::RefuseInsertWhenFull() {
 }
 
 EntryEditor::Next EntryEditor::Insert() {
-  if (isNew_) return Accept(frame::kFormActionNone, true);
+  // A new entry, or one whose input was refused and is now corrected, is stored first: one Ins
+  // keeps it and adds the next, as when nothing was refused.
+  if (isNew_ || errorShown_) return Accept(frame::kFormActionNone, true);
   if (RefuseInsertWhenFull()) return Next::kShow;
   InsertNew();
   return Next::kLoad;
 }
+
+// The entry's checks: the key's two, then the data's.
+constexpr std::size_t kEntryKeyChecks = 2;
 
 std::vector<kit::InputCheck> EntryEditor::Checks() {
   const bool hasSubfields = current().subEntryCount() != 0;
@@ -572,13 +602,7 @@ EntryEditor::Next EntryEditor::Accept(int action, bool thenInsert) {
   frame::CloseInputError();
   isNew_ = false;
   errorShown_ = true;
-  const std::vector<kit::InputCheck> checks = Checks();
-  if (const kit::InputCheck* refusal = kit::FirstRefusal(checks)) {
-    frame::ShowInputError(refusal->subjectText != nullptr ? refusal->subjectText
-                                                          : Text(refusal->subjectMsg),
-                          Text(refusal->errorMsg));
-    return Next::kShow;
-  }
+  if (form_.Refused(Checks(), kEntryKeyChecks)) return Next::kShow;
   FeEntry& entry = current();
   if (entry.subEntryCount() != 0) {
     // An entry holds data or subfields, never both.

@@ -148,7 +148,8 @@ int CauseFieldAction(kit::CodePointGrid& grid, int titleMsg, int action,
                      kit::GridFieldDescriptor& descriptor) {
   if (descriptor.list == nullptr) return kit::kGridGoesOn;
   if (action == toolkit::kActionDelete) return DeleteCodePoint(grid, descriptor);
-  if (action == toolkit::kActionInsert && !MakeFreePlace(descriptor)) return kit::EndGrid();
+  // Ins on a full list changes nothing: the grid goes on with the cursor where it is.
+  if (action == toolkit::kActionInsert && !MakeFreePlace(descriptor)) return kit::kGridGoesOn;
   return EditCodePoint(grid, titleMsg, descriptor);
 }
 

@@ -90,7 +90,8 @@ int ProbableCauseFieldAction(kit::CodePointGrid& grid, ProbableCauseList& list,
                              kit::GridFieldDescriptor& descriptor) {
   if (action == toolkit::kActionDelete) return DeleteCodePoint(grid, descriptor);
   if (action == toolkit::kActionInsert) {
-    if (CodePointCount(list) == store::kMaxCodePoints) return kit::EndGrid();
+    // A full list changes nothing: the grid goes on with the cursor where it is.
+    if (CodePointCount(list) == store::kMaxCodePoints) return kit::kGridGoesOn;
     OpenPlace(grid, list, descriptor.fieldIndex);
   }
   return EditCodePoint(grid, list, descriptor);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "screens/editors/product_set.h"
@@ -65,10 +66,6 @@ void CopyText(const std::array<char, From>& from, std::array<char, To>& to) {
   std::memcpy(to.data(), from.data(), ::strnlen(from.data(), std::min(From, To - 1)));
 }
 
-bool Contains(int allowedMsg, const char* text) {
-  return frame::FindInvalidChar(Text(allowedMsg), text, false) == 0;
-}
-
 // The optional subfields are written only when their data, read as a text, is not empty.
 int WrittenLength(const ProductSubfield& subfield) {
   return subfield.data[0] != '\0' ? subfield.length : 0;
@@ -101,6 +98,11 @@ struct Refusal {
   int labelMsg;
   int errorMsg;
 };
+
+std::optional<Refusal> RefusalOf(frame::ValueRefusal refusal) {
+  if (!refusal) return std::nullopt;
+  return Refusal{refusal.subjectMsg, refusal.errorMsg};
+}
 
 // ---------------------------------------------------------------------------------------------
 // What the two forms differ in: the layout, the working texts, the checks and the storing.
@@ -179,17 +181,8 @@ class HardwareForm final : public IdentifierForm {
   }
 
   std::optional<Refusal> Check() const override {
-    if (LengthOf(machineType_) < 4) return Refusal{msg::kMachineTypeLabel, msg::kTooFewCharacters};
-    if (!Contains(msg::kDecimalNumberCharacters, machineType_.data())) {
-      return Refusal{msg::kMachineTypeLabel, msg::kOnlyDecimalNumber};
-    }
-    if (LengthOf(model_) < 3) return Refusal{msg::kModelLabel, msg::kTooFewCharacters};
-    if (LengthOf(plant_) < 2) return Refusal{msg::kPlantLabel, msg::kTooFewCharacters};
-    if (LengthOf(sequence_) < 7) return Refusal{msg::kSerialNumberLabel, msg::kTooFewCharacters};
-    if (!Contains(msg::kCommonNameCharacters, name_.data())) {
-      return Refusal{msg::kHardwareNameLabel, msg::kNameCharacterNotAllowed};
-    }
-    return std::nullopt;
+    return RefusalOf(frame::HardwareProductRefusal(machineType_.data(), model_.data(), plant_.data(),
+                                                   sequence_.data(), name_.data()));
   }
 
   void Store(ProductIdentifier& identifier) const override {
@@ -257,20 +250,8 @@ class SoftwareForm final : public IdentifierForm {
   }
 
   std::optional<Refusal> Check() const override {
-    if (IsEmpty(name_)) return Refusal{msg::kSoftwareNameLabel, msg::kTextRequired};
-    if (!Contains(msg::kCommonNameCharacters, name_.data())) {
-      return Refusal{msg::kSoftwareNameLabel, msg::kNameCharacterNotAllowed};
-    }
-    if (!Contains(msg::kDecimalNumberCharacters, version_.data())) {
-      return Refusal{msg::kVersionLabel, msg::kOnlyDecimalNumber};
-    }
-    if (!Contains(msg::kDecimalNumberCharacters, release_.data())) {
-      return Refusal{msg::kReleaseLabel, msg::kOnlyDecimalNumber};
-    }
-    if (!Contains(msg::kDecimalNumberCharacters, modification_.data())) {
-      return Refusal{msg::kModificationLabel, msg::kOnlyDecimalNumber};
-    }
-    return std::nullopt;
+    return RefusalOf(frame::SoftwareProductRefusal(name_.data(), version_.data(), release_.data(),
+                                                   modification_.data()));
   }
 
   void Store(ProductIdentifier& identifier) const override {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "toolkit/menus.h"
@@ -150,13 +151,7 @@ constexpr int kPopupKeyFlags = 0x1D;
 constexpr int kAskIfChanged = 16;
 
 // The checks of a typed code point; the first that fails, or -1.
-int RefusalOf(const char* working) {
-  if (frame::FindInvalidChar(MessageText(msg::kHexDigitCharacters), working, false) != 0) {
-    return msg::kOnlyHexDigits;
-  }
-  if (toolkit::CountChars(working, kCodePointChars) != kCodePointChars) return msg::kTooFewCharacters;
-  return -1;
-}
+int RefusalOf(const char* working) { return frame::CodePointRefusal(working); }
 
 }  // namespace
 
