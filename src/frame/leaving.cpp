@@ -306,9 +306,14 @@ int SaveIntoWorkingFile(Session& session) {
   const EndingSignalsHeld held;
   session.saved = true;
   KeepPutBackReady(&session);
-  // The backup from before the previous backup is no longer needed.
+  // The backup from before the previous backup is no longer needed, nor the one held from before
+  // start-up.
   if (!session.olderBackupFileName.empty()) {
     session.disk.removeFile(session.olderBackupFileName.c_str());
+  }
+  if (!session.heldOlderBackupName.empty()) {
+    session.disk.removeFile(session.heldOlderBackupName.c_str());
+    session.heldOlderBackupName.clear();
   }
   return 1;
 }

@@ -81,6 +81,7 @@ const Script kDiscard = {kEsc, kDown, kEnter};
 const Script kSaveAsChosen = {kEsc, kEnter, "chosen", kEnter};
 
 const std::string kEarlierBackup = "the earlier backup";
+const std::string kOlderBackup = "the older backup";
 
 enum class Start { kExistingFile, kNewName, kNoName };
 
@@ -98,6 +99,7 @@ TEST_P(FilesAfterLeavingTest, AreAsTheRunAndTheChoiceSay) {
   if (GetParam().start == Start::kExistingFile) {
     test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
     test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+    test_support::WriteFileBytes(Work("alerts.bk2"), kOlderBackup);
     name = "alerts.adf";
   } else if (GetParam().start == Start::kNewName) {
     name = "new";
@@ -117,12 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"work/alerts.adf", FileWithNewDefinition(test_support::SampleFileBytes())},
                                      {"work/alerts.bak", test_support::SampleFileBytes()}};
                   }},
-        // Byte for byte as before the run.
+        // Byte for byte as before the run, the older backup too.
         LeaveCase{"existing_file_discarded", Start::kExistingFile, kDiscard,
                   [] {
                     return DiskState{{"work/", ""},
                                      {"work/alerts.adf", test_support::SampleFileBytes()},
-                                     {"work/alerts.bak", kEarlierBackup}};
+                                     {"work/alerts.bak", kEarlierBackup},
+                                     {"work/alerts.bk2", kOlderBackup}};
                   }},
         LeaveCase{"new_name_saved", Start::kNewName, kSave,
                   [] { return DiskState{{"work/", ""}, {"work/new.adf", FileWithNewDefinition("")}}; }},
