@@ -2,11 +2,13 @@
 #include "frame/disk.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 #include <system_error>
 
 #include "toolkit/toolkit.h"
@@ -125,6 +127,25 @@ ResolvedName ResolveLinks(const DiskOperations& disk, const std::string& name) {
   resolved.target = path;
   resolved.canonical = Canonical(path);
   return resolved;
+}
+
+bool OperatorMayWrite(const DiskOperations& disk, const struct stat& status) {
+  const uid_t user = disk.operatorUser();
+  if (user == 0) return true;
+  if (status.st_uid == user) return (status.st_mode & S_IWUSR) != 0;
+  bool inGroup = status.st_gid == ::getegid();
+  const int count = ::getgroups(0, nullptr);
+  if (count > 0) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i) inGroup = inGroup || groups[static_cast<std::size_t>(i)] == status.st_gid;
+  }
+  return (status.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+std::string OwnerName(uid_t user) {
+  const struct passwd* entry = ::getpwuid(user);
+  return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : std::to_string(user);
 }
 
 NameKind KindOf(const std::string& name, int* error) {

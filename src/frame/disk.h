@@ -62,6 +62,13 @@ struct ResolvedName {
 // when LinkRuleAllows it.
 ResolvedName ResolveLinks(const DiskOperations& disk, const std::string& name);
 
+// Whether the operator may write the file of status (its mode, for the operator's user and the
+// process's groups); the privileged user may write every file.
+bool OperatorMayWrite(const DiskOperations& disk, const struct stat& status);
+
+// The name of the user user, or its number when it has none.
+std::string OwnerName(uid_t user);
+
 // What a name is on disk, symbolic links followed.
 enum class NameKind {
   kMissing,  // nothing of that name (its folder exists, or not: ENOENT)

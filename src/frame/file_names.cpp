@@ -61,6 +61,8 @@ std::string ExtensionText(int msg, int maxBytes) {
 std::optional<std::size_t> FindExtensionPosition(const std::string& name) {
   if (!name.empty() && name[0] == '.' && !HoldsSlash(name)) return std::nullopt;
   const std::optional<std::size_t> found = FindLastChar(name, name.size(), IsDotOrSlash);
+  // A name without a last component would make a hidden file of the bare extension.
+  if (name.empty() || (found && *found + 1 == name.size() && IsSlash(name[*found]))) return std::nullopt;
   if (!found || IsSlash(name[*found])) return name.size();
   if (*found == 0) return std::nullopt;
   const char* start = name.c_str();

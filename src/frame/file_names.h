@@ -15,6 +15,7 @@ namespace quentaro::frame {
 std::string ExtensionText(int msg, int maxBytes = 5);
 
 // Where the name's extension begins, or nothing when the name is refused:
+//   - an empty name, and one that ends in "\" or "/" (its last component empty), is refused;
 //   - a name that begins with "." must hold "\" or "/" somewhere (a relative path);
 //   - scanning back from the end for the first ".", "\" or "/": when there is none, or a slash
 //     comes first, the name has no extension and the position is the end of the name; when a "."
