@@ -11,7 +11,7 @@
 #include <vector>
 #include <system_error>
 
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 
