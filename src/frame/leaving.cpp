@@ -69,14 +69,17 @@ int RunLeaveMenu() {
 // name then holds what was typed.
 bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   const ItemListScope list;
-  toolkit::AppendTextField(0, 1, kNameFieldWidth, kNameFieldFlags, name.data(),
-                           Text(msg::kCharacterData), 0, 0, -2, -2);
+  toolkit::AppendTextField({.row = 0, .col = 1, .width = kNameFieldWidth, .flags = kNameFieldFlags,
+                           .buffer = name.data(), .allowed = Text(msg::kCharacterData)});
   ShowKeyHelp(kKeyHelpNameForm);
   // A form that cannot be shown sets no action: the operator is taken back to the leave menu.
   FormAction = kFormActionNone;
-  const int result = toolkit::RunForm(msg::kSaveAsTitle, kNameFormTop, menuCol - 19, kNameFormRows,
-                                      kNameFormWidth, kNameFormRows, kNameFormWidth, 16, 0, 0,
-                                      kNameFormKeyFlags, FormKeyFilterRoutine(kFilterSelect));
+  const int result = toolkit::RunForm({.titleMsg = msg::kSaveAsTitle, .place = {.top = kNameFormTop,
+                                      .left = menuCol - 19, .height = kNameFormRows,
+                                      .width = kNameFormWidth, .virtualRows = kNameFormRows,
+                                      .virtualCols = kNameFormWidth}, .askIfChanged = 16,
+                                      .keyFlags = kNameFormKeyFlags,
+                                      .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return result == 1 || FormAction == kFormActionSelect;
 }
 
@@ -85,15 +88,18 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
 bool ConfirmOverwrite() {
   const ItemListScope list;
   int answer = 0;
-  toolkit::AppendFormLabel(0, 1, Text(msg::kFileExists), -2, -2);
-  toolkit::AppendFormLabel(2, 1, Text(msg::kOverwriteQuestion), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = 1}, Text(msg::kFileExists));
+  toolkit::AppendFormLabel({.row = 2, .col = 1}, Text(msg::kOverwriteQuestion));
   const int questionLength = static_cast<int>(std::strlen(Text(msg::kOverwriteQuestion)));
-  toolkit::AppendYesNoField(2, questionLength + 2, 0, &answer, msg::kYes, msg::kNo, 0, -2, -2);
+  toolkit::AppendYesNoField({.row = 2, .col = questionLength + 2, .flags = 0, .value = &answer,
+                            .yesMsg = msg::kYes, .noMsg = msg::kNo});
   ShowKeyHelp(kKeyHelpNameForm);
   FormAction = kFormActionNone;
-  toolkit::RunForm(msg::kAttentionTitle, kNameFormTop, menuCol - 19, kOverwriteFormRows,
-                   kNameFormWidth, kOverwriteFormRows, kNameFormWidth, 0, 0, 0, kNameFormKeyFlags,
-                   FormKeyFilterRoutine(kFilterSelect));
+  toolkit::RunForm({.titleMsg = msg::kAttentionTitle, .place = {.top = kNameFormTop,
+                   .left = menuCol - 19, .height = kOverwriteFormRows, .width = kNameFormWidth,
+                   .virtualRows = kOverwriteFormRows, .virtualCols = kNameFormWidth},
+                   .keyFlags = kNameFormKeyFlags,
+                   .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return FormAction == kFormActionSelect && answer == 1;
 }
 

@@ -79,9 +79,10 @@ void PutCut(std::string& line, int col, const char* text, int chars) {
 int OpenHeading() {
   const bool pushed = toolkit::PushColourScheme(kNormalScheme) == 0;
   const int cols = frame::screenCols;
-  const int heading = toolkit::OpenPortal(kHeadingTop, 0, kHeadingRows, cols, kHeadingRows, cols,
-                                          true, nullptr, kTitleAttr, toolkit::kDoubleFrame,
-                                          kFrameAttr, false, true);
+  const int heading = toolkit::OpenPortal({.top = kHeadingTop, .left = 0, .height = kHeadingRows,
+                                          .width = cols, .virtualRows = kHeadingRows,
+                                          .virtualCols = cols}, {.titleAttr = kTitleAttr,
+                                          .borderAttr = kFrameAttr});
   if (heading >= 0) {
     toolkit::UsePortal(heading);
     toolkit::FillArea(0, 0, 1, cols - 2, static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
@@ -133,8 +134,9 @@ ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
     const kit::FormScope list;
     toolkit::Item* cursor = AppendDefinitionLines(alerts, line);
     frame::ShowKeyHelp(frame::kKeyHelpAlertList);
-    choice.action = toolkit::RunList(msg::kAlertListTitle, 0, 0, kListRows, kListWidth, kListActions,
-                                     &cursor);
+    choice.action = toolkit::RunList({.titleMsg = msg::kAlertListTitle, .row = 0, .col = 0,
+                                     .rows = kListRows, .width = kListWidth, .flags = kListActions,
+                                     .cur = &cursor});
     if (const KeyBlock* key = toolkit::DataOf<KeyBlock>(cursor)) {
       choice.onItem = true;
       choice.name1 = key->name1;
@@ -237,15 +239,21 @@ int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& ent
   {
     const kit::FormScope form;
     const char* allowed = Text(msg::kCharacterData);
-    toolkit::AppendFormLabel(0, 0, Text(msg::kName1Label), -2, -2);
-    toolkit::AppendFormLabel(2, 0, Text(msg::kName2Label), -2, -2);
-    toolkit::AppendFormLabel(4, 0, Text(msg::kCommentLabel), -2, -2);
-    const toolkit::FormField* first = toolkit::AppendTextField(
-        1, 0, kShortNameWidth, kPlainNameFlags, name1.data(), allowed, 0, 0, -2, -2);
-    const toolkit::FormField* second = toolkit::AppendTextField(
-        3, 0, kShortNameWidth, kKeyNameFlags, name2.data(), allowed, 0, 0, -2, -2);
-    toolkit::AppendTextField(5, 0, kCommentWidth, kPlainNameFlags, name3.data(), allowed, 0, 0,
-                             -2, -2);
+    toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kName1Label));
+    toolkit::AppendFormLabel({.row = 2, .col = 0}, Text(msg::kName2Label));
+    toolkit::AppendFormLabel({.row = 4, .col = 0}, Text(msg::kCommentLabel));
+    const toolkit::FormField* first = toolkit::AppendTextField({.row = 1, .col = 0,
+                                                               .width = kShortNameWidth,
+                                                               .flags = kPlainNameFlags,
+                                                               .buffer = name1.data(),
+                                                               .allowed = allowed});
+    const toolkit::FormField* second = toolkit::AppendTextField({.row = 3, .col = 0,
+                                                                .width = kShortNameWidth,
+                                                                .flags = kKeyNameFlags,
+                                                                .buffer = name2.data(),
+                                                                .allowed = allowed});
+    toolkit::AppendTextField({.row = 5, .col = 0, .width = kCommentWidth, .flags = kPlainNameFlags,
+                             .buffer = name3.data(), .allowed = allowed});
     // The duplicate's subject names the pair the operator typed, as the header line shows it.
     std::array<char, kDuplicateSubjectBytes> duplicate{};
     const auto isDuplicate = [&] {
@@ -262,8 +270,10 @@ int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& ent
     result = kit::RunCheckedForm(
         [] {
           frame::ShowKeyHelp(frame::kKeyHelpMenus);
-          return toolkit::RunForm(msg::kIdentificationTitle, kFormTop, kFormLeft, kFormRows,
-                                  kFormCols, kFormRows, kFormCols, kAskIfChanged, 0, 0, 0);
+          return toolkit::RunForm({.titleMsg = msg::kIdentificationTitle, .place = {.top = kFormTop,
+                                  .left = kFormLeft, .height = kFormRows, .width = kFormCols,
+                                  .virtualRows = kFormRows, .virtualCols = kFormCols},
+                                  .askIfChanged = kAskIfChanged});
         },
         checks);
   }
