@@ -30,20 +30,11 @@ constexpr int kName3Col = 34;
 constexpr int kShortNameChars = 16;
 constexpr int kCommentChars = 42;
 
-// The list box and the window of its column headings under it.
+// The list box, its column headings on the row above its first line.
 constexpr int kListRows = 10;
 constexpr int kListWidth = 78;
 constexpr int kListActions =
     toolkit::kListEscape | toolkit::kListInsert | toolkit::kListDelete | toolkit::kListEnter;
-constexpr int kHeadingTop = 21;
-constexpr int kHeadingRows = 3;
-constexpr int kHeadingName1Col = 2;
-constexpr int kHeadingName2Col = 19;
-constexpr int kHeadingName3Col = 36;
-constexpr int kNormalScheme = 0;
-constexpr int kFrameAttr = 0;
-constexpr int kTitleAttr = 1;
-constexpr int kFillAttr = 2;
 
 // The identification form.
 constexpr int kFormTop = 10;
@@ -74,38 +65,13 @@ void PutCut(std::string& line, int col, const char* text, int chars) {
   line.replace(static_cast<std::size_t>(col), std::strlen(cut.data()), cut.data());
 }
 
-// The heading window: the three column names over the list's columns. Returns its handle (-1
-// when it cannot be opened; the list is then shown without it).
-int OpenHeading() {
-  const bool pushed = toolkit::PushColourScheme(kNormalScheme) == 0;
-  const int cols = frame::screenCols;
-  const int heading = toolkit::OpenPortal({.top = kHeadingTop, .left = 0, .height = kHeadingRows,
-                                          .width = cols, .virtualRows = kHeadingRows,
-                                          .virtualCols = cols}, {.titleAttr = kTitleAttr,
-                                          .borderAttr = kFrameAttr});
-  if (heading >= 0) {
-    toolkit::UsePortal(heading);
-    toolkit::FillArea(0, 0, 1, cols - 2, static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
-                      kFillAttr);
-    const auto write = [](int col, int msg) {
-      toolkit::WriteText(0, col, Text(msg), static_cast<int>(std::strlen(Text(msg))));
-    };
-    write(kHeadingName1Col, msg::kName1Label);
-    write(kHeadingName2Col, msg::kName2Label);
-    write(kHeadingName3Col, msg::kCommentLabel);
-    toolkit::RefreshPortal();
-  }
-  if (pushed) toolkit::PopColourScheme();
+// The column headings laid out as a list line, so that each stands over its column.
+std::string HeadingLine() {
+  std::string heading(kLineWidth, ' ');
+  PutCut(heading, kName1Col, Text(msg::kName1Label), kShortNameChars);
+  PutCut(heading, kName2Col, Text(msg::kName2Label), kShortNameChars);
+  PutCut(heading, kName3Col, Text(msg::kCommentLabel), kCommentChars);
   return heading;
-}
-
-void CloseHeading(int heading, int remembered) {
-  if (heading >= 0) {
-    toolkit::UsePortal(heading);
-    toolkit::ClearPortal();
-    toolkit::ClosePortal(heading);
-  }
-  if (remembered >= 0) toolkit::SelectPortal(remembered);
 }
 
 // Appends one line per definition; returns the item of currentEntry (null when none matches).
@@ -128,7 +94,7 @@ struct ListChoice {
 
 ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
   const int remembered = toolkit::GetCurrentPortal();
-  const int heading = OpenHeading();
+  const std::string heading = HeadingLine();
   ListChoice choice;
   {
     const kit::FormScope list;
@@ -136,14 +102,14 @@ ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
     frame::ShowKeyHelp(frame::kKeyHelpAlertList);
     choice.action = toolkit::RunList({.titleMsg = msg::kAlertListTitle, .row = 0, .col = 0,
                                      .rows = kListRows, .width = kListWidth, .flags = kListActions,
-                                     .cur = &cursor});
+                                     .cur = &cursor, .heading = heading.c_str()});
     if (const KeyBlock* key = toolkit::DataOf<KeyBlock>(cursor)) {
       choice.onItem = true;
       choice.name1 = key->name1;
       choice.name2 = key->name2;
     }
   }
-  CloseHeading(heading, remembered);
+  if (remembered >= 0) toolkit::SelectPortal(remembered);
   return choice;
 }
 

@@ -119,12 +119,18 @@ int RunList(const ListRun& run) {
   GetScreenSize(screenRows, screenCols);
   const int frameAndMargins = run.scrollWidth > 0 ? 6 : 4;
   const int boxWidth = std::min(std::max(run.width, run.scrollWidth) + frameAndMargins, screenCols);
-  const int box = OpenListBox(title, run.rows + TitleRows(title), boxWidth, run.row, run.col);
+  const int headingRows = run.heading != nullptr ? 1 : 0;
+  const int box = OpenListBox(title, run.rows + TitleRows(title) + headingRows, boxWidth, run.row, run.col);
   if (box < 0) return kListEscape;
   const HelpContextScope help(kHelpList);
   const int textCol = frameAndMargins / 2 - 1;
-  detail::ListEngine engine(
-      detail::ListLayout{box, textCol, boxWidth - frameAndMargins, run.flags, run.scrollWidth, &run.display});
+  const int textWidth = boxWidth - frameAndMargins;
+  if (run.heading != nullptr) {
+    FillArea(0, 0, 1, boxWidth, ' ', kAttrFrame);
+    WriteText(0, textCol, run.heading, std::min(textWidth, static_cast<int>(std::strlen(run.heading))));
+  }
+  detail::ListEngine engine(detail::ListLayout{box, textCol, textWidth, run.flags, run.scrollWidth,
+                                               &run.display, headingRows});
   engine.SetCurrent(run.cur != nullptr ? *run.cur : nullptr);
   int result = 0;
   for (;;) {

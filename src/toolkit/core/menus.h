@@ -79,7 +79,10 @@ int AskYesNo(int titleMsg, int row, int col, int firstIsCurrent,
 // scrollWidth; 0: no sideways scrolling), titled by message titleMsg (-1: none), its centre at
 // (row, col). The item *cur points to is current at the start (cur null or *cur null: the first
 // item); at the end *cur is the current item. flags: the ending keys and marking (ListFlag).
-// display shows an item instead of its text; action is called when a key ended the list.
+// display shows an item instead of its text; action is called when a key ended the list. A
+// heading (null: none) takes one row inside the frame, above the first item and written from the
+// column the item texts start in, so that column headings stand exactly over the columns; the
+// box is one row taller for it.
 struct ListRun {
   int titleMsg = -1;
   int row = 0;
@@ -91,6 +94,7 @@ struct ListRun {
   int scrollWidth = 0;
   ListDisplay display = {};
   ListAction action = {};
+  const char* heading = nullptr;
 };
 
 // Runs the list. Returns the action of the key that ended it (its flag, in the low 16 bits), or
