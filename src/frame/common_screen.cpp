@@ -47,11 +47,7 @@ int messageBox = -1;
 int messageBoxWidth = 0;  // w: the box is w + 2 columns wide
 int keyHelpFlags = 0;     // what the key-help line shows, drawn again at a new screen size
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-
 int Length(const char* text) { return text != nullptr ? static_cast<int>(std::strlen(text)) : 0; }
-
-int TextLength(int msg) { return Length(Text(msg)); }
 
 std::uint8_t FillCharacter() {
   const char* fill = Text(msg::kFillCharacter);
@@ -166,6 +162,10 @@ void FollowScreenSize() {
 }
 
 }  // namespace
+
+const char* Text(int msg) { return toolkit::ToolkitText(msg); }
+
+int TextLength(int msg) { return Length(Text(msg)); }
 
 void StartCommonScreen() {
   ComputeGeometry();

@@ -18,6 +18,11 @@
 
 namespace quentaro::frame {
 
+// The text of message msg as the toolkit looks it up (never null; "" for a message the files do
+// not hold), and its length in bytes.
+const char* Text(int msg);
+int TextLength(int msg);
+
 // ---------------------------------------------------------------------------------------------
 // Screen geometry, set by StartCommonScreen and again whenever the terminal takes another size
 // (the frame's windows then follow the new size at once; screens opened later use it).
@@ -85,9 +90,13 @@ enum KeyHelpFlag : int {
 };
 
 // The flag sets of the frame's own screens.
-inline constexpr int kKeyHelpMenus = 201;      // Escape, Enter, F1, arrows: menus and forms
-inline constexpr int kKeyHelpAlertList = 255;  // the alert list
-inline constexpr int kKeyHelpNameForm = 9;     // Escape, Enter: the file-name forms
+// Menus and forms.
+inline constexpr int kKeyHelpMenus = kKeyHelpEscape | kKeyHelpEnter | kKeyHelpF1 | kKeyHelpArrows;
+// The alert list: the menus' keys, Ins, Del, PgUp and PgDn.
+inline constexpr int kKeyHelpAlertList =
+    kKeyHelpMenus | kKeyHelpInsert | kKeyHelpDelete | kKeyHelpPrevious | kKeyHelpNext;
+// The file-name forms.
+inline constexpr int kKeyHelpNameForm = kKeyHelpEscape | kKeyHelpEnter;
 // The report question: the menus' keys and F10 for the report with descriptions.
 inline constexpr int kKeyHelpReportQuestion = kKeyHelpMenus | kKeyHelpF10Report;
 

@@ -9,6 +9,7 @@
 #include "sample_builder.h"
 #include "screen_test_support.h"
 #include "screens/alert_list.h"
+#include "screens/kit/identification_form.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
