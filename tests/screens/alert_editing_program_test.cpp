@@ -374,6 +374,31 @@ TEST_F(AlertEditingTmux, ADeclinedDeleteLeavesTheBarWhereItWasSoTheNextDelDelete
   EXPECT_TRUE(test_support::ReadFileBytes(Work("alerts.adf")) == WrittenBytes(expected));
 }
 
+// F1 on a code-point grid, on the real terminal: the help of the grid's own keys.
+TEST_F(AlertEditingTmux, HelpOnTheProbableCausesGridTellsTheGridsKeys) {
+  test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
+  ASSERT_TRUE(StartProgram("sample.adf"));
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kMainMenuTitle))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  Keys("Enter");  // the first definition's editor menu
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Down Enter");  // its probable causes
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kProbableCauseCodesLabel))) << Pane();
+  Keys("F1");
+  ASSERT_TRUE(WaitFor("Code-point grid")) << Pane();
+  const std::string help = Pane();
+  EXPECT_NE(help.find("Empty the field (asks first)"), std::string::npos) << help;
+  EXPECT_EQ(help.find("Clear a text field"), std::string::npos) << help;
+  Keys("Escape");
+  ASSERT_TRUE(test_support::TmuxSession::WaitUntil(
+      [&] { return Pane().find("Code-point grid") == std::string::npos; }))
+      << Pane();
+  Keys("Escape");  // the grid, unchanged
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  ASSERT_NO_FATAL_FAILURE(LeaveAndSaveFromTheEditorMenu());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The product set and the X'FE' block, end to end.
 

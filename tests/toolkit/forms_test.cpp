@@ -115,6 +115,20 @@ TEST_P(FormEscape, ResultAndQuestion) {
   EXPECT_STREQ(text, c.textAfter);
 }
 
+TEST_F(Forms, AFormRunAgainOverAChangedFieldStartsChanged) {
+  char text[9] = "ABC";
+  FormField* field = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                                     .allowed = "A..Z"});
+  Keys({"X", kKeyEnter, kKeyEscape, kKeyEnter});  // changed, Escape, Yes
+  EXPECT_EQ(RunPlainForm(16), 1);
+  ASSERT_NE(field->flags & kFieldChanged, 0);
+  // Run again over the same fields, unchanged by this run: Escape asks all the same; No.
+  Keys({kKeyEscape, kKeyDown, kKeyEnter});
+  EXPECT_EQ(RunPlainForm(16), 0);
+  ExpectScriptUsedUp();
+  EXPECT_TRUE(Shows(Seen().back(), "Keep the changes?")) << AllRows(Seen().back());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormEscape,
     ::testing::Values(

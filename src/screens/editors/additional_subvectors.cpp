@@ -120,6 +120,8 @@ class DataForm {
          msg::kOnlyHexDigits},
         {[this] { return Parse() == FeTextFault::kNotNumber; }, -1, subject,
          msg::kOnlyDecimalNumber},
+        {[this] { return Parse() == FeTextFault::kOutOfRange; }, -1, subject,
+         msg::kNumberFrom0To65535},
         {[this] { return Parse() == FeTextFault::kTooLong; }, -1, subject, msg::kFeDataTooLong},
     };
   }
@@ -240,6 +242,7 @@ int SubEntryForm::Show() {
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData()) kit::StartFormOn(data);
   FormAction = frame::kFormActionNone;
+  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const int result = toolkit::RunForm({.titleMsg = msg::kSubfieldTitle, .place = {.top = 12,
                                       .left = 16, .height = 10, .width = w, .virtualRows = 10,
                                       .virtualCols = w}, .askIfChanged = kAskIfChanged,
@@ -535,6 +538,7 @@ int EntryEditor::Show() {
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData()) kit::StartFormOn(data);
     FormAction = frame::kFormActionNone;
+    const toolkit::FormHelpScope help(kit::kHelpEntryForm);
     result = toolkit::RunForm({.titleMsg = msg::kAdditionalSubvectorTitle, .place = {.top = 7,
                               .left = 5, .height = 11, .width = w, .virtualRows = 11,
                               .virtualCols = w}, .askIfChanged = kAskIfChanged,
@@ -705,8 +709,10 @@ FeTextFault FeTextData(const std::string& text, int format, std::vector<Byte>& b
       for (; i < text.size() && !IsSeparator(text[i]); ++i) {
         if (text[i] < '0' || text[i] > '9') return FeTextFault::kNotNumber;
         value = value * 10 + static_cast<unsigned long>(text[i] - '0');
-        if (value > 0xFFFF) return FeTextFault::kNotNumber;
+        // Saturated: the rest of a long token is still looked at for what is no digit.
+        if (value > 0xFFFF) value = 0x10000;
       }
+      if (value > 0xFFFF) return FeTextFault::kOutOfRange;
       bytes.push_back(static_cast<Byte>(value >> 8));
       bytes.push_back(static_cast<Byte>(value & 0xFF));
     }

@@ -278,6 +278,7 @@ class ListEditor {
     const int checked = kit::RunCheckedForm(
         [&] {
           FormAction = frame::kFormActionNone;
+          const toolkit::FormHelpScope help(kit::kHelpEntryForm);
           lastResult = toolkit::RunForm({.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
                                         .place = {.top = kFormTop, .left = kFormLeft,
                                         .height = rows, .width = cols, .virtualRows = rows,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "frame/disk.h"
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
@@ -327,6 +328,7 @@ class IdentifierEditor {
   int n_;
   int& newPending_;
   bool storedNot_ = false;  // current was inserted by this form and has not been stored
+  bool refused_ = false;    // the form's input was refused: it is shown again with it
   int returnValue_ = 0;
 };
 
@@ -337,7 +339,9 @@ int IdentifierEditor::Run() {
       form_.CreateMissingSubfields(*current_);
       form_.Load(*current_);
     }
-    next = Act(ShowForm());
+    const int result = ShowForm();
+    refused_ = false;
+    next = Act(result);
   }
   frame::CloseInputError();
   return returnValue_;
@@ -353,10 +357,14 @@ int IdentifierEditor::ShowForm() {
   toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kIdentifierTotalLabel) + 25},
                            std::to_string(set_.productCount).c_str());
   form_.AppendFields(*current_);
+  // Shown again with input its checks refused: Escape asks whether to keep it, as on any
+  // changed form.
+  if (refused_) kit::MarkFormChanged();
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
   const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
   frame::FormAction = frame::kFormActionNone;
+  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const int result = toolkit::RunForm({.titleMsg = form_.titleMsg(), .place = {.top = 7, .left = 23,
                                       .height = form_.height(), .width = 55, .virtualRows = 16,
                                       .virtualCols = 55}, .askIfChanged = 16, .keyFlags = 0x3F,
@@ -445,6 +453,7 @@ IdentifierEditor::Next IdentifierEditor::Delete() {
 IdentifierEditor::Next IdentifierEditor::Accept() {
   if (const std::optional<Refusal> refusal = form_.Check()) {
     frame::ShowInputError(Text(refusal->labelMsg), Text(refusal->errorMsg));
+    refused_ = true;
     return Next::kBuild;
   }
   ProductIdentifier stored = *current_;
@@ -457,7 +466,13 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
     if (other != current_) encoded += IdentifierLength(*other);
   }
   if (encoded > kMaxProductSetLength) {
-    frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
+    // The identifier exists already or is being filled in: the set would be too long, by so much.
+    frame::ShowInputError(Text(msg::kProductSetTitle),
+                          frame::MessageWith(msg::kProductSetTooLong,
+                                             {std::to_string(kMaxProductSetLength),
+                                              std::to_string(encoded - kMaxProductSetLength)})
+                              .c_str());
+    refused_ = true;
     return Next::kBuild;
   }
   const int oldLength = storedNot_ ? 0 : current_->length;

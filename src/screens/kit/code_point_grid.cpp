@@ -91,9 +91,12 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
         .width = kCodePointChars,
         .displayRoutine = toolkit::StandardTextDisplay,
         .editRoutine = [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
-          const int key = fieldAction
-                              ? fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux))
-                              : kGridGoesOn;
+          int key = kGridGoesOn;
+          if (fieldAction) {
+            // The pop-ups and detail editors are forms of their own kinds.
+            const toolkit::FormHelpScope help(toolkit::kHelpForm);
+            key = fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux));
+          }
           // A pop-up or detail editor showed its own keys; the grid goes on with the grid's.
           if (key != kGridEnds) frame::ShowKeyHelp(form_.keyHelpFlags);
           return key;
@@ -139,6 +142,7 @@ bool CodePointGrid::ShowOnce() {
     StartFormOn(fields[static_cast<std::size_t>(startField)]);
   }
   frame::FormAction = frame::kFormActionNone;
+  const toolkit::FormHelpScope help(kHelpCodePointGrid);
   shown_ = toolkit::RunForm({.titleMsg = form_.titleMsg, .place = {.top = form_.top,
                             .left = form_.left, .height = form_.height, .width = form_.width,
                             .virtualRows = form_.height, .virtualCols = form_.width},

@@ -81,6 +81,8 @@ using forms_internal::RunningForm;
 
 constexpr int kMaxKeyChain = 64;  // edit routines that answer keys with keys: a loop guard
 
+int formHelpContext = kHelpForm;  // the forms' own help context (FormHelpScope)
+
 bool IsStop(const FormField* field) {
   return field != nullptr && (field->flags & kFieldNotStop) == 0;
 }
@@ -186,13 +188,16 @@ class FormScope {
 
 int FormLoop::Run() {
   FillNeighbours(fields_);
+  for (const FormField* field : fields_) {
+    if ((field->flags & kFieldChanged) != 0) changed_ = 1;
+  }
   running_.current = StartStop();
   if (!OpenFormPortal()) return -1;
   const FormScope scope(running_);
   if (running_.current == nullptr) return RunWithoutStops();
   for (;;) {
     Redraw();
-    HelpContextScope help(forms_internal::HelpContextFor(running_.current, kHelpForm));
+    HelpContextScope help(forms_internal::HelpContextFor(running_.current, formHelpContext));
     int key = 0;
     const int read = forms_internal::ReadFormKey(key);
     // A lost keyboard is reported once; the next read ends the program.
@@ -221,7 +226,7 @@ bool FormLoop::OpenFormPortal() {
 // A form of labels only shows them and waits for Escape.
 int FormLoop::RunWithoutStops() {
   Redraw();
-  HelpContextScope help(kHelpForm);
+  HelpContextScope help(formHelpContext);
   for (;;) {
     int key = 0;
     if (forms_internal::ReadFormKey(key) == 1 && key == kKeyEscape) return 0;
@@ -431,6 +436,12 @@ FormField* FormLoop::LastStop() const {
 }
 
 }  // namespace
+
+FormHelpScope::FormHelpScope(int context) : previous_(formHelpContext) {
+  formHelpContext = context;
+}
+
+FormHelpScope::~FormHelpScope() { formHelpContext = previous_; }
 
 int RunForm(const FormRun& run) {
   HideBusyBox();
