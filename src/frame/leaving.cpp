@@ -18,6 +18,7 @@
 #include "store/alert_file.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/forms/item_list_scope.h"
 
 namespace quentaro::frame {
 
@@ -38,25 +39,8 @@ constexpr int kNameBufferBytes = 50;
 constexpr int kNameFieldFlags = 0x84;
 constexpr int kNameFormKeyFlags = 0x1D;
 
-// A new item list for the life of the object, released with its items after (FreeFormFields
-// releases menu items as well: it runs the release routines of form fields, then FreeItemList).
-// The frame's dialogs run from the main menu, far from the item-list stack's limit.
-class ItemListScope {
- public:
-  ItemListScope() : saved_(toolkit::PushItemList() == 1) { toolkit::BeginItemList(); }
-  ~ItemListScope() {
-    toolkit::FreeFormFields();
-    if (saved_) toolkit::PopItemList();
-  }
-  ItemListScope(const ItemListScope&) = delete;
-  ItemListScope& operator=(const ItemListScope&) = delete;
-
- private:
-  bool saved_;
-};
-
 int RunLeaveMenu() {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   toolkit::AppendMenuItem(msg::kSaveAndLeave, kSaveChoice);
   toolkit::AppendMenuItem(msg::kLeaveWithoutSaving, kDiscardChoice);
   ShowKeyHelp(kKeyHelpMenus);
@@ -66,7 +50,7 @@ int RunLeaveMenu() {
 // The file-name form. Returns true when the operator ended it with Enter or accepted a change;
 // name then holds what was typed.
 bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   toolkit::AppendTextField(0, 1, kNameFieldWidth, kNameFieldFlags, name.data(),
                            Text(msg::kCharacterData), 0, 0, -2, -2);
   ShowKeyHelp(kKeyHelpNameForm);
@@ -81,7 +65,7 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
 // The overwrite question. True only when the operator answered Yes and ended the form with
 // Enter: Escape stores the value shown as well, and must take the operator back to the name.
 bool ConfirmOverwrite() {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   int answer = 0;
   toolkit::AppendFormLabel(0, 1, Text(msg::kFileExists), -2, -2);
   toolkit::AppendFormLabel(2, 1, Text(msg::kOverwriteQuestion), -2, -2);
