@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "frame/busy_count.h"
 #include "frame/common_services.h"
@@ -18,12 +19,11 @@
 #include "store/alert_file.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/forms/item_list_scope.h"
 
 namespace quentaro::frame {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kSaveChoice = 0;
 constexpr int kDiscardChoice = 1;
@@ -38,27 +38,8 @@ constexpr int kNameBufferBytes = 50;
 constexpr int kNameFieldFlags = 0x84;
 constexpr int kNameFormKeyFlags = 0x1D;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-
-// A new item list for the life of the object, released with its items after (FreeFormFields
-// releases menu items as well: it runs the release routines of form fields, then FreeItemList).
-// The frame's dialogs run from the main menu, far from the item-list stack's limit.
-class ItemListScope {
- public:
-  ItemListScope() : saved_(toolkit::PushItemList() == 1) { toolkit::BeginItemList(); }
-  ~ItemListScope() {
-    toolkit::FreeFormFields();
-    if (saved_) toolkit::PopItemList();
-  }
-  ItemListScope(const ItemListScope&) = delete;
-  ItemListScope& operator=(const ItemListScope&) = delete;
-
- private:
-  bool saved_;
-};
-
 int RunLeaveMenu() {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   toolkit::AppendMenuItem(msg::kSaveAndLeave, kSaveChoice);
   toolkit::AppendMenuItem(msg::kLeaveWithoutSaving, kDiscardChoice);
   ShowKeyHelp(kKeyHelpMenus);
@@ -68,33 +49,76 @@ int RunLeaveMenu() {
 // The file-name form. Returns true when the operator ended it with Enter or accepted a change;
 // name then holds what was typed.
 bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
-  const ItemListScope list;
-  toolkit::AppendTextField(0, 1, kNameFieldWidth, kNameFieldFlags, name.data(),
-                           Text(msg::kCharacterData), 0, 0, -2, -2);
+  const toolkit::ItemListScope list;
+  toolkit::AppendTextField({.row = 0, .col = 1, .width = kNameFieldWidth, .flags = kNameFieldFlags,
+                           .buffer = name.data(), .allowed = Text(msg::kCharacterData)});
   ShowKeyHelp(kKeyHelpNameForm);
   // A form that cannot be shown sets no action: the operator is taken back to the leave menu.
   FormAction = kFormActionNone;
-  const int result = toolkit::RunForm(msg::kSaveAsTitle, kNameFormTop, menuCol - 19, kNameFormRows,
-                                      kNameFormWidth, kNameFormRows, kNameFormWidth, 16, 0, 0,
-                                      kNameFormKeyFlags, FormKeyFilterRoutine(kFilterSelect));
+  const int result = toolkit::RunForm({.titleMsg = msg::kSaveAsTitle, .place = {.top = kNameFormTop,
+                                      .left = menuCol - 19, .height = kNameFormRows,
+                                      .width = kNameFormWidth, .virtualRows = kNameFormRows,
+                                      .virtualCols = kNameFormWidth}, .askIfChanged = 16,
+                                      .keyFlags = kNameFormKeyFlags,
+                                      .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return result == 1 || FormAction == kFormActionSelect;
 }
 
-// The overwrite question. True only when the operator answered Yes and ended the form with
-// Enter: Escape stores the value shown as well, and must take the operator back to the name.
-bool ConfirmOverwrite() {
-  const ItemListScope list;
+// The overwrite question, below the lines that say what is to be replaced (the first is message
+// 89; the others name where a link leads, or whose file it is). True only when the operator
+// answered Yes and ended the form with Enter. Escape goes back to the name at once, also while
+// the answer is being chosen: the field's own editing ends on Escape with the answer shown stored
+// and the form going on, so its end is turned into the end of the form here.
+bool ConfirmOverwrite(const std::vector<std::string>& lines) {
+  const toolkit::ItemListScope list;
   int answer = 0;
-  toolkit::AppendFormLabel(0, 1, Text(msg::kFileExists), -2, -2);
-  toolkit::AppendFormLabel(2, 1, Text(msg::kOverwriteQuestion), -2, -2);
+  int width = kNameFormWidth;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    toolkit::AppendFormLabel({.row = static_cast<int>(row), .col = 1}, lines[row].c_str());
+    width = std::max(width, static_cast<int>(lines[row].size()) + 3);
+  }
+  width = std::min(width, static_cast<int>(screenCols));
+  const int questionRow = static_cast<int>(lines.size()) + 1;
+  const int rows = kOverwriteFormRows + questionRow - 2;
+  toolkit::AppendFormLabel({.row = questionRow, .col = 1}, Text(msg::kOverwriteQuestion));
   const int questionLength = static_cast<int>(std::strlen(Text(msg::kOverwriteQuestion)));
-  toolkit::AppendYesNoField(2, questionLength + 2, 0, &answer, msg::kYes, msg::kNo, 0, -2, -2);
+  toolkit::FormField* field = toolkit::AppendYesNoField({.row = questionRow,
+                                                        .col = questionLength + 2, .flags = 0,
+                                                        .value = &answer, .yesMsg = msg::kYes,
+                                                        .noMsg = msg::kNo});
+  bool escaped = false;
+  if (field != nullptr && field->editRoutine) {
+    field->editRoutine = [edit = field->editRoutine, &escaped](toolkit::FormField& f, int action,
+                                                                int& redraw, int& changed) -> int {
+      const int key = edit(f, action, redraw, changed);
+      // Nothing comes back only from an Escape that left the answer as it was.
+      if (key != toolkit::kKeyEscape && (key != toolkit::kKeyNothing || action == toolkit::kActionInsert)) {
+        return key;
+      }
+      escaped = true;
+      return toolkit::kKeyF2;  // ends the form
+    };
+  }
   ShowKeyHelp(kKeyHelpNameForm);
   FormAction = kFormActionNone;
-  toolkit::RunForm(msg::kAttentionTitle, kNameFormTop, menuCol - 19, kOverwriteFormRows,
-                   kNameFormWidth, kOverwriteFormRows, kNameFormWidth, 0, 0, 0, kNameFormKeyFlags,
-                   FormKeyFilterRoutine(kFilterSelect));
-  return FormAction == kFormActionSelect && answer == 1;
+  toolkit::RunForm({.titleMsg = msg::kAttentionTitle, .place = {.top = kNameFormTop,
+                   .left = menuCol - width / 2, .height = rows, .width = width, .virtualRows = rows,
+                   .virtualCols = width}, .keyFlags = kNameFormKeyFlags,
+                   .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
+  return !escaped && FormAction == kFormActionSelect && answer == 1;
+}
+
+// What the overwrite question says of the chosen file: that it exists, where a link leads, and
+// whose file it is when the operator may not write it.
+std::vector<std::string> WhatIsReplaced(const Session& session, const std::string& chosen) {
+  std::vector<std::string> lines = {Text(msg::kFileExists)};
+  const std::string target = ResolveLinks(session.disk, chosen).target;
+  if (target != chosen) lines.push_back(MessageWith(msg::kLinkLeadsTo, {target}));
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0 && !OperatorMayWrite(session.disk, status)) {
+    lines.push_back(MessageWith(msg::kNotYoursToWrite, {OwnerName(status.st_uid)}));
+  }
+  return lines;
 }
 
 void ShowWithReason(int msg, int error) {
@@ -104,7 +128,7 @@ void ShowWithReason(int msg, int error) {
 // Takes the lock of the chosen name, unless it is the default file's own (the same file under
 // another spelling). False after the error box: another run works on it, or it cannot be locked.
 bool LockChosenName(Session& session, const std::string& chosen) {
-  if (session.lock.Guards(chosen)) return true;
+  if (session.lock.Guards(session.disk, chosen)) return true;
   return TakeDefinitionLock(session, session.chosenLock, chosen, msg::kFileNotCreated);
 }
 
@@ -118,6 +142,9 @@ bool TakeDefinitionLock(Session& session, DefinitionLock& lock, const std::strin
       return true;
     case DefinitionLock::Result::kInUse:
       ShowErrorBox(msg::kFileInUse, msg::kErrorTitle);
+      return false;
+    case DefinitionLock::Result::kLinkRefused:
+      ShowErrorBox(MessageWith(msg::kLinkNotFollowed, {lock.refusedLink()}).c_str(), Text(msg::kErrorTitle));
       return false;
     case DefinitionLock::Result::kFailed:
       break;
@@ -168,7 +195,7 @@ std::optional<std::string> ChooseFileName(Session& session) {
       continue;
     }
     if (!LockChosenName(session, chosen)) continue;
-    if (kind != NameKind::kMissing && !ConfirmOverwrite()) {
+    if (kind != NameKind::kMissing && !ConfirmOverwrite(WhatIsReplaced(session, chosen))) {
       ReleaseChosenLock(session);
       continue;
     }
@@ -212,20 +239,6 @@ bool WriteAndClose(std::FILE* file, Session& session) {
   return false;
 }
 
-// The file a name leads to through every symbolic link: a save replaces the link's target and
-// keeps the link.
-std::string FinalTarget(const std::string& name) {
-  std::string path = name;
-  for (int depth = 0; depth < 40; ++depth) {
-    std::error_code error;
-    if (!fs::is_symlink(path, error)) return path;
-    const fs::path target = fs::read_symlink(path, error);
-    if (error) return path;
-    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
-  }
-  return path;
-}
-
 // A new file in the folder of target, recorded as the pending save, with the mode (and, where
 // the system lets, the owner) of target when it exists. Null with *error the errno value when
 // none can be created.
@@ -263,12 +276,23 @@ void DropPendingSave(Session& session) {
   KeepPutBackReady(&session);
 }
 
+// Deletes a file that a save has made needless. One that stays is named: the operator would take
+// it for a backup of this save. One that is not there is no failure.
+void RemoveAfterSave(Session& session, const std::string& name) {
+  if (name.empty()) return;
+  errno = 0;
+  if (session.disk.removeFile(name.c_str()) == 0 || errno == ENOENT) return;
+  ShowErrorBox(MessageWith(msg::kSavedButNotDeleted, {name, SystemReason(errno)}).c_str(),
+               Text(msg::kErrorTitle));
+}
+
 // Saves a run without a name under the chosen name: written whole into a new file beside it,
 // which replaces the chosen file only when every write, the flush and the close succeeded. So a
 // file that existed is never lost, and a save that fails leaves it as it was. Returns 1 when
 // saved, 0 after the error box of a failure (the leave menu comes back).
 int SaveUnderChosenName(Session& session, const std::string& chosen) {
-  const std::string target = FinalTarget(chosen);
+  // A save replaces the link's target and keeps the link (the lock has checked the link rule).
+  const std::string target = ResolveLinks(session.disk, chosen).target;
   int error = 0;
   FileHandle file = CreateBeside(session, target, &error);
   if (!file) {
@@ -284,18 +308,25 @@ int SaveUnderChosenName(Session& session, const std::string& chosen) {
   const std::optional<FileIdentity> targetIdentity = IdentityOf(target);
   const bool chosenIsDefault =
       targetIdentity.has_value() && targetIdentity == IdentityOf(session.workingFileName);
+  bool saved = false;
+  std::string removeAfterwards;
   {
     const EndingSignalsHeld held;
     if (session.disk.renameFile(session.pendingSaveName.c_str(), target.c_str()) == 0) {
       session.pendingSaveName.clear();
       session.definitionFile.reset();
-      // The default file goes once its data are safe elsewhere, unless it was the chosen file.
-      if (!chosenIsDefault) session.disk.removeFile(session.workingFileName.c_str());
+      const std::string defaultFile = session.workingFileName;
       session.workingFileName = chosen;
       session.saved = true;
       KeepPutBackReady(&session);
-      return 1;
+      // The default file goes once its data are safe elsewhere, unless it was the chosen file.
+      if (!chosenIsDefault) removeAfterwards = defaultFile;
+      saved = true;
     }
+  }
+  if (saved) {
+    RemoveAfterSave(session, removeAfterwards);
+    return 1;
   }
   DropPendingSave(session);
   ReleaseChosenLock(session);
@@ -316,13 +347,16 @@ int SaveIntoWorkingFile(Session& session) {
     }
   }
   if (!WriteAndClose(session.definitionFile.release(), session)) return 0;
-  const EndingSignalsHeld held;
-  session.saved = true;
-  KeepPutBackReady(&session);
-  // The backup from before the previous backup is no longer needed.
-  if (!session.olderBackupFileName.empty()) {
-    session.disk.removeFile(session.olderBackupFileName.c_str());
+  {
+    const EndingSignalsHeld held;
+    session.saved = true;
+    KeepPutBackReady(&session);
   }
+  // The backup from before the previous backup is no longer needed, nor the one held from before
+  // start-up.
+  RemoveAfterSave(session, session.olderBackupFileName);
+  RemoveAfterSave(session, session.heldOlderBackupName);
+  session.heldOlderBackupName.clear();
   return 1;
 }
 

@@ -1,21 +1,27 @@
-// The editor menu of one alert definition, and the helpers other editors share with it.
+// The editor menu of one alert definition: the hub, the only screen that includes the editors,
+// and hands each editor the editors it opens.
 #include "screens/alert_editor_menu.h"
 
 #include <array>
 #include <cstring>
 
 #include "frame/common_services.h"
+#include "frame/disk.h"
 #include "screens/editors/additional_subvectors.h"
-#include "screens/alert_list.h"
 #include "screens/editors/cause_subvectors.h"
 #include "screens/editors/cause_undetermined.h"
+#include "screens/editors/code_point_details.h"
 #include "screens/editors/detailed_data.h"
+#include "screens/editors/detailed_data_element.h"
 #include "screens/editors/generic_alert_data.h"
 #include "screens/editors/hierarchy.h"
 #include "screens/kit/form_scope.h"
+#include "screens/kit/identification_form.h"
 #include "screens/editors/probable_causes.h"
+#include "screens/editors/product_identifiers.h"
 #include "screens/editors/product_set.h"
 #include "screens/editors/self_defining_text.h"
+#include "screens/kit/vocabulary.h"
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/file_layout.h"
@@ -23,6 +29,7 @@
 #include "toolkit/core/menus.h"
 #include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -33,7 +40,6 @@ using store::AlertEntry;
 using store::Byte;
 using store::Word;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
 // ---------------------------------------------------------------------------------------------
 // The editors of the parts.
@@ -46,23 +52,32 @@ using BlockEditor = Word (*)(AlertEntry& entry);
 // The X'FE' editor edits the block's entries in place; the menu computes the block's length.
 using FeBlockEditor = void (*)(store::FeBlock& block);
 
+// The editors that other editors open.
+constexpr kit::DetailEditors kDetailEditors{&EditDetailChain, &EditProductIndexElement,
+                                            &EditDetailedDataElement};
+constexpr kit::IdentifierForms kIdentifierForms{&EditHardwareIdentifier, &EditSoftwareIdentifier};
+
 // The block editors, one per item.
-constexpr BlockEditor kProductSetEditor = &EditProductSet;  // X'10'
+constexpr BlockEditor kProductSetEditor = [](AlertEntry& e) {  // X'10'
+  return EditProductSet(e, kIdentifierForms);
+};
 constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) {  // X'94'
-  return EditCauseSubvector(e, 0x94);
+  return EditCauseSubvector(e, 0x94, kDetailEditors);
 };
 constexpr BlockEditor kInstallCausesEditor = [](AlertEntry& e) {  // X'95'
-  return EditCauseSubvector(e, 0x95);
+  return EditCauseSubvector(e, 0x95, kDetailEditors);
 };
 constexpr BlockEditor kFailureCausesEditor = [](AlertEntry& e) {  // X'96'
-  return EditCauseSubvector(e, 0x96);
+  return EditCauseSubvector(e, 0x96, kDetailEditors);
 };
-constexpr BlockEditor kCauseUndeterminedEditor = EditCauseUndetermined;  // X'97'
+constexpr BlockEditor kCauseUndeterminedEditor = [](AlertEntry& e) {  // X'97'
+  return EditCauseUndetermined(e, kDetailEditors);
+};
 constexpr BlockEditor kHierarchyEditor = [](AlertEntry& e) {  // X'05'
   return static_cast<Word>(EditHierarchySubvector(e));
 };
 constexpr BlockEditor kDetailedDataEditor = [](AlertEntry& e) {  // X'98'
-  return static_cast<Word>(EditDetailedDataSubvector(e));
+  return static_cast<Word>(EditDetailedDataSubvector(e, &EditDetailedDataElement));
 };
 constexpr BlockEditor kSelfDefiningTextEditor = [](AlertEntry& e) {  // X'31'
   return static_cast<Word>(EditSelfDefiningText(e));
@@ -199,8 +214,9 @@ MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
     width = std::max(width, static_cast<int>(std::strlen(text)));
   }
   toolkit::Item* cursor = items[static_cast<std::size_t>(cursorIndex)];
-  choice.action = toolkit::RunList(msg::kAlertEditorTitle, frame::menuRow, frame::menuCol,
-                                   kMenuItemCount, width, kMenuActions, &cursor);
+  choice.action = toolkit::RunList({.titleMsg = msg::kAlertEditorTitle, .row = frame::menuRow,
+                                   .col = frame::menuCol, .rows = kMenuItemCount, .width = width,
+                                   .flags = kMenuActions, .cur = &cursor});
   HideMenuLegend();
   // The item is found by its handle, so the menu does not depend on the texts being distinct.
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -325,42 +341,17 @@ bool EditAlertDefinition(store::AlertList& alerts, AlertEntry& entry) {
     }
     const LeaveRefusal refusal = CheckLeaving(body);
     if (refusal.msg >= 0) {
-      frame::ShowErrorBox(refusal.msg, msg::kAttentionTitle);
+      if (refusal.text.empty()) {
+        frame::ShowErrorBox(refusal.msg, msg::kAttentionTitle);
+      } else {
+        frame::ShowErrorBox(refusal.text.c_str(), Text(msg::kAttentionTitle));
+      }
       cursorIndex = refusal.cursor;
       continue;
     }
     StoreLeavingCounts(body);
     return true;
   }
-}
-
-int MenuItemKey(const toolkit::Item* item) {
-  struct TextPair {
-    int first;
-    int second;
-    int key;
-  };
-  static constexpr TextPair kPairs[] = {
-      {msg::kMenuGenericAlert, msg::kMenuGenericAlertDefined, 0x92},
-      {msg::kMenuProbableCauses, msg::kMenuProbableCausesDefined, 0x93},
-      {msg::kMenuProductSet, msg::kMenuProductSetDefined, 0x10},
-      {msg::kMenuUserCauses, msg::kMenuUserCausesDefined, 0x94},
-      {msg::kMenuInstallCauses, msg::kMenuInstallCausesDefined, 0x95},
-      {msg::kMenuFailureCauses, msg::kMenuFailureCausesDefined, 0x96},
-      {msg::kMenuCauseUndetermined, msg::kMenuCauseUndeterminedDefined, 0x97},
-      {msg::kMenuHierarchy, msg::kMenuHierarchyDefined, 0x05},
-      {msg::kMenuDetailedData, msg::kMenuDetailedDataDefined, 0x98},
-      {msg::kMenuSelfDefiningText, msg::kMenuSelfDefiningTextDefined, 0x31},
-      {msg::kMenuAdditionalSubvectors, msg::kMenuAdditionalSubvectorsDefined, 0xFE},
-      // The two items of the hierarchy editor's menu.
-      {msg::kNamesListTitle, msg::kNamesListDefined, 16},
-      {msg::kResourceListTitle, msg::kResourceListDefined, 17},
-  };
-  if (item == nullptr) return 0;
-  for (const TextPair& pair : kPairs) {
-    if (item->text == Text(pair.first) || item->text == Text(pair.second)) return pair.key;
-  }
-  return 0;
 }
 
 Byte CountEmptyDetails(const store::CauseSubvector& cause) {
@@ -372,13 +363,13 @@ Byte CountEmptyDetails(const store::CauseSubvector& cause) {
 
 void ShowMenuLegend() {
   if (!toolkit::ToolkitRunning()) return;
-  const bool listSaved = toolkit::PushItemList() == 1;
-  const int remembered = toolkit::GetCurrentPortal();
-  const bool schemePushed = toolkit::PushColourScheme(kLegendScheme) == 0;
+  const toolkit::ScreenStateScope state(kLegendScheme);
   const int cols = frame::screenCols;
   if (legendPortal < 0) {
-    const int handle = toolkit::OpenPortal(frame::screenRows - 2, 0, 1, cols, 1, cols, true,
-                                           nullptr, 0, toolkit::kNoFrame, 0, false, true);
+    const int handle = toolkit::OpenPortal({.top = frame::screenRows - 2, .left = 0, .height = 1,
+                                           .width = cols, .virtualRows = 1, .virtualCols = cols},
+                                           {.titleAttr = 0, .border = toolkit::kNoFrame,
+                                           .borderAttr = 0});
     legendPortal = handle >= 0 ? handle : -1;
   }
   if (legendPortal >= 0) {
@@ -394,21 +385,17 @@ void ShowMenuLegend() {
     }
     toolkit::RefreshPortal();
   }
-  if (schemePushed) toolkit::PopColourScheme();
-  if (remembered >= 0) toolkit::SelectPortal(remembered);
-  if (listSaved) toolkit::PopItemList();
 }
 
 void HideMenuLegend() {
-  const bool listSaved = toolkit::PushItemList() == 1;
-  const int remembered = toolkit::GetCurrentPortal();
-  const int closed = legendPortal;
+  const toolkit::SavedItemListScope savedList;
+  toolkit::PortalScope outer;
   if (legendPortal >= 0) {
     toolkit::ClosePortal(legendPortal);
+    // The legend was the current portal: there is none to give back.
+    if (outer.remembered() == legendPortal) outer.Forget();
     legendPortal = -1;
   }
-  if (remembered >= 0 && remembered != closed) toolkit::SelectPortal(remembered);
-  if (listSaved) toolkit::PopItemList();
 }
 
 LeaveRefusal CheckLeaving(const AlertBody& body) {
@@ -416,14 +403,19 @@ LeaveRefusal CheckLeaving(const AlertBody& body) {
   const bool anything = body.alertData.alertType != 0 || body.probableCauses || anyCause ||
                         body.causeUndetermined || body.detailedData || body.selfDefiningText ||
                         body.hierarchy || body.productSet || body.feBlock;
-  if (!anything) return {msg::kNothingDefined, kGenericDataItem};
-  if (body.alertData.alertType == 0) return {msg::kGenericAlertMissing, kGenericDataItem};
+  if (!anything) return {msg::kNothingDefined, kGenericDataItem, {}};
+  if (body.alertData.alertType == 0) return {msg::kGenericAlertMissing, kGenericDataItem, {}};
   if (!body.probableCauses || body.probableCauses->codePointBytes == 0) {
-    return {msg::kProbableCauseMissing, kProbableCausesItem};
+    return {msg::kProbableCauseMissing, kProbableCausesItem, {}};
   }
-  if (!anyCause) return {msg::kCauseMissing, kFailureCausesItem};
-  if (EncodedRecordLength(body) > static_cast<std::int64_t>(store::layout::kMaxRecordBytes)) {
-    return {msg::kDefinitionTooLong, kFeBlockItem};
+  if (!anyCause) return {msg::kCauseMissing, kFailureCausesItem, {}};
+  const std::int64_t length = EncodedRecordLength(body);
+  if (length > static_cast<std::int64_t>(store::layout::kMaxRecordBytes)) {
+    // Only X'FE' entries can make a record this long: the bar goes to them.
+    return {msg::kDefinitionTooLong, kFeBlockItem,
+            frame::MessageWith(msg::kDefinitionTooLong,
+                               {std::to_string(length),
+                                std::to_string(store::layout::kMaxRecordBytes)})};
   }
   return {};
 }
@@ -477,5 +469,9 @@ void StoreLeavingCounts(AlertBody& body) {
   body.emptyDataCount = counts.emptyDataCount;
   body.subvectorCount = counts.subvectorCount;
 }
+
+const kit::DetailEditors& MenuDetailEditors() { return kDetailEditors; }
+
+const kit::IdentifierForms& MenuIdentifierForms() { return kIdentifierForms; }
 
 }  // namespace quentaro::screens

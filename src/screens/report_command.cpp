@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "frame/common_services.h"
+#include "frame/disk.h"
 #include "frame/file_names.h"
 #include "report/report_file.h"
 #include "messages/program_messages.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -25,21 +27,9 @@ constexpr int kQuestionRows = 2;
 constexpr int kQuestionFlags = toolkit::kListEscape | toolkit::kListEnter | toolkit::kListF10;
 
 // Keeps the screen below as it was: its item list is saved and its portal made current again.
-class SavedScreenState {
- public:
-  SavedScreenState() : listSaved_(toolkit::PushItemList() == 1), portal_(toolkit::GetCurrentPortal()) {}
-  ~SavedScreenState() {
-    toolkit::SelectPortal(portal_);
-    if (listSaved_) toolkit::PopItemList();
-  }
-  SavedScreenState(const SavedScreenState&) = delete;
-  SavedScreenState& operator=(const SavedScreenState&) = delete;
-
-  bool listSaved() const { return listSaved_; }
-
- private:
-  bool listSaved_;
-  int portal_;
+struct SavedScreenState {
+  toolkit::SavedItemListScope list;
+  toolkit::PortalScope portal;
 };
 
 int AnswerOf(int action, const toolkit::Item* cursor) {
@@ -60,7 +50,7 @@ int AnswerOf(int action, const toolkit::Item* cursor) {
 int AskReportKind() {
   frame::ShowKeyHelp(frame::kKeyHelpReportQuestion);
   const SavedScreenState saved;
-  if (!saved.listSaved()) {
+  if (!saved.list.saved()) {
     toolkit::ShowToolkitError(toolkit::kErrItemListStack);
     return 0;
   }
@@ -69,8 +59,9 @@ int AskReportKind() {
   toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr, -2, -2);
   const char* title = toolkit::ToolkitText(msg::kWriteReport);
   const int action =
-      toolkit::RunList(msg::kWriteReport, frame::menuRow, frame::menuCol, kQuestionRows,
-                       static_cast<int>(std::strlen(title)), kQuestionFlags, &cursor);
+      toolkit::RunList({.titleMsg = msg::kWriteReport, .row = frame::menuRow, .col = frame::menuCol,
+                       .rows = kQuestionRows, .width = static_cast<int>(std::strlen(title)),
+                       .flags = kQuestionFlags, .cur = &cursor});
   const int answer = AnswerOf(action, cursor);
   toolkit::FreeItemList();
   return answer;
@@ -79,6 +70,12 @@ int AskReportKind() {
 void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName,
                       const std::vector<std::string>& definitionFiles) {
   const std::string reportFileName = frame::ReportFileName(workingFileName);
+  const frame::ResolvedName target = frame::ResolveLinks(frame::DiskOperations{}, reportFileName);
+  if (target.refused()) {
+    frame::ShowErrorBox(frame::MessageWith(msg::kLinkNotFollowed, {target.refusedLink}).c_str(),
+                        toolkit::ToolkitText(msg::kErrorTitle));
+    return;
+  }
   report::ReportRefusal refusal = report::ReportRefusal::kNone;
   common::FileHandle file = report::OpenReportFile(reportFileName, definitionFiles, &refusal);
   if (!file) {

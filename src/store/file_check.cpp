@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -20,9 +22,6 @@ namespace quentaro::store {
 
 namespace {
 
-// The keys of the eight block length words, in the order of the words.
-constexpr std::array<Byte, kBlockCount> kLengthWordKeys = {0x96, 0x94, 0x95, 0x97,
-                                                           0x98, 0x31, 0x05, 0xFE};
 
 // The place of each block key's length word, or -1 (X'93' has none).
 constexpr int LengthWordOf(Byte key) {
@@ -102,8 +101,7 @@ class RecordScanner {
       const std::size_t at = layout::kBlockLengths + 2 * i;
       const Word word = WordAt(record_ + at);
       if (word == lengths_[i]) continue;
-      Note(at, Describe("the length word of the X'%02X' block says %u, the block takes %d",
-                        unsigned{kLengthWordKeys[i]}, unsigned{word}, int{lengths_[i]}));
+      Note(at, texts::LengthWord(kLengthWordKeys[i], word, int{lengths_[i]}));
     }
   }
 
@@ -113,23 +111,8 @@ class RecordScanner {
     std::array<Byte, kProductSetAreaBytes> encoded{};
     const int length = EncodeProductSetArea(set, encoded, problem);
     if (length < 0) return false;
-    const Word lengthWord = WordAt(record_ + layout::kProductSetLength);
-    if (lengthWord != length) {
-      Note(layout::kProductSetLength,
-           Describe("the product set length word says %u, its encoding takes %d",
-                    unsigned{lengthWord}, length));
-    }
-    const Byte* area = record_ + layout::kProductSetArea;
-    const auto differ = std::mismatch(encoded.begin(), encoded.end(), area);
-    if (differ.first == encoded.end()) return true;
-    const auto i = static_cast<std::size_t>(differ.first - encoded.begin());
-    if (i >= static_cast<std::size_t>(length)) {
-      Note(layout::kProductSetArea + i, "bytes after the encoded product set");
-    } else {
-      Note(layout::kProductSetArea + i,
-           "product set bytes the encoding does not give: a subfield whose data begins with a "
-           "zero byte is left out");
-    }
+    NoteProductSetDifferences(record_, encoded, length,
+                              [this](std::size_t at, std::string what) { Note(at, std::move(what)); });
     return true;
   }
 
@@ -355,6 +338,22 @@ struct WholeFile {
   bool readFailed = false;
 };
 
+// A buffer for a whole file. A large one asks for huge pages: the system then clears and maps
+// its memory in steps of two megabytes instead of four kilobytes, which is most of the time a
+// large file takes to be read into memory.
+std::unique_ptr<Byte[]> NewFileBuffer(std::size_t size) {
+  auto buffer = std::make_unique_for_overwrite<Byte[]>(size);
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  if (size >= 2 * kHugePage) {
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer.get());
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+    // Only advice: a system without huge pages reads into the small ones.
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+  return buffer;
+}
+
 WholeFile ReadWholeFile(std::FILE* in) {
   WholeFile file;
   // Sized once for a regular file (its size can still change while it is read).
@@ -363,10 +362,10 @@ WholeFile ReadWholeFile(std::FILE* in) {
   if (::fstat(::fileno(in), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
     capacity = static_cast<std::size_t>(status.st_size) + 1;
   }
-  file.bytes = std::make_unique_for_overwrite<Byte[]>(capacity);
+  file.bytes = NewFileBuffer(capacity);
   for (;;) {
     if (file.size == capacity) {
-      auto grown = std::make_unique_for_overwrite<Byte[]>(2 * capacity);
+      auto grown = NewFileBuffer(2 * capacity);
       std::memcpy(grown.get(), file.bytes.get(), file.size);
       file.bytes = std::move(grown);
       capacity *= 2;

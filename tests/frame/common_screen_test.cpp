@@ -166,7 +166,7 @@ class TooSmallScreenTest : public CommonScreenTest,
                            public ::testing::WithParamInterface<TooSmallCase> {};
 
 // The notice asks for the smallest size on which every open window stays whole, and never for
-// less than 80 x 25; keys typed meanwhile are not acted on, and a large enough size goes on.
+// less than 80 x 24; keys typed meanwhile are not acted on, and a large enough size goes on.
 TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
   display_.PushResize(40, 120);
   Keys({toolkit::kKeyEnter});
@@ -174,9 +174,8 @@ TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
   const TooSmallCase& c = GetParam();
   int window = -1;
   if (c.windowBottom > 0) {
-    window = toolkit::OpenPortal(c.windowBottom - 4, c.windowRight - 9, 5, 10, 0, 0, true, nullptr,
-                                 toolkit::kAttrFrame, toolkit::kSingleFrame, toolkit::kAttrFrame,
-                                 false, false);
+    window = toolkit::OpenPortal({.top = c.windowBottom - 4, .left = c.windowRight - 9, .height = 5,
+                                 .width = 10}, {.border = toolkit::kSingleFrame, .direct = false});
     ASSERT_GE(window, 0);
   }
   display_.PushResize(20, 70);
@@ -193,9 +192,9 @@ TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, TooSmallScreenTest,
-    ::testing::Values(TooSmallCase{"NoWindowStillNeedsTheSmallestScreen", 0, 0, "80 x 25"},
+    ::testing::Values(TooSmallCase{"NoWindowStillNeedsTheSmallestScreen", 0, 0, "80 x 24"},
                       TooSmallCase{"AWindowLowerDown", 32, 50, "80 x 33"},
-                      TooSmallCase{"AWindowFurtherRight", 10, 99, "100 x 25"}),
+                      TooSmallCase{"AWindowFurtherRight", 10, 99, "100 x 24"}),
     test_support::CaseName());
 
 struct KeyHelpCase {
@@ -309,7 +308,9 @@ TEST_F(CommonScreenTest, ANewFileLineBlanksTheOldOne) {
 }
 
 TEST_F(CommonScreenTest, ServicesGiveBackPortalItemListAndColourScheme) {
-  const int own = toolkit::OpenPortal(8, 10, 5, 30, 0, 0, true, "Own", 1, 2, 1, false, false);
+  const int own = toolkit::OpenPortal({.top = 8, .left = 10, .height = 5, .width = 30},
+                                      {.title = "Own", .titleAttr = 1, .border = 2, .borderAttr = 1,
+                                      .direct = false});
   ASSERT_GE(own, 0);
   toolkit::UsePortal(own);
   ASSERT_EQ(toolkit::PushItemList(), 1);
@@ -439,15 +440,15 @@ TEST_F(CommonScreenTest, InputErrorBoxStaysWithoutAKeyUntilClosed) {
   const std::string before = Screen();
   ShowInputError("Name 2", "A value is required.");
   EXPECT_TRUE(InputErrorShown());
-  EXPECT_EQ(Row(21).substr(0, 13), " Input error ") << Screen();
-  EXPECT_EQ(Row(22).substr(0, 8), " Name 2 ") << Screen();
-  EXPECT_EQ(Row(23).substr(0, 22), " A value is required. ") << Screen();
+  // Under the title line, above the header line: the heading with the subject, then the error.
+  EXPECT_EQ(Row(1).substr(0, 22), " Input error: Name 2  ") << Screen();
+  EXPECT_EQ(Row(2).substr(0, 22), " A value is required. ") << Screen();
   // The box is w + 2 = 22 columns wide: what lies right of it is untouched.
-  EXPECT_EQ(Row(23).substr(22), std::string(58, ' ')) << Screen();
+  EXPECT_EQ(Row(2).substr(22), std::string(58, ' ')) << Screen();
 
   ShowInputError("A longer subject than the first one had", nullptr);
-  EXPECT_EQ(Row(22).substr(0, 41), " A longer subject than the first one had ") << Screen();
-  EXPECT_EQ(Row(23).substr(0, 41), std::string(41, ' ')) << "no second line: blank";
+  EXPECT_EQ(Row(1).substr(0, 54), " Input error: A longer subject than the first one had ") << Screen();
+  EXPECT_EQ(Row(2).substr(0, 54), std::string(54, ' ')) << "no second line: blank";
 
   CloseInputError();
   EXPECT_FALSE(InputErrorShown());
@@ -461,7 +462,7 @@ TEST_F(CommonScreenTest, InputErrorCutsTheSecondLineAtSeventyEightCharacters) {
   ShowInputError("s", line2.c_str());
   std::string expected(80, ' ');
   expected.replace(1, 78, 78, 'x');
-  EXPECT_EQ(Row(23), expected) << Screen();
+  EXPECT_EQ(Row(2), expected) << Screen();
 }
 
 TEST_F(CommonScreenTest, WindowsCloseAndAreOpenedAgainAfterward) {
@@ -525,11 +526,15 @@ TEST_F(CommonScreenTest, FilterAsKeyRoutineEndsTheFormOnlyOnAllowedActions) {
   char text[8] = "AB";
   ASSERT_EQ(PushItemList(), 1);
   BeginItemList();
-  AppendTextField(0, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
-  AppendTextField(1, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
+  AppendTextField({.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   // PgDn is not allowed with flags 6: the form goes on to the last field; Delete ends it.
   Keys({kKeyPgDn, kKeyDelete});
-  const int result = RunForm(-1, 10, 10, 6, 20, 2, 18, 16, 0, 0, 0, FormKeyFilterRoutine(6));
+  const int result = RunForm({.place = {.top = 10, .left = 10, .height = 6, .width = 20,
+                             .virtualRows = 2, .virtualCols = 18}, .askIfChanged = 16,
+                             .keyRoutine = FormKeyFilterRoutine(6)});
   EXPECT_EQ(result, 0);
   EXPECT_EQ(FormAction, kFormActionDelete);
   EXPECT_EQ(KeysLeft(), 0u);
@@ -539,10 +544,12 @@ TEST_F(CommonScreenTest, FilterAsKeyRoutineEndsTheFormOnlyOnAllowedActions) {
   // An ordinary key leaves FormAction 255 and the form running; Escape then sets it to 0.
   ASSERT_EQ(PushItemList(), 1);
   BeginItemList();
-  AppendTextField(0, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   Keys({kKeyUp});
   Keys({kKeyEscape});
-  EXPECT_EQ(RunForm(-1, 10, 10, 6, 20, 2, 18, 16, 0, 0, 0, FormKeyFilterRoutine(6)), 0);
+  EXPECT_EQ(RunForm({.place = {.top = 10, .left = 10, .height = 6, .width = 20, .virtualRows = 2,
+                    .virtualCols = 18}, .askIfChanged = 16, .keyRoutine = FormKeyFilterRoutine(6)}), 0);
   EXPECT_EQ(FormAction, kFormActionNone);
   FreeFormFields();
   PopItemList();

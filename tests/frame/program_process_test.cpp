@@ -99,6 +99,7 @@ const std::string kEarlierBackup = "the earlier backup";
 TEST_F(ProcessTest, QuitKeyEndsWithoutSavingAndPutsTheFilesBack) {
   test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+  test_support::WriteFileBytes(Work("alerts.bk2"), "the older backup");
   const DiskState before = Disk();
   std::string dumps;
   const int code = RunChild({"alerts.adf"}, "keys M-F10\nscreen\nkeys Enter\n", &dumps);
@@ -311,8 +312,8 @@ TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
 }
 
 // Resizing the real terminal: the program takes a larger size at once, with its key-help line
-// at the new bottom; a smaller one that still holds every open window, too; a window smaller
-// than 80 x 25 shows the notice until it is large enough again.
+// at the new bottom; a smaller one that still holds every open window, too, down to 80 x 24; a
+// window smaller than 80 x 24 shows the notice until it is large enough again.
 TEST_F(TmuxTest, TheProgramFollowsTheTerminalsSize) {
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
   ASSERT_TRUE(StartProgram("sample.adf"));
@@ -333,9 +334,11 @@ TEST_F(TmuxTest, TheProgramFollowsTheTerminalsSize) {
 
   ASSERT_TRUE(Tmux().Resize(80, 25));
   EXPECT_TRUE(keyLineAt(24)) << "80 x 25 still holds the main menu\n" << Pane();
+  ASSERT_TRUE(Tmux().Resize(80, 24));
+  EXPECT_TRUE(keyLineAt(23)) << "so does 80 x 24\n" << Pane();
 
   ASSERT_TRUE(Tmux().Resize(70, 20));
-  EXPECT_TRUE(WaitFor("80 x 25")) << Pane();
+  EXPECT_TRUE(WaitFor("80 x 24")) << Pane();
   ASSERT_TRUE(Tmux().Resize(80, 25));
   EXPECT_TRUE(WaitFor("Main menu")) << Pane();
 
@@ -355,6 +358,7 @@ class EndingSignalTest : public TmuxTest, public ::testing::WithParamInterface<E
 TEST_P(EndingSignalTest, RestoresTheTerminalAndPutsTheFilesBack) {
   test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+  test_support::WriteFileBytes(Work("alerts.bk2"), "the older backup");
   const DiskState before = test_support::StateOf(work_);
   const fs::path pidFile = scratch_ / "pid.txt";
   const fs::path modesBefore = scratch_ / "modes-before.txt";

@@ -183,8 +183,8 @@ TEST_F(HierarchyTest, ANameWithACharacterOutsideTheSetIsRefusedAndNothingIsStore
   GiveResources({{"ab", 1}});
   const Script keys = Then({kKeyDown, kKeyEnter, kKeyF3, kKeyHome, kKeyDelete, "X", kKeyEnter},
                            kAccept);
-  // Refused: the box, and the form again; Esc there (nothing changed in it) leaves the list.
-  EXPECT_EQ(Edit(Then(keys, {kKeyEscape, kKeyEscape})), 3 + 5 + 59);
+  // Refused: the box, and the form again; Esc there asks, No leaves it, Esc leaves the list.
+  EXPECT_EQ(Edit(Then(keys, {kKeyEscape, kKeyDown, kKeyEnter, kKeyEscape})), 3 + 5 + 59);
   EXPECT_GE(FirstShowing(Text(207)), 0) << AllSeen();
   EXPECT_EQ(Resources(), (std::vector<Expected>{{"ab", 1}})) << "nothing was stored";
 }
@@ -327,7 +327,9 @@ TEST_F(HierarchyTest, AnEntryWhoseFormCannotBeShownIsNotKept) {
   frame::ShowKeyHelp(0);
   frame::ShowContextTitle(msg::kHierarchyTitle);
   std::vector<int> portals;
-  for (int h; (h = toolkit::OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false)) >= 0;) {
+  for (int h; (h = toolkit::OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
+                                       {.saveUnder = false, .titleAttr = 1, .border = 0,
+                                       .borderAttr = 1, .direct = false})) >= 0;) {
     portals.push_back(h);
   }
   EditHierarchyList(Hierarchy(), kHierarchyNamesKey, false);

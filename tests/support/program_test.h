@@ -94,6 +94,15 @@ class ScreenTest : public ::testing::Test {
 
   static const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
+  // The terminal takes another size (read with one key, as the toolkit reads a resize), so that
+  // the screens run next are laid out on it.
+  void TakeScreenSize(int rows, int cols) {
+    display_.PushResize(rows, cols);
+    display_.PushKey(toolkit::Key::kEnter);
+    int key = 0;
+    toolkit::ReadKey(key);
+  }
+
   toolkit::MemoryDisplay display_;
   std::string script_;
 };
@@ -296,7 +305,7 @@ class ProgramTest : public ::testing::Test {
   // reading the keys of script.
   RunResult Run(const std::optional<std::string>& name, const Script& script,
                 const frame::MainMenuCommands& commands = {}, frame::DiskOperations disk = {}) {
-    toolkit::MemoryDisplay display;
+    toolkit::MemoryDisplay display(screenRows_, screenCols_);
     display.KeepScreensAtKeyReads();
     display.KeepScreensAtRefreshes();
     QueueKeys(display, script);
@@ -377,9 +386,33 @@ class ProgramTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+  // What a run of the built program on a command line printed, each stream apart, and the
+  // screens it showed (empty when the screen never started; it gets no keys).
+  struct CommandRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::string screens;
+  };
+  CommandRun RunCommandLine(const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& environment = {},
+                            const std::string& program = ProgramPath()) {
+    const fs::path errorFile = scratch_ / "errors.txt";
+    CommandRun run;
+    run.exitCode = RunChild(arguments, "", &run.screens, &run.out, environment, program, [&] {
+      if (std::freopen(errorFile.c_str(), "wb", stderr) == nullptr) _exit(122);
+    });
+    run.err = ReadFileBytes(errorFile);
+    fs::remove(errorFile);
+    return run;
+  }
+
   fs::path scratch_;
   fs::path work_;
   fs::path previous_;
+  // The size of the memory screen Run gives the program.
+  int screenRows_ = 25;
+  int screenCols_ = 80;
 };
 
 // Keys of the frame's menus, by what they choose.

@@ -130,16 +130,57 @@ TEST(StartUpFailure, ARunTimeFileThatCannotBeUsedEndsWithExitCodeOne) {
   EXPECT_NE(printed.find("Program initialization failure"), std::string::npos) << printed;
 }
 
+// A run-time file whose bindings take every key of Escape or of the quit key: refused, naming it.
+TEST(StartUpFailure, ARunTimeFileWithoutAWayOutEndsWithExitCodeOne) {
+  struct Case {
+    const char* lines;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"bind Enter Enter Esc\n", true},              // Escape's key given to Enter
+      {"bind F7 F7 M-F10 M-x\n", true},              // the quit keys given to F7
+      {"bind Enter Enter Esc M-F10 M-x\n", true},    // both
+      {"bind Escape Esc\nbind Quit M-q\n", false},  // other keys, but keys
+  };
+  FixtureTexts()[kMsgNoWayOut] = "leaves no key for leaving a screen or for quitting";
+  for (const Case& c : cases) {
+    const std::filesystem::path scratch = ScratchDirectory();
+    const std::string runFile = (scratch / "$RUN.OVL").string();
+    std::ofstream(runFile) << c.lines;
+    MemoryDisplay display;
+    ToolkitEnvironment environment = test_support::MemoryScreenEnvironment(display, &FixtureText);
+    environment.runFile = runFile;
+    ::testing::internal::CaptureStdout();
+    int code = -1;
+    try {
+      test_support::StartToolkit(std::move(environment));
+    } catch (const Exited& exited) {
+      code = exited.code;
+    }
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const bool running = ToolkitRunning();
+    ToolkitEnd();
+    std::filesystem::remove_all(scratch);
+    EXPECT_EQ(code, c.refused ? 1 : -1) << c.lines;
+    EXPECT_EQ(running, !c.refused) << c.lines;
+    EXPECT_EQ(printed.find(runFile + ": leaves no key for leaving a screen or for quitting") != std::string::npos,
+              c.refused)
+        << c.lines << printed;
+  }
+  FixtureTexts().erase(kMsgNoWayOut);
+}
+
 TEST(Lifecycle, NothingWorksOutsideTheRunAndEndingTwiceIsHarmless) {
   ToolkitEnd();
   EXPECT_FALSE(ToolkitRunning());
   int key = 0;
   EXPECT_EQ(ReadKey(key), -1);
   EXPECT_EQ(key, 128);
-  EXPECT_EQ(OpenPortal(1, 1, 5, 5, 0, 0, true, nullptr, 1, 1, 1, false, true), -2);
+  EXPECT_EQ(OpenPortal({.top = 1, .left = 1, .height = 5, .width = 5}, {.titleAttr = 1, .border = 1,
+                       .borderAttr = 1}), -2);
   BeginItemList();
   EXPECT_EQ(RunMenu(-1, 0, 0, nullptr), -2);
-  EXPECT_EQ(RunList(-1, 0, 0, 5, 5, kListEnter, nullptr), kListEscape);
+  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 5, .width = 5, .flags = kListEnter}), kListEscape);
   ShowBusyBox(0, 0);
   EXPECT_FALSE(BusyBoxShown());
   ToolkitEnd();
@@ -377,8 +418,8 @@ TEST_F(Boxes, ALongTextIsWrappedToTheScreenAndTheBoxGrowsInHeight) {
 }
 
 TEST_F(Boxes, TheBusyBoxStaysUntilHiddenAndKeepsTheCurrentPortal) {
-  const int mine = OpenPortal(3, 3, 5, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
-                              kAttrFrame, false, true);
+  const int mine = OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20},
+                              {.border = kSingleFrame});
   UsePortal(mine);
   const std::string before = Screen();
   ShowBusyBox(12, 40);
@@ -395,8 +436,8 @@ TEST_F(Boxes, TheBusyBoxStaysUntilHiddenAndKeepsTheCurrentPortal) {
 }
 
 TEST_F(Boxes, TheBusyLineStandsUnderTheTextCutToItAndKeepsTheCurrentPortal) {
-  const int mine = OpenPortal(3, 3, 5, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
-                              kAttrFrame, false, true);
+  const int mine = OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20},
+                              {.border = kSingleFrame});
   UsePortal(mine);
   ShowBusyLine("not shown");  // no box yet: nothing happens
   EXPECT_EQ(Screen().find("not shown"), std::string::npos);
@@ -414,7 +455,8 @@ TEST_F(Boxes, TheBusyLineStandsUnderTheTextCutToItAndKeepsTheCurrentPortal) {
 }
 
 TEST_F(Boxes, ToolkitEndBlanksTheScreenAndPutsTheCursorHome) {
-  OpenPortal(3, 3, 5, 20, 0, 0, true, "x", kAttrFrame, kSingleFrame, kAttrFrame, true, true);
+  OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20}, {.title = "x", .border = kSingleFrame,
+             .cursorShown = true});
   BeginItemList();
   AppendItem("left over", nullptr);
   ToolkitEnd();

@@ -16,9 +16,11 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "screens/kit/vocabulary.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -33,11 +35,7 @@ using store::FeSubEntry;
 
 // Key help of the forms: Esc, Enter, Ins, Del, F1 and the arrows, with PgUp and PgDn when there is
 // another entry (or subfield) to page to.
-constexpr int kKeyHelpOne = 207;
-constexpr int kKeyHelpSeveral = 255;
 // The subfield count window: Esc, Enter and Ins.
-constexpr int kCountWindowKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter |
-                                    frame::kKeyHelpInsert;
 
 constexpr int kPageFilter = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious |
                             frame::kFilterNext;
@@ -45,7 +43,6 @@ constexpr int kNoPageFilter = frame::kFilterInsert | frame::kFilterDelete;
 constexpr int kCountWindowFilter = kPageFilter | frame::kFilterSelect;
 
 constexpr int kFormKeyFlags = 0x3F;
-constexpr int kAskIfChanged = 16;
 
 // The text buffer holds the text form of the longest data, and its terminator.
 constexpr int kTextBufferBytes = kFeTextCharacters + 1;
@@ -53,8 +50,6 @@ constexpr int kTextBufferBytes = kFeTextCharacters + 1;
 constexpr int kCountTextBytes = 5;
 constexpr int kCountFieldWidth = 3;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-int TextLength(int msg) { return static_cast<int>(std::strlen(Text(msg))); }
 
 void CountText(char* text, std::size_t count) {
   std::snprintf(text, kCountTextBytes, "%2zu", count);
@@ -126,6 +121,8 @@ class DataForm {
          msg::kOnlyHexDigits},
         {[this] { return Parse() == FeTextFault::kNotNumber; }, -1, subject,
          msg::kOnlyDecimalNumber},
+        {[this] { return Parse() == FeTextFault::kOutOfRange; }, -1, subject,
+         msg::kNumberFrom0To65535},
         {[this] { return Parse() == FeTextFault::kTooLong; }, -1, subject, msg::kFeDataTooLong},
     };
   }
@@ -166,30 +163,31 @@ class DataForm {
 
 // The three data formats, in the order of their choice list.
 toolkit::ChoiceList* NewFormatChoices(int titleMsg, int popupRow, int popupCol) {
-  toolkit::ChoiceList* choices = toolkit::NewChoiceList(titleMsg, popupRow, popupCol, 0, 0);
-  toolkit::AddChoice(choices, msg::kEncodingHexadecimal, store::kFeHexadecimal, -2, -2);
-  toolkit::AddChoice(choices, msg::kFormatCharacters, store::kFeCharacters, -2, -2);
-  toolkit::AddChoice(choices, msg::kFormatDecimalNumbers, store::kFeDecimal, -2, -2);
+  toolkit::ChoiceList* choices = toolkit::NewChoiceList(titleMsg, popupRow, popupCol);
+  toolkit::AddChoice(choices, msg::kEncodingHexadecimal, store::kFeHexadecimal);
+  toolkit::AddChoice(choices, msg::kFormatCharacters, store::kFeCharacters);
+  toolkit::AddChoice(choices, msg::kFormatDecimalNumbers, store::kFeDecimal);
   return choices;
 }
 
 void AppendLabel(int row, int col, int msg) {
-  toolkit::AppendFormLabel(row, col, Text(msg), -2, -2);
+  toolkit::AppendFormLabel({.row = row, .col = col}, Text(msg));
 }
 
 // The first line of both forms: "<label> n  <label> count".
 void AppendNumberLine(int numberMsg, std::size_t number, int countMsg, std::size_t count) {
   AppendLabel(0, 1, numberMsg);
-  toolkit::AppendFormLabel(0, TextLength(numberMsg) + 2, std::to_string(number).c_str(), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = TextLength(numberMsg) + 2},
+                           std::to_string(number).c_str());
   AppendLabel(0, TextLength(numberMsg) + 5, countMsg);
-  toolkit::AppendFormLabel(0, TextLength(numberMsg) + TextLength(countMsg) + 6,
-                           std::to_string(count).c_str(), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = TextLength(numberMsg) + TextLength(countMsg) + 6},
+                           std::to_string(count).c_str());
 }
 
 void AppendKeyField(int row, int labelMsg, DataForm& form) {
   AppendLabel(row, 1, labelMsg);
-  toolkit::AppendTextField(row, TextLength(labelMsg) + 2, 2, 0x84, form.keyText(),
-                           Text(msg::kHexDigitCharacters), 0, 0, -2, -2);
+  toolkit::AppendTextField({.row = row, .col = TextLength(labelMsg) + 2, .width = 2, .flags = 0x84,
+                           .buffer = form.keyText(), .allowed = Text(msg::kHexDigitCharacters)});
 }
 
 template <class T>
@@ -233,21 +231,24 @@ int SubEntryForm::Show() {
                                      kTextBufferBytes, w - 5};
   kit::CopyLongTextStart(form_.display(), form_.text(), descriptor.displayWidth);
   const bool several = entry_.subEntryCount() > 1;
-  frame::ShowKeyHelp(several ? kKeyHelpSeveral : kKeyHelpOne);
+  frame::ShowKeyHelp(several ? kKeyHelpEntries : kKeyHelpOneEntry);
   const kit::FormScope scope;
   toolkit::ChoiceList* formats = NewFormatChoices(msg::kSubfieldFormatLabel, 18, 34);
   AppendNumberLine(msg::kNumberLabel, number_, msg::kSubfieldsLabel, entry_.subEntryCount());
   AppendKeyField(1, msg::kSubfieldKeyLabel, form_);
   AppendLabel(2, 1, msg::kSubfieldFormatLabel);
-  toolkit::AppendChoiceField(3, 2, 0x84, form_.format(), formats, 0, -2, -2);
+  toolkit::AppendChoiceField({.row = 3, .col = 2, .flags = 0x84, .value = form_.format(),
+                             .list = formats});
   AppendLabel(4, 1, msg::kSubfieldDataLabel);
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData()) kit::StartFormOn(data);
   FormAction = frame::kFormActionNone;
-  const int result = toolkit::RunForm(msg::kSubfieldTitle, 12, 16, 10, w, 10, w, kAskIfChanged,
-                                      0, 0, kFormKeyFlags,
-                                      frame::FormKeyFilterRoutine(several ? kPageFilter
-                                                                          : kNoPageFilter));
+  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
+  const int result = toolkit::RunForm({.titleMsg = msg::kSubfieldTitle, .place = {.top = 12,
+                                      .left = 16, .height = 10, .width = w, .virtualRows = 10,
+                                      .virtualCols = w}, .askIfChanged = kAskIfChanged,
+                                      .keyFlags = kFormKeyFlags,
+                                      .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
   toolkit::FreeChoiceList(formats);
   return result;
 }
@@ -314,26 +315,27 @@ enum class CountWindowCommand { kLeave, kSubfields, kInsert };
 
 // The count window: the number of subfields, until the operator chooses Enter, Ins or Escape.
 CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
-  frame::ShowKeyHelp(kCountWindowKeyHelp);
+  frame::ShowKeyHelp(kKeyHelpCountWindow);
   const std::string line = std::string(Text(msg::kSubfieldsLabel)) + "  " + countText;
   const int w = TextLength(msg::kSubfieldsLabel) + static_cast<int>(std::strlen(countText)) + 6;
   for (;;) {
-    const int previous = toolkit::GetCurrentPortal();
-    const int window = toolkit::OpenPortal(12, 15, 3, w, 3, w, true, nullptr, toolkit::kAttrFrame,
-                                           toolkit::kDoubleFrame, toolkit::kAttrFrame, false, true);
-    if (window >= 0) {
-      toolkit::UsePortal(window);
-      toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
-                             toolkit::kAttrNormal);
-      toolkit::PushColourScheme(0);
-      toolkit::WriteText(0, 1, line.c_str(), w - 4);
-      toolkit::RefreshPortal();
-      toolkit::PopColourScheme();
-    }
     int key = 0;
-    const int kind = toolkit::ReadKey(key);
-    if (window >= 0) toolkit::ClosePortal(window);
-    toolkit::SelectPortal(previous);
+    int kind = 0;
+    {
+      const toolkit::PortalScope outer;
+      const int window = toolkit::OpenPortal({.top = 12, .left = 15, .height = 3, .width = w,
+                                             .virtualRows = 3, .virtualCols = w});
+      if (window >= 0) {
+        toolkit::UsePortal(window);
+        toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
+                               toolkit::kAttrNormal);
+        const toolkit::ColourSchemeScope scheme(0);
+        toolkit::WriteText(0, 1, line.c_str(), w - 4);
+        toolkit::RefreshPortal();
+      }
+      kind = toolkit::ReadKey(key);
+      if (window >= 0) toolkit::ClosePortal(window);
+    }
     if (kind < 0) return CountWindowCommand::kLeave;
     // A typed character is no command, whatever its byte.
     if (kind == 0) continue;
@@ -441,8 +443,8 @@ int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, in
     }
   }
   frame::CloseInputError();
-  frame::ShowKeyHelp(entry.prev != nullptr || entry.next != nullptr ? kKeyHelpSeveral
-                                                                    : kKeyHelpOne);
+  frame::ShowKeyHelp(entry.prev != nullptr || entry.next != nullptr ? kKeyHelpEntries
+                                                                    : kKeyHelpOneEntry);
   CountText(countText, entry.subEntryCount());
   kit::LongTextLocked = entry.subEntryCount() != 0 ? 1 : 0;
   redraw = 1;
@@ -517,7 +519,7 @@ int EntryEditor::Show() {
   kit::LongTextDescriptor descriptor{17, 45, 5, 64, msg::kSubvectorDataLabel, form_.text(),
                                      kTextBufferBytes, w - 5};
   kit::CopyLongTextStart(form_.display(), form_.text(), descriptor.displayWidth);
-  frame::ShowKeyHelp(block_.count() == 1 ? kKeyHelpOne : kKeyHelpSeveral);
+  frame::ShowKeyHelp(block_.count() == 1 ? kKeyHelpOneEntry : kKeyHelpEntries);
   int result = 0;
   {
     const kit::FormScope scope;
@@ -526,17 +528,24 @@ int EntryEditor::Show() {
                      block_.count());
     AppendKeyField(1, msg::kSubvectorKeyLabel, form_);
     AppendLabel(2, 1, msg::kSubfieldsLabel);
-    toolkit::AppendFormField(2, TextLength(msg::kSubfieldsLabel) + 2, kCountFieldWidth, 0,
-                             toolkit::StandardTextDisplay, FeSubEntryFieldAction, {}, {},
-                             countText_.data(), &current(), 0x80, toolkit::kActionEnter, 0, 0, -2, -2);
+    toolkit::AppendFormField({.row = 2, .col = TextLength(msg::kSubfieldsLabel) + 2,
+                             .width = kCountFieldWidth,
+                             .displayRoutine = toolkit::StandardTextDisplay,
+                             .editRoutine = FeSubEntryFieldAction, .data = countText_.data(),
+                             .aux = &current(), .flags = 0x80, .keyActions = toolkit::kActionEnter});
     AppendLabel(3, 1, msg::kSubvectorFormatLabel);
-    toolkit::AppendChoiceField(4, 2, 0x84, form_.format(), formats, 0, -2, -2);
+    toolkit::AppendChoiceField({.row = 4, .col = 2, .flags = 0x84, .value = form_.format(),
+                               .list = formats});
     AppendLabel(5, 1, msg::kSubvectorDataLabel);
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData()) kit::StartFormOn(data);
     FormAction = frame::kFormActionNone;
-    result = toolkit::RunForm(msg::kAdditionalSubvectorTitle, 7, 5, 11, w, 11, w, kAskIfChanged,
-                              0, 0, kFormKeyFlags, frame::FormKeyFilterRoutine(kPageFilter));
+    const toolkit::FormHelpScope help(kit::kHelpEntryForm);
+    result = toolkit::RunForm({.titleMsg = msg::kAdditionalSubvectorTitle, .place = {.top = 7,
+                              .left = 5, .height = 11, .width = w, .virtualRows = 11,
+                              .virtualCols = w}, .askIfChanged = kAskIfChanged,
+                              .keyFlags = kFormKeyFlags,
+                              .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
     toolkit::FreeChoiceList(formats);
   }
   if (!errorShown_) frame::CloseInputError();
@@ -702,8 +711,10 @@ FeTextFault FeTextData(const std::string& text, int format, std::vector<Byte>& b
       for (; i < text.size() && !IsSeparator(text[i]); ++i) {
         if (text[i] < '0' || text[i] > '9') return FeTextFault::kNotNumber;
         value = value * 10 + static_cast<unsigned long>(text[i] - '0');
-        if (value > 0xFFFF) return FeTextFault::kNotNumber;
+        // Saturated: the rest of a long token is still looked at for what is no digit.
+        if (value > 0xFFFF) value = 0x10000;
       }
+      if (value > 0xFFFF) return FeTextFault::kOutOfRange;
       bytes.push_back(static_cast<Byte>(value >> 8));
       bytes.push_back(static_cast<Byte>(value & 0xFF));
     }

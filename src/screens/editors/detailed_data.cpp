@@ -7,11 +7,13 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/editors/detailed_data_element.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/editor_links.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 namespace {
@@ -22,10 +24,6 @@ using store::DetailedDataSubvector;
 using toolkit::ToolkitText;
 
 // Key-help sets.
-constexpr int kKeyHelpCountWindow = 11;  // Escape, Ins, Enter
-constexpr int kKeyHelpOneElement = 207;  // Escape, Enter, Ins, Del, F1, arrows
-constexpr int kKeyHelpElements = 255;    // the same with PgUp and PgDn
-constexpr int kKeyHelpNewElement = 201;  // Escape, Enter, F1, arrows
 
 // The keys the count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
 constexpr int kCountWindowKeys = frame::kFilterInsert | frame::kFilterDelete |
@@ -62,7 +60,8 @@ int ListAction() {
 
 class DetailedDataEditor {
  public:
-  explicit DetailedDataEditor(store::AlertBody& body) : body_(body) {}
+  DetailedDataEditor(store::AlertBody& body, kit::ElementEditor editElement)
+      : body_(body), editElement_(editElement) {}
 
   int Run() {
     for (;;) {
@@ -129,22 +128,23 @@ class DetailedDataEditor {
     const char* label = ToolkitText(msg::kElementsLabel);
     const int width = static_cast<int>(std::strlen(label) + countText.size()) + 6;
     const int outer = toolkit::GetCurrentPortal();
-    countWindow_ = toolkit::OpenPortal(kCountWindowRow, kCountWindowCol, kCountWindowRows, width,
-                                       kCountWindowRows, width, true,
-                                       ToolkitText(msg::kDetailedDataCountTitle), toolkit::kAttrFrame,
-                                       toolkit::kDoubleFrame, toolkit::kAttrFrame, false, true);
+    countWindow_ = toolkit::OpenPortal({.top = kCountWindowRow, .left = kCountWindowCol,
+                                       .height = kCountWindowRows, .width = width,
+                                       .virtualRows = kCountWindowRows, .virtualCols = width},
+                                       {.title = ToolkitText(msg::kDetailedDataCountTitle)});
     if (countWindow_ < 0) {
       toolkit::SelectPortal(outer);
       return;
     }
     toolkit::UsePortal(countWindow_);
     toolkit::ExplodePortal(' ', 0);
-    toolkit::PushColourScheme(0);
-    std::string line = std::string(label) + "  " + countText;
-    line.resize(static_cast<std::size_t>(width - 4), ' ');
-    toolkit::WriteText(0, 1, line.c_str(), static_cast<int>(line.size()));
-    toolkit::RefreshPortal();
-    toolkit::PopColourScheme();
+    {
+      const toolkit::ColourSchemeScope scheme(0);
+      std::string line = std::string(label) + "  " + countText;
+      line.resize(static_cast<std::size_t>(width - 4), ' ');
+      toolkit::WriteText(0, 1, line.c_str(), static_cast<int>(line.size()));
+      toolkit::RefreshPortal();
+    }
     outerPortal_ = outer;
   }
 
@@ -159,10 +159,10 @@ class DetailedDataEditor {
   void Browse() {
     for (;;) {
       const bool one = count() == 1;
-      const int result = EditDetailedDataElement(
-          *cursor_->current(), kNoCaption, kFormTop, kFormLeft,
+      const int result = editElement_(
+          *cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
           static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
-          one ? kKeyHelpOneElement : kKeyHelpElements, false);
+          one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
       // A refused insert left its box up while the form ran again.
       frame::CloseInputError();
       const int action = ListAction();
@@ -203,8 +203,8 @@ class DetailedDataEditor {
     const int number = front ? 1 : static_cast<int>(cursor_->number()) + 1;
     auto element = std::make_unique<DetailedDataElement>();
     element->key = 0x82;
-    const int result = EditDetailedDataElement(*element, kNoCaption, kFormTop, kFormLeft, number,
-                                               0, kKeyHelpNewElement, true);
+    const int result = editElement_(*element, kit::kNoCaption, kFormTop, kFormLeft, number,
+                                               0, frame::kKeyHelpMenus, true);
     frame::CloseInputError();
     if (result != 1) return false;
     if (!body_.detailedData) body_.detailedData = std::make_unique<DetailedDataSubvector>();
@@ -229,6 +229,7 @@ class DetailedDataEditor {
   }
 
   store::AlertBody& body_;
+  kit::ElementEditor editElement_;
   std::optional<kit::ChainCursor<DetailedDataElement>> cursor_;
   bool firstPass_ = true;
   bool frontInsert_ = true;
@@ -238,8 +239,8 @@ class DetailedDataEditor {
 
 }  // namespace
 
-int EditDetailedDataSubvector(store::AlertEntry& entry) {
-  return DetailedDataEditor(*entry.body).Run();
+int EditDetailedDataSubvector(store::AlertEntry& entry, kit::ElementEditor editElement) {
+  return DetailedDataEditor(*entry.body, editElement).Run();
 }
 
 }  // namespace quentaro::screens

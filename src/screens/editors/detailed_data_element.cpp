@@ -13,6 +13,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "screens/kit/vocabulary.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
@@ -36,7 +37,6 @@ constexpr int kDataShownChars = 44;
 constexpr int kDisplayBytes = 80;
 constexpr int kPopupRows = 4;
 constexpr int kPopupCols = 45;
-constexpr int kAskIfChanged = 16;
 constexpr int kEntryFormKeyFlags = 63;
 constexpr int kFieldFlags = 0x84;
 
@@ -57,7 +57,6 @@ constexpr Choice kEncodings[] = {{msg::kEncodingHexadecimal, kEncodingHexadecima
                                  {msg::kEncodingBinaryNumber, kEncodingBinaryNumber},
                                  {msg::kEncodingCharacters, kEncodingCharacters}};
 
-int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitText(msg))); }
 
 bool IsOfferedEncoding(int encoding) {
   return encoding == kEncodingHexadecimal || encoding == kEncodingBinaryNumber ||
@@ -76,20 +75,26 @@ std::string TrimBlanks(const char* text) {
   return trimmed.substr(first, last - first + 1);
 }
 
-// An optional '-' and 1 to 10 digits whose value fits a signed 32-bit number.
-bool ReadBinaryNumber(const std::string& text, std::int32_t& number) {
+enum class NumberReading { kNumber, kNotNumber, kOutOfRange };
+
+// An optional '-' and 1 to 10 digits whose value fits a signed 32-bit number. Digits whose value
+// does not fit are out of range; more than 10 digits of a value that fits (leading zeros) are no
+// number.
+NumberReading ReadBinaryNumber(const std::string& text, std::int32_t& number) {
   std::size_t pos = text.starts_with('-') ? 1 : 0;
   const std::size_t digits = text.size() - pos;
-  if (digits < 1 || digits > 10) return false;
+  if (digits < 1) return NumberReading::kNotNumber;
+  constexpr std::int64_t kBeyond = std::int64_t{INT32_MAX} + 2;  // above every limit
   std::int64_t value = 0;
   for (; pos < text.size(); ++pos) {
-    if (text[pos] < '0' || text[pos] > '9') return false;
-    value = value * 10 + (text[pos] - '0');
+    if (text[pos] < '0' || text[pos] > '9') return NumberReading::kNotNumber;
+    value = std::min(value * 10 + (text[pos] - '0'), kBeyond);
   }
   if (text.starts_with('-')) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return false;
+  if (value < INT32_MIN || value > INT32_MAX) return NumberReading::kOutOfRange;
+  if (digits > 10) return NumberReading::kNotNumber;
   number = static_cast<std::int32_t>(value);
-  return true;
+  return NumberReading::kNumber;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,7 +155,7 @@ void StoreHexadecimal(const char* text, DetailedDataElement& element) {
 void StoreBinaryNumber(const char* text, DetailedDataElement& element) {
   const std::string trimmed = TrimBlanks(text);
   std::int32_t number = 0;
-  if (trimmed.empty() || !ReadBinaryNumber(trimmed, number)) {
+  if (trimmed.empty() || ReadBinaryNumber(trimmed, number) != NumberReading::kNumber) {
     SetDataLength(element, 0);
     return;
   }
@@ -233,11 +238,12 @@ struct DataForm {
 void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
                        std::span<const Choice> choices, int& value) {
   toolkit::ChoiceList* list =
-      toolkit::NewChoiceList(titleMsg, top + kPopupRowOffset, left + kPopupColOffset, 0, 0);
+      toolkit::NewChoiceList(titleMsg, top + kPopupRowOffset, left + kPopupColOffset);
   if (list == nullptr) return;
-  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value, -2, -2);
+  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value);
   // The field releases the list with the form's fields.
-  if (toolkit::AppendChoiceField(row, col, kFieldFlags, &value, list, 0, -2, -2) == nullptr) {
+  if (toolkit::AppendChoiceField({.row = row, .col = col, .flags = kFieldFlags, .value = &value,
+                                 .list = list}) == nullptr) {
     toolkit::FreeChoiceList(list);
   }
 }
@@ -245,36 +251,42 @@ void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
 void AppendHeading(const char* caption, int entryNumber) {
   const bool hasCaption = caption != nullptr && static_cast<unsigned char>(caption[0]) != 0xFF;
   if (hasCaption) {
-    toolkit::AppendFormLabel(0, 0, toolkit::ToolkitText(msg::kCodePointLabel), -2, -2);
-    toolkit::AppendFormLabel(0, TextLength(msg::kCodePointLabel) + 2, caption, -2, -2);
+    toolkit::AppendFormLabel({.row = 0, .col = 0}, toolkit::ToolkitText(msg::kCodePointLabel));
+    toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kCodePointLabel) + 2}, caption);
   }
   if (entryNumber == 0) return;
   const int col = hasCaption ? kEntryLabelColWithCaption : 0;
-  toolkit::AppendFormLabel(0, col, toolkit::ToolkitText(msg::kNumberLabel), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = col}, toolkit::ToolkitText(msg::kNumberLabel));
   const std::string number = std::to_string(entryNumber);
-  toolkit::AppendFormLabel(0, col + TextLength(msg::kNumberLabel) + 2, number.c_str(), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = col + TextLength(msg::kNumberLabel) + 2},
+                           number.c_str());
 }
 
 void BuildForm(DataForm& form, const char* caption, int top, int left, int entryNumber) {
   DetailedDataValues& values = form.values;
   AppendHeading(caption, entryNumber);
-  toolkit::AppendFormLabel(1, 0, toolkit::ToolkitText(msg::kProductCodeLabel), -2, -2);
+  toolkit::AppendFormLabel({.row = 1, .col = 0}, toolkit::ToolkitText(msg::kProductCodeLabel));
   AppendChoiceField(2, 0, msg::kProductCodeLabel, top, left, kProductCodes, values.productCode);
-  toolkit::AppendFormLabel(3, 0, toolkit::ToolkitText(msg::kProductFlagLabel), -2, -2);
+  toolkit::AppendFormLabel({.row = 3, .col = 0}, toolkit::ToolkitText(msg::kProductFlagLabel));
   AppendChoiceField(3, TextLength(msg::kProductFlagLabel) + 2, msg::kProductFlagLabel, top, left,
                     kProductFlags, values.productFlag);
-  toolkit::AppendFormLabel(4, 0, toolkit::ToolkitText(msg::kProductIndexLabel), -2, -2);
-  form.indexField = toolkit::AppendTextField(
-      4, TextLength(msg::kProductIndexLabel) + 2, 1, kFieldFlags, values.indexText.data(),
-      toolkit::ToolkitText(msg::kProductIndexCharacters), 0, 0, -2, -2);
-  toolkit::AppendFormLabel(4, kDataIdLabelCol, toolkit::ToolkitText(msg::kDataIdLabel), -2, -2);
-  form.dataIdField = toolkit::AppendTextField(
-      4, TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2, 2, kFieldFlags,
-      values.dataIdText.data(), toolkit::ToolkitText(msg::kHexDigitCharacters), 0, 0, -2, -2);
-  toolkit::AppendFormLabel(5, 0, toolkit::ToolkitText(msg::kDataEncodingLabel), -2, -2);
+  toolkit::AppendFormLabel({.row = 4, .col = 0}, toolkit::ToolkitText(msg::kProductIndexLabel));
+  form.indexField = toolkit::AppendTextField({.row = 4,
+                                             .col = TextLength(msg::kProductIndexLabel) + 2,
+                                             .width = 1, .flags = kFieldFlags,
+                                             .buffer = values.indexText.data(),
+                                             .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
+  toolkit::AppendFormLabel({.row = 4, .col = kDataIdLabelCol},
+                           toolkit::ToolkitText(msg::kDataIdLabel));
+  form.dataIdField = toolkit::AppendTextField({.row = 4,
+                                              .col = TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2,
+                                              .width = 2, .flags = kFieldFlags,
+                                              .buffer = values.dataIdText.data(),
+                                              .allowed = toolkit::ToolkitText(msg::kHexDigitCharacters)});
+  toolkit::AppendFormLabel({.row = 5, .col = 0}, toolkit::ToolkitText(msg::kDataEncodingLabel));
   AppendChoiceField(5, TextLength(msg::kDataEncodingLabel) + 2, msg::kDataEncodingLabel, top, left,
                     kEncodings, values.dataEncoding);
-  toolkit::AppendFormLabel(6, 0, toolkit::ToolkitText(msg::kDetailedDataTitle), -2, -2);
+  toolkit::AppendFormLabel({.row = 6, .col = 0}, toolkit::ToolkitText(msg::kDetailedDataTitle));
   form.dataField = kit::AppendLongTextField(7, 0, form.display.data(), form.descriptor);
 }
 
@@ -282,11 +294,12 @@ bool HasInvalidChar(int allowedMsg, const char* text) {
   return frame::FindInvalidChar(toolkit::ToolkitText(allowedMsg), text, false) != 0;
 }
 
-bool BinaryNumberRefused(const char* text) {
-  if (HasInvalidChar(msg::kDecimalNumberCharacters, text)) return true;
+// How the binary number's text reads; an empty (or blank) text stands for no data and passes.
+NumberReading BinaryNumberReading(const char* text) {
+  if (HasInvalidChar(msg::kDecimalNumberCharacters, text)) return NumberReading::kNotNumber;
   const std::string trimmed = TrimBlanks(text);
   std::int32_t number = 0;
-  return !trimmed.empty() && !ReadBinaryNumber(trimmed, number);
+  return trimmed.empty() ? NumberReading::kNumber : ReadBinaryNumber(trimmed, number);
 }
 
 int DataLengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
@@ -317,8 +330,13 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
       kit::CopyLongTextStart(display.data(), data, kDataShownChars);
       frame::ShowKeyHelp(keyHelpFlags);
       frame::FormAction = frame::kFormActionNone;
-      return toolkit::RunForm(msg::kDataElementTitle, top, left, kFormRows, kFormCols, kFormRows,
-                              kFormCols, kAskIfChanged, 0, 0, keyFlags, filter);
+      // With an entry number Ins, Del and the page keys act on the elements.
+      const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm : toolkit::kHelpForm);
+      return toolkit::RunForm({.titleMsg = msg::kDataElementTitle, .place = {.top = top,
+                              .left = left, .height = kFormRows, .width = kFormCols,
+                              .virtualRows = kFormRows, .virtualCols = kFormCols},
+                              .askIfChanged = kAskIfChanged, .keyFlags = keyFlags,
+                              .keyRoutine = filter});
     };
     const kit::InputCheck checks[] = {
         {[&] { return HasInvalidChar(msg::kProductIndexCharacters, values.indexText.data()); },
@@ -335,8 +353,16 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
            return encoding == kEncodingHexadecimal && DataLengthOf(data) > 2 * kDetailDataBytes;
          },
          -1, data, msg::kDataTooLong, form.dataField},
-        {[&] { return encoding == kEncodingBinaryNumber && BinaryNumberRefused(data); }, -1, data,
-         msg::kOnlyDecimalNumber, form.dataField},
+        {[&] {
+           return encoding == kEncodingBinaryNumber &&
+                  BinaryNumberReading(data) == NumberReading::kNotNumber;
+         },
+         -1, data, msg::kOnlyDecimalNumber, form.dataField},
+        {[&] {
+           return encoding == kEncodingBinaryNumber &&
+                  BinaryNumberReading(data) == NumberReading::kOutOfRange;
+         },
+         -1, data, msg::kNumberOfSigned32Bits, form.dataField},
         {[&] {
            return encoding == kEncodingCharacters && HasInvalidChar(msg::kCharacterData, data);
          },

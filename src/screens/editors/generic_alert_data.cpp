@@ -8,6 +8,7 @@
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
+#include "screens/kit/vocabulary.h"
 #include "messages/program_messages.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/string_steps.h"
@@ -17,13 +18,10 @@ namespace quentaro::screens {
 
 namespace {
 
-constexpr int kKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter | frame::kKeyHelpF1 |
-                         frame::kKeyHelpArrows;
 constexpr int kFormTop = 8;
 constexpr int kFormLeft = 10;
 constexpr int kFormRows = 9;
 constexpr int kFormCols = 35;
-constexpr int kAskIfChanged = 16;
 constexpr int kChoicesRow = 17;
 constexpr int kChoicesCol = 30;
 constexpr int kFieldFlags = 0x84;
@@ -39,7 +37,6 @@ constexpr AlertTypeChoice kAlertTypes[] = {
     {msg::kAlertTypeX14, 0x14}, {msg::kAlertTypeX15, 0x15},
 };
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
 // What the form edits, and what it started with.
 struct Values {
@@ -55,37 +52,40 @@ Values StartingValues(const store::GenericAlertData& data) {
 }
 
 toolkit::ChoiceList* AlertTypeChoices() {
-  toolkit::ChoiceList* list = toolkit::NewChoiceList(msg::kAlertTypeLabel, kChoicesRow,
-                                                     kChoicesCol, 0, 0);
+  toolkit::ChoiceList* list = toolkit::NewChoiceList(msg::kAlertTypeLabel, kChoicesRow, kChoicesCol);
   if (list == nullptr) return nullptr;
   for (const AlertTypeChoice& choice : kAlertTypes) {
-    toolkit::AddChoice(list, choice.msg, choice.value, -2, -2);
+    toolkit::AddChoice(list, choice.msg, choice.value);
   }
   return list;
 }
 
 int RunTheForm() {
-  return toolkit::RunForm(msg::kGenericAlertTitle, kFormTop, kFormLeft, kFormRows, kFormCols,
-                          kFormRows, kFormCols, kAskIfChanged, 0, 0, 0);
+  return toolkit::RunForm({.titleMsg = msg::kGenericAlertTitle, .place = {.top = kFormTop,
+                          .left = kFormLeft, .height = kFormRows, .width = kFormCols,
+                          .virtualRows = kFormRows, .virtualCols = kFormCols},
+                          .askIfChanged = kAskIfChanged});
 }
 
 }  // namespace
 
 void EditGenericAlertData(store::AlertEntry& entry) {
   store::GenericAlertData& data = entry.body->alertData;
-  frame::ShowKeyHelp(kKeyHelp);
+  frame::ShowKeyHelp(frame::kKeyHelpMenus);
   const Values started = StartingValues(data);
   Values values = started;
   int result = -1;
   {
     const kit::FormScope form;
-    toolkit::AppendFormLabel(0, 0, Text(msg::kAlertTypeLabel), -2, -2);
-    toolkit::AppendFormLabel(3, 0, Text(msg::kDescriptionCodeLabel), -2, -2);
+    toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kAlertTypeLabel));
+    toolkit::AppendFormLabel({.row = 3, .col = 0}, Text(msg::kDescriptionCodeLabel));
     toolkit::ChoiceList* choices = AlertTypeChoices();
-    toolkit::AppendChoiceField(1, 0, kFieldFlags, &values.alertType, choices, 0, -2, -2);
+    toolkit::AppendChoiceField({.row = 1, .col = 0, .flags = kFieldFlags,
+                               .value = &values.alertType, .list = choices});
     const toolkit::FormField* codeField =
-        toolkit::AppendTextField(4, 0, kit::kCodePointChars, kFieldFlags, values.code.data(),
-                                 Text(msg::kHexDigitCharacters), 0, 0, -2, -2);
+        toolkit::AppendTextField({.row = 4, .col = 0, .width = kit::kCodePointChars,
+                                 .flags = kFieldFlags, .buffer = values.code.data(),
+                                 .allowed = Text(msg::kHexDigitCharacters)});
     const char* code = values.code.data();
     const kit::InputCheck checks[] = {
         {[code] { return kit::IsEmptyOrPlaceholder(code); }, msg::kDescriptionCodeLabel, nullptr,

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "frame/disk.h"
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
-#include "screens/editors/product_set.h"
+#include "screens/kit/product_classification.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -37,16 +39,14 @@ constexpr int kSoftwareLevelBytes = 8;
 
 // Key help: Esc, Ins, Del, PgUp, PgDn, F1 and the arrows with more than one identifier, without
 // the page keys otherwise; a new identifier that was never stored offers no Ins and no paging.
-constexpr int kKeyHelpSeveral = 247;
-constexpr int kKeyHelpOne = 199;
-constexpr int kKeyHelpNew = frame::kKeyHelpEscape | frame::kKeyHelpDelete | frame::kKeyHelpF1 |
-                            frame::kKeyHelpArrows;
+// Enter stores what the form shows; the key-help line leaves it out.
+constexpr int kKeyHelpSeveral = kKeyHelpEntries & ~frame::kKeyHelpEnter;
+constexpr int kKeyHelpOne = kKeyHelpOneEntry & ~frame::kKeyHelpEnter;
+constexpr int kKeyHelpNew = kKeyHelpNewEntry & ~frame::kKeyHelpEnter;
 
 constexpr int kFilterAll = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious |
                            frame::kFilterNext;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-int TextLength(int msg) { return static_cast<int>(std::strlen(Text(msg))); }
 
 template <std::size_t N>
 int LengthOf(const std::array<char, N>& text) {
@@ -124,12 +124,14 @@ class IdentifierForm {
   virtual void Store(ProductIdentifier& identifier) const = 0;
 };
 
-void AppendLabel(int row, int col, int msg) { toolkit::AppendFormLabel(row, col, Text(msg), -2, -2); }
+void AppendLabel(int row, int col, int msg) { toolkit::AppendFormLabel({.row = row, .col = col},
+                                                                       Text(msg)); }
 
 template <std::size_t N>
 void AppendText(int row, int col, int width, std::array<char, N>& buffer, int allowedMsg) {
   static_assert(N > 1);
-  toolkit::AppendTextField(row, col, width, 0x84, buffer.data(), Text(allowedMsg), 0, 0, -2, -2);
+  toolkit::AppendTextField({.row = row, .col = col, .width = width, .flags = 0x84,
+                           .buffer = buffer.data(), .allowed = Text(allowedMsg)});
 }
 
 // A label and its field on one row: the field at the label's length + 3.
@@ -326,6 +328,7 @@ class IdentifierEditor {
   int n_;
   int& newPending_;
   bool storedNot_ = false;  // current was inserted by this form and has not been stored
+  bool refused_ = false;    // the form's input was refused: it is shown again with it
   int returnValue_ = 0;
 };
 
@@ -336,7 +339,9 @@ int IdentifierEditor::Run() {
       form_.CreateMissingSubfields(*current_);
       form_.Load(*current_);
     }
-    next = Act(ShowForm());
+    const int result = ShowForm();
+    refused_ = false;
+    next = Act(result);
   }
   frame::CloseInputError();
   return returnValue_;
@@ -346,18 +351,24 @@ int IdentifierEditor::ShowForm() {
   frame::ShowKeyHelp(IsNew() ? kKeyHelpNew : set_.productCount > 1 ? kKeyHelpSeveral : kKeyHelpOne);
   const kit::FormScope scope;
   AppendLabel(0, 0, msg::kIdentifierEntryLabel);
-  toolkit::AppendFormLabel(0, TextLength(msg::kIdentifierEntryLabel) + 2, std::to_string(n_).c_str(), -2,
-                           -2);
+  toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kIdentifierEntryLabel) + 2},
+                           std::to_string(n_).c_str());
   AppendLabel(0, 23, msg::kIdentifierTotalLabel);
-  toolkit::AppendFormLabel(0, TextLength(msg::kIdentifierTotalLabel) + 25,
-                           std::to_string(set_.productCount).c_str(), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kIdentifierTotalLabel) + 25},
+                           std::to_string(set_.productCount).c_str());
   form_.AppendFields(*current_);
+  // Shown again with input its checks refused: Escape asks whether to keep it, as on any
+  // changed form.
+  if (refused_) kit::MarkFormChanged();
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
   const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
   frame::FormAction = frame::kFormActionNone;
-  const int result = toolkit::RunForm(form_.titleMsg(), 7, 23, form_.height(), 55, 16, 55, 16, 0,
-                                      0, 0x3F, frame::FormKeyFilterRoutine(filter));
+  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
+  const int result = toolkit::RunForm({.titleMsg = form_.titleMsg(), .place = {.top = 7, .left = 23,
+                                      .height = form_.height(), .width = 55, .virtualRows = 16,
+                                      .virtualCols = 55}, .askIfChanged = 16, .keyFlags = 0x3F,
+                                      .keyRoutine = frame::FormKeyFilterRoutine(filter)});
   frame::CloseInputError();
   return result;
 }
@@ -396,7 +407,7 @@ IdentifierEditor::Next IdentifierEditor::Insert() {
     frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
     return Next::kBuild;
   }
-  const int classification = ChooseProductClassification();
+  const int classification = kit::ChooseProductClassification();
   if (classification < 0) return Next::kBuild;
   auto fresh = std::make_unique<ProductIdentifier>();
   fresh->classification = static_cast<Byte>(classification);
@@ -442,6 +453,7 @@ IdentifierEditor::Next IdentifierEditor::Delete() {
 IdentifierEditor::Next IdentifierEditor::Accept() {
   if (const std::optional<Refusal> refusal = form_.Check()) {
     frame::ShowInputError(Text(refusal->labelMsg), Text(refusal->errorMsg));
+    refused_ = true;
     return Next::kBuild;
   }
   ProductIdentifier stored = *current_;
@@ -454,7 +466,13 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
     if (other != current_) encoded += IdentifierLength(*other);
   }
   if (encoded > kMaxProductSetLength) {
-    frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
+    // The identifier exists already or is being filled in: the set would be too long, by so much.
+    frame::ShowInputError(Text(msg::kProductSetTitle),
+                          frame::MessageWith(msg::kProductSetTooLong,
+                                             {std::to_string(kMaxProductSetLength),
+                                              std::to_string(encoded - kMaxProductSetLength)})
+                              .c_str());
+    refused_ = true;
     return Next::kBuild;
   }
   const int oldLength = storedNot_ ? 0 : current_->length;

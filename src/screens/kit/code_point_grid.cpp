@@ -7,6 +7,7 @@
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/core/menus.h"
 #include "toolkit/core/string_steps.h"
 #include "toolkit/core/toolkit.h"
@@ -20,7 +21,6 @@ constexpr int kFieldKeys = toolkit::kActionEnter | toolkit::kActionInsert | tool
 constexpr int kGroupRows = kGridRowsPerGroup + 1;  // the label row and the four rows of fields
 constexpr int kFieldStep = kCodePointChars + 1;     // columns 1, 6, 11, 16, 21
 
-const char* MessageText(int msg) { return toolkit::ToolkitText(msg); }
 
 }  // namespace
 
@@ -85,17 +85,26 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
     const int group = i / kGridFieldsPerGroup;
     const int row = 1 + group * kGroupRows + (i % kGridFieldsPerGroup) / kGridColumns;
     const int col = 1 + kFieldStep * (i % kGridColumns);
-    toolkit::FormField* field = toolkit::AppendFormField(
-        row, col, kCodePointChars, 0, toolkit::StandardTextDisplay,
-        [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
-          const int key = fieldAction
-                              ? fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux))
-                              : kGridGoesOn;
+    toolkit::FormField* field = toolkit::AppendFormField({
+        .row = row,
+        .col = col,
+        .width = kCodePointChars,
+        .displayRoutine = toolkit::StandardTextDisplay,
+        .editRoutine = [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
+          int key = kGridGoesOn;
+          if (fieldAction) {
+            // The pop-ups and detail editors are forms of their own kinds.
+            const toolkit::FormHelpScope help(toolkit::kHelpForm);
+            key = fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux));
+          }
           // A pop-up or detail editor showed its own keys; the grid goes on with the grid's.
           if (key != kGridEnds) frame::ShowKeyHelp(form_.keyHelpFlags);
           return key;
         },
-        nullptr, nullptr, descriptor.text(), &descriptor, kFieldFlags, kFieldKeys, 0, 0, -2, -2);
+        .data = descriptor.text(),
+        .aux = &descriptor,
+        .flags = kFieldFlags,
+        .keyActions = kFieldKeys});
     if (field == nullptr) return {};
     fields.push_back(field);
   }
@@ -104,8 +113,8 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
 
 void CodePointGrid::AppendLabels() {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
-    toolkit::AppendFormLabel(static_cast<int>(g) * kGroupRows, 1, MessageText(groups_[g].labelMsg), -2,
-                             -2);
+    toolkit::AppendFormLabel({.row = static_cast<int>(g) * kGroupRows, .col = 1},
+                             screens::Text(groups_[g].labelMsg));
   }
 }
 
@@ -133,9 +142,11 @@ bool CodePointGrid::ShowOnce() {
     StartFormOn(fields[static_cast<std::size_t>(startField)]);
   }
   frame::FormAction = frame::kFormActionNone;
-  shown_ = toolkit::RunForm(form_.titleMsg, form_.top, form_.left, form_.height, form_.width,
-                            form_.height, form_.width, form_.askIfChanged, 0, 0,
-                            form_.keyFlags) != -1;
+  const toolkit::FormHelpScope help(kHelpCodePointGrid);
+  shown_ = toolkit::RunForm({.titleMsg = form_.titleMsg, .place = {.top = form_.top,
+                            .left = form_.left, .height = form_.height, .width = form_.width,
+                            .virtualRows = form_.height, .virtualCols = form_.width},
+                            .askIfChanged = form_.askIfChanged, .keyFlags = form_.keyFlags}) != -1;
   return shown_ && frame::FormAction != frame::kFormActionNone;
 }
 
@@ -148,7 +159,6 @@ constexpr int kPopupKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter;
 constexpr int kPopupRows = 6;
 constexpr int kPopupFieldFlags = 0x84;
 constexpr int kPopupKeyFlags = 0x1D;
-constexpr int kAskIfChanged = 16;
 
 // The checks of a typed code point; the first that fails, or -1.
 int RefusalOf(const char* working) { return frame::CodePointRefusal(working); }
@@ -157,17 +167,19 @@ int RefusalOf(const char* working) { return frame::CodePointRefusal(working); }
 
 PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
   const std::string saved = working;
-  const int width = static_cast<int>(std::strlen(MessageText(shape.titleMsg))) + 4;
+  const int width = static_cast<int>(std::strlen(screens::Text(shape.titleMsg))) + 4;
   frame::ShowKeyHelp(kPopupKeyHelp);
   const FormScope popup;
-  toolkit::AppendFormLabel(0, 1, MessageText(msg::kCodePointLabel), -2, -2);
-  toolkit::AppendTextField(1, 1, kCodePointChars, kPopupFieldFlags, working,
-                           MessageText(msg::kHexDigitCharacters), 0, 0, -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = 1}, screens::Text(msg::kCodePointLabel));
+  toolkit::AppendTextField({.row = 1, .col = 1, .width = kCodePointChars, .flags = kPopupFieldFlags,
+                           .buffer = working, .allowed = screens::Text(msg::kHexDigitCharacters)});
   for (;;) {
     frame::FormAction = frame::kFormActionNone;
-    int result = toolkit::RunForm(shape.titleMsg, shape.top, shape.left, kPopupRows, width,
-                                  kPopupRows, width, kAskIfChanged, 0, 0, kPopupKeyFlags,
-                                  frame::FormKeyFilterRoutine(frame::kFilterSelect));
+    int result = toolkit::RunForm({.titleMsg = shape.titleMsg, .place = {.top = shape.top,
+                                  .left = shape.left, .height = kPopupRows, .width = width,
+                                  .virtualRows = kPopupRows, .virtualCols = width},
+                                  .askIfChanged = kAskIfChanged, .keyFlags = kPopupKeyFlags,
+                                  .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
     const bool enter = frame::FormAction == frame::kFormActionSelect;
     if (result == -1) break;
     if (enter) {
@@ -192,7 +204,7 @@ PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
     if (result == 1) {
       const int refusal = RefusalOf(working);
       if (refusal >= 0) {
-        frame::ShowInputError(working, MessageText(refusal));
+        frame::ShowInputError(working, screens::Text(refusal));
         continue;
       }
     }
