@@ -1,4 +1,5 @@
 #include "batch/batch_commands.h"
+#include "batch/batch_lines.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,8 +17,6 @@
 #include "store/file_fidelity.h"
 
 namespace quentaro::batch {
-
-namespace {
 
 // The text of a message, or the English one when the message file does not give it.
 const char* MessageText(int number) {
@@ -38,6 +37,12 @@ const char* MessageText(int number) {
       return "A save does not keep these bytes";
     case msg::kReportIsDefinitionFile:
       return "The report's name leads to a definition file or its backup";
+    case msg::kJsonNotReadable:
+      return "The JSON text cannot be read";
+    case msg::kOutputNotWritten:
+      return "The file cannot be written";
+    case msg::kImportNotWritten:
+      return "Nothing was written";
     default:
       return "Error";
   }
@@ -62,6 +67,8 @@ void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::
   PrintFailure(err, fileName, MessageText(frame::ReadFaultMessage(error.fault)),
                error.description + " at byte offset " + std::to_string(error.offset));
 }
+
+namespace {
 
 // Opens the definition file and reads it once to see that it is whole (building no definition);
 // null after printing why it could not be opened or read. The file is then at its start again.
@@ -93,6 +100,8 @@ void PrintRefusal(std::FILE* err, const std::string& reportFileName, report::Rep
   PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
 }
 
+}  // namespace
+
 // Every label of the report is a message: without the program's message file the report would
 // be a page of blanks, so the command refuses to write one.
 bool ProgramMessagesLoaded() {
@@ -100,7 +109,6 @@ bool ProgramMessagesLoaded() {
          messages::GetMessage(msg::kReportExtension)[0] != '\0';
 }
 
-}  // namespace
 
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err, bool strict) {
   const common::FileHandle in = common::OpenFile(fileName, "rb");

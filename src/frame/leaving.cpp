@@ -200,20 +200,6 @@ bool WriteAndClose(std::FILE* file, Session& session) {
   return false;
 }
 
-// The file a name leads to through every symbolic link: a save replaces the link's target and
-// keeps the link.
-std::string FinalTarget(const std::string& name) {
-  std::string path = name;
-  for (int depth = 0; depth < 40; ++depth) {
-    std::error_code error;
-    if (!fs::is_symlink(path, error)) return path;
-    const fs::path target = fs::read_symlink(path, error);
-    if (error) return path;
-    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
-  }
-  return path;
-}
-
 // A new file in the folder of target, recorded as the pending save, with the mode (and, where
 // the system lets, the owner) of target when it exists. Null with *error the errno value when
 // none can be created.
@@ -315,6 +301,18 @@ int SaveIntoWorkingFile(Session& session) {
 }
 
 }  // namespace
+
+std::string FinalTarget(const std::string& name) {
+  std::string path = name;
+  for (int depth = 0; depth < 40; ++depth) {
+    std::error_code error;
+    if (!fs::is_symlink(path, error)) return path;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) return path;
+    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+  }
+  return path;
+}
 
 int SaveDefinitions(Session& session) {
   if (!session.unnamedRun) return SaveIntoWorkingFile(session);

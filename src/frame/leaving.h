@@ -1,6 +1,8 @@
 #pragma once
 // Leaving the program: the leave menu, saving and discarding.
 
+#include <string>
+
 #include "frame/program.h"
 
 namespace quentaro::frame {
@@ -22,6 +24,10 @@ int SaveDefinitions(Session& session);
 // Closes and deletes the working file and, in a run started with a file name, moves the loaded
 // file back from its backup name and an earlier backup back from the older backup name.
 void DiscardDefinitions(Session& session);
+
+// The file a name leads to through every symbolic link: a save replaces the link's target and
+// keeps the link.
+std::string FinalTarget(const std::string& name);
 
 // Takes lock on the definition file name, for the working file or a name chosen when saving.
 // False after the error box: another run works on that file (its lock is held), or the lock file

@@ -613,7 +613,7 @@ class Importer {
   // ---- details -----------------------------------------------------------------------------
 
   bool Qualifier(Members& members, Byte& productCode, Byte& productFlag, Byte& productIndex,
-                 std::span<const int> offeredCodes) {
+                 std::span<const int> offeredCodes, bool needsIndex) {
     int code = 0, flag = 0, index = 0;
     const bool read = NumberMember(members, f::kProductCode, 0, 15, code) &
                       NumberMember(members, f::kProductFlag, 0, 1, flag) &
@@ -627,8 +627,11 @@ class Importer {
       problems_.Add(members.path().Member(f::kProductCode), msg::kJsonValueNotOffered);
       return false;
     }
+    // The product set index form wants an index with a product code; the data element form
+    // takes any index digit.
     const char indexText[2] = {static_cast<char>('0' + index), '\0'};
-    if (const int refusal = frame::ProductIndexRefusal(code, indexText); refusal != -1) {
+    const int refusal = needsIndex ? frame::ProductIndexRefusal(code, indexText) : -1;
+    if (refusal != -1) {
       problems_.Add(members.path().Member(f::kProductIndex), refusal);
       return false;
     }
@@ -640,7 +643,7 @@ class Importer {
     if (!Object(value, path, object)) return false;
     Members members(object, path, problems_);
     if (!Qualifier(members, element.productCode, element.productFlag, element.productIndex,
-                   frame::OfferedIndexProductCodes())) {
+                   frame::OfferedIndexProductCodes(), true)) {
       return false;
     }
     Kept kept(*this, members);
@@ -662,7 +665,7 @@ class Importer {
       good = false;
     }
     good = Qualifier(members, element.productCode, element.productFlag, element.productIndex,
-                     frame::OfferedProductCodes()) &&
+                     frame::OfferedProductCodes(), false) &&
            good;
     if (!good) return false;
     std::copy(data.begin(), data.end(), element.data.begin());
