@@ -3,6 +3,8 @@
 // point of reading and writing. A refusal must name message 95 or 96 and a place inside the input.
 // And the check of what a save keeps must agree with the writer: every input the reader accepts
 // either comes back byte for byte, or the check names why not (and names nothing when it does).
+// Through the JSON form too: the export of what was read, imported again, writes the bytes a save
+// writes.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,10 +12,12 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "store/alert_file.h"
 #include "store/file_fidelity.h"
+#include "textform/definition_form.h"
 
 namespace {
 
@@ -81,6 +85,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail("a list that was read cannot be written");
     }
     return 0;
+  }
+  {
+    std::string json;
+    quentaro::textform::ExportDefinitions(first, json);
+    AlertList imported;
+    quentaro::textform::ImportOptions options;
+    options.checkValues = false;
+    const auto problems = quentaro::textform::ImportDefinitions(json, imported, options);
+    if (!problems.empty()) {
+      std::fprintf(stderr, "%s: %s\n", problems[0].pointer.c_str(), problems[0].detail.c_str());
+      Fail("the import refuses the export of a file the reader accepts");
+    }
+    int importedResult = 0;
+    const std::vector<Byte> rewritten = WriteOf(imported, importedResult, problem);
+    if (importedResult != 0 || rewritten != written) {
+      Fail("export then import does not give back the bytes a save writes");
+    }
   }
   AlertList second;
   if (ReadFrom(written.data(), written.size(), second, error) != 0) {

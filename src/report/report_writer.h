@@ -69,10 +69,28 @@ class AlertReportWriter {
 
   // The pieces of a line: texts as they are, and numbers as printf's %02X, %d and %02d write
   // them, and one byte (a zero byte too) as %c does.
-  struct Hex { unsigned value; };
-  struct Dec { long value; };
-  struct Dec2 { int value; };
-  struct Char { char value; };
+  // Each takes any integer, as a cast to its type would (clang 14 has no parenthesised
+  // initialisation of aggregates).
+  struct Hex {
+    template <class T>
+    constexpr explicit Hex(T number) : value(static_cast<unsigned>(number)) {}
+    unsigned value;
+  };
+  struct Dec {
+    template <class T>
+    constexpr explicit Dec(T number) : value(static_cast<long>(number)) {}
+    long value;
+  };
+  struct Dec2 {
+    template <class T>
+    constexpr explicit Dec2(T number) : value(static_cast<int>(number)) {}
+    int value;
+  };
+  struct Char {
+    template <class T>
+    constexpr explicit Char(T byte) : value(static_cast<char>(byte)) {}
+    char value;
+  };
 
  private:
   template <class... Pieces>
