@@ -6,6 +6,7 @@
 
 #include "toolkit/key_names.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/string_steps.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_state.h"
 
@@ -84,20 +85,47 @@ std::vector<HelpLine> AllBindings() {
   return lines;
 }
 
-std::vector<std::string> Layout(const std::vector<HelpLine>& lines) {
+// The blanks a line starts with: its continuation lines start with as many.
+std::size_t LeadingBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? 0 : first;
+}
+
+// Appends text wrapped to width (0: as it is), each continuation line after indent blanks.
+void AppendWrapped(const std::string& firstPrefix, const std::string& text, std::size_t indent,
+                   int width, std::vector<std::string>& shown) {
+  if (width <= 0) {
+    shown.push_back(firstPrefix + text);
+    return;
+  }
+  const int room = std::max(1, width - static_cast<int>(std::max(firstPrefix.size(), indent)));
+  const std::vector<std::string> pieces = WrapText(text, room, &CharByteCount);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    shown.push_back((i == 0 ? firstPrefix : std::string(indent, ' ')) + pieces[i]);
+  }
+}
+
+// The help's lines: each key line as its keys, a column of blanks and its text; with a width,
+// every line is wrapped to it, its continuation lines starting under its text.
+std::vector<std::string> Layout(const std::vector<HelpLine>& lines, int width) {
   std::size_t column = 0;
   for (const HelpLine& line : lines) {
     if (line.keyLine && line.keys.size() <= kKeyColumnLimit) column = std::max(column, line.keys.size());
   }
+  // The texts keep at least half the width beside the key column.
+  if (width > 0 && static_cast<int>(column) + 2 > width / 2) column = 0;
+  const std::size_t textCol = column + 2;
   std::vector<std::string> shown;
   for (const HelpLine& line : lines) {
     if (!line.keyLine) {
-      shown.push_back(line.text);
+      const std::size_t indent = LeadingBlanks(line.text);
+      AppendWrapped(line.text.substr(0, indent), line.text.substr(indent), indent, width, shown);
     } else if (line.keys.size() <= column) {
-      shown.push_back(line.keys + std::string(column - line.keys.size() + 2, ' ') + line.text);
+      AppendWrapped(line.keys + std::string(textCol - line.keys.size(), ' '), line.text, textCol,
+                    width, shown);
     } else {
-      shown.push_back(line.keys);
-      shown.push_back(std::string(column + 2, ' ') + line.text);
+      AppendWrapped(std::string(), line.keys, 0, width, shown);
+      AppendWrapped(std::string(textCol, ' '), line.text, textCol, width, shown);
     }
   }
   return shown;
@@ -162,7 +190,7 @@ int LogicalKeyOfHelpName(const std::string& name) {
   return -1;
 }
 
-std::vector<std::string> HelpLines(int context) {
+std::vector<std::string> HelpLines(int context, int width) {
   const NumberedTextFile& file = State().helpFile;
   std::vector<HelpLine> lines;
   if (!file.loaded()) {
@@ -170,7 +198,7 @@ std::vector<std::string> HelpLines(int context) {
     lines.push_back(HelpLine{});
     const std::vector<HelpLine> all = AllBindings();
     lines.insert(lines.end(), all.begin(), all.end());
-    return Layout(lines);
+    return Layout(lines, width);
   }
   if (context > 0) {
     lines = ParseText(file.Text(context));
@@ -179,17 +207,19 @@ std::vector<std::string> HelpLines(int context) {
   const std::vector<HelpLine> general = ParseText(file.Text(kHelpGeneral));
   if (!lines.empty() && !general.empty()) lines.push_back(HelpLine{});
   lines.insert(lines.end(), general.begin(), general.end());
-  return Layout(lines);
+  return Layout(lines, width);
 }
 
 void ShowHelp() {
   detail::ToolkitState& state = State();
   if (!state.running || state.showingHelp) return;
-  const std::vector<std::string> lines = HelpLines(state.helpContext);
   const char* title = ToolkitText(kMsgHelpTitle);
   int rows = 0;
   int cols = 0;
   GetScreenSize(rows, cols);
+  // The lines are written from the window's second inner column and keep one blank before its
+  // right frame.
+  const std::vector<std::string> lines = HelpLines(state.helpContext, std::max(1, cols - 4));
   std::size_t longest = std::strlen(title);
   for (const std::string& line : lines) longest = std::max(longest, line.size());
   const int width = std::min(static_cast<int>(longest) + 4, cols);

@@ -53,7 +53,9 @@ const char* KeyHelpName(int logicalKey);
 int LogicalKeyOfHelpName(const std::string& name);
 
 // The lines the help shows for a context: its entry, then entry 0, with the "@" lines expanded.
-std::vector<std::string> HelpLines(int context);
+// With a width, every line is wrapped to at most width characters at its blanks (a key line's
+// continuation lines start under its text); 0 leaves the lines as long as they are.
+std::vector<std::string> HelpLines(int context, int width = 0);
 
 // Shows the help of the current context and waits until it is closed (ReadKey does this on the
 // help key).

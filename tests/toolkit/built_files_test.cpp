@@ -2,6 +2,10 @@
 // executable (build/share/quentaro next to build/bin) through the message library.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "toolkit/numbered_texts.h"
 #include "support/screen_test.h"
 
@@ -42,6 +46,34 @@ TEST_F(BuiltFiles, TheHelpFileHoldsTheToolkitsContexts) {
     EXPECT_NE(text.find("Ctrl-PgUp"), std::string::npos) << text;
     EXPECT_EQ(text.find('@'), std::string::npos) << "every key line expanded\n" << text;
   }
+}
+
+// The words of lines, in order.
+std::vector<std::string> Words(const std::vector<std::string>& lines) {
+  std::vector<std::string> words;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+  }
+  return words;
+}
+
+TEST_F(BuiltFiles, EveryHelpLineFitsTheHelpWindowAtEightyColumnsWithEveryWord) {
+  // The help window at 80 columns holds lines of 76 characters.
+  constexpr int kWidth = 76;
+  const std::string noHelp = ToolkitText(kMsgNoHelpHere);
+  int contexts = 0;
+  for (int context = 0; context < 1000; ++context) {
+    const std::vector<std::string> whole = HelpLines(context);
+    if (context != 0 && !whole.empty() && whole[0] == noHelp) continue;
+    ++contexts;
+    const std::vector<std::string> wrapped = HelpLines(context, kWidth);
+    for (const std::string& line : wrapped) {
+      EXPECT_LE(line.size(), static_cast<std::size_t>(kWidth)) << "context " << context << ": " << line;
+    }
+    EXPECT_EQ(Words(wrapped), Words(whole)) << "context " << context;
+  }
+  EXPECT_GE(contexts, 7) << "the help file's contexts were found";
 }
 
 }  // namespace

@@ -264,6 +264,38 @@ TEST_F(Help, F1ShowsTheHelpOfTheContextWithTheBindingsAndCloses) {
   EXPECT_EQ(CurrentHelpContext(), kHelpGeneral) << "the menu gave its context back";
 }
 
+TEST_F(Help, LongLinesWrapToTheWindowAtEightyColumnsAndKeepEveryWord) {
+  std::map<int, std::string> texts = test_support::FixtureHelpTexts();
+  texts[5] =
+      "Alert list\n"
+      "@Enter Opens the definition under the bar in its editor menu, where each part of it is "
+      "edited\n"
+      "  A plain line that is longer than the help window can be at eighty columns wraps at a "
+      "blank.";
+  test_support::WriteFile(helpFile_, test_support::NumberedFileBytes(texts));
+  Start();
+  SetHelpContext(5);
+  Keys({"F1", "Esc", "Enter"});
+  int key = 0;
+  ASSERT_EQ(ReadKey(key), 1);
+  ASSERT_GE(Seen().size(), 2u);
+  // No line passes the window's frame; a key line goes on under its text.
+  EXPECT_SCREEN_REGION(Seen()[1], 6, 0, {
+      "+=============================================================================+",
+      "|                                    Help                                     |",
+      "+=============================================================================+",
+      "| Alert list                                                                  |",
+      "| Enter            Opens the definition under the bar in its editor menu,     |",
+      "|                  where each part of it is edited                            |",
+      "|   A plain line that is longer than the help window can be at eighty columns |",
+      "|   wraps at a blank.                                                         |",
+      "|                                                                             |",
+      "| Everywhere                                                                  |",
+      "| F1 (Alt-1)       Show the help                                              |",
+      "| Alt-F10 (Alt-X)  Leave without saving                                       |",
+      "+=============================================================================+"});
+}
+
 TEST_F(Help, EveryBindingOfAKeyIsShown) {
   RunSettings& settings = const_cast<RunSettings&>(CurrentRunSettings());
   settings.keys.Bind(PhysicalKey{Key::kCharacter, kAlt, '1'}, kKeyHelp);
