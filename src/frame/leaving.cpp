@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 
+#include "frame/busy_count.h"
 #include "frame/common_services.h"
 #include "frame/file_names.h"
 #include "frame/put_back.h"
@@ -175,13 +176,24 @@ std::optional<std::string> ChooseFileName(Session& session) {
   }
 }
 
+// The number of definitions written so far, in the busy box, a few times a second.
+class SaveProgress final : public store::WriteProgress {
+ public:
+  void DefinitionsWritten(std::size_t count) override { count_.Done(count); }
+
+ private:
+  BusyCount count_{msg::kDefinitionsWritten};
+};
+
 // Writes the list into the stream and closes it. True only when every write, the flush, the
 // sync to the disk and the close succeeded; otherwise the error box has said why: the definition
 // that cannot be written and the reason, or that the disk took not every byte.
 bool WriteAndClose(std::FILE* file, Session& session) {
   toolkit::ShowBusyBox(screenRows - 5, 5);
   store::WriteProblem problem;
-  bool written = store::WriteAlertFile(file, session.alerts, &problem) == 0 && std::fflush(file) == 0;
+  SaveProgress progress;
+  bool written = store::WriteAlertFile(file, session.alerts, &problem, &progress) == 0 &&
+                 std::fflush(file) == 0;
   // A stream of the tests has no descriptor; a disk that cannot sync has the bytes all the same.
   const int fd = ::fileno(file);
   if (written && fd >= 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) written = false;

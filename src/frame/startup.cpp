@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "frame/busy_count.h"
 #include "frame/common_services.h"
 #include "frame/file_names.h"
 #include "frame/leaving.h"
@@ -28,15 +29,30 @@ constexpr int kReportChoice = 2;
 
 const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
-// Shows the reader's progress: the busy box while it reads, each definition in the header line.
+// Shows the reader's progress: the busy box while it reads, with the number of definitions read
+// so far (a few times a second, not for each definition). When the file is refused, the header
+// line names the last definition the reader began, so the operator knows where the fault is.
 class BusyBoxProgress final : public store::ReadProgress {
  public:
   void Started() override { toolkit::ShowBusyBox(screenRows - 5, 5); }
-  void DefinitionRead(const store::AlertEntry& entry) override { ShowDefinitionLine(entry); }
+  void DefinitionRead(const store::AlertEntry& entry) override {
+    last_.name1 = entry.name1;
+    last_.name2 = entry.name2;
+    count_.Done(++read_);
+  }
   void Finished(int result) override {
-    if (result == 0) ClearDefinitionLine();
+    if (result == 0) {
+      ClearDefinitionLine();
+    } else if (read_ > 0) {
+      ShowDefinitionLine(last_);
+    }
     toolkit::HideBusyBox();
   }
+
+ private:
+  BusyCount count_{msg::kDefinitionsRead};
+  std::size_t read_ = 0;
+  store::AlertEntry last_;
 };
 
 void StartMessageFiles(const char* programPath) {

@@ -78,6 +78,14 @@ struct WriteProblem {
   std::string description;
 };
 
+// What the frame plugs in to show how far a save has come.
+class WriteProgress {
+ public:
+  virtual ~WriteProgress() = default;
+  // count definitions have been encoded for the file so far.
+  virtual void DefinitionsWritten(std::size_t /*count*/) {}
+};
+
 // Writes the signature, every definition of the list from head and the end marker to the
 // stream (opened for binary writing). Each record is built in memory; the records go out in
 // batches of about a megabyte.
@@ -90,7 +98,8 @@ struct WriteProblem {
 // point's third digit asks for, a count above 255, a data length above 254, more than 20 code
 // points, or a record longer than 65534 bytes.
 // The stream is neither flushed nor closed: see FinishWrittenFile.
-int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem = nullptr);
+int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem = nullptr,
+                   WriteProgress* progress = nullptr);
 
 // Flushes and closes a file the writer wrote to; the file is closed in every case. Returns 0
 // only when the flush, the stream's error state and the close all report success, else 1.

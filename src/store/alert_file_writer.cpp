@@ -417,7 +417,8 @@ int EncodedBlockLength(const AlertBody& body, BlockIndex block) {
 // into the system for every few records.
 constexpr std::size_t kBatchBytes = 1 << 20;
 
-int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem) {
+int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem,
+                   WriteProgress* progress) {
   // The batch grows as records go in (a list of one record takes only its own bytes) and keeps
   // its size from one batch to the next.
   std::vector<Byte> batch;
@@ -425,6 +426,7 @@ int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem) {
   std::vector<Byte> record;
   std::string description;
   RecordEncoder encoder(record, description);
+  std::size_t written = 0;
   for (AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next) {
     if (!encoder.Encode(*entry)) {
       if (problem != nullptr) {
@@ -436,6 +438,7 @@ int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem) {
       return 1;
     }
     batch.insert(batch.end(), record.begin(), record.end());
+    if (progress != nullptr) progress->DefinitionsWritten(++written);
     if (batch.size() >= kBatchBytes) {
       if (!WriteBytes(out, batch.data(), batch.size())) return 1;
       batch.clear();

@@ -1,7 +1,9 @@
 // The please-wait box.
 #include "toolkit/busy_box.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "toolkit/error_box.h"
 #include "toolkit/placement.h"
@@ -37,6 +39,18 @@ void ShowBusyBox(int row, int col) {
   WriteText(1, 1, text, length);
   State().currentPortal = remembered;
   // The program works without reading keys while the box is up: show it now.
+  State().display->Refresh();
+}
+
+void ShowBusyLine(const char* text) {
+  if (!State().running || State().busyBox < 0) return;
+  const int room = static_cast<int>(std::strlen(ToolkitText(kMsgBusy)));
+  std::string line(static_cast<std::size_t>(room), ' ');
+  line.replace(0, std::min(std::strlen(text), line.size()), text, std::min(std::strlen(text), line.size()));
+  const int remembered = State().currentPortal;
+  State().currentPortal = State().busyBox;
+  WriteText(2, 1, line.c_str(), room);
+  State().currentPortal = remembered;
   State().display->Refresh();
 }
 

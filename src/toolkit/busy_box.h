@@ -9,6 +9,11 @@ namespace quentaro::toolkit {
 // shown. A box that cannot be placed or opened shows toolkit error 0x8001 or 0x8000.
 void ShowBusyBox(int row, int col);
 
+// Writes text on the box's last inner row, under message 0x800D, cut to the message's length and
+// blank after it (an empty text clears the row), and brings it to the screen. Does nothing while
+// the box is not shown. For the progress of long work: how much of it is done.
+void ShowBusyLine(const char* text);
+
 // Closes the box if it is shown. RunMenu, RunList, RunForm and RunPopup call it when they start.
 void HideBusyBox();
 

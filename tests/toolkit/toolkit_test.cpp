@@ -394,6 +394,25 @@ TEST_F(Boxes, TheBusyBoxStaysUntilHiddenAndKeepsTheCurrentPortal) {
   EXPECT_EQ(Screen(), before);
 }
 
+TEST_F(Boxes, TheBusyLineStandsUnderTheTextCutToItAndKeepsTheCurrentPortal) {
+  const int mine = OpenPortal(3, 3, 5, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
+                              kAttrFrame, false, true);
+  UsePortal(mine);
+  ShowBusyLine("not shown");  // no box yet: nothing happens
+  EXPECT_EQ(Screen().find("not shown"), std::string::npos);
+  ShowBusyBox(12, 40);
+  ShowBusyLine("123456 read");
+  EXPECT_NE(Screen().find("| Please wait... |\n"), std::string::npos) << Screen();
+  EXPECT_NE(Screen().find("| 123456 read    |"), std::string::npos) << Screen();
+  // A shorter count blanks what the longer one left; a text longer than the box is cut.
+  ShowBusyLine("7 read");
+  EXPECT_NE(Screen().find("| 7 read         |"), std::string::npos) << Screen();
+  ShowBusyLine("12345678901234567890");
+  EXPECT_NE(Screen().find("| 12345678901234 |"), std::string::npos) << Screen();
+  EXPECT_EQ(GetCurrentPortal(), mine);
+  HideBusyBox();
+}
+
 TEST_F(Boxes, ToolkitEndBlanksTheScreenAndPutsTheCursorHome) {
   OpenPortal(3, 3, 5, 20, 0, 0, true, "x", kAttrFrame, kSingleFrame, kAttrFrame, true, true);
   BeginItemList();
