@@ -81,12 +81,18 @@ enum KeyHelpFlag : int {
   kKeyHelpF10 = 0x400,       // 187: F10 deletes the definition
   kKeyHelpF10Report = 0x800, // msg::kKeyReportWithDescriptions: F10 writes the report with the
                              // descriptions of the coded values
-  kKeyHelpF10Keep = 0x1000,  // msg::kKeyKeepText: F10 keeps the text of the pop-up editor; last
+  kKeyHelpF10Keep = 0x1000,  // msg::kKeyKeepText: F10 keeps the text of the pop-up editor
+  kKeyHelpF3Find = 0x2000,   // msg::kKeyFind: F3 finds a definition by a piece of its names
+  kKeyHelpF4Copy = 0x4000,   // msg::kKeyCopy: F4 copies the definition under the bar; last
 };
 
 // The flag sets of the frame's own screens.
 inline constexpr int kKeyHelpMenus = 201;      // Escape, Enter, F1, arrows: menus and forms
 inline constexpr int kKeyHelpAlertList = 255;  // the alert list
+// The alert list with its find and copy keys: PgUp and PgDn page the list and need no entry, so
+// the line has room for F3 and F4 in its 80 columns.
+inline constexpr int kKeyHelpAlertListKeys =
+    (kKeyHelpAlertList & ~(kKeyHelpPrevious | kKeyHelpNext)) | kKeyHelpF3Find | kKeyHelpF4Copy;
 inline constexpr int kKeyHelpNameForm = 9;     // Escape, Enter: the file-name forms
 // The report question: the menus' keys and F10 for the report with descriptions.
 inline constexpr int kKeyHelpReportQuestion = kKeyHelpMenus | kKeyHelpF10Report;

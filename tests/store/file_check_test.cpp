@@ -99,8 +99,8 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveWhereverOneByteChanges) {
   const std::vector<Byte> values = {0x00, 0x01, 0x05, 0x0E, 0x10, 0x11, 0x12, 0x21,
                                     0x30, 0x31, 0x93, 0x98, 0xC1, 0xE1, 0xFE, 0xFF};
   std::size_t first = Signature().size();
-  std::size_t second = first + (file[first] | (file[first + 1] << 8));
-  const std::size_t end = std::min(file.size(), second + 2 + (file[second] | (file[second + 1] << 8)));
+  std::size_t second = first + static_cast<std::size_t>(file[first] | (file[first + 1] << 8));
+  const std::size_t end = std::min(file.size(), second + 2 + static_cast<std::size_t>(file[second] | (file[second + 1] << 8)));
   for (std::size_t at = 0; at < end; ++at) {
     for (const Byte value : values) {
       if (file[at] == value) continue;
