@@ -98,9 +98,12 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveWhereverOneByteChanges) {
   const Bytes file = EveryBlockFile(2);
   const std::vector<Byte> values = {0x00, 0x01, 0x05, 0x0E, 0x10, 0x11, 0x12, 0x21,
                                     0x30, 0x31, 0x93, 0x98, 0xC1, 0xE1, 0xFE, 0xFF};
-  std::size_t first = Signature().size();
-  std::size_t second = first + static_cast<std::size_t>(file[first] | (file[first + 1] << 8));
-  const std::size_t end = std::min(file.size(), second + 2 + static_cast<std::size_t>(file[second] | (file[second + 1] << 8)));
+  const auto lengthWord = [&file](std::size_t at) {
+    return static_cast<std::size_t>(file[at] | (file[at + 1] << 8));
+  };
+  const std::size_t first = Signature().size();
+  const std::size_t second = first + lengthWord(first);
+  const std::size_t end = std::min(file.size(), second + 2 + lengthWord(second));
   for (std::size_t at = 0; at < end; ++at) {
     for (const Byte value : values) {
       if (file[at] == value) continue;
@@ -129,9 +132,10 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveOnFilesChangedInManyPlaces) {
           changed[at] = static_cast<Byte>(random());
           break;
         case 1: {  // a stretch copied elsewhere
-          const std::size_t from = random() % changed.size();
-          const std::size_t count = std::min<std::size_t>(random() % 400, changed.size() - std::max(at, from));
-          std::copy_n(file.begin() + static_cast<long>(from), count, changed.begin() + static_cast<long>(at));
+          const Bytes source = changed;
+          const std::size_t from = random() % source.size();
+          const std::size_t count = std::min<std::size_t>(random() % 400, source.size() - std::max(at, from));
+          std::copy_n(source.begin() + static_cast<long>(from), count, changed.begin() + static_cast<long>(at));
           break;
         }
         case 2:
@@ -140,9 +144,11 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveOnFilesChangedInManyPlaces) {
         case 3:
           changed.resize(at + 1);
           break;
-        default:  // a byte of a record's fixed part or its first blocks
-          changed[16 + random() % 600] = static_cast<Byte>(random());
+        default: {  // a byte of a record's fixed part or its first blocks, where the file reaches
+          const std::size_t place = 16 + random() % 600;
+          if (place < changed.size()) changed[place] = static_cast<Byte>(random());
           break;
+        }
       }
     }
     ExpectSameAsReaderAndFidelity(changed, "round " + std::to_string(round));
