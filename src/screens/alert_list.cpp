@@ -204,22 +204,17 @@ void StoreName(std::array<char, N>& name, const std::array<char, N>& text) {
 
 constexpr int kFindTop = 10;
 constexpr int kFindLeft = 20;
-constexpr int kFindRows = 4;
+constexpr int kFindRows = 6;
 constexpr int kFindWidth = 40;
 constexpr int kFindFieldFlags = 0x84;
 constexpr int kFindKeyFlags = 0x1D;
 
-// The search as it stands between two keys of the list: its text, and the definition its last
-// jump went to (F3 on that definition goes on to the next match).
+// The search as it stands between two keys of the list, while the list is open: its text, and
+// the definition its last jump went to (F3 on that definition goes on to the next match).
 struct FindState {
   std::array<char, 33> text{};
   const store::AlertEntry* lastMatch = nullptr;
 };
-
-FindState& Finding() {
-  static FindState state;
-  return state;
-}
 
 // The one-line search; false when it was left without a text.
 bool AskFindText(std::array<char, 33>& text) {
@@ -271,8 +266,7 @@ namespace {
 
 // F3: the first press opens the search line; pressed again while the bar stands on what the
 // search found, it goes on to the next match with the same text.
-void FindNext(store::AlertList& alerts, store::AlertEntry* underCursor) {
-  FindState& find = Finding();
+void FindNext(store::AlertList& alerts, store::AlertEntry* underCursor, FindState& find) {
   const bool goingOn = find.text[0] != '\0' && underCursor != nullptr && underCursor == find.lastMatch;
   if (!goingOn && !AskFindText(find.text)) {
     alerts.currentEntry = underCursor;
@@ -328,6 +322,7 @@ void RunAlertList(frame::Session& session) {
   store::AlertList& alerts = session.alerts;
   std::string line;
   line.reserve(kLineWidth + 1);
+  FindState find;
   for (;;) {
     const ListChoice choice = RunListOnce(alerts, line);
     store::AlertEntry* entry = ChosenEntry(alerts, choice);
@@ -342,7 +337,7 @@ void RunAlertList(frame::Session& session) {
         if (entry != nullptr) DeleteDefinition(alerts, *entry);
         break;
       case toolkit::kListF3:
-        FindNext(alerts, entry);
+        FindNext(alerts, entry, find);
         break;
       case toolkit::kListF4:
         if (entry != nullptr) CopyDefinition(alerts, *entry);
