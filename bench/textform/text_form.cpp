@@ -22,6 +22,7 @@
 
 #include "messages/message_files.h"
 #include "sample_builder.h"
+#include "screens/alert_list.h"
 #include "store/alert_file.h"
 #include "textform/definition_form.h"
 
@@ -189,6 +190,16 @@ int main(int, char** argv) {
   });
   Print("nlohmann-json parse + dump", dump, megabytes, cat);
 #endif
+  // The alert list's search: the whole list looked through, the worst case (no definition holds
+  // the text), and a match in the last definition from the first.
+  const double noMatch = BestSeconds([&] {
+    if (quentaro::screens::FindDefinition(list, list.head(), "nowhere at all") != nullptr) std::exit(1);
+  });
+  const double lastOne = BestSeconds([&] {
+    if (quentaro::screens::FindDefinition(list, list.head(), "event49999") != list.tail()) std::exit(1);
+  });
+  std::printf("find in the alert list, %d definitions: %.1f ms without a match, %.1f ms to the last\n",
+              kDefinitions, noMatch * 1e3, lastOne * 1e3);
   std::remove(binaryPath.c_str());
   std::remove(jsonPath.c_str());
   return 0;
