@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "frame/value_checks.h"
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
@@ -67,31 +68,6 @@ bool IsOfferedEncoding(int encoding) {
 // ---------------------------------------------------------------------------------------------
 // The signed decimal number of encoding 1.
 
-// The text without the blanks at either end.
-std::string TrimBlanks(const char* text) {
-  std::string trimmed(text);
-  const auto first = trimmed.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = trimmed.find_last_not_of(' ');
-  return trimmed.substr(first, last - first + 1);
-}
-
-// An optional '-' and 1 to 10 digits whose value fits a signed 32-bit number.
-bool ReadBinaryNumber(const std::string& text, std::int32_t& number) {
-  std::size_t pos = text.starts_with('-') ? 1 : 0;
-  const std::size_t digits = text.size() - pos;
-  if (digits < 1 || digits > 10) return false;
-  std::int64_t value = 0;
-  for (; pos < text.size(); ++pos) {
-    if (text[pos] < '0' || text[pos] > '9') return false;
-    value = value * 10 + (text[pos] - '0');
-  }
-  if (text.starts_with('-')) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return false;
-  number = static_cast<std::int32_t>(value);
-  return true;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Loading.
 
@@ -148,9 +124,9 @@ void StoreHexadecimal(const char* text, DetailedDataElement& element) {
 }
 
 void StoreBinaryNumber(const char* text, DetailedDataElement& element) {
-  const std::string trimmed = TrimBlanks(text);
+  const std::string trimmed = frame::TrimBlanks(text);
   std::int32_t number = 0;
-  if (trimmed.empty() || !ReadBinaryNumber(trimmed, number)) {
+  if (trimmed.empty() || !frame::ReadBinaryNumber(trimmed.c_str(), number)) {
     SetDataLength(element, 0);
     return;
   }
@@ -284,9 +260,9 @@ bool HasInvalidChar(int allowedMsg, const char* text) {
 
 bool BinaryNumberRefused(const char* text) {
   if (HasInvalidChar(msg::kDecimalNumberCharacters, text)) return true;
-  const std::string trimmed = TrimBlanks(text);
+  const std::string trimmed = frame::TrimBlanks(text);
   std::int32_t number = 0;
-  return !trimmed.empty() && !ReadBinaryNumber(trimmed, number);
+  return !trimmed.empty() && !frame::ReadBinaryNumber(trimmed.c_str(), number);
 }
 
 int DataLengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
