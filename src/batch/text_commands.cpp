@@ -204,6 +204,11 @@ int RunExportCommand(const std::string& fileName, const std::optional<std::strin
   }
   frame::DiskOperations disk;
   const std::string target = frame::FinalTarget(*outName);
+  const auto outIdentity = frame::IdentityOf(target);
+  if (outIdentity && outIdentity == frame::IdentityOf(fileName)) {
+    PrintFailure(err, *outName, MessageText(msg::kOutputIsDefinitionFile), "");
+    return 1;
+  }
   if (frame::KindOf(target) == frame::NameKind::kOther) {
     PrintFailure(err, *outName, MessageText(msg::kNotRegularFile), "");
     return 1;

@@ -113,6 +113,16 @@ TEST_F(TextCommands, ExportWritesTheJsonFormToOutOrStandardOutput) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
+TEST_F(TextCommands, ExportNeverWritesOverTheDefinitionFile) {
+  AlertList list = TwoDefinitions();
+  const Bytes file = WriteBytes(list);
+  WriteText(Path("a.adf"), AsText(file));
+  fs::create_symlink(Path("a.adf"), Path("a.json"));
+  EXPECT_EQ(RunExportCommand(Path("a.adf"), Path("a.json"), out_, err_), 1);
+  EXPECT_NE(Err().find("the definition file itself"), std::string::npos) << Err();
+  EXPECT_EQ(AsBytes(FileText(Path("a.adf"))), file);
+}
+
 TEST_F(TextCommands, ExportOfAFileTheReaderRefusesWritesNothing) {
   WriteText(Path("bad.adf"), "not a definition file");
   EXPECT_EQ(RunExportCommand(Path("bad.adf"), Path("bad.json"), out_, err_), 1);
