@@ -20,8 +20,8 @@
 #include "messages/message_files.h"
 #include "sample_builder.h"
 #include "screens/alert_list.h"
-#include "toolkit/backends/memory_display.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/testing/memory_display.h"
+#include "toolkit/core/toolkit.h"
 
 namespace {
 

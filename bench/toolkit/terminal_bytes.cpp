@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/backends/terminal_display.h"
-#include "toolkit/forms.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/platform/backends/terminal_display.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/toolkit.h"
 
 namespace {
 

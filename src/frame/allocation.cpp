@@ -8,7 +8,7 @@
 
 #include "frame/common_screen.h"
 #include "messages/program_messages.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frame/disk.h"
-#include "toolkit/busy_box.h"
+#include "toolkit/core/busy_box.h"
 
 namespace quentaro::frame {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "messages/program_messages.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

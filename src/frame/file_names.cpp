@@ -6,8 +6,8 @@
 
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
-#include "toolkit/string_steps.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/string_steps.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

@@ -1,7 +1,7 @@
 // The form key filter.
 #include "frame/form_keys.h"
 
-#include "toolkit/logical_keys.h"
+#include "toolkit/platform/logical_keys.h"
 
 namespace quentaro::frame {
 

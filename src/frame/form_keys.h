@@ -1,7 +1,7 @@
 #pragma once
 // The key filter that turns the editing keys of a form into actions.
 
-#include "toolkit/forms.h"
+#include "toolkit/forms/forms.h"
 
 namespace quentaro::frame {
 

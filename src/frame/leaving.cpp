@@ -16,8 +16,8 @@
 #include "frame/file_names.h"
 #include "frame/put_back.h"
 #include "store/alert_file.h"
-#include "toolkit/forms.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

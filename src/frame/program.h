@@ -17,7 +17,7 @@
 #include "frame/disk.h"
 #include "frame/file_lock.h"
 #include "store/alert_model.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

@@ -17,7 +17,7 @@
 #include "frame/read_faults.h"
 #include "messages/message_files.h"
 #include "store/alert_file.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 
@@ -251,7 +251,7 @@ bool LoadDefinitions(Session& session) {
   BusyBoxProgress progress;
   store::ReadError readError;
   errno = 0;
-  if (store::ReadAlertFile(in.get(), session.alerts, &progress, &readError) != 0) {
+  if (store::LoadAlertFile(in.get(), session.alerts, &progress, &readError) != 0) {
     const int reason = errno;
     toolkit::HideBusyBox();
     if (std::ferror(in.get()) != 0) {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "toolkit/string_steps.h"
+#include "toolkit/core/string_steps.h"
 
 namespace quentaro::frame {
 

@@ -7,8 +7,8 @@
 
 #include "frame/text_checks.h"
 #include "messages/program_messages.h"
-#include "toolkit/string_steps.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/string_steps.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::frame {
 

@@ -8,14 +8,13 @@
 
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
+#include "store/alert_file.h"
 
 namespace quentaro::report {
 
 using store::Byte;
 
 namespace {
-
-const char* Text(int number) { return messages::GetMessage(number); }
 
 using Hex = AlertReportWriter::Hex;
 using Dec = AlertReportWriter::Dec;
@@ -146,6 +145,16 @@ int DecimalPairOf(const store::FeData& data, std::size_t i) {
 
 }  // namespace
 
+std::string_view AlertReportWriter::Text(int number) {
+  // Message texts stay valid for the whole run: each is looked up once per report.
+  if (number < 0 || static_cast<std::size_t>(number) >= texts_.size()) {
+    return messages::GetMessage(number);
+  }
+  std::string_view& text = texts_[static_cast<std::size_t>(number)];
+  if (text.data() == nullptr) text = messages::GetMessage(number);
+  return text;
+}
+
 AlertReportWriter::AlertReportWriter(std::FILE* file, bool descriptions)
     : file_(file),
       withDescriptions_(descriptions),
@@ -158,12 +167,7 @@ int AlertReportWriter::Flush() {
   return failed_ ? 1 : 0;
 }
 
-char* AlertReportWriter::Reserve(std::size_t count) {
-  if (kBufferBytes - used_ < count) Flush();
-  return buffer_.get() + used_;
-}
-
-void AlertReportWriter::Put(std::string_view text) {
+void AlertReportWriter::PutLong(std::string_view text) {
   if (text.size() > kBufferBytes) {
     Flush();
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
@@ -242,8 +246,13 @@ void AlertReportWriter::WriteDefinition(const store::AlertEntry& entry, int numb
   Emit(Text(msg::kName1Label), "   ", TextOf(entry.name1), "\r\n");
   Emit(Text(msg::kName2Label), "   ", TextOf(entry.name2), "\r\n");
   Emit(Text(msg::kCommentLabel), "  ", TextOf(entry.name3), "\r\n");
-  if (!entry.body) return;
-  const store::AlertBody& body = *entry.body;
+  // A loaded definition whose body was never needed is decoded for its block alone, so the
+  // report of a whole file does not keep every body.
+  std::unique_ptr<store::AlertBody> decoded;
+  if (!entry.body && !entry.record.empty()) decoded = store::DecodeRecord(entry.record);
+  const store::AlertBody* found = entry.body ? entry.body.get() : decoded.get();
+  if (found == nullptr) return;
+  const store::AlertBody& body = *found;
   if (body.productSet) WriteProductSet(*body.productSet);
   WriteGenericAlertData(body.alertData);
   WriteProbableCauses(body.probableCauses.get());

@@ -10,6 +10,7 @@
 // A write that fails is remembered: the writer goes on to the end (the report is written as far
 // as it can be) and failed() tells the caller, who shows the failure once.
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -97,14 +98,30 @@ class AlertReportWriter {
   void Emit(const Pieces&... pieces) {
     (Put(pieces), ...);
   }
-  void Put(std::string_view text);
+  // Inline, with short texts copied byte by byte: most pieces of a line are a few bytes long,
+  // and a call into memcpy for each costs more than the copy.
+  void Put(std::string_view text) {
+    if (text.size() > kShortText) {
+      PutLong(text);
+      return;
+    }
+    char* to = Reserve(text.size());
+    for (const char c : text) *to++ = c;
+    used_ += text.size();
+  }
+  void PutLong(std::string_view text);
   void Put(const char* text) { Put(std::string_view(text)); }
   void Put(Hex number);
   void Put(Dec number);
   void Put(Dec2 number);
   void Put(Char character);
   // Room for count more bytes in the buffer (written out first when it has not got it).
-  char* Reserve(std::size_t count);
+  char* Reserve(std::size_t count) {
+    if (kBufferBytes - used_ < count) Flush();
+    return buffer_.get() + used_;
+  }
+  // The text of a program message, looked up once.
+  std::string_view Text(int number);
 
   // A run of code points, at most ten to a line, each line begun by lineBreak; closed by "\r\n".
   void WriteCodePointRun(const store::CodePoint* codePoints, int count, const char* lineBreak);
@@ -116,12 +133,14 @@ class AlertReportWriter {
   void WriteHierarchyList(const store::HierarchyList& list, bool names);
 
   static constexpr std::size_t kBufferBytes = 1 << 20;
+  static constexpr std::size_t kShortText = 16;
 
   std::FILE* file_;
   bool withDescriptions_;
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
+  std::array<std::string_view, 512> texts_{};
 };
 
 }  // namespace quentaro::report

@@ -19,10 +19,10 @@
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/file_layout.h"
-#include "toolkit/colour_schemes.h"
-#include "toolkit/menus.h"
-#include "toolkit/portals.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/colour_schemes.h"
+#include "toolkit/core/menus.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 
@@ -223,7 +223,7 @@ void RunFeBlockEditor(AlertBody& body) {
 void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
   const MenuPart& part = kParts[static_cast<std::size_t>(index)];
   if (part.titleMsg >= 0) frame::ShowContextTitle(part.titleMsg);
-  AlertBody& body = *entry.body;
+  AlertBody& body = store::DecodeBody(entry);
   switch (index) {
     case kGenericDataItem:
       EditGenericAlertData(entry);
@@ -304,7 +304,7 @@ constexpr int kLegendFillAttr = 2;
 }  // namespace
 
 bool EditAlertDefinition(store::AlertList& alerts, AlertEntry& entry) {
-  AlertBody& body = *entry.body;
+  AlertBody& body = store::DecodeBody(entry);
   int cursorIndex = 0;
   for (;;) {
     const MenuChoice choice = RunMenuPass(body, cursorIndex);

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "store/alert_model.h"
-#include "toolkit/item_lists.h"
+#include "toolkit/core/item_lists.h"
 
 namespace quentaro::screens {
 

@@ -13,13 +13,13 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "messages/program_messages.h"
-#include "toolkit/forms.h"
-#include "toolkit/menus.h"
-#include "toolkit/portals.h"
-#include "toolkit/allowed_characters.h"
-#include "toolkit/colour_schemes.h"
-#include "toolkit/string_steps.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/menus.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/forms/allowed_characters.h"
+#include "toolkit/core/colour_schemes.h"
+#include "toolkit/core/string_steps.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

@@ -8,7 +8,7 @@
 #include "frame/file_names.h"
 #include "report/report_file.h"
 #include "messages/program_messages.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,22 @@ class ReadProgress {
 int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error,
                   std::vector<UnkeptBytes>* unkept = nullptr);
 
+// The full screen's reading of a file: the whole file is read into one buffer that the list
+// keeps (AlertList::loadedBytes), every record is checked as ReadAlertFile checks it, with the
+// same result, error and progress, and each definition is appended with its names and its
+// record but no body: the body is decoded from the record when it is first needed (DecodeBody).
+// A record that a save would write back as it stands is marked recordKept, and a save writes it
+// from its bytes while its body has not been decoded.
+int LoadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error);
+
+// The body of a definition, decoded from its record first when it has none yet; the entry's
+// names stay as they are.
+AlertBody& DecodeBody(AlertEntry& entry);
+
+// A body decoded from a record that LoadAlertFile accepted, for one use (the report of a
+// definition whose body is not needed afterwards).
+std::unique_ptr<AlertBody> DecodeRecord(std::span<const Byte> record);
+
 // Reads the file as ReadAlertFile does and gives the same result and error, but hands each
 // definition, read whole, to use and releases it then: its records' blocks serve the next one,
 // so a file of any size is read in the memory of one definition.
@@ -87,7 +104,9 @@ class WriteProgress {
 };
 
 // Writes the signature, every definition of the list from head and the end marker to the
-// stream (opened for binary writing). Each record is built in memory; the records go out in
+// stream (opened for binary writing). A definition that LoadAlertFile kept as it stands and whose
+// body was never decoded is written from its record; every other one is encoded (its body
+// decoded first when it has none). Each record is built in memory; the records go out in
 // batches of about a megabyte.
 // The writer computes every block length, the record length and the product set length from the
 // records it encodes, writes those, and stores them back in the body (blockLengths,

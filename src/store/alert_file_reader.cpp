@@ -439,6 +439,25 @@ int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadEr
   return result;
 }
 
+std::unique_ptr<AlertBody> DecodeRecord(std::span<const Byte> record) {
+  // The names go into an entry of its own: the definition's own may have been renamed since.
+  AlertEntry scratch;
+  scratch.body = std::make_unique<AlertBody>();
+  RecordFault fault;
+  RecordParser parser(record, fault);
+  // The record was checked whole when it was loaded; a record that no longer parses (it cannot
+  // happen) keeps what was decoded of it.
+  if (record.size() >= layout::kFixedPartBytes && parser.ParseFixedPart(scratch)) {
+    parser.ParseBlocks(*scratch.body);
+  }
+  return std::move(scratch.body);
+}
+
+AlertBody& DecodeBody(AlertEntry& entry) {
+  if (!entry.body) entry.body = DecodeRecord(entry.record);
+  return *entry.body;
+}
+
 int ReadAlertFileEach(std::FILE* in, ReadError* error,
                       const std::function<void(const AlertEntry&)>& use) {
   FileReader reader(in, error);

@@ -428,16 +428,23 @@ int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem,
   RecordEncoder encoder(record, description);
   std::size_t written = 0;
   for (AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next) {
-    if (!encoder.Encode(*entry)) {
-      if (problem != nullptr) {
-        problem->entry = entry;
-        problem->description = std::move(description);
+    if (!entry->body && entry->recordKept) {
+      // Loaded, never needed, and already what the encoding gives: its bytes as they stand.
+      batch.insert(batch.end(), entry->record.begin(), entry->record.end());
+    } else {
+      DecodeBody(*entry);
+      if (!encoder.Encode(*entry)) {
+        if (problem != nullptr) {
+          problem->entry = entry;
+          problem->description = std::move(description);
+        }
+        // What was encoded before the refused definition still goes out, as it did record by
+        // record.
+        WriteBytes(out, batch.data(), batch.size());
+        return 1;
       }
-      // What was encoded before the refused definition still goes out, as it did record by record.
-      WriteBytes(out, batch.data(), batch.size());
-      return 1;
+      batch.insert(batch.end(), record.begin(), record.end());
     }
-    batch.insert(batch.end(), record.begin(), record.end());
     if (progress != nullptr) progress->DefinitionsWritten(++written);
     if (batch.size() >= kBatchBytes) {
       if (!WriteBytes(out, batch.data(), batch.size())) return 1;

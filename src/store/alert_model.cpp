@@ -1,5 +1,7 @@
 #include "store/alert_model.h"
 
+#include "store/alert_file.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -43,7 +45,7 @@ bool HasKey(const AlertEntry& entry, const char* name1, const char* name2) {
 }  // namespace
 
 void StoreNamesInBody(AlertEntry& entry) {
-  AlertBody& body = *entry.body;
+  AlertBody& body = DecodeBody(entry);
   CopyZeroFilled(entry.name1, body.name1);
   CopyZeroFilled(entry.name2, body.name2);
   const std::size_t length = ::strnlen(entry.name3.data(), body.name3.size());

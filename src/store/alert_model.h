@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -516,7 +517,14 @@ inline const CauseSubvector* CauseSubvectorOf(const AlertBody& body, Byte key) {
 }
 
 struct AlertEntry : Links<AlertEntry>, Pooled<AlertEntry> {
-  std::unique_ptr<AlertBody> body;  // never null for an entry in the list
+  // Never null for an entry in the list, except for a definition loaded by LoadAlertFile whose
+  // body has not been needed yet: DecodeBody (alert_file.h) decodes it from its record.
+  std::unique_ptr<AlertBody> body;
+  // A definition loaded by LoadAlertFile: its record in the list's loaded bytes (empty for any
+  // other definition), and whether a save writes that record as it stands while the body is not
+  // decoded (it is then byte for byte what the writer would encode for it).
+  std::span<const Byte> record;
+  bool recordKept = false;
   // The working copy of the names, each terminated. (name1, name2) is the definition's key.
   std::array<char, 33> name1{};
   std::array<char, 33> name2{};  // never empty
@@ -525,6 +533,9 @@ struct AlertEntry : Links<AlertEntry>, Pooled<AlertEntry> {
 
 struct AlertList {
   Chain<AlertEntry> entries;  // file order; new definitions are appended
+  // The whole file LoadAlertFile read, which the records of its definitions point into: a
+  // private copy, so the file itself can become the backup.
+  std::unique_ptr<Byte[]> loadedBytes;
   AlertEntry* currentEntry = nullptr;  // not owning: where the alert list screen opens; null: first
 
   AlertEntry* head() const { return entries.first(); }

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <sys/stat.h>
+
 #include <cstring>
+#include <memory>
 
 #include "store/file_fidelity.h"
 #include "store/file_reading.h"
@@ -45,7 +48,10 @@ class RecordScanner {
         unkept_(unkept) {}
 
   // The whole record; the product set, when there is one, decoded into set.
-  bool Scan(ProductSetId& set, bool& hasSet) {
+  bool Scan(ProductSetId& set, bool& hasSet) { return ScanFixedPart(set, hasSet) && ScanBlocks(); }
+
+  // The fixed part, which the reader takes before the blocks (ScanBlocks).
+  bool ScanFixedPart(ProductSetId& set, bool& hasSet) {
     for (std::size_t i = 0; i < 3; ++i) {
       const Byte reserved = record_[layout::kReserved + i];
       if (reserved != 0) Note(layout::kReserved + i, texts::ReservedByte(reserved));
@@ -60,7 +66,26 @@ class RecordScanner {
       }
     }
     at_ = record_ + layout::kFixedPartBytes;
-    return ScanBlocks();
+    return true;
+  }
+
+  // The blocks after the fixed part, until the end of the record or a stop byte.
+  bool ScanBlocks() {
+    for (;;) {
+      const Byte* start = at_;
+      const Byte key = Peek(0, layout::kStopKey);
+      if (key == layout::kStopKey) {
+        if (Has(1)) Note(Position(), texts::AfterStopByte(Remaining()));
+        if (!seenBlocks_[0]) Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
+        return true;
+      }
+      NoteBlockPlace(key);
+      if (!ScanBlock(key)) return false;
+      const int word = LengthWordOf(key);
+      if (word < 0) continue;
+      const bool leftOut = key == layout::kHierarchyKey && !hierarchyHasLists_;
+      lengths_[static_cast<std::size_t>(word)] = leftOut ? 0 : static_cast<Word>(at_ - start);
+    }
   }
 
   // The bytes a save writes for the blocks after the fixed part: the last block of each kind (a
@@ -127,23 +152,6 @@ class RecordScanner {
   }
   bool RunsPast(const std::string& what) { return Fail(Position(), texts::RunsPast(what.c_str())); }
   bool Need(std::size_t count, const char* what) { return Has(count) || RunsPast(what); }
-
-  bool ScanBlocks() {
-    for (;;) {
-      const Byte* start = at_;
-      const Byte key = Peek(0, layout::kStopKey);
-      if (key == layout::kStopKey) {
-        if (Has(1)) Note(Position(), texts::AfterStopByte(Remaining()));
-        if (!seenBlocks_[0]) Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
-        return true;
-      }
-      NoteBlockPlace(key);
-      if (!ScanBlock(key)) return false;
-      const int word = LengthWordOf(key);
-      if (word >= 0) lengths_[static_cast<std::size_t>(word)] = static_cast<Word>(at_ - start);
-      if (key == layout::kHierarchyKey && !hierarchyHasLists_) lengths_[static_cast<std::size_t>(word)] = 0;
-    }
-  }
 
   bool ScanBlock(Byte key) {
     switch (key) {
@@ -337,6 +345,88 @@ std::string NameAt(std::span<const Byte> record, std::size_t at, std::size_t siz
 }
 
 }  // namespace
+
+namespace {
+
+// The whole file, read to its end or to a read error of the system.
+struct WholeFile {
+  std::unique_ptr<Byte[]> bytes;
+  std::size_t size = 0;
+  bool readFailed = false;
+};
+
+WholeFile ReadWholeFile(std::FILE* in) {
+  WholeFile file;
+  // Sized once for a regular file (its size can still change while it is read).
+  struct stat status {};
+  std::size_t capacity = 1 << 16;
+  if (::fstat(::fileno(in), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    capacity = static_cast<std::size_t>(status.st_size) + 1;
+  }
+  file.bytes = std::make_unique_for_overwrite<Byte[]>(capacity);
+  for (;;) {
+    if (file.size == capacity) {
+      auto grown = std::make_unique_for_overwrite<Byte[]>(2 * capacity);
+      std::memcpy(grown.get(), file.bytes.get(), file.size);
+      file.bytes = std::move(grown);
+      capacity *= 2;
+    }
+    const std::size_t got = std::fread(file.bytes.get() + file.size, 1, capacity - file.size, in);
+    file.size += got;
+    if (got == 0) break;
+  }
+  file.readFailed = std::ferror(in) != 0;
+  return file;
+}
+
+template <std::size_t From, std::size_t To>
+void CopyName(const Byte* from, std::array<char, To>& to) {
+  static_assert(To == From + 1);
+  std::memcpy(to.data(), from, From);
+  to[From] = '\0';
+}
+
+}  // namespace
+
+int LoadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadError* error) {
+  WholeFile file = ReadWholeFile(in);
+  const std::span<const Byte> bytes(file.bytes.get(), file.size);
+  // The list holds the bytes before any definition points into them.
+  list.loadedBytes = std::move(file.bytes);
+  FileReader reader(bytes, file.readFailed, error);
+  bool started = false;
+  std::vector<UnkeptBytes> notes;
+  const int result = reader.Read(
+      [&] {
+        started = true;
+        if (progress != nullptr) progress->Started();
+      },
+      [&](std::span<const Byte> record, std::uint64_t offset, RecordFault& fault) {
+        notes.clear();
+        RecordScanner scanner(record, offset, fault, &notes);
+        ProductSetId set;
+        bool hasSet = false;
+        if (!scanner.ScanFixedPart(set, hasSet)) return false;
+        auto entry = std::make_unique<AlertEntry>();
+        CopyName<32>(record.data() + layout::kName1, entry->name1);
+        CopyName<32>(record.data() + layout::kName2, entry->name2);
+        CopyName<64>(record.data() + layout::kName3, entry->name3);
+        if (progress != nullptr) progress->DefinitionRead(*entry);
+        if (!scanner.ScanBlocks()) return false;
+        // Kept as it stands only when a save would write these very bytes: nothing noted, the
+        // product set its own encoding, the record not too long once written.
+        scanner.CheckLengthWords();
+        std::string problem;
+        bool kept = notes.empty() && (!hasSet || scanner.CheckProductSet(set, problem)) &&
+                    notes.empty() && scanner.WrittenBytes() <= layout::kMaxRecordBytes;
+        entry->record = record;
+        entry->recordKept = kept;
+        AppendDefinition(list, std::move(entry));
+        return true;
+      });
+  if (started && progress != nullptr) progress->Finished(result);
+  return result;
+}
 
 int CheckAlertFile(std::FILE* in, std::size_t& definitions, ReadError* error,
                    FidelityReport* fidelity) {

@@ -90,6 +90,13 @@ class FileReader {
  public:
   FileReader(std::FILE* in, ReadError* error) : in_(in), error_(error) {}
 
+  // Over a whole file already in memory: the records handed out point into it. readFailed: the
+  // bytes are only what could be read before a read error of the system, which is then told
+  // where the bytes end, as a reader of the stream would have met it.
+  FileReader(std::span<const Byte> file, bool readFailed, ReadError* error)
+      : error_(error), memory_(true), readFailed_(readFailed), base_(file.data()),
+        end_(file.size()), fileOffset_(file.size()) {}
+
   // Reads the signature and every record, handing each to
   // record(std::span<const Byte> bytes, std::uint64_t offset, RecordFault& fault) -> bool
   // (false: the record is malformed, as fault says). started() is called once the first length
@@ -119,7 +126,8 @@ class FileReader {
   std::uint64_t CountBytesAfterEndMarker() {
     std::uint64_t after = end_ - start_ - 2;
     std::array<Byte, 4096> chunk{};
-    for (std::size_t got = 0; !atEnd_ && (got = std::fread(chunk.data(), 1, chunk.size(), in_)) > 0;) {
+    for (std::size_t got = 0;
+         !memory_ && !atEnd_ && (got = std::fread(chunk.data(), 1, chunk.size(), in_)) > 0;) {
       after += got;
     }
     return after;
@@ -136,6 +144,7 @@ class FileReader {
   // holds what there was.
   bool Fill(std::size_t count) {
     if (end_ - start_ >= count) return true;
+    if (memory_) return false;
     if (start_ > 0) {
       std::memmove(window_.data(), window_.data() + start_, end_ - start_);
       end_ -= start_;
@@ -144,6 +153,7 @@ class FileReader {
     const std::size_t grown = std::min(kBlockBytes, std::max(kFirstBlockBytes, 2 * window_.size()));
     const std::size_t capacity = std::max(count, grown);
     if (window_.size() < capacity) window_.resize(capacity);
+    base_ = window_.data();
     while (end_ < count && !atEnd_) {
       const std::size_t got = std::fread(window_.data() + end_, 1, window_.size() - end_, in_);
       end_ += got;
@@ -155,7 +165,7 @@ class FileReader {
 
   // The next count bytes of the file, which Fill has made stand in the window.
   std::span<const Byte> Take(std::size_t count) {
-    const std::span<const Byte> bytes(window_.data() + start_, count);
+    const std::span<const Byte> bytes(base_ + start_, count);
     start_ += count;
     offset_ += count;
     return bytes;
@@ -180,7 +190,7 @@ class FileReader {
   bool ReadLengthWord(Word& length) {
     recordOffset_ = offset_;
     if (!Fill(2)) return ShortRead(recordOffset_, "the file ends without its end marker X'FFFF'");
-    length = static_cast<Word>(window_[start_] | (window_[start_ + 1] << 8));
+    length = static_cast<Word>(base_[start_] | (base_[start_ + 1] << 8));
     return true;
   }
 
@@ -203,7 +213,7 @@ class FileReader {
   // A read that returned less than asked: the end of the file, or a read error of the system
   // (told at the first byte that could not be read).
   bool ShortRead(std::uint64_t offset, std::string atEnd) {
-    if (std::ferror(in_) != 0) {
+    if (memory_ ? readFailed_ : std::ferror(in_) != 0) {
       return Fail(ReadFault::kDamaged, fileOffset_, "the file cannot be read to its end");
     }
     return Fail(ReadFault::kDamaged, offset, std::move(atEnd));
@@ -218,16 +228,19 @@ class FileReader {
     return false;
   }
 
-  std::FILE* in_;
+  std::FILE* in_ = nullptr;
   ReadError* error_;
+  bool memory_ = false;             // the whole file is in memory at base_, and nothing is read
+  bool readFailed_ = false;
+  const Byte* base_ = nullptr;      // the window's bytes: window_'s, or the file in memory
   bool atEnd_ = false;              // a read has returned nothing: the end, or an error
   std::uint64_t offset_ = 0;        // bytes of the file taken from the window so far
-  std::uint64_t fileOffset_ = 0;    // bytes read from the file so far
   std::uint64_t recordOffset_ = 0;  // where the current record (its length word) begins
-  std::uint64_t endMarkerOffset_ = 0;
   std::vector<Byte> window_;        // the file's bytes from start_ to end_ are not yet taken
   std::size_t start_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t fileOffset_ = 0;    // bytes read from the file so far
+  std::uint64_t endMarkerOffset_ = 0;
 };
 
 }  // namespace quentaro::store

@@ -154,12 +154,52 @@ bool SoftwareLevelPresent(const SoftwareLevel& level) {
          !IsEmptyText(level.modification.data());
 }
 
+// The encoder's bytes: a fixed buffer, since an encoding that does not fit the area is refused
+// anyway, and the area is encoded for every definition a file check reads. Bytes beyond the
+// buffer are counted but not stored.
+class AreaSink {
+ public:
+  std::size_t size() const { return size_; }
+  const Byte* data() const { return bytes_.data(); }
+  void Put(Byte value) {
+    if (size_ < bytes_.size()) bytes_[size_] = value;
+    ++size_;
+  }
+  template <class T, std::size_t N>
+  void PutFrom(const std::array<T, N>& from, std::size_t count) {
+    static_assert(sizeof(T) == 1);
+    for (std::size_t i = 0; i < count && i < N; ++i) Put(static_cast<Byte>(from[i]));
+  }
+  void ByteAt(std::size_t offset, Byte value) {
+    if (offset < bytes_.size()) bytes_[offset] = value;
+  }
+
+ private:
+  std::array<Byte, 2 * kProductSetAreaBytes> bytes_;
+  std::size_t size_ = 0;
+};
+
+// The encoded length of each product identifier, in order. An area holds at most 25 (each takes
+// five bytes or more); a set of more is refused for its length, so the rest are only counted.
+class IdentifierLengths {
+ public:
+  void push_back(Byte length) {
+    if (count_ < lengths_.size()) lengths_[count_] = length;
+    ++count_;
+  }
+  Byte operator[](std::size_t i) const { return i < lengths_.size() ? lengths_[i] : Byte{0}; }
+
+ private:
+  std::array<Byte, kProductSetAreaBytes / 5> lengths_{};
+  std::size_t count_ = 0;
+};
+
 class AreaEncoder {
  public:
-  explicit AreaEncoder(std::string& problem) : sink_(bytes_), problem_(problem) {}
+  explicit AreaEncoder(std::string& problem) : problem_(problem) {}
 
   // Encodes into the encoder's buffer; identifierLengths gets one length per identifier.
-  bool Encode(const ProductSetId& set, std::vector<Byte>& identifierLengths) {
+  bool Encode(const ProductSetId& set, IdentifierLengths& identifierLengths) {
     sink_.Put(0);  // the set's length, known at the end
     sink_.Put(0x10);
     sink_.Put(set.reserved);
@@ -181,7 +221,7 @@ class AreaEncoder {
     return true;
   }
 
-  const std::vector<Byte>& bytes() const { return bytes_; }
+  const AreaSink& bytes() const { return sink_; }
   bool subfieldRefused() const { return subfieldRefused_; }
 
  private:
@@ -238,8 +278,7 @@ class AreaEncoder {
     return false;
   }
 
-  std::vector<Byte> bytes_;
-  ByteSink sink_;
+  AreaSink sink_;
   std::string& problem_;
   bool subfieldRefused_ = false;
 };
@@ -260,7 +299,7 @@ int EncodeProductSetArea(ProductSetId& set, std::array<Byte, kProductSetAreaByte
     return 0;
   }
   AreaEncoder encoder(problem);
-  std::vector<Byte> identifierLengths;
+  IdentifierLengths identifierLengths;
   if (!encoder.Encode(set, identifierLengths)) return -1;
   area.fill(0);
   std::memcpy(area.data(), encoder.bytes().data(), encoder.bytes().size());
@@ -277,7 +316,7 @@ int EncodedProductSetLength(const ProductSetId& set) {
   if (set.identifiers.empty()) return 0;
   std::string problem;
   AreaEncoder encoder(problem);
-  std::vector<Byte> identifierLengths;
+  IdentifierLengths identifierLengths;
   // Too long for the area is still a length; only a subfield the writer refuses has none.
   if (!encoder.Encode(set, identifierLengths) && encoder.subfieldRefused()) return -1;
   return static_cast<int>(encoder.bytes().size());

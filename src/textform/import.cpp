@@ -23,8 +23,8 @@
 #include "textform/form_fields.h"
 #include "textform/json_text.h"
 #include "store/alert_file.h"
-#include "toolkit/cp437.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/platform/cp437.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::textform {
 

@@ -1,6 +1,6 @@
 #include "textform/json_text.h"
 
-#include "toolkit/cp437.h"
+#include "toolkit/platform/cp437.h"
 
 namespace quentaro::textform {
 

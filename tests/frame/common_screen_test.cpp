@@ -7,7 +7,7 @@
 #include "messages/program_messages.h"
 #include "support/screen_test.h"
 #include "store/alert_model.h"
-#include "toolkit/forms.h"
+#include "toolkit/forms/forms.h"
 
 namespace quentaro::frame {
 namespace {

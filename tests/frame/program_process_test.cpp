@@ -62,11 +62,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "Program initialization failure - Execution terminated."}),
     test_support::CaseName());
 
+// The scripted screen is test machinery: the shipped program does not know the test screen's
+// variables and starts on the terminal, which here is none (its output goes to a file, its
+// input is what the test has).
+TEST_F(ProcessTest, TheShippedProgramTakesNoTestScreen) {
+  test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
+  const DiskState before = Disk();
+  std::string dumps;
+  std::string output;
+  const int code = RunChild({"sample.adf"}, "screen\nkeys Esc Enter\n", &dumps, &output,
+                            {{"TERM", "xterm"}}, ProgramPath());
+  EXPECT_EQ(code, 1) << output;
+  EXPECT_NE(output.find(" is not a terminal"), std::string::npos) << output;
+  EXPECT_EQ(dumps, "") << "the script was not read";
+  EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
+}
+
 TEST_F(ProcessTest, MissingToolkitMessageFileEndsWithExitCodeOne) {
   // The program alone in a directory of its own: no message files beside it.
   fs::create_directory(scratch_ / "bin");
   const fs::path program = scratch_ / "bin" / "quentaro";
-  fs::copy_file(ProgramPath(), program);
+  fs::copy_file(TestProgramPath(), program);
   fs::permissions(program, fs::perms::owner_all);
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
   const DiskState before = Disk();
@@ -160,7 +176,7 @@ TEST_P(FileSizeLimitTest, MakesTheWriteFailInsteadOfEndingTheProgram) {
   test_support::WriteFileBytes(Work("alerts.adf"), large);
   const DiskState before = Disk();
   std::string dumps;
-  const int code = RunChild({"alerts.adf"}, GetParam().script, &dumps, nullptr, {}, ProgramPath(),
+  const int code = RunChild({"alerts.adf"}, GetParam().script, &dumps, nullptr, {}, TestProgramPath(),
                             [] { LimitFileSize(50000); });
   EXPECT_EQ(code, 0) << dumps;
   EXPECT_NE(dumps.find(GetParam().shown), std::string::npos) << dumps;
@@ -210,7 +226,7 @@ TEST_F(ProcessTest, SaveKilledHalfWayLeavesTheBackupAndTheNextRunRefusesTheHalfF
   for (int attempt = 0; attempt < 5; ++attempt) {
     test_support::WriteFileBytes(Work("alerts.adf"), large);
     fs::remove(Work("alerts.bak"));
-    RunChild({"alerts.adf"}, "keys Esc Enter\n", nullptr, nullptr, {}, ProgramPath(), {},
+    RunChild({"alerts.adf"}, "keys Esc Enter\n", nullptr, nullptr, {}, TestProgramPath(), {},
              [this, &sizeAtKill, &large](pid_t child) {
                // The working file is created empty at start-up, after the backup was made; the
                // save fills it.
@@ -348,7 +364,7 @@ TEST_P(EndingSignalTest, RestoresTheTerminalAndPutsTheFilesBack) {
   // the outer shell then looks at the terminal's modes.
   test_support::WriteFileBytes(
       run, "cd '" + work_.string() + "' || exit 1\n" + "stty -g > '" + modesBefore.string() + "'\n" +
-               "sh -c 'echo $$ > \"$1\"; exec env -u QUENTARO_TEST_SCREEN \"$2\" alerts.adf' sh '" +
+               "sh -c 'echo $$ > \"$1\"; exec \"$2\" alerts.adf' sh '" +
                pidFile.string() + "' '" + ProgramPath() + "'\n" + "echo exit=$? > '" +
                ExitFile().string() + "'\n" + "stty -g > '" + modesAfter.string() +
                "'\n" + "sleep 30\n");

@@ -12,7 +12,7 @@
 #include "frame/allocation.h"
 #include "frame/text_checks.h"
 #include "support/screen_test.h"
-#include "toolkit/string_steps.h"
+#include "toolkit/core/string_steps.h"
 
 namespace quentaro::frame {
 namespace {

@@ -21,7 +21,7 @@
 #include "screens/report_command.h"
 #include "store/alert_file.h"
 #include "support/screen_test.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::report {
 namespace {

@@ -14,7 +14,7 @@
 #include "report_fixtures.h"
 #include "sample_builder.h"
 #include "store/alert_model.h"
-#include "toolkit/string_steps.h"
+#include "toolkit/core/string_steps.h"
 
 namespace quentaro::report {
 namespace {

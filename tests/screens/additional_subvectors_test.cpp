@@ -10,9 +10,9 @@
 #include "screens/alert_editor_menu.h"
 #include "screens/kit/long_text_field.h"
 #include "screen_test_support.h"
-#include "toolkit/logical_keys.h"
-#include "toolkit/portals.h"
-#include "toolkit/toolkit_messages.h"
+#include "toolkit/platform/logical_keys.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {

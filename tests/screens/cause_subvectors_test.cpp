@@ -12,7 +12,7 @@
 #include "screens/editors/cause_undetermined.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
-#include "toolkit/portals.h"
+#include "toolkit/core/portals.h"
 
 namespace quentaro::screens {
 namespace {

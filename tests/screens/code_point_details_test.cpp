@@ -9,7 +9,7 @@
 #include "messages/program_messages.h"
 #include "screen_test_support.h"
 #include "store/alert_model.h"
-#include "toolkit/portals.h"
+#include "toolkit/core/portals.h"
 
 namespace quentaro::screens {
 namespace {

@@ -13,7 +13,7 @@
 #include "screen_test_support.h"
 #include "screens/kit/long_text_field.h"
 #include "store/alert_model.h"
-#include "toolkit/portals.h"
+#include "toolkit/core/portals.h"
 
 namespace quentaro::screens {
 namespace {

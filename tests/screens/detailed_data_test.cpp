@@ -11,8 +11,8 @@
 #include "screens/editors/detailed_data.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
-#include "toolkit/logical_keys.h"
-#include "toolkit/portals.h"
+#include "toolkit/platform/logical_keys.h"
+#include "toolkit/core/portals.h"
 
 namespace quentaro::screens {
 namespace {

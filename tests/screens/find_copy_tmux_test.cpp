@@ -10,7 +10,7 @@
 #include "store/alert_model.h"
 #include "support/program_test.h"
 #include "support/program_tmux_test.h"
-#include "toolkit/toolkit_messages.h"
+#include "toolkit/core/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {

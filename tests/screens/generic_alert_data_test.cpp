@@ -7,7 +7,7 @@
 #include "screen_test_support.h"
 #include "screens/editors/generic_alert_data.h"
 #include "store/alert_model.h"
-#include "toolkit/portals.h"
+#include "toolkit/core/portals.h"
 
 namespace quentaro::screens {
 namespace {

@@ -13,8 +13,8 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "store/chain.h"
-#include "toolkit/forms.h"
-#include "toolkit/portals.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/portals.h"
 
 namespace quentaro::screens::kit {
 namespace {

@@ -17,8 +17,8 @@
 #include "screen_test_support.h"
 #include "support/program_test.h"
 #include "support/program_tmux_test.h"
-#include "toolkit/logical_keys.h"
-#include "toolkit/toolkit_messages.h"
+#include "toolkit/platform/logical_keys.h"
+#include "toolkit/core/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {

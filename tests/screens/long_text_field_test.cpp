@@ -7,7 +7,7 @@
 
 #include "screen_test_support.h"
 #include "screens/kit/form_scope.h"
-#include "toolkit/forms.h"
+#include "toolkit/forms/forms.h"
 
 namespace quentaro::screens::kit {
 namespace {

@@ -8,8 +8,8 @@
 #include "screens/editors/product_identifiers.h"
 #include "screens/editors/product_set.h"
 #include "screen_test_support.h"
-#include "toolkit/logical_keys.h"
-#include "toolkit/portals.h"
+#include "toolkit/platform/logical_keys.h"
+#include "toolkit/core/portals.h"
 
 namespace quentaro::screens {
 namespace {

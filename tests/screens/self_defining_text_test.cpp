@@ -12,7 +12,7 @@
 #include "screens/editors/self_defining_text.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
-#include "toolkit/logical_keys.h"
+#include "toolkit/platform/logical_keys.h"
 
 namespace quentaro::screens {
 namespace {

@@ -43,9 +43,61 @@ OnePass CheckOnce(const Bytes& file) {
   return check;
 }
 
-// Compares the one pass with the reader and CheckFidelity over the file; what describes the file.
+void ReleaseAll(AlertList& list) {
+  while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+}
+
+// The names of every definition the progress was told of, one line each.
+class NamesSeen final : public ReadProgress {
+ public:
+  void DefinitionRead(const AlertEntry& entry) override {
+    names += std::string(entry.name1.data()) + "|" + entry.name2.data() + "|" +
+             entry.name3.data() + "\n";
+  }
+  std::string names;
+};
+
+int LoadBytes(const Bytes& file, AlertList& list, ReadError* error, ReadProgress* progress) {
+  Bytes copy = file.empty() ? Bytes{0} : file;
+  std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
+  if (in == nullptr) throw std::runtime_error("fmemopen failed");
+  if (file.empty()) std::fgetc(in);
+  const int result = LoadAlertFile(in, list, progress, error);
+  std::fclose(in);
+  return result;
+}
+
+// The full screen's loading against the reader: the same result, fault and progress, and for a
+// file it accepts the same save, byte for byte, whichever records are written as they stand.
+void ExpectLoadSameAsReader(const Bytes& file) {
+  AlertList read;
+  AlertList loaded;
+  ReadError readError;
+  ReadError loadError;
+  NamesSeen readNames;
+  NamesSeen loadedNames;
+  const int readResult = ReadBytes(file, read, &readError, &readNames);
+  ASSERT_EQ(LoadBytes(file, loaded, &loadError, &loadedNames), readResult);
+  EXPECT_EQ(loadedNames.names, readNames.names);
+  EXPECT_EQ(loadError.fault, readError.fault);
+  EXPECT_EQ(loadError.offset, readError.offset);
+  EXPECT_EQ(loadError.description, readError.description);
+  if (readResult == 0) {
+    int readWritten = 0;
+    int loadedWritten = 0;
+    const Bytes fromRead = WriteBytes(read, &readWritten);
+    EXPECT_EQ(WriteBytes(loaded, &loadedWritten), fromRead);
+    EXPECT_EQ(loadedWritten, readWritten);
+  }
+  ReleaseAll(read);
+  ReleaseAll(loaded);
+}
+
+// Compares the one pass with the reader and CheckFidelity over the file, and the full screen's
+// loading with the reader; what describes the file.
 void ExpectSameAsReaderAndFidelity(const Bytes& file, const std::string& what) {
   SCOPED_TRACE(what);
+  ExpectLoadSameAsReader(file);
   AlertList list;
   ReadError error;
   const int read = ReadBytes(file, list, &error);
@@ -154,6 +206,35 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveOnFilesChangedInManyPlaces) {
     ExpectSameAsReaderAndFidelity(changed, "round " + std::to_string(round));
     if (HasFailure()) return;
   }
+}
+
+// A file the writer wrote is saved from its records as they stand: no body is decoded for it. A
+// definition renamed before its body was needed keeps its new names in the save.
+TEST(LoadAlertFile, WritesRecordsAsTheyStandUntilABodyIsNeeded) {
+  const Bytes file = EveryBlockFile(3);
+  AlertList loaded;
+  ASSERT_EQ(LoadBytes(file, loaded, nullptr, nullptr), 0);
+  for (const AlertEntry* entry = loaded.head(); entry != nullptr; entry = entry->next) {
+    EXPECT_TRUE(entry->recordKept) << entry->name2.data();
+  }
+  EXPECT_EQ(WriteBytes(loaded), file);
+  for (const AlertEntry* entry = loaded.head(); entry != nullptr; entry = entry->next) {
+    EXPECT_EQ(entry->body, nullptr) << "decoded without need: " << entry->name2.data();
+  }
+
+  AlertEntry& second = *loaded.head()->next;
+  std::snprintf(second.name2.data(), second.name2.size(), "%s", "RENAMED");
+  StoreNamesInBody(second);
+  ASSERT_NE(second.body, nullptr);
+  EXPECT_STREQ(second.name2.data(), "RENAMED");
+  AlertList read;
+  ASSERT_EQ(ReadBytes(file, read), 0);
+  AlertEntry& readSecond = *read.head()->next;
+  readSecond.name2 = second.name2;
+  StoreNamesInBody(readSecond);
+  EXPECT_EQ(WriteBytes(loaded), WriteBytes(read));
+  ReleaseAll(read);
+  ReleaseAll(loaded);
 }
 
 }  // namespace

@@ -26,9 +26,9 @@
 #include "messages/message_files.h"
 #include "store/alert_file.h"
 #include "support/screen_test.h"
-#include "toolkit/backends/memory_display.h"
-#include "toolkit/logical_keys.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/testing/memory_display.h"
+#include "toolkit/platform/logical_keys.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::test_support {
 
@@ -325,12 +325,15 @@ class ProgramTest : public ::testing::Test {
                                    << result.Screens();
   }
 
+  // The shipped program, and its test build, which runs on the scripted screen the
+  // QUENTARO_TEST_SCREEN* variables select (toolkit/testing/test_screen.h).
   static std::string ProgramPath() { return std::string(QUENTARO_BIN_DIR) + "/quentaro"; }
+  static std::string TestProgramPath() { return std::string(QUENTARO_BIN_DIR) + "/quentaro_test_program"; }
 
   fs::path Work(const std::string& name) const { return work_ / name; }
   DiskState Disk() const { return StateOf(scratch_); }
 
-  // Runs the built program as a child process in the work directory, with the script given in
+  // Runs the test build of the program as a child process in the work directory, with the script given in
   // the memory screen's script language; its screen dumps, standard output and standard error
   // are returned through the strings given. inChild runs in the child just before the program
   // starts (to set a limit, say); whileRunning runs in the test with the child's process id while
@@ -338,7 +341,7 @@ class ProgramTest : public ::testing::Test {
   int RunChild(const std::vector<std::string>& arguments, const std::string& script,
                std::string* dumps = nullptr, std::string* output = nullptr,
                const std::map<std::string, std::string>& environment = {},
-               const std::string& program = ProgramPath(),
+               const std::string& program = TestProgramPath(),
                const std::function<void()>& inChild = {},
                const std::function<void(pid_t)>& whileRunning = {}) {
     const fs::path scriptFile = scratch_ / "script.txt";

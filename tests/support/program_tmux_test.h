@@ -30,7 +30,7 @@ class ProgramInTmuxTest : public ProgramTest {
   bool StartProgram(const std::string& file) {
     const fs::path run = scratch_ / "run.sh";
     WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
-                            "env -u QUENTARO_TEST_SCREEN '" + ProgramPath() + "' " + file + "\n" +
+                            "'" + ProgramPath() + "' " + file + "\n" +
                             "echo exit=$? > '" + ExitFile().string() + "'\n");
     return StartScript(run);
   }

@@ -12,12 +12,12 @@
 
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
-#include "toolkit/colour_schemes.h"
-#include "toolkit/cp437.h"
-#include "toolkit/forms.h"
-#include "toolkit/item_lists.h"
-#include "toolkit/portals.h"
-#include "toolkit/toolkit_messages.h"
+#include "toolkit/core/colour_schemes.h"
+#include "toolkit/platform/cp437.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/item_lists.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit_messages.h"
 
 namespace quentaro::test_support {
 

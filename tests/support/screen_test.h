@@ -30,9 +30,9 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/backends/memory_display.h"
-#include "toolkit/logical_keys.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/testing/memory_display.h"
+#include "toolkit/platform/logical_keys.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::test_support {
 

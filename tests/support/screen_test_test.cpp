@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/screen_test.h"
-#include "toolkit/backends/memory_display.h"
+#include "toolkit/testing/memory_display.h"
 
 namespace quentaro::test_support {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/allowed_characters.h"
+#include "toolkit/forms/allowed_characters.h"
 
 #include <gtest/gtest.h>
 

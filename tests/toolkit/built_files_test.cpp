@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/numbered_texts.h"
+#include "toolkit/core/numbered_texts.h"
 #include "support/screen_test.h"
 
 namespace quentaro::toolkit::testing {

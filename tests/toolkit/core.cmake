@@ -11,7 +11,7 @@ quentaro_test(toolkit_core_tests
     portals_test.cpp
     string_steps_test.cpp
     toolkit_test.cpp
-  LIBS quentaro_toolkit quentaro_screen_test_support)
+  LIBS quentaro_toolkit_core quentaro_screen_test_support)
 # The help sources are read from the source tree (ctest also sets QUENTARO_SOURCE_DIR).
 target_compile_definitions(toolkit_core_tests PRIVATE QUENTARO_SOURCE_TREE="${PROJECT_SOURCE_DIR}")
 # The built message, help and error files.

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "toolkit/cp437.h"
+#include "toolkit/platform/cp437.h"
 
 namespace quentaro::toolkit {
 namespace {

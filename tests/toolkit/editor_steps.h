@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "toolkit/logical_keys.h"
+#include "toolkit/platform/logical_keys.h"
 
 namespace quentaro::toolkit::testing {
 

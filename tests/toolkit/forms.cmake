@@ -8,6 +8,6 @@ quentaro_test(toolkit_forms_tests
     line_editor_test.cpp
     multi_line_editor_test.cpp
     popup_editor_test.cpp
-  LIBS quentaro_toolkit quentaro_screen_test_support)
+  LIBS quentaro_toolkit_forms quentaro_screen_test_support)
 # The built message and help files.
 add_dependencies(toolkit_forms_tests quentaro_data)

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "toolkit/help.h"
+#include "toolkit/core/help.h"
 
 namespace quentaro::toolkit {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/backends/key_decoder.h"
+#include "toolkit/platform/backends/key_decoder.h"
 #include "toolkit/platform_printers.h"
 
 namespace quentaro::toolkit {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/key_names.h"
-#include "toolkit/logical_keys.h"
+#include "toolkit/platform/key_names.h"
+#include "toolkit/platform/logical_keys.h"
 #include "toolkit/platform_printers.h"
 
 namespace quentaro::toolkit {

@@ -21,10 +21,11 @@
 #include <string>
 
 #include "common/file_handle.h"
-#include "toolkit/backends/open_display.h"
-#include "toolkit/key_names.h"
-#include "toolkit/keyboard.h"
-#include "toolkit/run_settings.h"
+#include "toolkit/platform/backends/open_display.h"
+#include "toolkit/platform/key_names.h"
+#include "toolkit/platform/keyboard.h"
+#include "toolkit/platform/run_settings.h"
+#include "toolkit/testing/test_screen.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "toolkit_key_probe: cannot write %s\n", argv[1]);
     return 2;
   }
+  UseTestScreenWhenAsked();
   RunSettings settings = DefaultRunSettings();
   std::string problem;
   if (argc > 2 && !LoadRunSettings(argv[2], settings, problem)) {

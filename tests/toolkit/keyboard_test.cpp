@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/backends/memory_display.h"
-#include "toolkit/key_names.h"
-#include "toolkit/keyboard.h"
+#include "toolkit/testing/memory_display.h"
+#include "toolkit/platform/key_names.h"
+#include "toolkit/platform/keyboard.h"
 #include "toolkit/platform_printers.h"
 
 namespace quentaro::toolkit {

@@ -1,4 +1,4 @@
-#include "toolkit/line_editor.h"
+#include "toolkit/forms/line_editor.h"
 
 #include <gtest/gtest.h>
 

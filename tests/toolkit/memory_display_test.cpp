@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "toolkit/backends/memory_display.h"
+#include "toolkit/testing/memory_display.h"
 #include "toolkit/platform_printers.h"
 
 namespace quentaro::toolkit {

@@ -1,4 +1,4 @@
-#include "toolkit/multi_line_editor.h"
+#include "toolkit/forms/multi_line_editor.h"
 
 #include <gtest/gtest.h>
 

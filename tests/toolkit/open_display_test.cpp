@@ -11,9 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "toolkit/backends/open_display.h"
-#include "toolkit/keyboard.h"
+#include "toolkit/platform/backends/open_display.h"
+#include "toolkit/platform/keyboard.h"
 #include "toolkit/platform_printers.h"
+#include "toolkit/testing/test_screen.h"
 
 namespace quentaro::toolkit {
 namespace {
@@ -27,10 +28,12 @@ std::string ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-// Sets the test screen's variables for one test and clears them afterwards.
+// Sets the test screen's variables for one test, with the test screen in the terminal's place as
+// in the test build of the program, and clears them afterwards.
 class TestScreenEnvironment {
  public:
   TestScreenEnvironment(const std::string& script, const char* size, const std::string& dump) {
+    UseTestScreenWhenAsked();
     setenv("QUENTARO_TEST_SCREEN", script.c_str(), 1);
     if (size != nullptr) setenv("QUENTARO_TEST_SCREEN_SIZE", size, 1);
     if (!dump.empty()) setenv("QUENTARO_TEST_SCREEN_DUMP", dump.c_str(), 1);
@@ -39,6 +42,7 @@ class TestScreenEnvironment {
     unsetenv("QUENTARO_TEST_SCREEN");
     unsetenv("QUENTARO_TEST_SCREEN_SIZE");
     unsetenv("QUENTARO_TEST_SCREEN_DUMP");
+    SetProgramDisplayOpener(nullptr);
   }
 };
 

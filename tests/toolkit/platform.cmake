@@ -3,13 +3,13 @@
 # terminal under tmux through the key probe.
 quentaro_test(toolkit_keyboard_tests
   SOURCES keyboard_test.cpp
-  LIBS quentaro_toolkit)
+  LIBS quentaro_toolkit_platform quentaro_toolkit_testing)
 
 # The small program the tmux tests and the child-process tests drive: the program's display (the
 # real terminal, or the scripted screen) and the key table.
 add_executable(toolkit_key_probe key_probe.cpp)
 quentaro_target(toolkit_key_probe)
-target_link_libraries(toolkit_key_probe PRIVATE quentaro_toolkit)
+target_link_libraries(toolkit_key_probe PRIVATE quentaro_toolkit_platform quentaro_toolkit_testing)
 
 quentaro_test(toolkit_platform_tests
   SOURCES
@@ -20,7 +20,7 @@ quentaro_test(toolkit_platform_tests
     open_display_test.cpp
     run_settings_test.cpp
     terminal_cells_test.cpp
-  LIBS quentaro_toolkit)
+  LIBS quentaro_toolkit_platform quentaro_toolkit_testing)
 target_compile_definitions(toolkit_platform_tests PRIVATE
   QUENTARO_RUN_FILE="${QUENTARO_RUN_FILE}"
   QUENTARO_KEY_PROBE="$<TARGET_FILE:toolkit_key_probe>")
@@ -28,7 +28,7 @@ add_dependencies(toolkit_platform_tests quentaro_run_file toolkit_key_probe)
 
 quentaro_test(toolkit_terminal_tests
   SOURCES terminal_pty_test.cpp
-  LIBS quentaro_toolkit util)
+  LIBS quentaro_toolkit_platform util)
 
 # Under tmux: the key probe on the real terminal (skipped when tmux is missing).
 quentaro_test(toolkit_tmux_tests

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "toolkit/display.h"
-#include "toolkit/key_names.h"
+#include "toolkit/platform/display.h"
+#include "toolkit/platform/key_names.h"
 
 namespace quentaro::toolkit {
 

@@ -7,7 +7,7 @@
 
 #include "editor_steps.h"
 #include "support/screen_test.h"
-#include "toolkit/forms.h"
+#include "toolkit/forms/forms.h"
 
 namespace quentaro::toolkit {
 namespace {

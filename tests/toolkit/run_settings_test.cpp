@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
-#include "toolkit/key_names.h"
+#include "toolkit/platform/key_names.h"
 #include "toolkit/platform_printers.h"
-#include "toolkit/run_settings.h"
+#include "toolkit/platform/run_settings.h"
 
 namespace quentaro::toolkit {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/screen_test.h"
-#include "toolkit/string_steps.h"
+#include "toolkit/core/string_steps.h"
 
 namespace quentaro::toolkit {
 namespace {

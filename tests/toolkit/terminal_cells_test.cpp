@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "toolkit/backends/terminal_cells.h"
-#include "toolkit/cp437.h"
+#include "toolkit/platform/backends/terminal_cells.h"
+#include "toolkit/platform/cp437.h"
 
 namespace quentaro::toolkit {
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/backends/terminal_display.h"
+#include "toolkit/platform/backends/terminal_display.h"
 #include "toolkit/platform_printers.h"
 
 namespace quentaro::toolkit {

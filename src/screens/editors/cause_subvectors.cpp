@@ -10,7 +10,7 @@
 #include "screens/kit/cause_lists.h"
 #include "screens/editors/code_point_details.h"
 #include "screens/kit/code_point_text.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

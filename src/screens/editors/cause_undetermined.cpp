@@ -9,7 +9,7 @@
 #include "screens/kit/cause_lists.h"
 #include "screens/editors/cause_subvectors.h"
 #include "screens/kit/code_point_grid.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

@@ -13,8 +13,8 @@
 #include "screens/editors/detailed_data_element.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
-#include "toolkit/forms.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

@@ -9,9 +9,9 @@
 #include "messages/program_messages.h"
 #include "screens/editors/detailed_data_element.h"
 #include "screens/kit/chain_cursor.h"
-#include "toolkit/colour_schemes.h"
-#include "toolkit/portals.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/colour_schemes.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 namespace {

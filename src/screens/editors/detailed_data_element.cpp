@@ -15,8 +15,8 @@
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
 #include "store/hex_text.h"
-#include "toolkit/forms.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

@@ -9,9 +9,9 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "messages/program_messages.h"
-#include "toolkit/forms.h"
-#include "toolkit/string_steps.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/string_steps.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

@@ -13,10 +13,10 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "store/hex_text.h"
-#include "toolkit/forms.h"
-#include "toolkit/item_lists.h"
-#include "toolkit/menus.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/item_lists.h"
+#include "toolkit/core/menus.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 namespace {

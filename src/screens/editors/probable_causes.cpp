@@ -7,7 +7,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/code_point_text.h"
-#include "toolkit/string_steps.h"
+#include "toolkit/core/string_steps.h"
 
 namespace quentaro::screens {
 

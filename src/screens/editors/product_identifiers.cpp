@@ -12,8 +12,8 @@
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "screens/editors/product_set.h"
-#include "toolkit/forms.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

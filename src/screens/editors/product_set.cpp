@@ -11,7 +11,7 @@
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "screens/editors/product_identifiers.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
 

@@ -7,9 +7,9 @@
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
-#include "toolkit/menus.h"
-#include "toolkit/string_steps.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/menus.h"
+#include "toolkit/core/string_steps.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens::kit {
 

@@ -26,8 +26,8 @@
 
 #include "screens/kit/code_point_text.h"
 #include "store/alert_model.h"
-#include "toolkit/forms.h"
-#include "toolkit/logical_keys.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/platform/logical_keys.h"
 
 namespace quentaro::screens::kit {
 

@@ -4,8 +4,8 @@
 
 #include "messages/program_messages.h"
 #include "store/hex_text.h"
-#include "toolkit/string_steps.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/string_steps.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens::kit {
 

@@ -14,8 +14,8 @@
 
 #include <span>
 
-#include "toolkit/forms.h"
-#include "toolkit/item_lists.h"
+#include "toolkit/forms/forms.h"
+#include "toolkit/core/item_lists.h"
 
 namespace quentaro::screens::kit {
 

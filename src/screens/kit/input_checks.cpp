@@ -2,7 +2,7 @@
 
 #include "frame/common_services.h"
 #include "screens/kit/form_scope.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens::kit {
 

@@ -16,7 +16,7 @@
 #include <functional>
 #include <span>
 
-#include "toolkit/forms.h"
+#include "toolkit/forms/forms.h"
 
 namespace quentaro::screens::kit {
 

@@ -6,8 +6,8 @@
 
 #include "frame/common_screen.h"
 #include "frame/text_checks.h"
-#include "toolkit/portals.h"
-#include "toolkit/toolkit.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens::kit {
 

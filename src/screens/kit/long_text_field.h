@@ -15,7 +15,7 @@
 // The descriptor, the text and the display buffer must outlive the form's run; the field only
 // points to them. Everything here runs on the toolkit's single thread.
 
-#include "toolkit/forms.h"
+#include "toolkit/forms/forms.h"
 
 namespace quentaro::screens::kit {
 

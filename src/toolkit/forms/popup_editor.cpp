@@ -1,0 +1,145 @@
+// RunPopup: the multi-line editor in a pop-up box.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "toolkit/forms/forms.h"
+#include "toolkit/forms/forms_internal.h"
+#include "toolkit/forms/multi_line_editor.h"
+#include "toolkit/core/toolkit.h"
+
+namespace quentaro::toolkit {
+
+namespace {
+
+constexpr int kCouldNotRun = 2;
+
+struct PopupBox {
+  int top = 0;
+  int left = 0;
+  int height = 0;
+  int width = 0;
+  int rows = 0;
+  int cols = 0;
+};
+
+// The box shows the text rows of the editor from its top row; the marked block in highlight.
+void ShowText(const MultiLineEditor& editor, const PopupBox& box) {
+  const auto rows = editor.Rows();
+  const std::string& text = editor.text();
+  for (int r = 0; r < box.rows; ++r) {
+    FillArea(r, 0, 1, box.cols, ' ', kAttrNormal);
+    const auto index = static_cast<std::size_t>(editor.topRow() + r);
+    if (index >= rows.size()) continue;
+    const MultiLineEditor::Row& row = rows[index];
+    WriteText(r, 0, text.c_str() + row.start, static_cast<int>(row.length));
+    const std::size_t from = std::max(editor.blockBegin(), row.start);
+    const std::size_t to = std::min(editor.blockEnd(), row.start + row.length);
+    if (from < to) {
+      PaintArea(r, static_cast<int>(from - row.start), 1, static_cast<int>(to - from),
+                kAttrHighlight);
+    }
+  }
+  SetPortalCursor(editor.cursorRow() - editor.topRow(), editor.cursorCol());
+}
+
+void WriteBack(const std::string& text, char* buffer, int size) {
+  std::memset(buffer, 0, static_cast<std::size_t>(size));
+  std::memcpy(buffer, text.data(), text.size());
+}
+
+// One run of the editor on buffer: 1 when the text was written back, 0 when not.
+int EditInBox(char* buffer, int size, const PopupBox& box) {
+  MultiLineEditor editor(std::string(buffer), static_cast<std::size_t>(size - 1), box.cols,
+                         box.rows, CharByteCount);
+  for (;;) {
+    ShowText(editor, box);
+    int key = 0;
+    const int read = forms_internal::ReadFormKey(key);
+    if (read < 0) continue;  // a lost keyboard: the next read ends the program
+    const MultiLineEditor::Outcome outcome =
+        read == 0 ? editor.Type(forms_internal::CompleteCharacter(key)) : editor.Command(key);
+    switch (outcome) {
+      case MultiLineEditor::Outcome::kEdited:
+      case MultiLineEditor::Outcome::kIgnored:
+        break;
+      case MultiLineEditor::Outcome::kBeep:
+        Beep();
+        break;
+      case MultiLineEditor::Outcome::kFull:
+        ShowToolkitMessage(kMsgTextFull);
+        break;
+      case MultiLineEditor::Outcome::kNoBlock:
+        ShowToolkitMessage(kMsgNoBlock);
+        break;
+      case MultiLineEditor::Outcome::kBlockTooLong:
+        ShowToolkitMessage(kMsgBlockImpossible);
+        break;
+      case MultiLineEditor::Outcome::kAccept:
+        if (!editor.changed()) return 0;
+        WriteBack(editor.text(), buffer, size);
+        return 1;
+      case MultiLineEditor::Outcome::kLeave: {
+        if (!editor.changed()) return 0;
+        const int answer = AskYesNo(kMsgKeepChanges, box.top + box.height / 2,
+                                    box.left + box.width / 2, 1);
+        if (answer == 1) {
+          WriteBack(editor.text(), buffer, size);
+          return 1;
+        }
+        if (answer == 0) return 0;
+        break;  // Escape in the question: back to the text
+      }
+    }
+  }
+}
+
+// Whether buffer holds a terminated text of at most size - 1 characters.
+bool TextFits(const char* buffer, int size) {
+  return buffer != nullptr && size > 0 &&
+         std::memchr(buffer, '\0', static_cast<std::size_t>(size)) != nullptr;
+}
+
+}  // namespace
+
+int RunPopup(int row, int col, int rows, int cols, int titleMsg, char* buffer, int size,
+             const PopupRoutine& routine) {
+  HideBusyBox();
+  if (!TextFits(buffer, size)) {
+    ShowToolkitMessage(kMsgTextTooLong);
+    return kCouldNotRun;
+  }
+  const char* title = titleMsg != -1 ? ToolkitText(titleMsg) : nullptr;
+  PopupBox box;
+  box.rows = std::max(rows, 1);
+  box.cols = std::max(cols, 1);
+  if (title != nullptr && static_cast<int>(std::strlen(title)) > box.cols - 2) {
+    box.cols = static_cast<int>(std::strlen(title)) + 2;
+  }
+  box.width = box.cols + 2;
+  box.height = box.rows + (title != nullptr ? 4 : 2);
+  if (!PlaceBox(box.height, box.width, row, col, box.top, box.left)) {
+    ShowToolkitError(kErrPlacement);
+    return kCouldNotRun;
+  }
+  const int portal = OpenPortal(box.top, box.left, box.height, box.width, 0, 0, true, title,
+                                kAttrFrame, kDoubleFrame, kAttrFrame, true, true);
+  if (portal < 0) {
+    ShowToolkitError(kErrPortal, portal);
+    return kCouldNotRun;
+  }
+  UsePortal(portal);
+  ExplodePortal(' ', kAttrFrame);
+  ClearPortal();
+  HelpContextScope help(kHelpPopupEditor);
+  int result = EditInBox(buffer, size, box);
+  while (routine) {
+    result = routine(result);
+    if (result != -1) break;
+    result = EditInBox(buffer, size, box);
+  }
+  ClosePortal(portal);
+  return result;
+}
+
+}  // namespace quentaro::toolkit

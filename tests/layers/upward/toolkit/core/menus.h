@@ -1,0 +1,2 @@
+#pragma once
+#include "toolkit/platform/keys.h"
