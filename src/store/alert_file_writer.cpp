@@ -457,6 +457,8 @@ int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem,
 }
 
 std::unique_ptr<AlertEntry> CopyDefinition(AlertEntry& entry, WriteProblem* problem) {
+  // A definition loaded without its body is copied from its decoded body too.
+  DecodeBody(entry);
   std::vector<Byte> record;
   std::string description;
   RecordEncoder encoder(record, description);

@@ -284,3 +284,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quentaro::textform
+
+namespace quentaro::textform {
+namespace {
+
+// The full screen loads definitions with their records only; their export is that of their
+// bodies all the same.
+TEST_F(DefinitionForm, ExportsDefinitionsLoadedWithoutTheirBodies) {
+  AlertList list;
+  store::AppendDefinition(list, CheckedEveryBlock(7));
+  store::AppendDefinition(list, CheckedEveryBlock(8));
+  Bytes file = WriteBytes(list);
+  std::FILE* in = fmemopen(file.data(), file.size(), "rb");
+  ASSERT_NE(in, nullptr);
+  AlertList loaded;
+  ASSERT_EQ(store::LoadAlertFile(in, loaded, nullptr, nullptr), 0);
+  std::fclose(in);
+  ASSERT_EQ(loaded.head()->body, nullptr);
+  EXPECT_EQ(Export(loaded), Export(list));
+}
+
+}  // namespace
+}  // namespace quentaro::textform
