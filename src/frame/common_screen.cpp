@@ -36,8 +36,9 @@ constexpr int kHeaderTextCol = 1;
 constexpr int kErrorBoxTop = 10;
 constexpr int kErrorBoxRows = 7;
 
-// Input-error box.
+// Input-error box: the two rows between the title line and the header line.
 constexpr int kInputErrorMaxWidth = 78;
+constexpr int kInputErrorRows = 2;
 
 // The common windows' portals, -1 while closed.
 int headerLine = -1;
@@ -46,11 +47,7 @@ int messageBox = -1;
 int messageBoxWidth = 0;  // w: the box is w + 2 columns wide
 int keyHelpFlags = 0;     // what the key-help line shows, drawn again at a new screen size
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-
 int Length(const char* text) { return text != nullptr ? static_cast<int>(std::strlen(text)) : 0; }
-
-int TextLength(int msg) { return Length(Text(msg)); }
 
 std::uint8_t FillCharacter() {
   const char* fill = Text(msg::kFillCharacter);
@@ -125,17 +122,22 @@ void CloseWindow(int& handle) {
   handle = -1;
 }
 
+void CloseMessageBox() {
+  CloseWindow(messageBox);
+  toolkit::ReservePlacementTopRows(0);
+}
+
 bool OpenMessageBox(int width) {
   if (messageBox >= 0 && width <= messageBoxWidth) return true;
   // A longer text than the open box holds: the box is opened again, wider.
-  CloseWindow(messageBox);
-  const int handle = toolkit::OpenPortal(screenRows - 4, 0, 3, width + 2, 3, width + 2, true,
-                                         nullptr, kAttrFrame, toolkit::kNoFrame, kAttrFrame, false,
-                                         true);
+  CloseMessageBox();
+  const int handle = toolkit::OpenPortal(toolkit::TitleLineRows(), 0, kInputErrorRows, width + 2,
+                                         kInputErrorRows, width + 2, true, nullptr, kAttrFrame,
+                                         toolkit::kNoFrame, kAttrFrame, false, true);
   if (handle < 0) return false;
   messageBox = handle;
   messageBoxWidth = width;
-  toolkit::SetPortalFollowsScreen(messageBox);
+  toolkit::ReservePlacementTopRows(kInputErrorRows);
   return true;
 }
 
@@ -146,14 +148,11 @@ void ComputeGeometry() {
 }
 
 // The terminal took another size: the frame follows at once (the header line as wide as the
-// screen, the input-error box and the key-help line at its bottom), and every screen opened from
-// here on is laid out on the new size.
+// screen, the key-help line at its bottom; the input-error box stays under the title line), and
+// every screen opened from here on is laid out on the new size.
 void FollowScreenSize() {
   ComputeGeometry();
   if (headerLine >= 0) toolkit::MovePortal(headerLine, kHeaderTop, 0, kHeaderRows, screenCols);
-  if (messageBox >= 0) {
-    toolkit::MovePortal(messageBox, screenRows - 4, 0, 3, messageBoxWidth + 2);
-  }
   if (keyHelpLine >= 0) {
     toolkit::MovePortal(keyHelpLine, screenRows - 1, 0, 1, screenCols);
     ShowKeyHelp(keyHelpFlags);
@@ -161,6 +160,10 @@ void FollowScreenSize() {
 }
 
 }  // namespace
+
+const char* Text(int msg) { return toolkit::ToolkitText(msg); }
+
+int TextLength(int msg) { return Length(Text(msg)); }
 
 void StartCommonScreen() {
   ComputeGeometry();
@@ -175,7 +178,7 @@ void StartCommonScreen() {
 void CloseCommonWindows() {
   CloseWindow(keyHelpLine);
   CloseWindow(headerLine);
-  CloseWindow(messageBox);
+  CloseMessageBox();
 }
 
 void ShowFileLine(const char* text) {
@@ -313,21 +316,22 @@ int ConfirmPrompt(int titleMsg) {
 
 void ShowInputError(const char* line1, const char* line2) {
   if (!toolkit::ToolkitRunning()) return;
-  const char* heading = Text(msg::kInputErrorHeading);
-  int width = std::max(Length(heading), Length(line1));
-  width = std::max(width, std::min(Length(line2), kInputErrorMaxWidth));
+  // Two rows between the title line and the header line: the heading with the subject, and
+  // under them what is wrong.
+  std::string first = Text(msg::kInputErrorHeading);
+  if (line1 != nullptr && *line1 != '\0') first += std::string(": ") + line1;
+  int width = std::max(Length(first.c_str()), std::min(Length(line2), kInputErrorMaxWidth));
   width = std::min(width, kInputErrorMaxWidth);
   const ScreenStateScope scope(kErrorScheme);
   if (!OpenMessageBox(width)) return;
   toolkit::UsePortal(messageBox);
-  Blank(0, 0, 3, messageBoxWidth + 2);
-  Write(0, 1, heading);
-  Write(1, 1, Cut(line1, messageBoxWidth));
-  Write(2, 1, Cut(line2, messageBoxWidth));
+  Blank(0, 0, kInputErrorRows, messageBoxWidth + 2);
+  Write(0, 1, Cut(first.c_str(), messageBoxWidth));
+  Write(1, 1, Cut(line2, messageBoxWidth));
   toolkit::RefreshPortal();
 }
 
-void CloseInputError() { CloseWindow(messageBox); }
+void CloseInputError() { CloseMessageBox(); }
 
 bool InputErrorShown() { return messageBox >= 0; }
 

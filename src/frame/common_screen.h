@@ -18,6 +18,11 @@
 
 namespace quentaro::frame {
 
+// The text of message msg as the toolkit looks it up (never null; "" for a message the files do
+// not hold), and its length in bytes.
+const char* Text(int msg);
+int TextLength(int msg);
+
 // ---------------------------------------------------------------------------------------------
 // Screen geometry, set by StartCommonScreen and again whenever the terminal takes another size
 // (the frame's windows then follow the new size at once; screens opened later use it).
@@ -87,13 +92,17 @@ enum KeyHelpFlag : int {
 };
 
 // The flag sets of the frame's own screens.
-inline constexpr int kKeyHelpMenus = 201;      // Escape, Enter, F1, arrows: menus and forms
-inline constexpr int kKeyHelpAlertList = 255;  // the alert list
+// Menus and forms.
+inline constexpr int kKeyHelpMenus = kKeyHelpEscape | kKeyHelpEnter | kKeyHelpF1 | kKeyHelpArrows;
+// The alert list: the menus' keys, Ins, Del, PgUp and PgDn.
+inline constexpr int kKeyHelpAlertList =
+    kKeyHelpMenus | kKeyHelpInsert | kKeyHelpDelete | kKeyHelpPrevious | kKeyHelpNext;
+// The file-name forms.
+inline constexpr int kKeyHelpNameForm = kKeyHelpEscape | kKeyHelpEnter;
 // The alert list with its find and copy keys: PgUp and PgDn page the list and need no entry, so
 // the line has room for F3 and F4 in its 80 columns.
 inline constexpr int kKeyHelpAlertListKeys =
     (kKeyHelpAlertList & ~(kKeyHelpPrevious | kKeyHelpNext)) | kKeyHelpF3Find | kKeyHelpF4Copy;
-inline constexpr int kKeyHelpNameForm = 9;     // Escape, Enter: the file-name forms
 // The report question: the menus' keys and F10 for the report with descriptions.
 inline constexpr int kKeyHelpReportQuestion = kKeyHelpMenus | kKeyHelpF10Report;
 
@@ -117,11 +126,12 @@ void ShowErrorBox(int textMsg, int titleMsg);
 // Yes; 0 for No, Escape, or a menu that cannot be shown.
 int ConfirmPrompt(int titleMsg);
 
-// Shows the input-error box over the three rows above the key-help line and leaves it open
-// without waiting for a key: message 57 on its first row, line1 and line2 (null: none) under it,
-// each cut to the box's width. The box is as wide as the longest of the three texts (line2 counts
-// at most 78), at most 78, plus 2. A later call while the box is open redraws it, widened when
-// its texts need more room.
+// Shows the input-error box on the two rows between the title line and the header line (where no
+// screen has a field or a list, on every screen size) and leaves it open without waiting for a
+// key: message 57 and line1 ("Input error: Name 2") on its first row, line2 (null: none) under
+// them, each cut to the box's width; while it is open, pop-ups keep clear of those rows. The box
+// is as wide as the longer of its two lines (at most 78) plus 2. A later call while the box is
+// open redraws it, widened when its texts need more room.
 void ShowInputError(const char* line1, const char* line2);
 
 // Closes the input-error box if it is open (editors call it when the next attempt succeeds or

@@ -38,8 +38,6 @@ constexpr int kNameBufferBytes = 50;
 constexpr int kNameFieldFlags = 0x84;
 constexpr int kNameFormKeyFlags = 0x1D;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-
 // A new item list for the life of the object, released with its items after (FreeFormFields
 // releases menu items as well: it runs the release routines of form fields, then FreeItemList).
 // The frame's dialogs run from the main menu, far from the item-list stack's limit.

@@ -27,8 +27,6 @@ constexpr int kEditChoice = 0;
 constexpr int kLeaveChoice = 1;
 constexpr int kReportChoice = 2;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-
 // Shows the reader's progress: the busy box while it reads, with the number of definitions read
 // so far (a few times a second, not for each definition). When the file is refused, the header
 // line names the last definition the reader began, so the operator knows where the fault is.

@@ -11,6 +11,7 @@
 // as it can be) and failed() tells the caller, who shows the failure once.
 
 #include <array>
+#include <concepts>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -70,26 +71,25 @@ class AlertReportWriter {
 
   // The pieces of a line: texts as they are, and numbers as printf's %02X, %d and %02d write
   // them, and one byte (a zero byte too) as %c does.
-  // Each takes any integer, as a cast to its type would (clang 14 has no parenthesised
-  // initialisation of aggregates).
+  // Each piece takes any integer as a cast would: the callers pass bytes, words and counts alike,
+  // and every compiler must accept Hex(x) (aggregates in parentheses are not everywhere yet).
   struct Hex {
-    template <class T>
-    constexpr explicit Hex(T number) : value(static_cast<unsigned>(number)) {}
+    template <std::integral T>
+    explicit Hex(T v) : value(static_cast<unsigned>(v)) {}
     unsigned value;
   };
   struct Dec {
-    template <class T>
-    constexpr explicit Dec(T number) : value(static_cast<long>(number)) {}
+    template <std::integral T>
+    explicit Dec(T v) : value(static_cast<long>(v)) {}
     long value;
   };
   struct Dec2 {
-    template <class T>
-    constexpr explicit Dec2(T number) : value(static_cast<int>(number)) {}
+    template <std::integral T>
+    explicit Dec2(T v) : value(static_cast<int>(v)) {}
     int value;
   };
   struct Char {
-    template <class T>
-    constexpr explicit Char(T byte) : value(static_cast<char>(byte)) {}
+    explicit Char(char v) : value(v) {}
     char value;
   };
 

@@ -1,4 +1,5 @@
-// The editor menu of one alert definition, and the helpers other editors share with it.
+// The editor menu of one alert definition: the hub, the only screen that includes the editors,
+// and hands each editor the editors it opens.
 #include "screens/alert_editor_menu.h"
 
 #include <array>
@@ -6,16 +7,20 @@
 
 #include "frame/common_services.h"
 #include "screens/editors/additional_subvectors.h"
-#include "screens/alert_list.h"
 #include "screens/editors/cause_subvectors.h"
 #include "screens/editors/cause_undetermined.h"
+#include "screens/editors/code_point_details.h"
 #include "screens/editors/detailed_data.h"
+#include "screens/editors/detailed_data_element.h"
 #include "screens/editors/generic_alert_data.h"
 #include "screens/editors/hierarchy.h"
 #include "screens/kit/form_scope.h"
+#include "screens/kit/identification_form.h"
 #include "screens/editors/probable_causes.h"
+#include "screens/editors/product_identifiers.h"
 #include "screens/editors/product_set.h"
 #include "screens/editors/self_defining_text.h"
+#include "screens/kit/vocabulary.h"
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
 #include "store/file_layout.h"
@@ -33,7 +38,6 @@ using store::AlertEntry;
 using store::Byte;
 using store::Word;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
 // ---------------------------------------------------------------------------------------------
 // The editors of the parts.
@@ -46,23 +50,32 @@ using BlockEditor = Word (*)(AlertEntry& entry);
 // The X'FE' editor edits the block's entries in place; the menu computes the block's length.
 using FeBlockEditor = void (*)(store::FeBlock& block);
 
+// The editors that other editors open.
+constexpr kit::DetailEditors kDetailEditors{&EditDetailChain, &EditProductIndexElement,
+                                            &EditDetailedDataElement};
+constexpr kit::IdentifierForms kIdentifierForms{&EditHardwareIdentifier, &EditSoftwareIdentifier};
+
 // The block editors, one per item.
-constexpr BlockEditor kProductSetEditor = &EditProductSet;  // X'10'
+constexpr BlockEditor kProductSetEditor = [](AlertEntry& e) {  // X'10'
+  return EditProductSet(e, kIdentifierForms);
+};
 constexpr BlockEditor kUserCausesEditor = [](AlertEntry& e) {  // X'94'
-  return EditCauseSubvector(e, 0x94);
+  return EditCauseSubvector(e, 0x94, kDetailEditors);
 };
 constexpr BlockEditor kInstallCausesEditor = [](AlertEntry& e) {  // X'95'
-  return EditCauseSubvector(e, 0x95);
+  return EditCauseSubvector(e, 0x95, kDetailEditors);
 };
 constexpr BlockEditor kFailureCausesEditor = [](AlertEntry& e) {  // X'96'
-  return EditCauseSubvector(e, 0x96);
+  return EditCauseSubvector(e, 0x96, kDetailEditors);
 };
-constexpr BlockEditor kCauseUndeterminedEditor = EditCauseUndetermined;  // X'97'
+constexpr BlockEditor kCauseUndeterminedEditor = [](AlertEntry& e) {  // X'97'
+  return EditCauseUndetermined(e, kDetailEditors);
+};
 constexpr BlockEditor kHierarchyEditor = [](AlertEntry& e) {  // X'05'
   return static_cast<Word>(EditHierarchySubvector(e));
 };
 constexpr BlockEditor kDetailedDataEditor = [](AlertEntry& e) {  // X'98'
-  return static_cast<Word>(EditDetailedDataSubvector(e));
+  return static_cast<Word>(EditDetailedDataSubvector(e, &EditDetailedDataElement));
 };
 constexpr BlockEditor kSelfDefiningTextEditor = [](AlertEntry& e) {  // X'31'
   return static_cast<Word>(EditSelfDefiningText(e));
@@ -334,35 +347,6 @@ bool EditAlertDefinition(store::AlertList& alerts, AlertEntry& entry) {
   }
 }
 
-int MenuItemKey(const toolkit::Item* item) {
-  struct TextPair {
-    int first;
-    int second;
-    int key;
-  };
-  static constexpr TextPair kPairs[] = {
-      {msg::kMenuGenericAlert, msg::kMenuGenericAlertDefined, 0x92},
-      {msg::kMenuProbableCauses, msg::kMenuProbableCausesDefined, 0x93},
-      {msg::kMenuProductSet, msg::kMenuProductSetDefined, 0x10},
-      {msg::kMenuUserCauses, msg::kMenuUserCausesDefined, 0x94},
-      {msg::kMenuInstallCauses, msg::kMenuInstallCausesDefined, 0x95},
-      {msg::kMenuFailureCauses, msg::kMenuFailureCausesDefined, 0x96},
-      {msg::kMenuCauseUndetermined, msg::kMenuCauseUndeterminedDefined, 0x97},
-      {msg::kMenuHierarchy, msg::kMenuHierarchyDefined, 0x05},
-      {msg::kMenuDetailedData, msg::kMenuDetailedDataDefined, 0x98},
-      {msg::kMenuSelfDefiningText, msg::kMenuSelfDefiningTextDefined, 0x31},
-      {msg::kMenuAdditionalSubvectors, msg::kMenuAdditionalSubvectorsDefined, 0xFE},
-      // The two items of the hierarchy editor's menu.
-      {msg::kNamesListTitle, msg::kNamesListDefined, 16},
-      {msg::kResourceListTitle, msg::kResourceListDefined, 17},
-  };
-  if (item == nullptr) return 0;
-  for (const TextPair& pair : kPairs) {
-    if (item->text == Text(pair.first) || item->text == Text(pair.second)) return pair.key;
-  }
-  return 0;
-}
-
 Byte CountEmptyDetails(const store::CauseSubvector& cause) {
   ByteCount empty;
   empty.Add(EmptyDetails(cause.causes));
@@ -477,5 +461,9 @@ void StoreLeavingCounts(AlertBody& body) {
   body.emptyDataCount = counts.emptyDataCount;
   body.subvectorCount = counts.subvectorCount;
 }
+
+const kit::DetailEditors& MenuDetailEditors() { return kDetailEditors; }
+
+const kit::IdentifierForms& MenuIdentifierForms() { return kIdentifierForms; }
 
 }  // namespace quentaro::screens

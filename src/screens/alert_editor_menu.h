@@ -5,11 +5,11 @@
 // data, at least one probable cause and at least one user, install or failure cause, in a record
 // that fits the file. Leaving recounts the definition's two summary bytes.
 //
-// Also the helpers other editors share: MenuItemKey (the hierarchy editor's menu),
-// CountEmptyDetails, and the legend line shown under the menu.
+// Also CountEmptyDetails and the legend line shown under the menu.
 
 #include <cstdint>
 
+#include "screens/kit/editor_links.h"
 #include "store/alert_model.h"
 #include "toolkit/core/item_lists.h"
 
@@ -38,12 +38,11 @@ enum MenuIndex : int {
 // alerts.currentEntry moved to the definition after it, else the one before, else null).
 bool EditAlertDefinition(store::AlertList& alerts, store::AlertEntry& entry);
 
-// The key of a menu item, from its text: the subvector key of the editor menu's items (X'92',
-// X'93', X'10', X'94', X'95', X'96', X'97', X'05', X'98', X'31', X'FE', whether shown as
-// defined or not), 16 and 17 for the two items of the hierarchy editor's menu (messages 123 or
-// 242, 124 or 243), 0 for any other text (the identification item) and for a null item. The
-// texts are compared exactly, in a fixed order; the first match decides.
-int MenuItemKey(const toolkit::Item* item);
+// The editors the menu hands to the editors that open them: the detail editors behind a cause
+// code point (with the detailed data entry form), and the two product identifier forms.
+const kit::DetailEditors& MenuDetailEditors();
+const kit::IdentifierForms& MenuIdentifierForms();
+
 
 // The number of detailed data elements marked empty in both lists of the cause subvector (slots
 // that hold a product index element count nothing), as a byte.

@@ -1,4 +1,4 @@
-// The alert list and the identification form.
+// The alert list.
 #include "screens/alert_list.h"
 
 #include <array>
@@ -11,7 +11,9 @@
 #include "store/alert_file.h"
 #include "screens/alert_editor_menu.h"
 #include "screens/kit/form_scope.h"
+#include "screens/kit/identification_form.h"
 #include "screens/kit/input_checks.h"
+#include "screens/kit/vocabulary.h"
 #include "messages/program_messages.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/menus.h"
@@ -33,36 +35,14 @@ constexpr int kName3Col = 34;
 constexpr int kShortNameChars = 16;
 constexpr int kCommentChars = 42;
 
-// The list box and the window of its column headings under it.
+// The list box, its column headings on the row above its first line.
 constexpr int kListRows = 10;
 constexpr int kListWidth = 78;
 // F3 finds and F4 copies: no screen of the list takes them (typing is the list's type-ahead).
 constexpr int kListActions = toolkit::kListEscape | toolkit::kListInsert | toolkit::kListDelete |
                              toolkit::kListEnter | toolkit::kListF3 | toolkit::kListF4;
-constexpr int kHeadingTop = 21;
-constexpr int kHeadingRows = 3;
-constexpr int kHeadingName1Col = 2;
-constexpr int kHeadingName2Col = 19;
-constexpr int kHeadingName3Col = 36;
-constexpr int kNormalScheme = 0;
-constexpr int kFrameAttr = 0;
-constexpr int kTitleAttr = 1;
-constexpr int kFillAttr = 2;
 
-// The identification form.
-constexpr int kFormTop = 10;
-constexpr int kFormLeft = 7;
-constexpr int kFormRows = 10;
-constexpr int kFormCols = 67;
-constexpr int kAskIfChanged = 16;
-constexpr int kShortNameWidth = 32;
-constexpr int kCommentWidth = 64;
-constexpr int kPlainNameFlags = 0x80;
-constexpr int kKeyNameFlags = 0x84;
-// Two labels, two 32-character names and their separators, with room to spare.
-constexpr int kDuplicateSubjectBytes = 160;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
 // The data of a list line: the definition's key, so that a chosen line finds its definition by
 // its names, never by its position.
@@ -78,37 +58,13 @@ void PutCut(std::string& line, int col, const char* text, int chars) {
   line.replace(static_cast<std::size_t>(col), std::strlen(cut.data()), cut.data());
 }
 
-// The heading window: the three column names over the list's columns. Returns its handle (-1
-// when it cannot be opened; the list is then shown without it).
-int OpenHeading() {
-  const bool pushed = toolkit::PushColourScheme(kNormalScheme) == 0;
-  const int cols = frame::screenCols;
-  const int heading = toolkit::OpenPortal(kHeadingTop, 0, kHeadingRows, cols, kHeadingRows, cols,
-                                          true, nullptr, kTitleAttr, toolkit::kDoubleFrame,
-                                          kFrameAttr, false, true);
-  if (heading >= 0) {
-    toolkit::UsePortal(heading);
-    toolkit::FillArea(0, 0, 1, cols - 2, static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
-                      kFillAttr);
-    const auto write = [](int col, int msg) {
-      toolkit::WriteText(0, col, Text(msg), static_cast<int>(std::strlen(Text(msg))));
-    };
-    write(kHeadingName1Col, msg::kName1Label);
-    write(kHeadingName2Col, msg::kName2Label);
-    write(kHeadingName3Col, msg::kCommentLabel);
-    toolkit::RefreshPortal();
-  }
-  if (pushed) toolkit::PopColourScheme();
+// The column headings laid out as a list line, so that each stands over its column.
+std::string HeadingLine() {
+  std::string heading(kLineWidth, ' ');
+  PutCut(heading, kName1Col, Text(msg::kName1Label), kShortNameChars);
+  PutCut(heading, kName2Col, Text(msg::kName2Label), kShortNameChars);
+  PutCut(heading, kName3Col, Text(msg::kCommentLabel), kCommentChars);
   return heading;
-}
-
-void CloseHeading(int heading, int remembered) {
-  if (heading >= 0) {
-    toolkit::UsePortal(heading);
-    toolkit::ClearPortal();
-    toolkit::ClosePortal(heading);
-  }
-  if (remembered >= 0) toolkit::SelectPortal(remembered);
 }
 
 // Appends one line per definition; returns the item of currentEntry (null when none matches).
@@ -131,21 +87,21 @@ struct ListChoice {
 
 ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
   const int remembered = toolkit::GetCurrentPortal();
-  const int heading = OpenHeading();
+  const std::string heading = HeadingLine();
   ListChoice choice;
   {
     const kit::FormScope list;
     toolkit::Item* cursor = AppendDefinitionLines(alerts, line);
     frame::ShowKeyHelp(frame::kKeyHelpAlertListKeys);
     choice.action = toolkit::RunList(msg::kAlertListTitle, 0, 0, kListRows, kListWidth, kListActions,
-                                     &cursor);
+                                     &cursor, 0, nullptr, nullptr, heading.c_str());
     if (const KeyBlock* key = toolkit::DataOf<KeyBlock>(cursor)) {
       choice.onItem = true;
       choice.name1 = key->name1;
       choice.name2 = key->name2;
     }
   }
-  CloseHeading(heading, remembered);
+  if (remembered >= 0) toolkit::SelectPortal(remembered);
   return choice;
 }
 
@@ -190,13 +146,6 @@ void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
   }
   frame::ClearContextTitle();
   frame::ClearDefinitionLine();
-}
-
-// Copies text into a name of the entry, zero-filled after the text.
-template <std::size_t N>
-void StoreName(std::array<char, N>& name, const std::array<char, N>& text) {
-  name.fill('\0');
-  std::memcpy(name.data(), text.data(), std::strlen(text.data()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,56 +295,6 @@ void RunAlertList(frame::Session& session) {
         return;
     }
   }
-}
-
-int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& entry) {
-  std::array<char, 33> name1 = entry.name1;
-  std::array<char, 33> name2 = entry.name2;
-  std::array<char, 65> name3 = entry.name3;
-  // The names are whole texts in the working copies even when the entry's were full.
-  name1.back() = name2.back() = name3.back() = '\0';
-  int result = 0;
-  {
-    const kit::FormScope form;
-    const char* allowed = Text(msg::kCharacterData);
-    toolkit::AppendFormLabel(0, 0, Text(msg::kName1Label), -2, -2);
-    toolkit::AppendFormLabel(2, 0, Text(msg::kName2Label), -2, -2);
-    toolkit::AppendFormLabel(4, 0, Text(msg::kCommentLabel), -2, -2);
-    const toolkit::FormField* first = toolkit::AppendTextField(
-        1, 0, kShortNameWidth, kPlainNameFlags, name1.data(), allowed, 0, 0, -2, -2);
-    const toolkit::FormField* second = toolkit::AppendTextField(
-        3, 0, kShortNameWidth, kKeyNameFlags, name2.data(), allowed, 0, 0, -2, -2);
-    toolkit::AppendTextField(5, 0, kCommentWidth, kPlainNameFlags, name3.data(), allowed, 0, 0,
-                             -2, -2);
-    // The duplicate's subject names the pair the operator typed, as the header line shows it.
-    std::array<char, kDuplicateSubjectBytes> duplicate{};
-    const auto isDuplicate = [&] {
-      if (!store::IsDuplicateKey(alerts, &entry, name1.data(), name2.data())) return false;
-      toolkit::CopyChars(duplicate.data(),
-                         frame::DefinitionLineText(name1.data(), name2.data()).c_str(),
-                         kDuplicateSubjectBytes - 1);
-      return true;
-    };
-    const kit::InputCheck checks[] = {
-        {[&] { return name2[0] == '\0'; }, msg::kName2Label, nullptr, msg::kValueRequired, second},
-        {isDuplicate, -1, duplicate.data(), msg::kNamesAlreadyUsed, first},
-    };
-    result = kit::RunCheckedForm(
-        [] {
-          frame::ShowKeyHelp(frame::kKeyHelpMenus);
-          return toolkit::RunForm(msg::kIdentificationTitle, kFormTop, kFormLeft, kFormRows,
-                                  kFormCols, kFormRows, kFormCols, kAskIfChanged, 0, 0, 0);
-        },
-        checks);
-  }
-  if (result == 1) {
-    StoreName(entry.name1, name1);
-    StoreName(entry.name2, name2);
-    StoreName(entry.name3, name3);
-  }
-  frame::CloseInputError();
-  frame::ShowDefinitionLine(entry);
-  return result;
 }
 
 }  // namespace quentaro::screens

@@ -1,6 +1,5 @@
 #pragma once
-// The list of alert definitions, the first command of the main menu, and the identification form
-// of a definition's three names.
+// The list of alert definitions, the first command of the main menu.
 
 #include <string>
 
@@ -26,13 +25,6 @@ void RunAlertList(frame::Session& session);
 // when none does or the text is empty.
 const store::AlertEntry* FindDefinition(const store::AlertList& alerts,
                                         const store::AlertEntry* after, const char* text);
-
-// The identification form over the entry's names. Returns 1 when the operator accepted changed
-// names that passed the checks (the second name is given, and no other definition of the list
-// has the same first and second names); the entry's names are then replaced, each zero-filled
-// after its text. Returns 0 when nothing was changed or the changes were declined, -1 when the
-// form cannot be shown; the entry is then unchanged. The entry need not be in the list.
-int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& entry);
 
 // One line of the list: name1 cut to 16 characters in columns 0-15, name2 cut to 16 in columns
 // 17-32, name3 cut to 42 in columns 34-75, blanks elsewhere; 76 characters (in bytes, fewer

@@ -20,9 +20,6 @@ namespace quentaro::store {
 
 namespace {
 
-// The keys of the eight block length words, in the order of the words.
-constexpr std::array<Byte, kBlockCount> kLengthWordKeys = {0x96, 0x94, 0x95, 0x97,
-                                                           0x98, 0x31, 0x05, 0xFE};
 
 // The place of each block key's length word, or -1 (X'93' has none).
 constexpr int LengthWordOf(Byte key) {
@@ -102,8 +99,7 @@ class RecordScanner {
       const std::size_t at = layout::kBlockLengths + 2 * i;
       const Word word = WordAt(record_ + at);
       if (word == lengths_[i]) continue;
-      Note(at, Describe("the length word of the X'%02X' block says %u, the block takes %d",
-                        unsigned{kLengthWordKeys[i]}, unsigned{word}, int{lengths_[i]}));
+      Note(at, texts::LengthWord(kLengthWordKeys[i], word, int{lengths_[i]}));
     }
   }
 
@@ -113,23 +109,8 @@ class RecordScanner {
     std::array<Byte, kProductSetAreaBytes> encoded{};
     const int length = EncodeProductSetArea(set, encoded, problem);
     if (length < 0) return false;
-    const Word lengthWord = WordAt(record_ + layout::kProductSetLength);
-    if (lengthWord != length) {
-      Note(layout::kProductSetLength,
-           Describe("the product set length word says %u, its encoding takes %d",
-                    unsigned{lengthWord}, length));
-    }
-    const Byte* area = record_ + layout::kProductSetArea;
-    const auto differ = std::mismatch(encoded.begin(), encoded.end(), area);
-    if (differ.first == encoded.end()) return true;
-    const auto i = static_cast<std::size_t>(differ.first - encoded.begin());
-    if (i >= static_cast<std::size_t>(length)) {
-      Note(layout::kProductSetArea + i, "bytes after the encoded product set");
-    } else {
-      Note(layout::kProductSetArea + i,
-           "product set bytes the encoding does not give: a subfield whose data begins with a "
-           "zero byte is left out");
-    }
+    NoteProductSetDifferences(record_, encoded, length,
+                              [this](std::size_t at, std::string what) { Note(at, std::move(what)); });
     return true;
   }
 

@@ -11,15 +11,13 @@
 
 #include "store/describe.h"
 #include "store/file_layout.h"
+#include "store/file_reading.h"
 #include "store/product_set_area.h"
 
 namespace quentaro::store {
 
 namespace {
 
-// The keys of the eight block length words, in the order of the words.
-constexpr std::array<Byte, kBlockCount> kLengthWordKeys = {0x96, 0x94, 0x95, 0x97,
-                                                           0x98, 0x31, 0x05, 0xFE};
 
 using Bytes = std::vector<Byte>;
 
@@ -78,23 +76,8 @@ class RecordCheck {
     std::string problem;
     const int length = EncodeProductSetArea(*body.productSet, encoded, problem);
     if (length < 0) return;  // the writer refuses it, which the report says
-    const Word lengthWord = WordAt(record_, layout::kProductSetLength);
-    if (lengthWord != length) {
-      Note(layout::kProductSetLength,
-           Describe("the product set length word says %u, its encoding takes %d",
-                    unsigned{lengthWord}, length));
-    }
-    for (std::size_t i = 0; i < encoded.size(); ++i) {
-      if (record_[layout::kProductSetArea + i] == encoded[i]) continue;
-      if (i >= static_cast<std::size_t>(length)) {
-        Note(layout::kProductSetArea + i, "bytes after the encoded product set");
-      } else {
-        Note(layout::kProductSetArea + i,
-             "product set bytes the encoding does not give: a subfield whose data begins with a "
-             "zero byte is left out");
-      }
-      return;
-    }
+    NoteProductSetDifferences(record_.data(), encoded, length,
+                              [this](std::size_t at, std::string what) { Note(at, std::move(what)); });
   }
 
   void CheckLengthWords(const AlertBody& body) {
@@ -102,8 +85,7 @@ class RecordCheck {
       const std::size_t at = layout::kBlockLengths + 2 * i;
       const int encoded = EncodedBlockLength(body, static_cast<BlockIndex>(i));
       if (WordAt(record_, at) == encoded) continue;
-      Note(at, Describe("the length word of the X'%02X' block says %u, the block takes %d",
-                        unsigned{kLengthWordKeys[i]}, unsigned{WordAt(record_, at)}, encoded));
+      Note(at, texts::LengthWord(kLengthWordKeys[i], WordAt(record_, at), encoded));
     }
   }
 

@@ -73,7 +73,42 @@ inline std::string HierarchyCount(const char* what, Byte count) {
 inline constexpr const char* kNamesList = "the X'10' list of the X'05' block";
 inline constexpr const char* kResourcesList = "the X'11' list of the X'05' block";
 
+inline std::string LengthWord(Byte key, Word word, int length) {
+  return Describe("the length word of the X'%02X' block says %u, the block takes %d",
+                  unsigned{key}, unsigned{word}, length);
+}
+
 }  // namespace texts
+
+// Notes, through note(offset in the record, description), where a record's product set length
+// word and area differ from what a save writes for them: encoded, of length bytes.
+template <class Note>
+void NoteProductSetDifferences(const Byte* record,
+                               const std::array<Byte, kProductSetAreaBytes>& encoded, int length,
+                               Note note) {
+  const auto lengthWord =
+      static_cast<Word>(record[layout::kProductSetLength] | (record[layout::kProductSetLength + 1] << 8));
+  if (lengthWord != length) {
+    note(layout::kProductSetLength,
+         Describe("the product set length word says %u, its encoding takes %d",
+                  unsigned{lengthWord}, length));
+  }
+  const Byte* area = record + layout::kProductSetArea;
+  const auto differ = std::mismatch(encoded.begin(), encoded.end(), area);
+  if (differ.first == encoded.end()) return;
+  const auto i = static_cast<std::size_t>(differ.first - encoded.begin());
+  if (i >= static_cast<std::size_t>(length)) {
+    note(layout::kProductSetArea + i, "bytes after the encoded product set");
+  } else {
+    note(layout::kProductSetArea + i,
+         "product set bytes the encoding does not give: a subfield whose data begins with a "
+         "zero byte is left out");
+  }
+}
+
+// The keys of the eight block length words, in the order of the words.
+constexpr std::array<Byte, kBlockCount> kLengthWordKeys = {0x96, 0x94, 0x95, 0x97,
+                                                           0x98, 0x31, 0x05, 0xFE};
 
 // Where a save puts each block: X'93' first, then in this order; -1 for a key that is none.
 inline int FileOrder(Byte key) {

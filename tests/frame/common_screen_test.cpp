@@ -166,7 +166,7 @@ class TooSmallScreenTest : public CommonScreenTest,
                            public ::testing::WithParamInterface<TooSmallCase> {};
 
 // The notice asks for the smallest size on which every open window stays whole, and never for
-// less than 80 x 25; keys typed meanwhile are not acted on, and a large enough size goes on.
+// less than 80 x 24; keys typed meanwhile are not acted on, and a large enough size goes on.
 TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
   display_.PushResize(40, 120);
   Keys({toolkit::kKeyEnter});
@@ -193,9 +193,9 @@ TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, TooSmallScreenTest,
-    ::testing::Values(TooSmallCase{"NoWindowStillNeedsTheSmallestScreen", 0, 0, "80 x 25"},
+    ::testing::Values(TooSmallCase{"NoWindowStillNeedsTheSmallestScreen", 0, 0, "80 x 24"},
                       TooSmallCase{"AWindowLowerDown", 32, 50, "80 x 33"},
-                      TooSmallCase{"AWindowFurtherRight", 10, 99, "100 x 25"}),
+                      TooSmallCase{"AWindowFurtherRight", 10, 99, "100 x 24"}),
     test_support::CaseName());
 
 struct KeyHelpCase {
@@ -439,15 +439,15 @@ TEST_F(CommonScreenTest, InputErrorBoxStaysWithoutAKeyUntilClosed) {
   const std::string before = Screen();
   ShowInputError("Name 2", "A value is required.");
   EXPECT_TRUE(InputErrorShown());
-  EXPECT_EQ(Row(21).substr(0, 13), " Input error ") << Screen();
-  EXPECT_EQ(Row(22).substr(0, 8), " Name 2 ") << Screen();
-  EXPECT_EQ(Row(23).substr(0, 22), " A value is required. ") << Screen();
+  // Under the title line, above the header line: the heading with the subject, then the error.
+  EXPECT_EQ(Row(1).substr(0, 22), " Input error: Name 2  ") << Screen();
+  EXPECT_EQ(Row(2).substr(0, 22), " A value is required. ") << Screen();
   // The box is w + 2 = 22 columns wide: what lies right of it is untouched.
-  EXPECT_EQ(Row(23).substr(22), std::string(58, ' ')) << Screen();
+  EXPECT_EQ(Row(2).substr(22), std::string(58, ' ')) << Screen();
 
   ShowInputError("A longer subject than the first one had", nullptr);
-  EXPECT_EQ(Row(22).substr(0, 41), " A longer subject than the first one had ") << Screen();
-  EXPECT_EQ(Row(23).substr(0, 41), std::string(41, ' ')) << "no second line: blank";
+  EXPECT_EQ(Row(1).substr(0, 54), " Input error: A longer subject than the first one had ") << Screen();
+  EXPECT_EQ(Row(2).substr(0, 54), std::string(54, ' ')) << "no second line: blank";
 
   CloseInputError();
   EXPECT_FALSE(InputErrorShown());
@@ -461,7 +461,7 @@ TEST_F(CommonScreenTest, InputErrorCutsTheSecondLineAtSeventyEightCharacters) {
   ShowInputError("s", line2.c_str());
   std::string expected(80, ' ');
   expected.replace(1, 78, 78, 'x');
-  EXPECT_EQ(Row(23), expected) << Screen();
+  EXPECT_EQ(Row(2), expected) << Screen();
 }
 
 TEST_F(CommonScreenTest, WindowsCloseAndAreOpenedAgainAfterward) {

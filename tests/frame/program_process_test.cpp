@@ -311,8 +311,8 @@ TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
 }
 
 // Resizing the real terminal: the program takes a larger size at once, with its key-help line
-// at the new bottom; a smaller one that still holds every open window, too; a window smaller
-// than 80 x 25 shows the notice until it is large enough again.
+// at the new bottom; a smaller one that still holds every open window, too, down to 80 x 24; a
+// window smaller than 80 x 24 shows the notice until it is large enough again.
 TEST_F(TmuxTest, TheProgramFollowsTheTerminalsSize) {
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
   ASSERT_TRUE(StartProgram("sample.adf"));
@@ -333,9 +333,11 @@ TEST_F(TmuxTest, TheProgramFollowsTheTerminalsSize) {
 
   ASSERT_TRUE(Tmux().Resize(80, 25));
   EXPECT_TRUE(keyLineAt(24)) << "80 x 25 still holds the main menu\n" << Pane();
+  ASSERT_TRUE(Tmux().Resize(80, 24));
+  EXPECT_TRUE(keyLineAt(23)) << "so does 80 x 24\n" << Pane();
 
   ASSERT_TRUE(Tmux().Resize(70, 20));
-  EXPECT_TRUE(WaitFor("80 x 25")) << Pane();
+  EXPECT_TRUE(WaitFor("80 x 24")) << Pane();
   ASSERT_TRUE(Tmux().Resize(80, 25));
   EXPECT_TRUE(WaitFor("Main menu")) << Pane();
 

@@ -7,6 +7,7 @@
 #include "sample_builder.h"
 #include "screen_test_support.h"
 #include "screens/alert_editor_menu.h"
+#include "screens/kit/menu_item_key.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {

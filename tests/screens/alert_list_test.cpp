@@ -2,12 +2,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sample_builder.h"
 #include "screen_test_support.h"
 #include "screens/alert_list.h"
+#include "screens/kit/identification_form.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
@@ -87,6 +89,47 @@ TEST_F(AlertListTest, ShowsEveryDefinitionByItsNamesInColumns) {
 }
 
 
+// The column headings stand inside the list's frame, on the row above its first line, each over
+// its column, on every screen size.
+struct ListSize {
+  const char* name;
+  int rows;
+  int cols;
+};
+
+class AlertListHeadingTest : public AlertListTest,
+                             public ::testing::WithParamInterface<ListSize> {};
+
+TEST_P(AlertListHeadingTest, HeadingsStandOverTheirColumnsInsideTheListsFrame) {
+  AddValid("NETWORK", "LINK-DOWN", "The link to the host is down");
+  TakeScreenSize(GetParam().rows, GetParam().cols);
+  Keys({kKeyEscape});
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  std::vector<std::u32string> rows;
+  std::istringstream lines(LastSeen());
+  for (std::string line; std::getline(lines, line);) rows.push_back(test_support::Characters(line));
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(GetParam().rows)) << LastSeen();
+  std::size_t heading = 0;
+  while (heading < rows.size() && rows[heading].find(U"Name 1") == std::u32string::npos) ++heading;
+  ASSERT_LT(heading + 1, rows.size()) << LastSeen();
+  const std::u32string& top = rows[heading];
+  const std::u32string& first = rows[heading + 1];
+  EXPECT_EQ(top.find(U"Name 1"), first.find(U"NETWORK")) << LastSeen();
+  EXPECT_EQ(top.find(U"Name 2"), first.find(U"LINK-DOWN")) << LastSeen();
+  EXPECT_EQ(top.find(U"Comment"), first.find(U"The link")) << LastSeen();
+  // Inside the frame: the same frame on both rows, the title's separator above the headings.
+  const std::size_t left = first.find(U'║');
+  ASSERT_NE(left, std::u32string::npos) << LastSeen();
+  EXPECT_EQ(top.find(U'║'), left) << LastSeen();
+  EXPECT_EQ(rows[heading - 1].find(U'╠'), left) << LastSeen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AlertListHeadingTest,
+                         ::testing::Values(ListSize{"at_80x25", 25, 80}, ListSize{"at_80x24", 24, 80},
+                                           ListSize{"at_100x30", 30, 100}),
+                         test_support::CaseName());
+
 TEST_F(AlertListTest, EnterOpensTheDefinitionUnderTheCursorAndTheListComesBackOnIt) {
   AddValid("A", "ONE");
   store::AlertEntry& second = AddValid("B", "TWO");
@@ -133,9 +176,9 @@ TEST_F(AlertListTest, ADeclinedDeleteLeavesTheBarOnTheDefinitionUnderIt) {
   const int asked = FirstShowing(seen, Text(246));
   ASSERT_GE(asked, 0) << AllSeen();
   const std::size_t after = static_cast<std::size_t>(asked) + 1;
-  EXPECT_SCREEN_REGION(seen[after], 8, 2,
+  EXPECT_SCREEN_REGION(seen[after], 9, 2,
                        {"A                ONE", "B                TWO", "C                THREE"});
-  EXPECT_EQ(BarRow(display_.screensAtKeyReads()[after], 8, 3), 8) << seen[after];
+  EXPECT_EQ(BarRow(display_.screensAtKeyReads()[after], 9, 3), 9) << seen[after];
 }
 
 TEST_F(AlertListTest, DeletingTheOnlyDefinitionLeavesAnEmptyList) {
@@ -234,14 +277,10 @@ TEST_F(AlertListTest, TheDuplicateErrorNamesThePairTypedEachAfterItsLabel) {
   const std::vector<std::string> seen = Seen();
   const int refused = frame::testing::FirstShowing(seen, Text(231));
   ASSERT_GE(refused, 0) << AllSeen();
-  const std::string& screen = seen[static_cast<std::size_t>(refused)];
-  const std::string subject = "Name 1: NETWORK  Name 2: LINK-DOWN";
-  const std::size_t at = screen.find(subject);
-  ASSERT_NE(at, std::string::npos) << screen;
-  // The error's text stands on the next row, under the subject.
-  const std::size_t rowStart = screen.rfind('\n', at) + 1;
-  const std::size_t nextRow = screen.find('\n', at) + 1;
-  EXPECT_EQ(screen.substr(nextRow + (at - rowStart), std::strlen(Text(231))), Text(231)) << screen;
+  // The subject after the box's heading, the error's text under them.
+  EXPECT_SCREEN_REGION(seen[static_cast<std::size_t>(refused)], 1, 0,
+                       {" Input error: Name 1: NETWORK  Name 2: LINK-DOWN",
+                        std::string(" ") + Text(231)});
   EXPECT_EQ(Names(), (std::vector<std::string>{"NETWORK/LINK-DOWN"}));
 }
 

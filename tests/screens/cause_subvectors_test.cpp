@@ -9,6 +9,7 @@
 
 #include "messages/program_messages.h"
 #include "screen_test_support.h"
+#include "screens/alert_editor_menu.h"
 #include "screens/editors/cause_undetermined.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
@@ -98,14 +99,14 @@ class CauseEditorTest : public ScreenTest {
   store::Word Edit(const Script& keys, store::Byte key = 0x96) {
     Keys(keys);
     store::Word length = 0xFFFF;
-    EXPECT_NO_THROW(length = EditCauseSubvector(*entry_, key)) << AllSeen();
+    EXPECT_NO_THROW(length = EditCauseSubvector(*entry_, key, MenuDetailEditors())) << AllSeen();
     ExpectScriptUsedUp();
     return length;
   }
   store::Word EditUndetermined(const Script& keys) {
     Keys(keys);
     store::Word length = 0xFFFF;
-    EXPECT_NO_THROW(length = EditCauseUndetermined(*entry_)) << AllSeen();
+    EXPECT_NO_THROW(length = EditCauseUndetermined(*entry_, MenuDetailEditors())) << AllSeen();
     ExpectScriptUsedUp();
     return length;
   }

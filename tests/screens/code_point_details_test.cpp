@@ -2,6 +2,7 @@
 // code point asks for, the forms of its elements with their paging, the product index element,
 // and a cancelled edit that leaves the slot as it was.
 #include "screens/editors/code_point_details.h"
+#include "screens/editors/detailed_data_element.h"
 
 #include <string>
 #include <vector>
@@ -82,7 +83,7 @@ class DetailChainTest : public ScreenTest {
   int Chain(int n, const Script& keys, const char* caption = "12D0") {
     Keys(keys);
     int result = -2;
-    EXPECT_NO_THROW(result = EditDetailChain(list_, kPlace, caption, n)) << AllSeen();
+    EXPECT_NO_THROW(result = EditDetailChain(list_, kPlace, caption, n, &EditDetailedDataElement)) << AllSeen();
     ExpectScriptUsedUp();
     return result;
   }

@@ -69,7 +69,7 @@ const Script kLeaveUnchanged{kKeyEscape};
 class DetailedDataFormTest : public ScreenTest {
  protected:
   int Edit(DetailedDataElement& element, const Script& keys, bool storeAlways = false,
-           const char* caption = kNoCaption, int entryNumber = 0) {
+           const char* caption = kit::kNoCaption, int entryNumber = 0) {
     Keys(keys);
     int result = -2;
     EXPECT_NO_THROW(result = EditDetailedDataElement(element, caption, 9, 10, entryNumber, 0x30,
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DetailedDataFormTest, ShowsTheEntryNumberAtTheStartOfTheFirstLineWithoutACaption) {
   DetailedDataElement element = Element(0, {});
-  EXPECT_EQ(Edit(element, {kKeyEscape}, false, kNoCaption, 3), 0);
+  EXPECT_EQ(Edit(element, {kKeyEscape}, false, kit::kNoCaption, 3), 0);
   const std::string expected = std::string(Text(msg::kNumberLabel)) + "  3";
   EXPECT_TRUE(Shows(Seen().front(), expected)) << Seen().front();
 }
@@ -391,9 +391,9 @@ TEST_F(FormNotShownTest, ReturnsMinusOneAndStoresOnlyWhenAskedToStoreAlways) {
 
 TEST_F(DetailedDataFormTest, APageKeyEndsTheFormAndSaysWhichWay) {
   DetailedDataElement element = Element(0, {});
-  EXPECT_EQ(Edit(element, {kKeyPgDn}, false, kNoCaption, 1), 0);
+  EXPECT_EQ(Edit(element, {kKeyPgDn}, false, kit::kNoCaption, 1), 0);
   EXPECT_EQ(frame::FormAction, frame::kFormActionNext);
-  EXPECT_EQ(Edit(element, Concat({TypeDataId("9"), {kKeyPgUp}}), false, kNoCaption, 1), 1);
+  EXPECT_EQ(Edit(element, Concat({TypeDataId("9"), {kKeyPgUp}}), false, kit::kNoCaption, 1), 1);
   EXPECT_EQ(frame::FormAction, frame::kFormActionPrevious);
   EXPECT_EQ(element.dataId, 0x09) << "a page key stores what passed the checks";
 }
@@ -402,7 +402,7 @@ TEST_F(DetailedDataFormTest, APageKeyWithRefusedInputIsDroppedAndTheFormComesBac
   DetailedDataElement element = Element(0, {});
   // PgDn with refused data: the form comes back, FormAction 0 again; Escape leaves it.
   EXPECT_EQ(Edit(element, Concat({{kKeyUp, kKeyEnter, "Q", kKeyF10, kKeyPgDn}, kLeaveUnchanged}),
-                 false, kNoCaption, 1),
+                 false, kit::kNoCaption, 1),
             0);
   EXPECT_EQ(frame::FormAction, frame::kFormActionNone);
   EXPECT_EQ(element.dataId, 0x01);

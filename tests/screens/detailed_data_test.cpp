@@ -9,6 +9,7 @@
 #include "messages/program_messages.h"
 #include "screen_test_support.h"
 #include "screens/editors/detailed_data.h"
+#include "screens/editors/detailed_data_element.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
 #include "toolkit/platform/logical_keys.h"
@@ -59,7 +60,7 @@ class DetailedDataTest : public ScreenTest {
     frame::ShowKeyHelp(0);  // the key-help line stays open: it is not the editor's window
     const int portals = toolkit::OpenPortalCount();
     int result = -1;
-    if (!RunEditor(script, [&] { result = EditDetailedDataSubvector(*entry_); })) return -1;
+    if (!RunEditor(script, [&] { result = EditDetailedDataSubvector(*entry_, &EditDetailedDataElement); })) return -1;
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kDetailedDataBlock));
     EXPECT_EQ(toolkit::OpenPortalCount(), portals) << "a window stayed open";
     EXPECT_FALSE(frame::InputErrorShown());

@@ -1,5 +1,6 @@
 // The generic alert data form on the memory screen.
 #include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,42 @@ INSTANTIATE_TEST_SUITE_P(
                        kKeepChanges}),
                  {211}, 0x01, {0x9A, 0xBC}}),
     CaseName());
+
+// The input-error box stays readable while the form comes back and its choice list is open:
+// nothing is drawn over it, and nothing of the form lies under it, on 24 rows as on 25.
+struct BoxSize {
+  const char* name;
+  int rows;
+};
+
+class InputErrorPlaceTest : public GenericAlertDataTest,
+                            public ::testing::WithParamInterface<BoxSize> {};
+
+TEST_P(InputErrorPlaceTest, TheChoiceListAndTheFormLeaveTheInputErrorBoxUncovered) {
+  TakeScreenSize(GetParam().rows, 80);
+  store::AlertEntry& entry = Entry(0x02, {0x12, 0x34});
+  // A refused code, then the alert type's choice list opened and closed, then a valid code.
+  Keys(Join({TypeCode("0000"), kKeepChanges, {kKeyUp, kKeyEnter, kKeyEscape},
+             {kKeyDown, "ABCD", kKeyEnter}, kKeepChanges}));
+  EditGenericAlertData(entry);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(entry.body->alertData.alertDescriptionCode, (store::CodePoint{0xAB, 0xCD}));
+  const std::vector<std::string> seen = Seen();
+  const int choices = FirstShowing(seen, Text(msg::kAlertTypeX03));
+  ASSERT_GE(choices, 0) << AllSeen();
+  const std::string& screen = seen[static_cast<std::size_t>(choices)];
+  std::vector<std::string> rows;
+  std::istringstream lines(screen);
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(GetParam().rows)) << screen;
+  EXPECT_EQ(rows[1].rfind(std::string(" ") + Text(msg::kInputErrorHeading), 0), 0u) << screen;
+  EXPECT_EQ(rows[2].rfind(std::string(" ") + Text(206), 0), 0u) << screen;
+  EXPECT_EQ(rows.back().rfind(" Keys:", 0), 0u) << "the key-help line is not covered\n" << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InputErrorPlaceTest,
+                         ::testing::Values(BoxSize{"at_80x25", 25}, BoxSize{"at_80x24", 24}),
+                         CaseName());
 
 TEST_F(GenericAlertDataTest, ANewDefinitionShowsTheFirstTypeAndThePlaceholder) {
   store::AlertEntry& entry = Entry(0x00, {0x00, 0x00});

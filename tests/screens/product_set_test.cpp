@@ -5,6 +5,7 @@
 #include <string>
 
 #include "messages/program_messages.h"
+#include "screens/alert_editor_menu.h"
 #include "screens/editors/product_identifiers.h"
 #include "screens/editors/product_set.h"
 #include "screen_test_support.h"
@@ -121,7 +122,7 @@ class ProductSetTest : public testing::ScreenTest {
 
   store::Word RunProductSet(const Script& script) {
     store::Word result = 0xFFFF;
-    RunEditor(script, [&] { result = EditProductSet(*entry_); });
+    RunEditor(script, [&] { result = EditProductSet(*entry_, MenuIdentifierForms()); });
     return result;
   }
 

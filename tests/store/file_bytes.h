@@ -138,18 +138,24 @@ inline Bytes RecordTooLongToSave() {
   return file;
 }
 
-// A memory stream over the bytes, read through the reader.
-inline int ReadBytes(const Bytes& bytes, AlertList& list, ReadError* error = nullptr,
-                     ReadProgress* progress = nullptr) {
+// read(std::FILE*) over a memory stream of the bytes; its result.
+template <class Read>
+int ReadFromMemory(const Bytes& bytes, Read read) {
   // fmemopen does not take an empty buffer everywhere: an empty file is a one-byte buffer whose
   // stream is at its end.
   Bytes copy = bytes.empty() ? Bytes{0} : bytes;
   std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
   if (in == nullptr) throw std::runtime_error("fmemopen failed");
   if (bytes.empty()) std::fgetc(in);
-  const int result = ReadAlertFile(in, list, progress, error);
+  const int result = read(in);
   std::fclose(in);
   return result;
+}
+
+// A memory stream over the bytes, read through the reader.
+inline int ReadBytes(const Bytes& bytes, AlertList& list, ReadError* error = nullptr,
+                     ReadProgress* progress = nullptr) {
+  return ReadFromMemory(bytes, [&](std::FILE* in) { return ReadAlertFile(in, list, progress, error); });
 }
 
 // What the writer writes for the list; result gets WriteAlertFile's result.

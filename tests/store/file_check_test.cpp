@@ -33,13 +33,10 @@ struct OnePass {
 };
 
 OnePass CheckOnce(const Bytes& file) {
-  Bytes copy = file.empty() ? Bytes{0} : file;
-  std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
-  if (in == nullptr) throw std::runtime_error("fmemopen failed");
-  if (file.empty()) std::fgetc(in);
   OnePass check;
-  check.result = CheckAlertFile(in, check.definitions, &check.error, &check.fidelity);
-  std::fclose(in);
+  check.result = ReadFromMemory(file, [&check](std::FILE* in) {
+    return CheckAlertFile(in, check.definitions, &check.error, &check.fidelity);
+  });
   return check;
 }
 
@@ -58,13 +55,7 @@ class NamesSeen final : public ReadProgress {
 };
 
 int LoadBytes(const Bytes& file, AlertList& list, ReadError* error, ReadProgress* progress) {
-  Bytes copy = file.empty() ? Bytes{0} : file;
-  std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
-  if (in == nullptr) throw std::runtime_error("fmemopen failed");
-  if (file.empty()) std::fgetc(in);
-  const int result = LoadAlertFile(in, list, progress, error);
-  std::fclose(in);
-  return result;
+  return ReadFromMemory(file, [&](std::FILE* in) { return LoadAlertFile(in, list, progress, error); });
 }
 
 // The full screen's loading against the reader: the same result, fault and progress, and for a

@@ -94,6 +94,15 @@ class ScreenTest : public ::testing::Test {
 
   static const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
+  // The terminal takes another size (read with one key, as the toolkit reads a resize), so that
+  // the screens run next are laid out on it.
+  void TakeScreenSize(int rows, int cols) {
+    display_.PushResize(rows, cols);
+    display_.PushKey(toolkit::Key::kEnter);
+    int key = 0;
+    toolkit::ReadKey(key);
+  }
+
   toolkit::MemoryDisplay display_;
   std::string script_;
 };

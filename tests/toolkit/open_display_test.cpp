@@ -75,8 +75,8 @@ TEST(OpenProgramDisplay, ScreensOfTheWrongSizeOrBadScriptsAreRefused) {
     std::string problem;
   };
   const Case cases[] = {
-      {"24x80", "the screen has 80 x 24 characters; the program needs at least 80 x 25"},
-      {"25x79", "the screen has 79 x 25 characters; the program needs at least 80 x 25"},
+      {"23x80", "the screen has 80 x 23 characters; the program needs at least 80 x 24"},
+      {"24x79", "the screen has 79 x 24 characters; the program needs at least 80 x 24"},
       {"25", "QUENTARO_TEST_SCREEN_SIZE \"25\" is not ROWSxCOLS"},
       {"x80", "QUENTARO_TEST_SCREEN_SIZE \"x80\" is not ROWSxCOLS"},
       {"25x80x1", "QUENTARO_TEST_SCREEN_SIZE \"25x80x1\" is not ROWSxCOLS"},
@@ -202,11 +202,11 @@ TEST(OpenProgramDisplay, AChildOnATooSmallScreenEndsWithItsProblemAndCodeOne) {
   const std::string log = Temp("small_log");
   WriteFile(script, "keys F10\n");
   const ChildRun run =
-      RunProbe({{"QUENTARO_TEST_SCREEN", script}, {"QUENTARO_TEST_SCREEN_SIZE", "24x80"}}, log);
+      RunProbe({{"QUENTARO_TEST_SCREEN", script}, {"QUENTARO_TEST_SCREEN_SIZE", "23x80"}}, log);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.stderrText,
-            "toolkit_key_probe: the screen has 80 x 24 characters; the program needs at least "
-            "80 x 25\n");
+            "toolkit_key_probe: the screen has 80 x 23 characters; the program needs at least "
+            "80 x 24\n");
   for (const std::string& path : {script, log}) std::remove(path.c_str());
 }
 

@@ -290,16 +290,24 @@ TEST(TerminalPty, WithoutColoursTheHighlightIsReverseVideo) {
 
 TEST(TerminalPty, ATooSmallTerminalIsRefusedAndAHugeOneCapped) {
   {
-    PseudoTerminal pty(24, 80);
+    PseudoTerminal pty(23, 80);
     std::string problem;
     EXPECT_FALSE(pty.Open("xterm-256color", problem));
-    EXPECT_EQ(problem, "the terminal has 80 x 24 characters; the program needs at least 80 x 25");
+    EXPECT_EQ(problem, "the terminal has 80 x 23 characters; the program needs at least 80 x 24");
   }
   {
-    PseudoTerminal pty(25, 79);
+    PseudoTerminal pty(24, 79);
     std::string problem;
     EXPECT_FALSE(pty.Open("xterm-256color", problem));
-    EXPECT_EQ(problem, "the terminal has 79 x 25 characters; the program needs at least 80 x 25");
+    EXPECT_EQ(problem, "the terminal has 79 x 24 characters; the program needs at least 80 x 24");
+  }
+  {
+    // The most common terminal size is enough.
+    PseudoTerminal pty(24, 80);
+    std::string problem;
+    const auto display = pty.Open("xterm-256color", problem);
+    ASSERT_TRUE(display) << problem;
+    EXPECT_EQ(display->rows(), 24);
   }
   {
     PseudoTerminal pty(300, 400);
@@ -329,7 +337,7 @@ TEST(TerminalPty, AResizeTooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   pty.Resize(20, 70);
   EXPECT_EQ(Describe(display->ReadInput(5000)), "resize");
   const std::string notice = pty.Output();
-  EXPECT_NE(notice.find("80 x 25"), std::string::npos) << testing::PrintToString(notice);
+  EXPECT_NE(notice.find("80 x 24"), std::string::npos) << testing::PrintToString(notice);
   EXPECT_EQ(display->rows(), 25) << "the program's screen keeps its size";
 
   pty.Type("a");

@@ -16,6 +16,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "screens/kit/vocabulary.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
@@ -33,11 +34,7 @@ using store::FeSubEntry;
 
 // Key help of the forms: Esc, Enter, Ins, Del, F1 and the arrows, with PgUp and PgDn when there is
 // another entry (or subfield) to page to.
-constexpr int kKeyHelpOne = 207;
-constexpr int kKeyHelpSeveral = 255;
 // The subfield count window: Esc, Enter and Ins.
-constexpr int kCountWindowKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter |
-                                    frame::kKeyHelpInsert;
 
 constexpr int kPageFilter = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious |
                             frame::kFilterNext;
@@ -45,7 +42,6 @@ constexpr int kNoPageFilter = frame::kFilterInsert | frame::kFilterDelete;
 constexpr int kCountWindowFilter = kPageFilter | frame::kFilterSelect;
 
 constexpr int kFormKeyFlags = 0x3F;
-constexpr int kAskIfChanged = 16;
 
 // The text buffer holds the text form of the longest data, and its terminator.
 constexpr int kTextBufferBytes = kFeTextCharacters + 1;
@@ -53,8 +49,6 @@ constexpr int kTextBufferBytes = kFeTextCharacters + 1;
 constexpr int kCountTextBytes = 5;
 constexpr int kCountFieldWidth = 3;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-int TextLength(int msg) { return static_cast<int>(std::strlen(Text(msg))); }
 
 void CountText(char* text, std::size_t count) {
   std::snprintf(text, kCountTextBytes, "%2zu", count);
@@ -233,7 +227,7 @@ int SubEntryForm::Show() {
                                      kTextBufferBytes, w - 5};
   kit::CopyLongTextStart(form_.display(), form_.text(), descriptor.displayWidth);
   const bool several = entry_.subEntryCount() > 1;
-  frame::ShowKeyHelp(several ? kKeyHelpSeveral : kKeyHelpOne);
+  frame::ShowKeyHelp(several ? kKeyHelpEntries : kKeyHelpOneEntry);
   const kit::FormScope scope;
   toolkit::ChoiceList* formats = NewFormatChoices(msg::kSubfieldFormatLabel, 18, 34);
   AppendNumberLine(msg::kNumberLabel, number_, msg::kSubfieldsLabel, entry_.subEntryCount());
@@ -314,7 +308,7 @@ enum class CountWindowCommand { kLeave, kSubfields, kInsert };
 
 // The count window: the number of subfields, until the operator chooses Enter, Ins or Escape.
 CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
-  frame::ShowKeyHelp(kCountWindowKeyHelp);
+  frame::ShowKeyHelp(kKeyHelpCountWindow);
   const std::string line = std::string(Text(msg::kSubfieldsLabel)) + "  " + countText;
   const int w = TextLength(msg::kSubfieldsLabel) + static_cast<int>(std::strlen(countText)) + 6;
   for (;;) {
@@ -441,8 +435,8 @@ int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, in
     }
   }
   frame::CloseInputError();
-  frame::ShowKeyHelp(entry.prev != nullptr || entry.next != nullptr ? kKeyHelpSeveral
-                                                                    : kKeyHelpOne);
+  frame::ShowKeyHelp(entry.prev != nullptr || entry.next != nullptr ? kKeyHelpEntries
+                                                                    : kKeyHelpOneEntry);
   CountText(countText, entry.subEntryCount());
   kit::LongTextLocked = entry.subEntryCount() != 0 ? 1 : 0;
   redraw = 1;
@@ -517,7 +511,7 @@ int EntryEditor::Show() {
   kit::LongTextDescriptor descriptor{17, 45, 5, 64, msg::kSubvectorDataLabel, form_.text(),
                                      kTextBufferBytes, w - 5};
   kit::CopyLongTextStart(form_.display(), form_.text(), descriptor.displayWidth);
-  frame::ShowKeyHelp(block_.count() == 1 ? kKeyHelpOne : kKeyHelpSeveral);
+  frame::ShowKeyHelp(block_.count() == 1 ? kKeyHelpOneEntry : kKeyHelpEntries);
   int result = 0;
   {
     const kit::FormScope scope;

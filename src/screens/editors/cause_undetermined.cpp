@@ -7,8 +7,8 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/cause_lists.h"
-#include "screens/editors/cause_subvectors.h"
 #include "screens/kit/code_point_grid.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
@@ -18,14 +18,14 @@ namespace {
 constexpr store::Byte kCauseUndeterminedKey = 0x97;
 constexpr store::Byte kActionsKey = 0x81;
 
-constexpr int kGridKeyHelp = 0x3CF;  // Escape, Enter, Ins, Del, PgUp, PgDn, F1, arrows
 constexpr int kGridTop = 7;
 constexpr int kGridLeft = 5;
 constexpr int kGridHeight = 9;
 
 }  // namespace
 
-store::Word EditCauseUndetermined(store::AlertEntry& entry) {
+store::Word EditCauseUndetermined(store::AlertEntry& entry,
+                                  const kit::DetailEditors& detailEditors) {
   std::unique_ptr<store::CauseUndeterminedSubvector>& pointer = entry.body->causeUndetermined;
   if (!pointer) {
     pointer = std::make_unique<store::CauseUndeterminedSubvector>();
@@ -38,9 +38,9 @@ store::Word EditCauseUndetermined(store::AlertEntry& entry) {
   const int width = static_cast<int>(std::strlen(toolkit::ToolkitText(msg::kActionCodesLabel))) + 4;
   kit::CodePointGrid grid(
       {{&actions, actions.codePoints.data(), &actions.codePointBytes, msg::kActionCodesLabel}},
-      {kGridKeyHelp, msg::kCauseUndeterminedTitle, kGridTop, kGridLeft, kGridHeight, width});
+      {kKeyHelpGrid, msg::kCauseUndeterminedTitle, kGridTop, kGridLeft, kGridHeight, width});
   grid.fieldAction = [&](toolkit::FormField&, int action, kit::GridFieldDescriptor& descriptor) {
-    return CauseFieldAction(grid, msg::kCauseUndeterminedTitle, action, descriptor);
+    return CauseFieldAction(grid, msg::kCauseUndeterminedTitle, action, descriptor, detailEditors);
   };
   grid.readBack = [&] { grid.startField = ReadBackCodePoints(actions, grid.Text(0)); };
   grid.Run();

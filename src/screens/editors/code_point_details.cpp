@@ -10,9 +10,10 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/editors/detailed_data_element.h"
+#include "screens/kit/editor_links.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -31,8 +32,6 @@ constexpr int kMaxChainLength = 3;
 // further right.
 constexpr int kChainTop = 9;
 constexpr int kChainLeft = 10;
-constexpr int kOneElementKeyHelp = 0xC9;  // Escape, Enter, F1, arrows
-constexpr int kChainKeyHelp = 0xF9;       // ... and PgUp, PgDn to the other elements
 constexpr int kPageFilter = frame::kFilterPrevious | frame::kFilterNext;
 
 constexpr int kIndexFormTop = 10;
@@ -41,9 +40,8 @@ constexpr int kIndexFormRows = 10;
 constexpr int kIndexFormCols = 65;
 constexpr int kIndexChoiceRow = 18;
 constexpr int kIndexChoiceCol = 46;
-constexpr int kIndexKeyHelp = 0x3C9;  // Escape, Enter, PgUp, PgDn, F1, arrows
+constexpr int kIndexKeyHelp = frame::kKeyHelpMenus | kKeyHelpFirstLast;
 constexpr int kFieldFlags = 0x84;
-constexpr int kAskIfChanged = 16;
 constexpr int kAlwaysAsk = 16;
 
 struct Choice {
@@ -56,7 +54,6 @@ constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0}, {msg::kProductCode2
                                     {msg::kProductCode9, 9}};
 constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
 
-int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitText(msg))); }
 
 // ---------------------------------------------------------------------------------------------
 // The chain.
@@ -88,7 +85,8 @@ ReshapedChain ReshapeChain(const store::DetailSlot& slot, int n) {
 }
 
 // Runs the forms of the elements, from the first, and returns the last form's result.
-int EditElements(ReshapedChain& chain, const char* caption, int n) {
+int EditElements(ReshapedChain& chain, const char* caption, int n,
+                 kit::ElementEditor editElement) {
   DetailedDataElement* element = chain.elements.first();
   int k = 1;
   int top = kChainTop;
@@ -98,10 +96,10 @@ int EditElements(ReshapedChain& chain, const char* caption, int n) {
     element->key = 0x82;
     const bool storeAlways = chain.isNew[static_cast<std::size_t>(k - 1)];
     if (n == 1) {
-      result = EditDetailedDataElement(*element, caption, top, left, 0, 0, kOneElementKeyHelp,
+      result = editElement(*element, caption, top, left, 0, 0, frame::kKeyHelpMenus,
                                        storeAlways);
     } else {
-      result = EditDetailedDataElement(*element, caption, top, left, k, kPageFilter, kChainKeyHelp,
+      result = editElement(*element, caption, top, left, k, kPageFilter, kKeyHelpPagedForm,
                                        storeAlways);
     }
     if (frame::FormAction == frame::kFormActionPrevious) {
@@ -140,11 +138,12 @@ void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, i
 
 }  // namespace
 
-int EditDetailChain(CodePointList& list, int p, const char* caption, int n) {
+int EditDetailChain(CodePointList& list, int p, const char* caption, int n,
+                    kit::ElementEditor editElement) {
   if (p < 0 || p >= store::kMaxCodePoints || n < 1 || n > kMaxChainLength) return -1;
   store::DetailSlot& slot = list.detailSlots[static_cast<std::size_t>(p)];
   ReshapedChain chain = ReshapeChain(slot, n);
-  const int result = EditElements(chain, caption, n);
+  const int result = EditElements(chain, caption, n, editElement);
   if (result != -1) slot.SetChain(std::move(chain.elements));
   return result;
 }

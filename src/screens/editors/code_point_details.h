@@ -8,6 +8,7 @@
 // result is not -1: a cancelled edit leaves the slot as it was, so that it always matches the
 // code point it belongs to.
 
+#include "screens/kit/editor_links.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
@@ -18,7 +19,9 @@ namespace quentaro::screens {
 // caption is the code point's text. Returns the result of the last form: 1 accepted with a
 // change, 0 nothing changed or declined, -1 a form could not be shown (the slot is then left as
 // it was). A form left unchanged on a chain that gained no element ends the editing at once.
-int EditDetailChain(store::CodePointList& list, int p, const char* caption, int n);
+// editElement is the detailed data entry form.
+int EditDetailChain(store::CodePointList& list, int p, const char* caption, int n,
+                    kit::ElementEditor editElement);
 
 // Makes slot p of list hold one product index element — the one it holds, or a new one in
 // place of nothing or of a chain — and edits it in a small form. Returns the form's result

@@ -7,8 +7,9 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/editors/detailed_data_element.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/editor_links.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
@@ -22,10 +23,6 @@ using store::DetailedDataSubvector;
 using toolkit::ToolkitText;
 
 // Key-help sets.
-constexpr int kKeyHelpCountWindow = 11;  // Escape, Ins, Enter
-constexpr int kKeyHelpOneElement = 207;  // Escape, Enter, Ins, Del, F1, arrows
-constexpr int kKeyHelpElements = 255;    // the same with PgUp and PgDn
-constexpr int kKeyHelpNewElement = 201;  // Escape, Enter, F1, arrows
 
 // The keys the count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
 constexpr int kCountWindowKeys = frame::kFilterInsert | frame::kFilterDelete |
@@ -62,7 +59,8 @@ int ListAction() {
 
 class DetailedDataEditor {
  public:
-  explicit DetailedDataEditor(store::AlertBody& body) : body_(body) {}
+  DetailedDataEditor(store::AlertBody& body, kit::ElementEditor editElement)
+      : body_(body), editElement_(editElement) {}
 
   int Run() {
     for (;;) {
@@ -159,10 +157,10 @@ class DetailedDataEditor {
   void Browse() {
     for (;;) {
       const bool one = count() == 1;
-      const int result = EditDetailedDataElement(
-          *cursor_->current(), kNoCaption, kFormTop, kFormLeft,
+      const int result = editElement_(
+          *cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
           static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
-          one ? kKeyHelpOneElement : kKeyHelpElements, false);
+          one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
       // A refused insert left its box up while the form ran again.
       frame::CloseInputError();
       const int action = ListAction();
@@ -203,8 +201,8 @@ class DetailedDataEditor {
     const int number = front ? 1 : static_cast<int>(cursor_->number()) + 1;
     auto element = std::make_unique<DetailedDataElement>();
     element->key = 0x82;
-    const int result = EditDetailedDataElement(*element, kNoCaption, kFormTop, kFormLeft, number,
-                                               0, kKeyHelpNewElement, true);
+    const int result = editElement_(*element, kit::kNoCaption, kFormTop, kFormLeft, number,
+                                               0, frame::kKeyHelpMenus, true);
     frame::CloseInputError();
     if (result != 1) return false;
     if (!body_.detailedData) body_.detailedData = std::make_unique<DetailedDataSubvector>();
@@ -229,6 +227,7 @@ class DetailedDataEditor {
   }
 
   store::AlertBody& body_;
+  kit::ElementEditor editElement_;
   std::optional<kit::ChainCursor<DetailedDataElement>> cursor_;
   bool firstPass_ = true;
   bool frontInsert_ = true;
@@ -238,8 +237,8 @@ class DetailedDataEditor {
 
 }  // namespace
 
-int EditDetailedDataSubvector(store::AlertEntry& entry) {
-  return DetailedDataEditor(*entry.body).Run();
+int EditDetailedDataSubvector(store::AlertEntry& entry, kit::ElementEditor editElement) {
+  return DetailedDataEditor(*entry.body, editElement).Run();
 }
 
 }  // namespace quentaro::screens

@@ -7,6 +7,7 @@
 // leaves. While paging, each element has its form: PgUp and PgDn go to its neighbours, Ins adds
 // an element after it, Del deletes it after a question.
 
+#include "screens/kit/editor_links.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
@@ -18,6 +19,6 @@ inline constexpr std::size_t kMaxDetailedDataElements = 255;
 // definition without detailed data it starts with the form of a new first element. Returns the
 // bytes the subvector takes in the file, 3 + 50 x its elements, or 0 when the definition has no
 // detailed data on leaving (the subvector goes with its last element).
-int EditDetailedDataSubvector(store::AlertEntry& entry);
+int EditDetailedDataSubvector(store::AlertEntry& entry, kit::ElementEditor editElement);
 
 }  // namespace quentaro::screens

@@ -14,6 +14,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "screens/kit/vocabulary.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
@@ -37,7 +38,6 @@ constexpr int kDataShownChars = 44;
 constexpr int kDisplayBytes = 80;
 constexpr int kPopupRows = 4;
 constexpr int kPopupCols = 45;
-constexpr int kAskIfChanged = 16;
 constexpr int kEntryFormKeyFlags = 63;
 constexpr int kFieldFlags = 0x84;
 
@@ -58,7 +58,6 @@ constexpr Choice kEncodings[] = {{msg::kEncodingHexadecimal, kEncodingHexadecima
                                  {msg::kEncodingBinaryNumber, kEncodingBinaryNumber},
                                  {msg::kEncodingCharacters, kEncodingCharacters}};
 
-int TextLength(int msg) { return static_cast<int>(std::strlen(toolkit::ToolkitText(msg))); }
 
 bool IsOfferedEncoding(int encoding) {
   return encoding == kEncodingHexadecimal || encoding == kEncodingBinaryNumber ||

@@ -5,12 +5,10 @@
 
 #include <array>
 
+#include "screens/kit/editor_links.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
-
-// The caption argument of a form that shows none.
-inline constexpr const char* kNoCaption = "\xFF";
 
 // The data encodings the form offers.
 inline constexpr store::Byte kEncodingHexadecimal = 0x00;

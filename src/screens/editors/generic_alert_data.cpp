@@ -8,6 +8,7 @@
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
+#include "screens/kit/vocabulary.h"
 #include "messages/program_messages.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/string_steps.h"
@@ -17,13 +18,10 @@ namespace quentaro::screens {
 
 namespace {
 
-constexpr int kKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter | frame::kKeyHelpF1 |
-                         frame::kKeyHelpArrows;
 constexpr int kFormTop = 8;
 constexpr int kFormLeft = 10;
 constexpr int kFormRows = 9;
 constexpr int kFormCols = 35;
-constexpr int kAskIfChanged = 16;
 constexpr int kChoicesRow = 17;
 constexpr int kChoicesCol = 30;
 constexpr int kFieldFlags = 0x84;
@@ -39,7 +37,6 @@ constexpr AlertTypeChoice kAlertTypes[] = {
     {msg::kAlertTypeX14, 0x14}, {msg::kAlertTypeX15, 0x15},
 };
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
 
 // What the form edits, and what it started with.
 struct Values {
@@ -73,7 +70,7 @@ int RunTheForm() {
 
 void EditGenericAlertData(store::AlertEntry& entry) {
   store::GenericAlertData& data = entry.body->alertData;
-  frame::ShowKeyHelp(kKeyHelp);
+  frame::ShowKeyHelp(frame::kKeyHelpMenus);
   const Values started = StartingValues(data);
   Values values = started;
   int result = -1;

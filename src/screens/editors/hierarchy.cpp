@@ -8,10 +8,11 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/alert_editor_menu.h"
+#include "screens/kit/menu_item_key.h"
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
+#include "screens/kit/vocabulary.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/item_lists.h"
@@ -28,11 +29,7 @@ using store::HierarchySubvector;
 using toolkit::ToolkitText;
 
 // Key-help sets of these screens. The menu of the two lists shows Del too, since it takes it.
-constexpr int kKeyHelpMenu = 207;        // Escape, Enter, Ins, Del, F1, arrows
-constexpr int kKeyHelpNoEntry = 3;       // Escape, Ins
-constexpr int kKeyHelpOneEntry = 207;    // Escape, Enter, Ins, Del, F1, arrows
-constexpr int kKeyHelpEntries = 255;     // the same with PgUp and PgDn
-constexpr int kKeyHelpNewEntry = 205;    // Escape, Enter, Del, F1, arrows
+constexpr int kKeyHelpNoEntry = frame::kKeyHelpEscape | frame::kKeyHelpInsert;
 
 constexpr int kMenuRow = 11;
 constexpr int kMenuFlags =
@@ -413,7 +410,7 @@ int ListBytes(const std::optional<HierarchyList>& list) {
 // Runs the menu once; returns its action and sets which item was current.
 int RunListMenu(const HierarchySubvector& hierarchy, int& itemIndex) {
   frame::ShowContextTitle(msg::kHierarchyTitle);
-  frame::ShowKeyHelp(kKeyHelpMenu);
+  frame::ShowKeyHelp(kKeyHelpOneEntry);
   const kit::FormScope menu;
   const char* first = ToolkitText(hierarchy.namesList ? msg::kNamesListDefined : msg::kNamesListTitle);
   const char* second =

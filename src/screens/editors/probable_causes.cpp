@@ -7,6 +7,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/code_point_text.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/core/string_steps.h"
 
 namespace quentaro::screens {
@@ -16,10 +17,7 @@ namespace {
 using store::ProbableCauseList;
 
 // Every key the grid takes, Ins too.
-constexpr int kKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter | frame::kKeyHelpInsert |
-                         frame::kKeyHelpDelete |
-                         frame::kKeyHelpTop | frame::kKeyHelpBottom | frame::kKeyHelpF1 |
-                         frame::kKeyHelpArrows;
+constexpr int kKeyHelp = kKeyHelpGrid;
 constexpr kit::GridForm kGridForm{kKeyHelp, msg::kProbableCausesTitle, 8, 10, 9, 28};
 constexpr kit::CodePointPopup kPopup{msg::kProbableCausesTitle, 12, 13, 15, 13};
 constexpr int kLastPlace = store::kMaxCodePoints - 1;

@@ -11,7 +11,8 @@
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
-#include "screens/editors/product_set.h"
+#include "screens/kit/product_classification.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -37,16 +38,14 @@ constexpr int kSoftwareLevelBytes = 8;
 
 // Key help: Esc, Ins, Del, PgUp, PgDn, F1 and the arrows with more than one identifier, without
 // the page keys otherwise; a new identifier that was never stored offers no Ins and no paging.
-constexpr int kKeyHelpSeveral = 247;
-constexpr int kKeyHelpOne = 199;
-constexpr int kKeyHelpNew = frame::kKeyHelpEscape | frame::kKeyHelpDelete | frame::kKeyHelpF1 |
-                            frame::kKeyHelpArrows;
+// Enter stores what the form shows; the key-help line leaves it out.
+constexpr int kKeyHelpSeveral = kKeyHelpEntries & ~frame::kKeyHelpEnter;
+constexpr int kKeyHelpOne = kKeyHelpOneEntry & ~frame::kKeyHelpEnter;
+constexpr int kKeyHelpNew = kKeyHelpNewEntry & ~frame::kKeyHelpEnter;
 
 constexpr int kFilterAll = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious |
                            frame::kFilterNext;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-int TextLength(int msg) { return static_cast<int>(std::strlen(Text(msg))); }
 
 template <std::size_t N>
 int LengthOf(const std::array<char, N>& text) {
@@ -396,7 +395,7 @@ IdentifierEditor::Next IdentifierEditor::Insert() {
     frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
     return Next::kBuild;
   }
-  const int classification = ChooseProductClassification();
+  const int classification = kit::ChooseProductClassification();
   if (classification < 0) return Next::kBuild;
   auto fresh = std::make_unique<ProductIdentifier>();
   fresh->classification = static_cast<Byte>(classification);

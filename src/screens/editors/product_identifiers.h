@@ -5,7 +5,7 @@
 // Inside a form the operator pages to the previous or next identifier (PgUp, PgDn), inserts one
 // after the current identifier (Ins), deletes the current one (Del) or stores what was typed.
 // When paging or inserting reaches an identifier of the other kind, the form hands it back to
-// EditProductIdentifiers (product_set.h), which opens the other form on it.
+// EditProductIdentifiers of the product set editor, which opens the other form on it.
 
 #include "store/alert_model.h"
 

@@ -10,7 +10,9 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
-#include "screens/editors/product_identifiers.h"
+#include "screens/kit/editor_links.h"
+#include "screens/kit/product_classification.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
@@ -23,8 +25,6 @@ using store::ProductSetId;
 
 
 // Esc, Enter and Ins.
-constexpr int kCountWindowKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter |
-                                    frame::kKeyHelpInsert;
 // Ins becomes F8 and Enter F6; every other key stays as it is.
 constexpr int kCountWindowFilter = frame::kFilterInsert | frame::kFilterSelect;
 
@@ -35,8 +35,6 @@ constexpr int kSetHeaderBytes = 3;
 constexpr int kHardwareRoomBelow = 74;
 constexpr int kSoftwareRoomBelow = 70;
 
-const char* Text(int msg) { return toolkit::ToolkitText(msg); }
-int TextLength(int msg) { return static_cast<int>(std::strlen(Text(msg))); }
 
 // ---------------------------------------------------------------------------------------------
 // The count window.
@@ -143,7 +141,7 @@ std::unique_ptr<ProductSetId> NewProductSet() {
   return set;
 }
 
-void InsertIdentifier(store::AlertEntry& entry) {
+void InsertIdentifier(store::AlertEntry& entry, const kit::IdentifierForms& forms) {
   store::AlertBody& body = *entry.body;
   if (body.productSet == nullptr) {
     body.productSet = NewProductSet();
@@ -155,7 +153,7 @@ void InsertIdentifier(store::AlertEntry& entry) {
   ProductIdentifier* fresh = set.identifiers.InsertAfter(nullptr,
                                                          std::make_unique<ProductIdentifier>());
   ++set.productCount;
-  if (EditProductIdentifiers(entry, set, true) == kClassificationDeclined &&
+  if (EditProductIdentifiers(entry, set, true, forms) == kClassificationDeclined &&
       set.identifiers.first() == fresh) {
     // The identifier was never handed to a form: it goes as it came.
     set.identifiers.Unlink(fresh);
@@ -164,10 +162,10 @@ void InsertIdentifier(store::AlertEntry& entry) {
   ReleaseEmptySet(body);
 }
 
-void EditExistingIdentifiers(store::AlertEntry& entry) {
+void EditExistingIdentifiers(store::AlertEntry& entry, const kit::IdentifierForms& forms) {
   store::AlertBody& body = *entry.body;
   if (body.productSet == nullptr || body.productSetLength == 0) return;
-  EditProductIdentifiers(entry, *body.productSet, false);
+  EditProductIdentifiers(entry, *body.productSet, false, forms);
   ReleaseEmptySet(body);
 }
 
@@ -191,18 +189,18 @@ bool ProductSetHasRoom(const ProductSetId& set) {
          (set.softwareCount > 0 && set.length < kSoftwareRoomBelow);
 }
 
-store::Word EditProductSet(store::AlertEntry& entry) {
+store::Word EditProductSet(store::AlertEntry& entry, const kit::IdentifierForms& forms) {
   for (;;) {
     frame::ShowContextTitle(msg::kProductSetTitle);
-    frame::ShowKeyHelp(kCountWindowKeyHelp);
+    frame::ShowKeyHelp(kKeyHelpCountWindow);
     switch (ReadCountWindowKey(*entry.body)) {
       case CountWindowCommand::kLeave:
         return LeaveProductSet(*entry.body);
       case CountWindowCommand::kIdentifiers:
-        EditExistingIdentifiers(entry);
+        EditExistingIdentifiers(entry, forms);
         break;
       case CountWindowCommand::kInsert:
-        InsertIdentifier(entry);
+        InsertIdentifier(entry, forms);
         break;
       case CountWindowCommand::kNothing:
         break;
@@ -210,11 +208,12 @@ store::Word EditProductSet(store::AlertEntry& entry) {
   }
 }
 
-int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isNew) {
+int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isNew,
+                           const kit::IdentifierForms& forms) {
   frame::ShowContextTitle(msg::kProductIdentifierTitle);
   if (isNew) {
     frame::ShowKeyHelp(frame::kKeyHelpMenus);
-    const int classification = ChooseProductClassification();
+    const int classification = kit::ChooseProductClassification();
     if (classification < 0) return kClassificationDeclined;
     set.identifiers.first()->classification = static_cast<Byte>(classification);
   }
@@ -224,30 +223,15 @@ int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isN
   while (current != nullptr) {
     if (current->isHardware()) {
       if (newPending != 0) ++set.hardwareCount;
-      n = EditHardwareIdentifier(set, current, n, newPending);
+      n = forms.hardware(set, current, n, newPending);
     } else {
       if (newPending != 0) ++set.softwareCount;
-      n = EditSoftwareIdentifier(set, current, n, newPending);
+      n = forms.software(set, current, n, newPending);
     }
     if (n == 0) break;
   }
   entry.body->productSetLength = set.length;
   return set.length != 0 ? kProductSetHeld : kProductSetEmptied;
-}
-
-int ChooseProductClassification() {
-  const int previous = toolkit::GetCurrentPortal();
-  int chosen = -1;
-  {
-    const kit::FormScope menu;
-    toolkit::AppendMenuItem(msg::kClassificationX03, 3);
-    toolkit::AppendMenuItem(msg::kClassificationX09, 9);
-    toolkit::AppendMenuItem(msg::kClassificationX0E, 14);
-    toolkit::AppendMenuItem(msg::kClassificationX0C, 12);
-    chosen = toolkit::RunMenu(msg::kClassificationTitle, frame::menuRow, frame::menuCol, nullptr);
-  }
-  toolkit::SelectPortal(previous);
-  return chosen >= 0 ? chosen : -1;
 }
 
 }  // namespace quentaro::screens

@@ -2,8 +2,9 @@
 // The product set identification (X'10') of a definition: a small window of its counts of
 // hardware, software and all product identifiers, from which the operator goes through the
 // identifiers (Enter) or adds one (Ins); the identifiers themselves are edited in the forms of
-// product_identifiers.h.
+// product_identifiers.h, which the hub hands in as forms.
 
+#include "screens/kit/editor_links.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
@@ -12,7 +13,7 @@ namespace quentaro::screens {
 // encoded length of the product set (3 + the lengths of its identifiers, also left in the set's
 // length and the body's productSetLength), or 0 when the definition has no product set.
 // A set is never left empty: when its last identifier goes, the set goes too.
-store::Word EditProductSet(store::AlertEntry& entry);
+store::Word EditProductSet(store::AlertEntry& entry, const kit::IdentifierForms& forms);
 
 // What EditProductIdentifiers did.
 enum ProductIdentifiersResult : int {
@@ -25,11 +26,8 @@ enum ProductIdentifiersResult : int {
 // them. With isNew the first identifier is a new one: its classification is asked first, and
 // when the operator declines to choose one nothing else happens (the identifier is left for the
 // caller to take out). Sets the body's productSetLength to the set's length afterwards.
-int EditProductIdentifiers(store::AlertEntry& entry, store::ProductSetId& set, bool isNew);
-
-// A menu of the four classifications: 3 and 9 hardware, 14 and 12 software. Returns the one
-// chosen, or -1 when the operator leaves the menu (or it cannot be shown).
-int ChooseProductClassification();
+int EditProductIdentifiers(store::AlertEntry& entry, store::ProductSetId& set, bool isNew,
+                           const kit::IdentifierForms& forms);
 
 // Whether the product set editor may insert another identifier into a set that holds some: the
 // set's running length leaves room for the longest identifier of a kind it already holds.

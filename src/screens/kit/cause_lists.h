@@ -3,6 +3,8 @@
 // code point, the size of a subvector's lists in the file, and the read-back of a list's grid
 // texts that moves each code point's detail with it.
 
+#include "screens/kit/code_point_grid.h"
+#include "screens/kit/editor_links.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
@@ -29,5 +31,15 @@ inline constexpr int kCauseUndeterminedBaseLength = 3 + 43;   // 46
 // and the place it leaves becomes all zero (code point and slot). Sets codePointBytes and
 // returns the number of code points.
 int ReadBackCodePoints(store::CodePointList& list, const char* texts);
+
+// The field action of the cause and cause-undetermined grids. titleMsg is the pop-up's title.
+//   Del    after the question: empties the place and releases its detail;
+//   Ins    makes a free place before the field (nothing when the list is full) and opens the
+//          pop-up on it;
+//   Enter  (or a character) the pop-up; a code point kept there gets the detail its third digit
+//          asks for through the detail editors before the grid takes it.
+// A pop-up or detail editor that gives up leaves the code point and its detail as they were.
+int CauseFieldAction(kit::CodePointGrid& grid, int titleMsg, int action,
+                     kit::GridFieldDescriptor& descriptor, const kit::DetailEditors& details);
 
 }  // namespace quentaro::screens

@@ -7,6 +7,7 @@
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/core/menus.h"
 #include "toolkit/core/string_steps.h"
 #include "toolkit/core/toolkit.h"
@@ -20,7 +21,6 @@ constexpr int kFieldKeys = toolkit::kActionEnter | toolkit::kActionInsert | tool
 constexpr int kGroupRows = kGridRowsPerGroup + 1;  // the label row and the four rows of fields
 constexpr int kFieldStep = kCodePointChars + 1;     // columns 1, 6, 11, 16, 21
 
-const char* MessageText(int msg) { return toolkit::ToolkitText(msg); }
 
 }  // namespace
 
@@ -104,7 +104,7 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
 
 void CodePointGrid::AppendLabels() {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
-    toolkit::AppendFormLabel(static_cast<int>(g) * kGroupRows, 1, MessageText(groups_[g].labelMsg), -2,
+    toolkit::AppendFormLabel(static_cast<int>(g) * kGroupRows, 1, screens::Text(groups_[g].labelMsg), -2,
                              -2);
   }
 }
@@ -148,7 +148,6 @@ constexpr int kPopupKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter;
 constexpr int kPopupRows = 6;
 constexpr int kPopupFieldFlags = 0x84;
 constexpr int kPopupKeyFlags = 0x1D;
-constexpr int kAskIfChanged = 16;
 
 // The checks of a typed code point; the first that fails, or -1.
 int RefusalOf(const char* working) { return frame::CodePointRefusal(working); }
@@ -157,12 +156,12 @@ int RefusalOf(const char* working) { return frame::CodePointRefusal(working); }
 
 PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
   const std::string saved = working;
-  const int width = static_cast<int>(std::strlen(MessageText(shape.titleMsg))) + 4;
+  const int width = static_cast<int>(std::strlen(screens::Text(shape.titleMsg))) + 4;
   frame::ShowKeyHelp(kPopupKeyHelp);
   const FormScope popup;
-  toolkit::AppendFormLabel(0, 1, MessageText(msg::kCodePointLabel), -2, -2);
+  toolkit::AppendFormLabel(0, 1, screens::Text(msg::kCodePointLabel), -2, -2);
   toolkit::AppendTextField(1, 1, kCodePointChars, kPopupFieldFlags, working,
-                           MessageText(msg::kHexDigitCharacters), 0, 0, -2, -2);
+                           screens::Text(msg::kHexDigitCharacters), 0, 0, -2, -2);
   for (;;) {
     frame::FormAction = frame::kFormActionNone;
     int result = toolkit::RunForm(shape.titleMsg, shape.top, shape.left, kPopupRows, width,
@@ -192,7 +191,7 @@ PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
     if (result == 1) {
       const int refusal = RefusalOf(working);
       if (refusal >= 0) {
-        frame::ShowInputError(working, MessageText(refusal));
+        frame::ShowInputError(working, screens::Text(refusal));
         continue;
       }
     }

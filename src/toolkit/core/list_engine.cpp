@@ -48,7 +48,7 @@ std::vector<Item*> CollectItems() {
 
 ListEngine::ListEngine(const ListLayout& layout) : layout_(layout), items_(CollectItems()) {
   if (const Portal* p = FindPortal(layout.portal)) {
-    rows_ = p->innerHeight;
+    rows_ = std::max(0, p->innerHeight - layout.firstRow);
     innerWidth_ = p->innerWidth;
   }
 }
@@ -210,6 +210,7 @@ void ListEngine::Draw() {
 
 void ListEngine::DrawRow(int row, bool markedBar) {
   const int index = top_ + row;
+  row += layout_.firstRow;
   if (index >= Count()) {
     FillArea(row, 0, 1, innerWidth_, ' ', kAttrNormal);
     return;
@@ -229,7 +230,7 @@ void ListEngine::DrawRow(int row, bool markedBar) {
 void ListEngine::DrawScrollMarks() {
   const Portal* p = FindPortal(layout_.portal);
   if (p == nullptr || p->border == kNoFrame || rows_ <= 0) return;
-  const int firstRow = p->innerTop - p->top;
+  const int firstRow = p->innerTop - p->top + layout_.firstRow;
   const int lastRow = firstRow + rows_ - 1;
   const int col = p->width - 1;
   const std::uint8_t line = p->border == kDoubleFrame ? 0xBA : 0xB3;

@@ -18,6 +18,7 @@ struct ListLayout {
   int flags = 0;       // RunList flags: the ending keys and marking
   int scrollWidth = 0;  // 0: no sideways scrolling
   const ListDisplay* display = nullptr;  // null: the items' texts
+  int firstRow = 0;    // the items' first row in the portal (the rows above hold a heading)
 };
 
 class ListEngine {

@@ -111,7 +111,8 @@ int AskYesNo(int titleMsg, int row, int col, int firstIsCurrent, const MenuCallb
 }
 
 int RunList(int titleMsg, int row, int col, int rows, int width, int flags, Item** cur,
-            int scrollWidth, const ListDisplay& display, const ListAction& action) {
+            int scrollWidth, const ListDisplay& display, const ListAction& action,
+            const char* heading) {
   if (!ToolkitRunning()) return kListEscape;
   HideBusyBox();
   const char* title = TitleText(titleMsg);
@@ -120,12 +121,18 @@ int RunList(int titleMsg, int row, int col, int rows, int width, int flags, Item
   GetScreenSize(screenRows, screenCols);
   const int frameAndMargins = scrollWidth > 0 ? 6 : 4;
   const int boxWidth = std::min(std::max(width, scrollWidth) + frameAndMargins, screenCols);
-  const int box = OpenListBox(title, rows + TitleRows(title), boxWidth, row, col);
+  const int headingRows = heading != nullptr ? 1 : 0;
+  const int box = OpenListBox(title, rows + TitleRows(title) + headingRows, boxWidth, row, col);
   if (box < 0) return kListEscape;
   const HelpContextScope help(kHelpList);
   const int textCol = frameAndMargins / 2 - 1;
-  detail::ListEngine engine(
-      detail::ListLayout{box, textCol, boxWidth - frameAndMargins, flags, scrollWidth, &display});
+  const int textWidth = boxWidth - frameAndMargins;
+  if (heading != nullptr) {
+    FillArea(0, 0, 1, boxWidth, ' ', kAttrFrame);
+    WriteText(0, textCol, heading, std::min(textWidth, static_cast<int>(std::strlen(heading))));
+  }
+  detail::ListEngine engine(detail::ListLayout{box, textCol, textWidth, flags, scrollWidth,
+                                               &display, headingRows});
   engine.SetCurrent(cur != nullptr ? *cur : nullptr);
   int result = 0;
   for (;;) {

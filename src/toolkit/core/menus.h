@@ -81,8 +81,11 @@ int AskYesNo(int titleMsg, int row, int col, int firstIsCurrent,
 // the current item. Returns the action of the key that ended the list (its flag, in the low 16
 // bits), or the action callback's result; 1 (as Escape) when the box cannot be placed (toolkit
 // error 0x8001) or opened (toolkit error 0x8000). scrollWidth 0: no sideways scrolling.
+// A heading (null: none) takes one row inside the frame, above the first item and written from
+// the column the item texts start in, so that column headings stand exactly over the columns;
+// the box is one row taller for it.
 int RunList(int titleMsg, int row, int col, int rows, int width, int flags, Item** cur,
             int scrollWidth = 0, const ListDisplay& display = nullptr,
-            const ListAction& action = nullptr);
+            const ListAction& action = nullptr, const char* heading = nullptr);
 
 }  // namespace quentaro::toolkit

@@ -26,13 +26,17 @@ int PlaceOnAxis(int size, int at, int areaStart, int areaSize, int middle) {
 
 }  // namespace
 
-int PlacementFirstRow() { return detail::State().titleRows; }
+int TitleLineRows() { return detail::State().titleRows; }
+
+int PlacementFirstRow() { return detail::State().titleRows + detail::State().reservedTopRows; }
 
 int PlacementRowCount() {
   const detail::ToolkitState& state = detail::State();
   if (!state.running) return 0;
-  return std::max(0, state.display->rows() - state.titleRows - kReservedBottomRows);
+  return std::max(0, state.display->rows() - PlacementFirstRow() - kReservedBottomRows);
 }
+
+void ReservePlacementTopRows(int rows) { detail::State().reservedTopRows = std::max(0, rows); }
 
 bool PlaceBox(int height, int width, int row, int col, int& top, int& left) {
   const detail::ToolkitState& state = detail::State();

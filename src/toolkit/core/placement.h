@@ -26,8 +26,17 @@ constexpr int kReservedBottomRows = 1;
 // or the toolkit is not running); the caller then reports toolkit error 0x8001.
 bool PlaceBox(int height, int width, int row, int col, int& top, int& left);
 
-// The rows free for pop-ups: from the first row under the title line, that many rows.
+// The rows free for pop-ups: from the first row under the title line (and under the rows
+// reserved below it), that many rows.
 int PlacementFirstRow();
 int PlacementRowCount();
+
+// The rows of the title line (1, or 3 when it is framed).
+int TitleLineRows();
+
+// Rows right under the title line that pop-ups keep clear of from now on (0: none), so that a
+// window the program keeps there (its input-error box) is never covered by a menu, a list, the
+// help or a question.
+void ReservePlacementTopRows(int rows);
 
 }  // namespace quentaro::toolkit

@@ -84,7 +84,7 @@ struct ToolkitEnvironment {
 // titleLineKind 0 gives a one-row title line, any other value a framed one of three rows.
 // A failure prints its text and ends the process with exit code 1 (hook called with 1 first):
 // the toolkit's message file missing or unreadable, a run-time file that cannot be used, no
-// display (a screen smaller than 80 x 25).
+// display (a screen smaller than 80 x 24).
 void ToolkitInit(int titleMsg, int subtitleMsg, int programIdMsg, int titleLineKind,
                  ExitHook hook = nullptr, ToolkitEnvironment environment = {});
 
@@ -105,7 +105,7 @@ void GetScreenSize(int& rows, int& cols);
 
 // The smallest screen the toolkit can have now: every open portal on it (those that follow the
 // screen's edges, SetPortalFollowsScreen, do not count), and never less than kMinScreenRows x
-// kMinScreenCols (25 x 80, open_display.h).
+// kMinScreenCols (24 x 80, open_display.h).
 void ScreenSizeNeeded(int& rows, int& cols);
 
 // Resizing. ReadKey tells the display the smallest size it may take (ScreenSizeNeeded) before it

@@ -30,6 +30,7 @@ struct ToolkitState {
 
   // The title line, and the messages it shows (drawn again when the screen changes its size).
   int titleRows = 1;
+  int reservedTopRows = 0;  // rows under the title line that pop-ups keep clear of (placement.h)
   int titleKind = 0;
   int titleMsg = 0;
   int subtitleMsg = 0;

@@ -14,7 +14,7 @@
 // 7 light grey, 8-15 bright); how attributes show without colours is told in run_settings.h.
 //
 // Displays are opened through OpenProgramDisplay (backends/open_display.h), which also checks the
-// screen's size: at least 80 x 25, at most 255 x 255.
+// screen's size: at least 80 x 24, at most 255 x 255.
 
 #include <cstdint>
 

@@ -134,7 +134,7 @@ class MemoryDisplay final : public Display {
     minRows_ = rows;
     minCols_ = cols;
   }
-  // The size the notice of a window too small asked for last ("80 x 25"), empty while none was
+  // The size the notice of a window too small asked for last ("80 x 24"), empty while none was
   // shown, and whether the window is too small now.
   const std::string& asked() const { return asked_; }
   bool tooSmall() const { return tooSmall_; }

@@ -68,8 +68,9 @@ std::string SizeProblem(int rows, int cols) {
 std::unique_ptr<Display> OpenTestScreen(std::string& problem) {
   const char* scriptPath = Environment("QUENTARO_TEST_SCREEN");
   if (scriptPath == nullptr) return nullptr;
-  int rows = kMinScreenRows;
-  int cols = kMinScreenCols;
+  // The tests' screen is the text screen's 25 x 80 unless they ask for another size.
+  int rows = 25;
+  int cols = 80;
   if (const char* size = Environment("QUENTARO_TEST_SCREEN_SIZE"); size && !ParseSize(size, rows, cols)) {
     problem = std::string("QUENTARO_TEST_SCREEN_SIZE \"") + size + "\" is not ROWSxCOLS";
     return nullptr;

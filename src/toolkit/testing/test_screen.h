@@ -20,7 +20,7 @@ namespace quentaro::toolkit {
 
 // The in-memory screen the variables above describe, its script loaded; null with problem empty
 // when QUENTARO_TEST_SCREEN is not set, null with problem set when the size is no ROWSxCOLS or is
-// smaller than 80 x 25, or the script or the dump file cannot be used.
+// smaller than 80 x 24, or the script or the dump file cannot be used.
 std::unique_ptr<Display> OpenTestScreen(std::string& problem);
 
 // Makes OpenProgramDisplay open the test screen when QUENTARO_TEST_SCREEN is set.

@@ -1,0 +1,27 @@
+#include "screens/kit/product_classification.h"
+
+#include "frame/common_services.h"
+#include "messages/program_messages.h"
+#include "screens/kit/form_scope.h"
+#include "toolkit/core/menus.h"
+#include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit.h"
+
+namespace quentaro::screens::kit {
+
+int ChooseProductClassification() {
+  const int previous = toolkit::GetCurrentPortal();
+  int chosen = -1;
+  {
+    const kit::FormScope menu;
+    toolkit::AppendMenuItem(msg::kClassificationX03, 3);
+    toolkit::AppendMenuItem(msg::kClassificationX09, 9);
+    toolkit::AppendMenuItem(msg::kClassificationX0E, 14);
+    toolkit::AppendMenuItem(msg::kClassificationX0C, 12);
+    chosen = toolkit::RunMenu(msg::kClassificationTitle, frame::menuRow, frame::menuCol, nullptr);
+  }
+  toolkit::SelectPortal(previous);
+  return chosen >= 0 ? chosen : -1;
+}
+
+}  // namespace quentaro::screens::kit
