@@ -19,6 +19,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/text_commands.h"
+#include "frame/file_names.h"
 #include "frame/program.h"
 #include "messages/message_files.h"
 #include "screens/alert_list.h"
@@ -190,9 +191,9 @@ int main(int argc, char** argv) {
   commands.runAlertList = quentaro::screens::RunAlertList;
   commands.writeReport = [](quentaro::frame::Session& session) {
     // During a run the data are in the working file's backups; the report may be none of them.
-    quentaro::screens::WriteAlertReport(
-        session.alerts, session.workingFileName,
-        {session.workingFileName, session.backupFileName, session.olderBackupFileName});
+    std::vector<std::string> family = quentaro::frame::FamilyNames(session.workingFileName);
+    family.push_back(session.heldOlderBackupName);
+    quentaro::screens::WriteAlertReport(session.alerts, session.workingFileName, family);
   };
   return quentaro::frame::RunProgram(argv[0], line.fileName, commands);
 }

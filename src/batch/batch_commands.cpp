@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "common/file_handle.h"
+#include "frame/disk.h"
+#include "frame/file_lock.h"
 #include "frame/file_names.h"
 #include "frame/read_faults.h"
 #include "messages/message_files.h"
@@ -43,6 +45,12 @@ const char* MessageText(int number) {
       return "The file cannot be written";
     case msg::kImportNotWritten:
       return "Nothing was written";
+    case msg::kFileInUse:
+      return "The file is in use by another run of the program";
+    case msg::kNotRegularFile:
+      return "That name is not a file (a folder, a device or a pipe)";
+    case msg::kLinkNotFollowed:
+      return "%s is another user's link in a shared folder; it is not followed";
     default:
       return "Error";
   }
@@ -70,14 +78,26 @@ void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::
 
 namespace {
 
+// Opens the definition file for reading, never blocking: a name that is no regular file (a
+// folder, a FIFO, a device) is refused as the screen program refuses it. Null after printing why.
+common::FileHandle OpenDefinitions(const std::string& fileName, std::FILE* err) {
+  frame::DiskOperations disk;
+  int error = 0;
+  common::FileHandle in(frame::OpenRegularForReading(disk, fileName, &error));
+  if (in) return in;
+  if (error == frame::kNotRegularFile) {
+    PrintFailure(err, fileName, MessageText(msg::kNotRegularFile), "");
+  } else {
+    PrintSystemFailure(err, fileName, kCannotOpenMessage, error);
+  }
+  return nullptr;
+}
+
 // Opens the definition file and reads it once to see that it is whole (building no definition);
 // null after printing why it could not be opened or read. The file is then at its start again.
 common::FileHandle OpenCheckedDefinitions(const std::string& fileName, std::FILE* err) {
-  common::FileHandle in = common::OpenFile(fileName, "rb");
-  if (!in) {
-    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
-    return nullptr;
-  }
+  common::FileHandle in = OpenDefinitions(fileName, err);
+  if (!in) return nullptr;
   std::size_t definitions = 0;
   store::ReadError error;
   if (store::CheckAlertFile(in.get(), definitions, &error) != 0) {
@@ -111,11 +131,8 @@ bool ProgramMessagesLoaded() {
 
 
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err, bool strict) {
-  const common::FileHandle in = common::OpenFile(fileName, "rb");
-  if (!in) {
-    PrintSystemFailure(err, fileName, kCannotOpenMessage, errno);
-    return 1;
-  }
+  const common::FileHandle in = OpenDefinitions(fileName, err);
+  if (!in) return 1;
   std::size_t definitions = 0;
   store::ReadError error;
   store::FidelityReport fidelity;
@@ -146,16 +163,30 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
                  "");
     return 1;
   }
+  // While a run works on the file, its data are in the backup and the file itself is empty or
+  // half written: neither is the file the operator means.
+  const frame::DiskOperations disk;
+  std::vector<std::string> definitionFiles = frame::FamilyNames(fileName);
+  if (frame::DefinitionLock::InUse(disk, definitionFiles.front())) {
+    PrintFailure(err, fileName, MessageText(msg::kFileInUse), "");
+    return 1;
+  }
   // Checked whole first, so that a malformed file leaves no report behind; then read again one
   // definition at a time as the report is written.
   const common::FileHandle in = OpenCheckedDefinitions(fileName, err);
   if (!in) return 1;
 
   const std::string reportFileName = frame::ReportFileName(fileName);
-  // The definition file and the backups a run of the program keeps beside it.
-  const std::vector<std::string> definitionFiles = {
-      fileName, frame::WithLastExtensionReplaced(fileName, msg::kBackupExtension),
-      frame::WithLastExtensionReplaced(fileName, msg::kOlderBackupExtension)};
+  const frame::ResolvedName reportTarget = frame::ResolveLinks(disk, reportFileName);
+  if (reportTarget.refused()) {
+    std::string text = MessageText(msg::kLinkNotFollowed);
+    const std::size_t slot = text.find("%s");
+    if (slot != std::string::npos) text.replace(slot, 2, reportTarget.refusedLink);
+    PrintFailure(err, "", text.c_str(), "");
+    return 1;
+  }
+  // Whatever its extension, the input and every file of its family stay as they are.
+  definitionFiles.push_back(fileName);
   report::ReportRefusal refusal = report::ReportRefusal::kNone;
   common::FileHandle file = report::OpenReportFile(reportFileName, definitionFiles, &refusal);
   if (!file) {

@@ -14,7 +14,6 @@
 #include "common/whole_file.h"
 #include "frame/file_lock.h"
 #include "frame/file_names.h"
-#include "frame/leaving.h"
 #include "frame/read_faults.h"
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
@@ -122,6 +121,20 @@ bool ReplaceThroughTemporary(frame::DiskOperations& disk, const std::string& tar
   return false;
 }
 
+// The file a write through name replaces: a link's target (the link is kept), as a save has it;
+// false after the failure line for a link the link rule does not follow.
+bool WriteTarget(const frame::DiskOperations& disk, const std::string& name, std::string& target,
+                 std::FILE* err) {
+  const frame::ResolvedName resolved = frame::ResolveLinks(disk, name);
+  if (resolved.refused()) {
+    PrintFailure(err, "", frame::MessageWith(msg::kLinkNotFollowed, {resolved.refusedLink}).c_str(),
+                 "");
+    return false;
+  }
+  target = resolved.target;
+  return true;
+}
+
 mode_t ModeOf(const std::string& name) {
   struct stat existing {};
   if (::stat(name.c_str(), &existing) == 0) return static_cast<mode_t>(existing.st_mode & 07777);
@@ -203,7 +216,8 @@ int RunExportCommand(const std::string& fileName, const std::optional<std::strin
     return 0;
   }
   frame::DiskOperations disk;
-  const std::string target = frame::FinalTarget(*outName);
+  std::string target;
+  if (!WriteTarget(disk, *outName, target, err)) return 1;
   const auto outIdentity = frame::IdentityOf(target);
   if (outIdentity && outIdentity == frame::IdentityOf(fileName)) {
     PrintFailure(err, *outName, MessageText(msg::kOutputIsDefinitionFile), "");
@@ -254,8 +268,13 @@ int RunImportCommand(const std::string& jsonName, const std::string& fileName, s
     case frame::DefinitionLock::Result::kFailed:
       PrintSystemFailure(err, lock.lockFileName(), msg::kLockNotCreated, lock.error());
       return 1;
+    case frame::DefinitionLock::Result::kLinkRefused:
+      PrintFailure(err, "", frame::MessageWith(msg::kLinkNotFollowed, {lock.refusedLink()}).c_str(),
+                   "");
+      return 1;
   }
-  const std::string target = frame::FinalTarget(fileName);
+  std::string target;
+  if (!WriteTarget(disk, fileName, target, err)) return 1;
   if (frame::KindOf(target) == frame::NameKind::kOther) {
     PrintFailure(err, fileName, MessageText(msg::kNotRegularFile), "");
     return 1;

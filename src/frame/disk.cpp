@@ -2,10 +2,14 @@
 #include "frame/disk.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <vector>
+#include <system_error>
 
 #include "toolkit/core/toolkit.h"
 
@@ -73,6 +77,75 @@ std::optional<FileIdentity> IdentityOf(const std::string& name) {
   struct stat status {};
   if (name.empty() || ::stat(name.c_str(), &status) != 0) return std::nullopt;
   return FileIdentity{status.st_dev, status.st_ino};
+}
+
+bool LinkRuleAllows(const DiskOperations& disk, const std::string& link) {
+  struct stat linkStatus {};
+  if (::lstat(link.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode)) return true;
+  const std::filesystem::path folder = std::filesystem::path(link).parent_path();
+  struct stat folderStatus {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &folderStatus) != 0) return true;
+  const bool shared = (folderStatus.st_mode & S_ISVTX) != 0 && (folderStatus.st_mode & S_IWOTH) != 0;
+  if (!shared) return true;
+  return linkStatus.st_uid == disk.operatorUser() || linkStatus.st_uid == folderStatus.st_uid;
+}
+
+namespace {
+
+// The name made absolute, its folders' links resolved; the last component is kept as it is.
+std::string Canonical(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(name, error);
+  if (error) return name;
+  const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
+  if (error) return absolute.string();
+  return (folder / absolute.filename()).string();
+}
+
+// More links in a row than the kernel follows make a loop.
+constexpr int kMaxLinks = 40;
+
+}  // namespace
+
+ResolvedName ResolveLinks(const DiskOperations& disk, const std::string& name) {
+  namespace fs = std::filesystem;
+  ResolvedName resolved;
+  std::string path = name;
+  for (int depth = 0; depth < kMaxLinks; ++depth) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+    if (!LinkRuleAllows(disk, path)) {
+      resolved.refusedLink = path;
+      break;
+    }
+    std::error_code error;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+  }
+  resolved.target = path;
+  resolved.canonical = Canonical(path);
+  return resolved;
+}
+
+bool OperatorMayWrite(const DiskOperations& disk, const struct stat& status) {
+  const uid_t user = disk.operatorUser();
+  if (user == 0) return true;
+  if (status.st_uid == user) return (status.st_mode & S_IWUSR) != 0;
+  bool inGroup = status.st_gid == ::getegid();
+  const int count = ::getgroups(0, nullptr);
+  if (count > 0) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i) inGroup = inGroup || groups[static_cast<std::size_t>(i)] == status.st_gid;
+  }
+  return (status.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
+std::string OwnerName(uid_t user) {
+  const struct passwd* entry = ::getpwuid(user);
+  return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : std::to_string(user);
 }
 
 NameKind KindOf(const std::string& name, int* error) {

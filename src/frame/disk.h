@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -27,6 +28,9 @@ struct DiskOperations {
   // with errno set when it cannot be made (the descriptor is then still the caller's).
   std::function<std::FILE*(int fd, const char* mode)> streamOf =
       [](int fd, const char* mode) { return fdopen(fd, mode); };
+  // The user the program acts for: whose links it follows in a shared folder and whose files it
+  // may write. A test run as root stands for another user through it.
+  std::function<uid_t()> operatorUser = [] { return ::geteuid(); };
 
   static int DefaultOpen(const char* name, int flags, mode_t mode);
 };
@@ -40,6 +44,30 @@ struct FileIdentity {
 
 // The identity of the file a name leads to (symbolic links followed); nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const std::string& name);
+
+// Whether the symbolic link link may be followed: in a folder that is sticky and writable by
+// everyone (a shared scratch folder) only a link of the operator's own or of the folder's owner
+// is, as the kernel's protected-symlinks rule has it, so that another user's link never leads a
+// write into the operator's files; elsewhere every link is.
+bool LinkRuleAllows(const DiskOperations& disk, const std::string& link);
+
+// Where a name leads once the symbolic links of its last component are followed.
+struct ResolvedName {
+  std::string target;     // the file a write through the name writes (the name when no link)
+  std::string canonical;  // the same, absolute, with every folder's links resolved
+  std::string refusedLink;  // the link the rule above refused to follow, or empty
+  bool refused() const { return !refusedLink.empty(); }
+};
+// Follows every link of the name's last component (also one that leads nowhere yet), each only
+// when LinkRuleAllows it.
+ResolvedName ResolveLinks(const DiskOperations& disk, const std::string& name);
+
+// Whether the operator may write the file of status (its mode, for the operator's user and the
+// process's groups); the privileged user may write every file.
+bool OperatorMayWrite(const DiskOperations& disk, const struct stat& status);
+
+// The name of the user user, or its number when it has none.
+std::string OwnerName(uid_t user);
 
 // What a name is on disk, symbolic links followed.
 enum class NameKind {

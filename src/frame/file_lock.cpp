@@ -44,13 +44,28 @@ DefinitionLock& DefinitionLock::operator=(DefinitionLock&& other) noexcept {
   return *this;
 }
 
-std::string DefinitionLock::LockFileName(const std::string& definitionName) {
-  return definitionName + kLockSuffix;
+std::string DefinitionLock::LockFileName(const DiskOperations& disk, const std::string& definitionName) {
+  return ResolveLinks(disk, definitionName).canonical + kLockSuffix;
+}
+
+bool DefinitionLock::InUse(const DiskOperations& disk, const std::string& definitionName) {
+  const int fd = ::open(LockFileName(disk, definitionName).c_str(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 DefinitionLock::Result DefinitionLock::Take(DiskOperations& disk, const std::string& definitionName) {
   Release();
-  const std::string name = LockFileName(definitionName);
+  refusedLink_.clear();
+  const ResolvedName resolved = ResolveLinks(disk, definitionName);
+  if (resolved.refused()) {
+    refusedLink_ = resolved.refusedLink;
+    return Result::kLinkRefused;
+  }
+  const std::string name = resolved.canonical + kLockSuffix;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     // Never through a symbolic link, never blocking on something that is not a file.
     const int fd = disk.openFile(name.c_str(),
@@ -76,11 +91,11 @@ DefinitionLock::Result DefinitionLock::Take(DiskOperations& disk, const std::str
   return Result::kInUse;
 }
 
-bool DefinitionLock::Guards(const std::string& definitionName) const {
+bool DefinitionLock::Guards(const DiskOperations& disk, const std::string& definitionName) const {
   if (fd_ < 0) return false;
   struct stat held {};
   struct stat other {};
-  if (::fstat(fd_, &held) != 0 || ::stat(LockFileName(definitionName).c_str(), &other) != 0) {
+  if (::fstat(fd_, &held) != 0 || ::stat(LockFileName(disk, definitionName).c_str(), &other) != 0) {
     return false;
   }
   return held.st_dev == other.st_dev && held.st_ino == other.st_ino;

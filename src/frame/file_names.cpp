@@ -41,17 +41,13 @@ bool HoldsSlash(const std::string& name) {
   return FindLastChar(name, name.size(), IsSlash).has_value();
 }
 
-// The position of the "." that begins the extension of the name's last path component, or
-// npos when that component has none.
+// The position of the "." that begins the extension of the name's last path component (a slash
+// of either kind ends the component, as in the name rules), or the end of the name when that
+// component has none.
 std::size_t LastComponentDot(const std::string& fileName) {
-  const char* start = fileName.c_str();
-  const char* p = start + fileName.size();
-  while (p != start) {
-    p = toolkit::PrevChar(start, p);
-    if (*p == '/') break;
-    if (*p == '.') return static_cast<std::size_t>(p - start);
-  }
-  return std::string::npos;
+  const std::optional<std::size_t> found = FindLastChar(fileName, fileName.size(), IsDotOrSlash);
+  if (!found || IsSlash(fileName[*found])) return fileName.size();
+  return *found;
 }
 
 }  // namespace
@@ -65,6 +61,8 @@ std::string ExtensionText(int msg, int maxBytes) {
 std::optional<std::size_t> FindExtensionPosition(const std::string& name) {
   if (!name.empty() && name[0] == '.' && !HoldsSlash(name)) return std::nullopt;
   const std::optional<std::size_t> found = FindLastChar(name, name.size(), IsDotOrSlash);
+  // A name without a last component would make a hidden file of the bare extension.
+  if (name.empty() || (found && *found + 1 == name.size() && IsSlash(name[*found]))) return std::nullopt;
   if (!found || IsSlash(name[*found])) return name.size();
   if (*found == 0) return std::nullopt;
   const char* start = name.c_str();
@@ -84,9 +82,13 @@ std::string WithExtension(const std::string& name, std::size_t position, int msg
 }
 
 std::string WithLastExtensionReplaced(const std::string& name, int msg) {
-  const std::optional<std::size_t> dot =
-      FindLastChar(name, name.size(), [](char ch) { return ch == '.'; });
-  return WithExtension(name, dot.value_or(name.size()), msg);
+  return WithExtension(name, LastComponentDot(name), msg);
+}
+
+std::vector<std::string> FamilyNames(const std::string& name) {
+  return {WithLastExtensionReplaced(name, msg::kDefinitionExtension),
+          WithLastExtensionReplaced(name, msg::kBackupExtension),
+          WithLastExtensionReplaced(name, msg::kOlderBackupExtension)};
 }
 
 std::string ReportFileName(const std::string& fileName) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quentaro::frame {
 
@@ -14,6 +15,7 @@ namespace quentaro::frame {
 std::string ExtensionText(int msg, int maxBytes = 5);
 
 // Where the name's extension begins, or nothing when the name is refused:
+//   - an empty name, and one that ends in "\" or "/" (its last component empty), is refused;
 //   - a name that begins with "." must hold "\" or "/" somewhere (a relative path);
 //   - scanning back from the end for the first ".", "\" or "/": when there is none, or a slash
 //     comes first, the name has no extension and the position is the end of the name; when a "."
@@ -29,9 +31,14 @@ bool ExtensionEquals(const std::string& name, std::size_t position, int msg);
 // never half a double-byte character).
 std::string WithExtension(const std::string& name, std::size_t position, int msg);
 
-// The name with everything from its last "." replaced by the extension of message msg (appended
-// when the name has no "."): the backup names of a loaded file.
+// The name with everything from the last "." of its last path component replaced by the
+// extension of message msg (appended when that component has no "."): the backup names of a
+// loaded file. A dot in a folder's name is never taken for the extension.
 std::string WithLastExtensionReplaced(const std::string& name, int msg);
+
+// The files of name's family, whatever extension name has: the definition file (message 18), its
+// backup (message 0) and its older backup (message 181).
+std::vector<std::string> FamilyNames(const std::string& name);
 
 // The report's file name, shared by the main menu's report command and the batch command:
 // fileName with the extension of its last path component (from its last ".") replaced by the

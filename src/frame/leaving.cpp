@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "frame/busy_count.h"
 #include "frame/common_services.h"
@@ -22,8 +23,6 @@
 namespace quentaro::frame {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kSaveChoice = 0;
 constexpr int kDiscardChoice = 1;
@@ -78,21 +77,57 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   return result == 1 || FormAction == kFormActionSelect;
 }
 
-// The overwrite question. True only when the operator answered Yes and ended the form with
-// Enter: Escape stores the value shown as well, and must take the operator back to the name.
-bool ConfirmOverwrite() {
+// The overwrite question, below the lines that say what is to be replaced (the first is message
+// 89; the others name where a link leads, or whose file it is). True only when the operator
+// answered Yes and ended the form with Enter. Escape goes back to the name at once, also while
+// the answer is being chosen: the field's own editing ends on Escape with the answer shown stored
+// and the form going on, so its end is turned into the end of the form here.
+bool ConfirmOverwrite(const std::vector<std::string>& lines) {
   const ItemListScope list;
   int answer = 0;
-  toolkit::AppendFormLabel(0, 1, Text(msg::kFileExists), -2, -2);
-  toolkit::AppendFormLabel(2, 1, Text(msg::kOverwriteQuestion), -2, -2);
+  int width = kNameFormWidth;
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    toolkit::AppendFormLabel(static_cast<int>(row), 1, lines[row].c_str(), -2, -2);
+    width = std::max(width, static_cast<int>(lines[row].size()) + 3);
+  }
+  width = std::min(width, static_cast<int>(screenCols));
+  const int questionRow = static_cast<int>(lines.size()) + 1;
+  const int rows = kOverwriteFormRows + questionRow - 2;
+  toolkit::AppendFormLabel(questionRow, 1, Text(msg::kOverwriteQuestion), -2, -2);
   const int questionLength = static_cast<int>(std::strlen(Text(msg::kOverwriteQuestion)));
-  toolkit::AppendYesNoField(2, questionLength + 2, 0, &answer, msg::kYes, msg::kNo, 0, -2, -2);
+  toolkit::FormField* field = toolkit::AppendYesNoField(questionRow, questionLength + 2, 0, &answer,
+                                                        msg::kYes, msg::kNo, 0, -2, -2);
+  bool escaped = false;
+  if (field != nullptr && field->editRoutine) {
+    field->editRoutine = [edit = field->editRoutine, &escaped](toolkit::FormField& f, int action,
+                                                                int& redraw, int& changed) -> int {
+      const int key = edit(f, action, redraw, changed);
+      // Nothing comes back only from an Escape that left the answer as it was.
+      if (key != toolkit::kKeyEscape && (key != toolkit::kKeyNothing || action == toolkit::kActionInsert)) {
+        return key;
+      }
+      escaped = true;
+      return toolkit::kKeyF2;  // ends the form
+    };
+  }
   ShowKeyHelp(kKeyHelpNameForm);
   FormAction = kFormActionNone;
-  toolkit::RunForm(msg::kAttentionTitle, kNameFormTop, menuCol - 19, kOverwriteFormRows,
-                   kNameFormWidth, kOverwriteFormRows, kNameFormWidth, 0, 0, 0, kNameFormKeyFlags,
-                   FormKeyFilterRoutine(kFilterSelect));
-  return FormAction == kFormActionSelect && answer == 1;
+  toolkit::RunForm(msg::kAttentionTitle, kNameFormTop, menuCol - width / 2, rows, width, rows, width, 0,
+                   0, 0, kNameFormKeyFlags, FormKeyFilterRoutine(kFilterSelect));
+  return !escaped && FormAction == kFormActionSelect && answer == 1;
+}
+
+// What the overwrite question says of the chosen file: that it exists, where a link leads, and
+// whose file it is when the operator may not write it.
+std::vector<std::string> WhatIsReplaced(const Session& session, const std::string& chosen) {
+  std::vector<std::string> lines = {Text(msg::kFileExists)};
+  const std::string target = ResolveLinks(session.disk, chosen).target;
+  if (target != chosen) lines.push_back(MessageWith(msg::kLinkLeadsTo, {target}));
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0 && !OperatorMayWrite(session.disk, status)) {
+    lines.push_back(MessageWith(msg::kNotYoursToWrite, {OwnerName(status.st_uid)}));
+  }
+  return lines;
 }
 
 void ShowWithReason(int msg, int error) {
@@ -102,7 +137,7 @@ void ShowWithReason(int msg, int error) {
 // Takes the lock of the chosen name, unless it is the default file's own (the same file under
 // another spelling). False after the error box: another run works on it, or it cannot be locked.
 bool LockChosenName(Session& session, const std::string& chosen) {
-  if (session.lock.Guards(chosen)) return true;
+  if (session.lock.Guards(session.disk, chosen)) return true;
   return TakeDefinitionLock(session, session.chosenLock, chosen, msg::kFileNotCreated);
 }
 
@@ -116,6 +151,9 @@ bool TakeDefinitionLock(Session& session, DefinitionLock& lock, const std::strin
       return true;
     case DefinitionLock::Result::kInUse:
       ShowErrorBox(msg::kFileInUse, msg::kErrorTitle);
+      return false;
+    case DefinitionLock::Result::kLinkRefused:
+      ShowErrorBox(MessageWith(msg::kLinkNotFollowed, {lock.refusedLink()}).c_str(), Text(msg::kErrorTitle));
       return false;
     case DefinitionLock::Result::kFailed:
       break;
@@ -166,7 +204,7 @@ std::optional<std::string> ChooseFileName(Session& session) {
       continue;
     }
     if (!LockChosenName(session, chosen)) continue;
-    if (kind != NameKind::kMissing && !ConfirmOverwrite()) {
+    if (kind != NameKind::kMissing && !ConfirmOverwrite(WhatIsReplaced(session, chosen))) {
       ReleaseChosenLock(session);
       continue;
     }
@@ -252,7 +290,8 @@ void DropPendingSave(Session& session) {
 // file that existed is never lost, and a save that fails leaves it as it was. Returns 1 when
 // saved, 0 after the error box of a failure (the leave menu comes back).
 int SaveUnderChosenName(Session& session, const std::string& chosen) {
-  const std::string target = FinalTarget(chosen);
+  // A save replaces the link's target and keeps the link (the lock has checked the link rule).
+  const std::string target = ResolveLinks(session.disk, chosen).target;
   int error = 0;
   FileHandle file = CreateBeside(session, target, &error);
   if (!file) {
@@ -303,26 +342,19 @@ int SaveIntoWorkingFile(Session& session) {
   const EndingSignalsHeld held;
   session.saved = true;
   KeepPutBackReady(&session);
-  // The backup from before the previous backup is no longer needed.
+  // The backup from before the previous backup is no longer needed, nor the one held from before
+  // start-up.
   if (!session.olderBackupFileName.empty()) {
     session.disk.removeFile(session.olderBackupFileName.c_str());
+  }
+  if (!session.heldOlderBackupName.empty()) {
+    session.disk.removeFile(session.heldOlderBackupName.c_str());
+    session.heldOlderBackupName.clear();
   }
   return 1;
 }
 
 }  // namespace
-
-std::string FinalTarget(const std::string& name) {
-  std::string path = name;
-  for (int depth = 0; depth < 40; ++depth) {
-    std::error_code error;
-    if (!fs::is_symlink(path, error)) return path;
-    const fs::path target = fs::read_symlink(path, error);
-    if (error) return path;
-    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
-  }
-  return path;
-}
 
 int SaveDefinitions(Session& session) {
   if (!session.unnamedRun) return SaveIntoWorkingFile(session);

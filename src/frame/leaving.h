@@ -25,10 +25,6 @@ int SaveDefinitions(Session& session);
 // file back from its backup name and an earlier backup back from the older backup name.
 void DiscardDefinitions(Session& session);
 
-// The file a name leads to through every symbolic link: a save replaces the link's target and
-// keeps the link.
-std::string FinalTarget(const std::string& name);
-
 // Takes lock on the definition file name, for the working file or a name chosen when saving.
 // False after the error box: another run works on that file (its lock is held), or the lock file
 // cannot be made. Without its folder the definition file cannot be created either, and

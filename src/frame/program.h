@@ -23,6 +23,12 @@ namespace quentaro::frame {
 
 using common::FileHandle;
 
+// The mode bits and the group of the loaded file, which the working file takes.
+struct LoadedFileStatus {
+  mode_t mode = 0;
+  gid_t group = 0;
+};
+
 // What one run of the program works on, set up at start-up and kept until the end.
 struct Session {
   store::AlertList alerts;
@@ -31,13 +37,15 @@ struct Session {
   std::string backupFileName;       // empty when nothing was loaded
   std::string olderBackupFileName;  // empty when nothing was loaded
   std::string defaultFileName;      // message 5: the working name of a run started without a name
+  std::optional<LoadedFileStatus> loadedStatus;  // none when nothing was loaded
   bool unnamedRun = false;
 
   // What start-up and saving have done on disk, so that every way out can undo it (put_back.h).
   // Start-up moved an earlier backup to the older backup name (so discarding moves it back).
   bool earlierBackupMoved = false;
-  // An older backup that was there before start-up, kept under this name until the loaded file
-  // has its backup name (so a start-up that fails gives it back); empty otherwise.
+  // An older backup that was there before start-up, kept under this name until the run ends: a
+  // save deletes it, every other end moves it back, so that leaving without saving leaves all
+  // three files as they were; empty otherwise.
   std::string heldOlderBackupName;
   bool loadedFileMoved = false;     // the loaded file is under the backup name
   bool workingFileCreated = false;  // the working file exists because this run made it

@@ -217,6 +217,29 @@ bool LeftByAnEndedRun(std::FILE* in, const Session& session) {
   return KindOf(session.backupFileName) == NameKind::kRegular;
 }
 
+// A missing file beside its backup is what a run leaves that was ended between the two renames
+// of start-up (the file already under the backup name, the new one not yet made): the data are
+// in the backup, and a plain start would hide them until two saves later nothing is left of
+// them. The operator chooses: leave (the first answer, and Escape), told how to get the data
+// back, or start with an empty list, which leaves the backup as it is. True to go on.
+bool StartBesideALoneBackup(Session& session) {
+  const std::string backup = WithLastExtensionReplaced(session.loadedFileName, msg::kBackupExtension);
+  if (KindOf(backup) != NameKind::kRegular) return true;
+  ShowKeyHelp(kKeyHelpMenus);
+  const bool listSaved = toolkit::PushItemList() == 1;
+  toolkit::BeginItemList();
+  toolkit::AppendMenuItem(msg::kLeaveBesideBackup, 0);
+  toolkit::AppendMenuItem(msg::kStartEmpty, 1);
+  const int answer =
+      toolkit::RunMenu(msg::kMissingBesideBackup, menuRow, menuCol, toolkit::CurrentItemList().head);
+  toolkit::FreeItemList();
+  if (listSaved) toolkit::PopItemList();
+  if (answer == 1) return true;
+  ShowErrorBox(MessageWith(msg::kRenameBackupToGoOn, {backup, session.loadedFileName}).c_str(),
+               Text(msg::kErrorTitle));
+  return false;
+}
+
 // Loads the file named on the command line and makes its backups. A name that does not exist
 // starts an empty list without backups. False after the error box of a file that cannot be
 // read, is not a valid alert definition file, or cannot be backed up; every file is then as it
@@ -225,7 +248,7 @@ bool LoadDefinitions(Session& session) {
   int error = 0;
   switch (KindOf(session.loadedFileName, &error)) {
     case NameKind::kMissing:
-      return true;
+      return StartBesideALoneBackup(session);
     case NameKind::kOther:
       ShowUnreadable(kNotRegularFile);
       return false;
@@ -239,6 +262,10 @@ bool LoadDefinitions(Session& session) {
   if (!in) {
     ShowUnreadable(error);
     return false;
+  }
+  struct stat loaded {};
+  if (::fstat(::fileno(in.get()), &loaded) == 0) {
+    session.loadedStatus = LoadedFileStatus{static_cast<mode_t>(loaded.st_mode & 0777), loaded.st_gid};
   }
   if (!SettleBackupNames(session)) return false;
   if (LeftByAnEndedRun(in.get(), session)) {
@@ -263,27 +290,30 @@ bool LoadDefinitions(Session& session) {
   return MakeBackups(session);
 }
 
-// The held older backup is replaced for good once the loaded file has its backup name.
-void DropHeldOlderBackup(Session& session) {
-  if (session.heldOlderBackupName.empty()) return;
-  const EndingSignalsHeld held;
-  session.disk.removeFile(session.heldOlderBackupName.c_str());
-  session.heldOlderBackupName.clear();
-  KeepPutBackReady(&session);
+// Gives the working file the loaded file's mode, and its group where the operator may set it: a
+// private file stays private, also while it is empty during the run.
+void TakeLoadedFileStatus(const Session& session) {
+  if (!session.loadedStatus) return;
+  const int fd = ::fileno(session.definitionFile.get());
+  if (fd < 0) return;
+  static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), session.loadedStatus->group));
+  ::fchmod(fd, session.loadedStatus->mode);
 }
 
 // Creates the working file, which never exists at this point in a run with a name (it is new,
 // or start-up moved it to the backup name): created exclusively, nothing is ever truncated.
-// False after the error box; what start-up did is undone first.
+// Created private when it replaces a loaded file, whose mode it then takes. False after the
+// error box; what start-up did is undone first.
 bool CreateWorkingFile(Session& session) {
   int error = 0;
   {
     const EndingSignalsHeld held;
-    session.definitionFile.reset(
-        CreateForWriting(session.disk, session.workingFileName, NewFileMode(), &error));
+    const mode_t mode = session.loadedStatus ? 0600 : NewFileMode();
+    session.definitionFile.reset(CreateForWriting(session.disk, session.workingFileName, mode, &error));
     if (session.definitionFile) {
       session.workingFileCreated = true;
       KeepPutBackReady(&session);
+      TakeLoadedFileStatus(session);
       return true;
     }
   }
@@ -337,9 +367,7 @@ bool StartUp(Session& session, const std::optional<std::string>& fileName) {
   }
   if (!ChooseWorkingFile(session, fileName) || !TakeLock(session)) return false;
   if (session.unnamedRun) return PrepareDefaultFile(session);
-  if (!LoadDefinitions(session) || !CreateWorkingFile(session)) return false;
-  DropHeldOlderBackup(session);
-  return true;
+  return LoadDefinitions(session) && CreateWorkingFile(session);
 }
 
 int RunMainMenuOnce(const Session& session) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/common_services.h"
+#include "frame/disk.h"
 #include "frame/file_names.h"
 #include "report/report_file.h"
 #include "messages/program_messages.h"
@@ -79,6 +80,12 @@ int AskReportKind() {
 void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName,
                       const std::vector<std::string>& definitionFiles) {
   const std::string reportFileName = frame::ReportFileName(workingFileName);
+  const frame::ResolvedName target = frame::ResolveLinks(frame::DiskOperations{}, reportFileName);
+  if (target.refused()) {
+    frame::ShowErrorBox(frame::MessageWith(msg::kLinkNotFollowed, {target.refusedLink}).c_str(),
+                        toolkit::ToolkitText(msg::kErrorTitle));
+    return;
+  }
   report::ReportRefusal refusal = report::ReportRefusal::kNone;
   common::FileHandle file = report::OpenReportFile(reportFileName, definitionFiles, &refusal);
   if (!file) {

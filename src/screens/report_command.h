@@ -13,7 +13,8 @@ namespace quentaro::screens {
 // The main menu's report command (the menu offers it while the list is not empty). Names the
 // report beside the working file (frame::ReportFileName) and opens it, created when missing; a
 // name that leads to one of definitionFiles (by identity: during a run the data are in the
-// backups) is refused with msg::kReportIsDefinitionFile before anything is written. Then empties
+// backups) is refused with msg::kReportIsDefinitionFile before anything is written, and so is a
+// link that the link rule of frame/disk.h does not follow (msg::kLinkNotFollowed). Then empties
 // the file, asks which kind of report (AskReportKind) and writes it while the busy box is shown.
 // A file that cannot be opened, and a report of which any write or the close failed, show
 // message 213 in an error box titled by message 86 (the latter after the file is closed).

@@ -141,7 +141,7 @@ TEST_F(TextCommands, ImportWritesTheFileAndKeepsTheBackupsOfStartUp) {
   EXPECT_EQ(AsBytes(FileText(Path("d.adf"))), saved);
   EXPECT_EQ(FileText(Path("d.bak")), "present");
   EXPECT_EQ(FileText(Path("d.bk2")), "earlier");
-  EXPECT_FALSE(fs::exists(frame::DefinitionLock::LockFileName(Path("d.adf"))));
+  EXPECT_FALSE(fs::exists(frame::DefinitionLock::LockFileName(frame::DiskOperations{}, Path("d.adf"))));
   EXPECT_EQ(Out(), Path("d.adf") + "\n");
 }
 

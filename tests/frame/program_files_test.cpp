@@ -265,6 +265,106 @@ TEST_F(FilesTest, ChosenNameOfALockedFileIsRefusedAndAskedForAgain) {
   EXPECT_FALSE(fs::exists(Work("untitled.adf")));
 }
 
+// A link leads the save to the file another run holds: the lock is the one of the file the link
+// leads to, at start-up and for a chosen name.
+TEST_F(FilesTest, LinkToALockedFileIsInUseAtStartUp) {
+  test_support::WriteFileBytes(Work("real.adf"), test_support::SampleFileBytes());
+  fs::create_symlink("real.adf", Work("link.adf"));
+  const OtherRun other(Work("real.adf"));
+  ExpectRefused(std::string("link"), "The file is in use by another run of the program.");
+}
+
+TEST_F(FilesTest, ChosenNameThatLinksToALockedFileIsInUse) {
+  test_support::WriteFileBytes(Work("real.adf"), "another run's file");
+  fs::create_symlink(Work("real.adf"), Work("link.adf"));
+  const OtherRun other(Work("real.adf"));
+  const Script keys = {kEsc, kEnter, "link", kEnter, kEnter, kEsc, kDown, kEnter};
+  const test_support::RunResult result = Run(std::nullopt, keys);
+  ExpectOrderlyEnd(result, keys);
+  const int refused = test_support::FirstShowing(result.seen, "The file is in use by another run of the program.");
+  ASSERT_GE(refused, 0) << result.Screens();
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(refused) + 1], "Save as")) << "asked again";
+  EXPECT_EQ(test_support::ReadFileBytes(Work("real.adf")), "another run's file");
+  EXPECT_TRUE(fs::is_symlink(Work("link.adf")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A run ended between the two renames of start-up leaves the backup without its file: the next
+// start asks, and either answer leaves the backup as it is.
+
+struct LoneBackupCase {
+  const char* name;
+  Script keys;
+  bool started;  // the main menu came (Start with an empty list)
+};
+
+class LoneBackupTest : public FilesTest, public ::testing::WithParamInterface<LoneBackupCase> {};
+
+TEST_P(LoneBackupTest, AsksAndKeepsTheBackup) {
+  test_support::WriteFileBytes(Work("alerts.bak"), test_support::SampleFileBytes());
+  const DiskState before = Disk();
+  const test_support::RunResult result = Run(std::string("alerts"), GetParam().keys);
+  ExpectOrderlyEnd(result, GetParam().keys);
+  ASSERT_FALSE(result.seen.empty());
+  EXPECT_TRUE(Shows(result.seen[0], "The file is missing, its backup is there")) << result.seen[0];
+  EXPECT_TRUE(Shows(result.seen[0], "Leave, changing nothing")) << result.seen[0];
+  const bool told = test_support::FirstShowing(
+                        result.seen, "Nothing was changed; rename alerts.bak to alerts.adf to get the data back.") >= 0;
+  EXPECT_EQ(told, !GetParam().started) << result.Screens();
+  EXPECT_EQ(test_support::FirstShowing(result.seen, "Main menu") >= 0, GetParam().started) << result.Screens();
+  EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LoneBackupTest,
+    ::testing::Values(LoneBackupCase{"leave", {kEnter, kEnter}, false},
+                      LoneBackupCase{"escape", {kEsc, kEnter}, false},
+                      // Started empty and left without saving: the backup stays as it was.
+                      LoneBackupCase{"start_empty", {kDown, kEnter, kEsc, kDown, kEnter}, true}),
+    test_support::CaseName());
+
+TEST_F(FilesTest, StartedEmptyBesideALoneBackupASaveLeavesTheBackupAlone) {
+  test_support::WriteFileBytes(Work("alerts.bak"), test_support::SampleFileBytes());
+  const Script keys = {kDown, kEnter, kEsc, kEnter};
+  const test_support::RunResult result = Run(std::string("alerts"), keys);
+  ExpectOrderlyEnd(result, keys);
+  EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bak")), test_support::SampleFileBytes());
+  EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.adf")), test_support::EmptyDefinitionFile());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The working file takes the loaded file's mode and group, from the moment it is created.
+
+std::function<void(Session&)> duringTheRun;
+void DuringTheRun(Session& session) {
+  if (duringTheRun) duringTheRun(session);
+}
+
+TEST_F(FilesTest, WorkingFileKeepsAPrivateFilesModeAndGroup) {
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  ASSERT_EQ(::chmod(Work("alerts.adf").c_str(), 0640), 0);
+  const bool groupGiven = ::chown(Work("alerts.adf").c_str(), static_cast<uid_t>(-1), 4242) == 0;
+  struct stat loaded {};
+  ASSERT_EQ(::stat(Work("alerts.adf").c_str(), &loaded), 0);
+  struct stat during {};
+  duringTheRun = [this, &during](Session&) { ASSERT_EQ(::stat(Work("alerts.adf").c_str(), &during), 0); };
+  const Script keys = {kEnter, kEsc, kEnter};
+  const mode_t mask = ::umask(0);  // the mode is the loaded file's whatever the umask
+  const test_support::RunResult result = Run(std::string("alerts"), keys, MainMenuCommands{DuringTheRun, nullptr});
+  ::umask(mask);
+  duringTheRun = nullptr;
+  ExpectOrderlyEnd(result, keys);
+  struct stat saved {};
+  ASSERT_EQ(::stat(Work("alerts.adf").c_str(), &saved), 0);
+  for (const struct stat* status : {&during, &saved}) {
+    EXPECT_EQ(status->st_mode & 07777, 0640u);
+    EXPECT_EQ(status->st_gid, loaded.st_gid);
+  }
+  if (groupGiven) {
+    EXPECT_EQ(saved.st_gid, 4242u);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The default file of a run without a name.
 

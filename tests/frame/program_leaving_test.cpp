@@ -81,6 +81,7 @@ const Script kDiscard = {kEsc, kDown, kEnter};
 const Script kSaveAsChosen = {kEsc, kEnter, "chosen", kEnter};
 
 const std::string kEarlierBackup = "the earlier backup";
+const std::string kOlderBackup = "the older backup";
 
 enum class Start { kExistingFile, kNewName, kNoName };
 
@@ -98,6 +99,7 @@ TEST_P(FilesAfterLeavingTest, AreAsTheRunAndTheChoiceSay) {
   if (GetParam().start == Start::kExistingFile) {
     test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
     test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+    test_support::WriteFileBytes(Work("alerts.bk2"), kOlderBackup);
     name = "alerts.adf";
   } else if (GetParam().start == Start::kNewName) {
     name = "new";
@@ -117,12 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"work/alerts.adf", FileWithNewDefinition(test_support::SampleFileBytes())},
                                      {"work/alerts.bak", test_support::SampleFileBytes()}};
                   }},
-        // Byte for byte as before the run.
+        // Byte for byte as before the run, the older backup too.
         LeaveCase{"existing_file_discarded", Start::kExistingFile, kDiscard,
                   [] {
                     return DiskState{{"work/", ""},
                                      {"work/alerts.adf", test_support::SampleFileBytes()},
-                                     {"work/alerts.bak", kEarlierBackup}};
+                                     {"work/alerts.bak", kEarlierBackup},
+                                     {"work/alerts.bk2", kOlderBackup}};
                   }},
         LeaveCase{"new_name_saved", Start::kNewName, kSave,
                   [] { return DiskState{{"work/", ""}, {"work/new.adf", FileWithNewDefinition("")}}; }},
@@ -183,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypedName{"leading_dot", ".x", "The file name is not valid.", nullptr},
         TypedName{"dot_after_a_dot", "a..b", "The file name is not valid.", nullptr},
         TypedName{"dot_after_a_slash", "sub/.x", "The file name is not valid.", nullptr},
+        TypedName{"folder_only", "sub/", "The file name is not valid.", nullptr},
+        TypedName{"slash_only", "/", "The file name is not valid.", nullptr},
         TypedName{"default_name", "untitled", "That is the default name; choose another.", nullptr},
         TypedName{"default_name_other_extension", "untitled.txt",
                   "That is the default name; choose another.", nullptr},
@@ -258,10 +263,81 @@ TEST_P(OverwriteDeclinedTest, AsksForTheNameAgainAndADiscardKeepsTheFile) {
 INSTANTIATE_TEST_SUITE_P(Answers, OverwriteDeclinedTest,
                          ::testing::Values(DeclinedCase{"enter_on_no", {kEnter}},
                                            DeclinedCase{"escape", {kEsc}},
-                                           // Escape stores the answer shown; only Enter answers.
-                                           DeclinedCase{"yes_then_escape", {"y", kEsc, kEsc}},
+                                           // Escape goes back at once, whatever answer it shows.
+                                           DeclinedCase{"yes_then_escape", {"y", kEsc}},
+                                           DeclinedCase{"yes_no_then_escape", {"y", "n", kEsc}},
                                            DeclinedCase{"n_typed", {"n", kEnter}}),
                          test_support::CaseName());
+
+// ---------------------------------------------------------------------------------------------
+// Links and other users' files under the chosen name.
+
+// A folder everyone may write, sticky, as /tmp is; the operator (root in the tests) owns it.
+fs::path SharedFolder(const fs::path& path) {
+  fs::create_directory(path);
+  EXPECT_EQ(::chmod(path.c_str(), 01777), 0);
+  return path;
+}
+
+const std::string kPrivate = "the operator's private file";
+
+TEST_F(LeavingTest, AnotherUsersLinkInASharedFolderIsRefusedAndAskedForAgain) {
+  const fs::path shared = SharedFolder(Work("shared"));
+  test_support::WriteFileBytes(Work("private.adf"), kPrivate);
+  fs::create_symlink(Work("private.adf"), shared / "x.adf");
+  if (::lchown((shared / "x.adf").c_str(), 4242, 4242) != 0) GTEST_SKIP() << "cannot give a link away";
+  const test_support::RunResult result =
+      RunAddingADefinition(std::nullopt, {kEsc, kEnter, "shared/x", kEnter, kEnter, kEsc, kDown, kEnter});
+  const int box =
+      test_support::FirstShowing(result.seen, "shared/x.adf is another user's link in a shared folder; it is not followed.");
+  ASSERT_GE(box, 0) << result.Screens();
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(box) + 1], "Save as")) << result.Screens();
+  EXPECT_EQ(test_support::ReadFileBytes(Work("private.adf")), kPrivate);
+}
+
+struct ReplacedCase {
+  const char* name;
+  bool ownLink;        // the chosen name is the operator's own link in a shared folder
+  uid_t operatorUser;  // who the operator is (root owns the files)
+  const char* shown;   // what the question says besides that the file exists
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* out) { *out << c.name; }
+
+class ReplacedFileTest : public LeavingTest, public ::testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(ReplacedFileTest, TheQuestionSaysWhatIsReplacedAndEscapeKeepsIt) {
+  const ReplacedCase& c = GetParam();
+  test_support::WriteFileBytes(Work("keep.adf"), kKept);
+  std::string typed = "keep";
+  if (c.ownLink) {
+    fs::create_symlink(Work("keep.adf"), SharedFolder(Work("shared")) / "mine.adf");
+    typed = "shared/mine";
+  }
+  DiskOperations disk;
+  disk.operatorUser = [user = c.operatorUser] { return user; };
+  for (const bool replace : {false, true}) {
+    const Script answer = replace ? Script{"y", kEnter} : Script{kEsc, kEsc, kDown, kEnter};
+    Script keys = {kEsc, kEnter, typed.c_str(), kEnter};
+    keys.insert(keys.end(), answer.begin(), answer.end());
+    const test_support::RunResult result = RunAddingADefinition(std::nullopt, keys, disk);
+    const int question = test_support::FirstShowing(result.seen, "The file already exists.");
+    ASSERT_GE(question, 0) << result.Screens();
+    EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(question)], c.shown))
+        << result.seen[static_cast<std::size_t>(question)];
+    EXPECT_EQ(test_support::ReadFileBytes(Work("keep.adf")), replace ? FileWithNewDefinition("") : kKept);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReplacedFileTest,
+    ::testing::Values(
+        // The operator's own link is followed, and the question names where it leads.
+        ReplacedCase{"own_link_in_a_shared_folder", true, 0, "It is a link to"},
+        // Another user's file in a folder the operator may write: replaced only after the question,
+        // which names the owner.
+        ReplacedCase{"another_users_file", false, 4242, "It belongs to root, who has not let you write it."}),
+    test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Escape at each step of leaving.

@@ -99,6 +99,7 @@ const std::string kEarlierBackup = "the earlier backup";
 TEST_F(ProcessTest, QuitKeyEndsWithoutSavingAndPutsTheFilesBack) {
   test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+  test_support::WriteFileBytes(Work("alerts.bk2"), "the older backup");
   const DiskState before = Disk();
   std::string dumps;
   const int code = RunChild({"alerts.adf"}, "keys M-F10\nscreen\nkeys Enter\n", &dumps);
@@ -357,6 +358,7 @@ class EndingSignalTest : public TmuxTest, public ::testing::WithParamInterface<E
 TEST_P(EndingSignalTest, RestoresTheTerminalAndPutsTheFilesBack) {
   test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
+  test_support::WriteFileBytes(Work("alerts.bk2"), "the older backup");
   const DiskState before = test_support::StateOf(work_);
   const fs::path pidFile = scratch_ / "pid.txt";
   const fs::path modesBefore = scratch_ / "modes-before.txt";

@@ -127,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedName{"dot_after_a_dot", "abc..x", false},
                       RefusedName{"dot_after_a_slash", "sub/.x", false},
                       RefusedName{"dot_after_a_backslash", "x\\.y", false},
+                      // Nothing to name a file: no hidden ".adf" is made.
+                      RefusedName{"empty", "", false},
+                      RefusedName{"slash_only", "/", false},
+                      RefusedName{"folder_only", "sub/", false},
+                      RefusedName{"folder_only_backslash", "sub\\", false},
                       RefusedName{"backup_extension", "abc.bak", true},
                       RefusedName{"backup_extension_other_case", "abc.BaK", true}),
     test_support::CaseName());

@@ -2,7 +2,16 @@
 // process and as the program: the question, the error boxes, the batch command's lines and exit
 // codes, and the same bytes from both ways.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include <algorithm>
 
@@ -392,6 +401,165 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkedReportCase{"SymbolicLinkToTheBackup", "ALERTS.bak", false},
                       LinkedReportCase{"HardLinkToTheOlderBackup", "ALERTS.bk2", true}),
     test_support::CaseName());
+
+// ---------------------------------------------------------------------------------------------
+// The batch report's input: any file of a definition family, whatever its extension. The report
+// never overwrites a file of that family, is refused while a run works on the family, and follows
+// no other user's link in a shared folder.
+
+// Holds the lock of a definition file as a run of the program does.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& definition) {
+    fd_ = ::open((definition + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+  }
+  ~LockHolder() { ::close(fd_); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+struct FamilyCase {
+  const char* name;
+  const char* input;      // the name given to --report, in the scratch directory
+  const char* report;     // the report's name the command builds
+  const char* protect;    // a file the report must leave as it is
+  const char* linkedTo;   // the report's name is a link to this file (or nothing)
+  bool inUse;             // a run holds the family's lock
+  bool sharedFolder;      // the files lie in a sticky folder everyone may write, the link another user's
+  int message;            // the refusal the line shows
+};
+
+void PrintTo(const FamilyCase& c, std::ostream* out) { *out << c.name; }
+
+class ReportFamilyTest : public ReportCommandTest, public ::testing::WithParamInterface<FamilyCase> {};
+
+TEST_P(ReportFamilyTest, IsRefusedAndEveryFileKept) {
+  const FamilyCase& c = GetParam();
+  const std::string folder = scratch_ / "d.x";
+  std::filesystem::create_directory(folder);
+  if (c.sharedFolder) {
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+  }
+  const std::string input = folder + "/" + c.input;
+  testing::WriteDefinitionFile(input, alerts_);
+  const std::string protect = folder + "/" + c.protect;
+  if (protect != input) testing::WriteBytes(protect, "bytes that must stay");
+  const std::string before = testing::ReadBytes(protect);
+  const std::string report = folder + "/" + c.report;
+  if (c.linkedTo[0] != '\0') std::filesystem::create_symlink(folder + "/" + c.linkedTo, report);
+  if (c.sharedFolder && ::lchown(report.c_str(), 4242, 4242) != 0) GTEST_SKIP() << "cannot give a link away";
+  std::unique_ptr<LockHolder> run;
+  if (c.inUse) run = std::make_unique<LockHolder>(folder + "/alerts.adf");
+
+  const BatchRun batch = RunBatch(input, false);
+  EXPECT_EQ(batch.code, 1) << batch.out;
+  std::string text = Text(c.message);
+  text = text.substr(0, text.find("%s"));
+  EXPECT_NE(batch.err.find(text), std::string::npos) << batch.err;
+  EXPECT_EQ(testing::ReadBytes(protect), before);
+  if (c.linkedTo[0] == '\0') {
+    EXPECT_FALSE(testing::FileExists(report));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ReportFamilyTest,
+    ::testing::Values(
+        // The report of a backup whose report name leads to the definition file itself.
+        FamilyCase{"BackupsReportLinkedToTheFile", "alerts.bak", "alerts.rpt", "alerts.adf",
+                   "alerts.adf", false, false, msg::kReportIsDefinitionFile},
+        FamilyCase{"BackupsReportLinkedToTheOlderBackup", "alerts.bak", "alerts.rpt", "alerts.bk2",
+                   "alerts.bk2", false, false, msg::kReportIsDefinitionFile},
+        // A dot in a folder's name is no extension: the backup is d.x/alerts.bak, not d.bak.
+        FamilyCase{"NameWithoutExtensionInAFolderWithADot", "alerts", "alerts.rpt", "alerts.bak",
+                   "alerts.bak", false, false, msg::kReportIsDefinitionFile},
+        FamilyCase{"FileInUse", "alerts.adf", "alerts.rpt", "alerts.adf", "", true, false,
+                   msg::kFileInUse},
+        FamilyCase{"BackupOfAFileInUse", "alerts.bak", "alerts.rpt", "alerts.bak", "", true, false,
+                   msg::kFileInUse},
+        // Another user's link in a shared folder, planted to lead to the operator's private file.
+        FamilyCase{"ReportIsAnotherUsersLink", "alerts.adf", "alerts.rpt", "private", "private",
+                   false, true, msg::kLinkNotFollowed}),
+    test_support::CaseName());
+
+TEST_F(ReportCommandTest, TheMenusReportFollowsNoOtherUsersLinkInASharedFolder) {
+  const std::string folder = scratch_ / "shared";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+  testing::WriteBytes(folder + "/private", "the operator's private file");
+  std::filesystem::create_symlink(folder + "/private", folder + "/alerts.rpt");
+  if (::lchown((folder + "/alerts.rpt").c_str(), 4242, 4242) != 0) GTEST_SKIP() << "cannot give a link away";
+  test_support::QueueKeys(display_, {toolkit::kKeyEnter});
+  WriteAlertReport(alerts_, folder + "/alerts.adf", {folder + "/alerts.adf"});
+  ASSERT_EQ(Seen().size(), 1u);
+  EXPECT_NE(Seen()[0].find("is another user's link"), std::string::npos) << Seen()[0];
+  EXPECT_EQ(testing::ReadBytes(folder + "/private"), "the operator's private file");
+}
+
+// A name that is no regular file: refused at once, never waiting on a FIFO without a writer.
+struct NotAFileCase {
+  const char* name;
+  bool check;  // --check, else --report
+  bool fifo;   // a FIFO, else a folder
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
+
+class BatchNotAFileTest : public ReportCommandTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(BatchNotAFileTest, IsRefusedWithExitCodeOne) {
+  const NotAFileCase& c = GetParam();
+  if (c.fifo) {
+    ASSERT_EQ(::mkfifo(working().c_str(), 0644), 0);
+  } else {
+    std::filesystem::create_directory(working());
+  }
+  // Should the command wait in the open after all, a writer comes and goes after a while, so the
+  // test fails instead of hanging.
+  std::atomic<bool> done = false;
+  std::thread writer([&] {
+    for (int i = 0; i < 500 && !done; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!c.fifo) continue;
+      const int fd = ::open(working().c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        ::close(fd);
+        return;
+      }
+    }
+  });
+  BatchRun run;
+  if (c.check) {
+    char* errBuffer = nullptr;
+    std::size_t errSize = 0;
+    std::FILE* err = ::open_memstream(&errBuffer, &errSize);
+    std::FILE* out = std::tmpfile();
+    run.code = batch::RunCheckCommand(working(), out, err);
+    std::fclose(out);
+    std::fclose(err);
+    run.err.assign(errBuffer, errSize);
+    std::free(errBuffer);
+  } else {
+    run = RunBatch(working(), false);
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "quentaro: " + working() + ": " + Text(msg::kNotRegularFile) + "\n");
+  EXPECT_FALSE(testing::FileExists(report()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BatchNotAFileTest,
+                         ::testing::Values(NotAFileCase{"CheckOfAFifo", true, true},
+                                           NotAFileCase{"CheckOfAFolder", true, false},
+                                           NotAFileCase{"ReportOfAFifo", false, true},
+                                           NotAFileCase{"ReportOfAFolder", false, false}),
+                         test_support::CaseName());
 
 TEST_F(ReportCommandTest, TheBatchCommandRefusesToWriteWithoutItsMessageFile) {
   testing::WriteDefinitionFile(working(), alerts_);

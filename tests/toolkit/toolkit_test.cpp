@@ -130,6 +130,46 @@ TEST(StartUpFailure, ARunTimeFileThatCannotBeUsedEndsWithExitCodeOne) {
   EXPECT_NE(printed.find("Program initialization failure"), std::string::npos) << printed;
 }
 
+// A run-time file whose bindings take every key of Escape or of the quit key: refused, naming it.
+TEST(StartUpFailure, ARunTimeFileWithoutAWayOutEndsWithExitCodeOne) {
+  struct Case {
+    const char* lines;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"bind Enter Enter Esc\n", true},              // Escape's key given to Enter
+      {"bind F7 F7 M-F10 M-x\n", true},              // the quit keys given to F7
+      {"bind Enter Enter Esc M-F10 M-x\n", true},    // both
+      {"bind Escape Esc\nbind Quit M-q\n", false},  // other keys, but keys
+  };
+  FixtureTexts()[kMsgNoWayOut] = "leaves no key for leaving a screen or for quitting";
+  for (const Case& c : cases) {
+    const std::filesystem::path scratch = ScratchDirectory();
+    const std::string runFile = (scratch / "$RUN.OVL").string();
+    std::ofstream(runFile) << c.lines;
+    MemoryDisplay display;
+    ToolkitEnvironment environment = test_support::MemoryScreenEnvironment(display, &FixtureText);
+    environment.runFile = runFile;
+    ::testing::internal::CaptureStdout();
+    int code = -1;
+    try {
+      test_support::StartToolkit(std::move(environment));
+    } catch (const Exited& exited) {
+      code = exited.code;
+    }
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const bool running = ToolkitRunning();
+    ToolkitEnd();
+    std::filesystem::remove_all(scratch);
+    EXPECT_EQ(code, c.refused ? 1 : -1) << c.lines;
+    EXPECT_EQ(running, !c.refused) << c.lines;
+    EXPECT_EQ(printed.find(runFile + ": leaves no key for leaving a screen or for quitting") != std::string::npos,
+              c.refused)
+        << c.lines << printed;
+  }
+  FixtureTexts().erase(kMsgNoWayOut);
+}
+
 TEST(Lifecycle, NothingWorksOutsideTheRunAndEndingTwiceIsHarmless) {
   ToolkitEnd();
   EXPECT_FALSE(ToolkitRunning());

@@ -74,6 +74,14 @@ void LoadRunFile(const std::optional<std::string>& given) {
   if (path.empty()) return;
   std::string problem;
   if (!LoadRunSettings(path, State().settings, problem)) FailStartup("\r\n" + problem + "\r\n");
+  // A file that takes every key of Escape or of the quit key (binding them to nothing else, or
+  // to another logical key) would leave the operator without a way out of the program.
+  const KeyTable& keys = State().settings.keys;
+  if (keys.KeysOf(kKeyEscape).empty() || keys.KeysOf(kKeyQuit).empty()) {
+    std::string text = ToolkitText(kMsgNoWayOut);
+    if (text.empty()) text = "leaves no key for leaving a screen or for quitting";
+    FailStartup("\r\n" + path + ": " + text + "\r\n");
+  }
 }
 
 void OpenDisplay(Display* given) {

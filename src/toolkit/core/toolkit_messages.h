@@ -31,6 +31,8 @@ enum ToolkitMessage : int {
   kMsgNoHelpHere = 0x8303,
   kMsgUnusedKeyHeading = 0x8304,  // the box of a key a form has no use for: before the key's name
   kMsgPressAnyKey = 0x8305,       // the last line of that box
+  // start-up: the run-time file leaves no key for Escape or for the quit key (after its path)
+  kMsgNoWayOut = 0x8306,
 };
 
 // Errors, shown with ShowToolkitError.
