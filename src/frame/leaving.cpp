@@ -19,6 +19,7 @@
 #include "store/alert_file.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/forms/item_list_scope.h"
 
 namespace quentaro::frame {
 
@@ -37,25 +38,8 @@ constexpr int kNameBufferBytes = 50;
 constexpr int kNameFieldFlags = 0x84;
 constexpr int kNameFormKeyFlags = 0x1D;
 
-// A new item list for the life of the object, released with its items after (FreeFormFields
-// releases menu items as well: it runs the release routines of form fields, then FreeItemList).
-// The frame's dialogs run from the main menu, far from the item-list stack's limit.
-class ItemListScope {
- public:
-  ItemListScope() : saved_(toolkit::PushItemList() == 1) { toolkit::BeginItemList(); }
-  ~ItemListScope() {
-    toolkit::FreeFormFields();
-    if (saved_) toolkit::PopItemList();
-  }
-  ItemListScope(const ItemListScope&) = delete;
-  ItemListScope& operator=(const ItemListScope&) = delete;
-
- private:
-  bool saved_;
-};
-
 int RunLeaveMenu() {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   toolkit::AppendMenuItem(msg::kSaveAndLeave, kSaveChoice);
   toolkit::AppendMenuItem(msg::kLeaveWithoutSaving, kDiscardChoice);
   ShowKeyHelp(kKeyHelpMenus);
@@ -65,7 +49,7 @@ int RunLeaveMenu() {
 // The file-name form. Returns true when the operator ended it with Enter or accepted a change;
 // name then holds what was typed.
 bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   toolkit::AppendTextField(0, 1, kNameFieldWidth, kNameFieldFlags, name.data(),
                            Text(msg::kCharacterData), 0, 0, -2, -2);
   ShowKeyHelp(kKeyHelpNameForm);
@@ -83,7 +67,7 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
 // the answer is being chosen: the field's own editing ends on Escape with the answer shown stored
 // and the form going on, so its end is turned into the end of the form here.
 bool ConfirmOverwrite(const std::vector<std::string>& lines) {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   int answer = 0;
   int width = kNameFormWidth;
   for (std::size_t row = 0; row < lines.size(); ++row) {
@@ -285,6 +269,16 @@ void DropPendingSave(Session& session) {
   KeepPutBackReady(&session);
 }
 
+// Deletes a file that a save has made needless. One that stays is named: the operator would take
+// it for a backup of this save. One that is not there is no failure.
+void RemoveAfterSave(Session& session, const std::string& name) {
+  if (name.empty()) return;
+  errno = 0;
+  if (session.disk.removeFile(name.c_str()) == 0 || errno == ENOENT) return;
+  ShowErrorBox(MessageWith(msg::kSavedButNotDeleted, {name, SystemReason(errno)}).c_str(),
+               Text(msg::kErrorTitle));
+}
+
 // Saves a run without a name under the chosen name: written whole into a new file beside it,
 // which replaces the chosen file only when every write, the flush and the close succeeded. So a
 // file that existed is never lost, and a save that fails leaves it as it was. Returns 1 when
@@ -307,18 +301,25 @@ int SaveUnderChosenName(Session& session, const std::string& chosen) {
   const std::optional<FileIdentity> targetIdentity = IdentityOf(target);
   const bool chosenIsDefault =
       targetIdentity.has_value() && targetIdentity == IdentityOf(session.workingFileName);
+  bool saved = false;
+  std::string removeAfterwards;
   {
     const EndingSignalsHeld held;
     if (session.disk.renameFile(session.pendingSaveName.c_str(), target.c_str()) == 0) {
       session.pendingSaveName.clear();
       session.definitionFile.reset();
-      // The default file goes once its data are safe elsewhere, unless it was the chosen file.
-      if (!chosenIsDefault) session.disk.removeFile(session.workingFileName.c_str());
+      const std::string defaultFile = session.workingFileName;
       session.workingFileName = chosen;
       session.saved = true;
       KeepPutBackReady(&session);
-      return 1;
+      // The default file goes once its data are safe elsewhere, unless it was the chosen file.
+      if (!chosenIsDefault) removeAfterwards = defaultFile;
+      saved = true;
     }
+  }
+  if (saved) {
+    RemoveAfterSave(session, removeAfterwards);
+    return 1;
   }
   DropPendingSave(session);
   ReleaseChosenLock(session);
@@ -339,18 +340,16 @@ int SaveIntoWorkingFile(Session& session) {
     }
   }
   if (!WriteAndClose(session.definitionFile.release(), session)) return 0;
-  const EndingSignalsHeld held;
-  session.saved = true;
-  KeepPutBackReady(&session);
+  {
+    const EndingSignalsHeld held;
+    session.saved = true;
+    KeepPutBackReady(&session);
+  }
   // The backup from before the previous backup is no longer needed, nor the one held from before
   // start-up.
-  if (!session.olderBackupFileName.empty()) {
-    session.disk.removeFile(session.olderBackupFileName.c_str());
-  }
-  if (!session.heldOlderBackupName.empty()) {
-    session.disk.removeFile(session.heldOlderBackupName.c_str());
-    session.heldOlderBackupName.clear();
-  }
+  RemoveAfterSave(session, session.olderBackupFileName);
+  RemoveAfterSave(session, session.heldOlderBackupName);
+  session.heldOlderBackupName.clear();
   return 1;
 }
 

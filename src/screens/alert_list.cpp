@@ -22,6 +22,7 @@
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/string_steps.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -86,7 +87,7 @@ struct ListChoice {
 };
 
 ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
-  const int remembered = toolkit::GetCurrentPortal();
+  const toolkit::PortalScope outer;
   const std::string heading = HeadingLine();
   ListChoice choice;
   {
@@ -101,7 +102,6 @@ ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
       choice.name2 = key->name2;
     }
   }
-  if (remembered >= 0) toolkit::SelectPortal(remembered);
   return choice;
 }
 
