@@ -19,6 +19,7 @@
 #include "store/alert_file.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/forms/item_list_scope.h"
 
 namespace quentaro::frame {
 
@@ -37,25 +38,8 @@ constexpr int kNameBufferBytes = 50;
 constexpr int kNameFieldFlags = 0x84;
 constexpr int kNameFormKeyFlags = 0x1D;
 
-// A new item list for the life of the object, released with its items after (FreeFormFields
-// releases menu items as well: it runs the release routines of form fields, then FreeItemList).
-// The frame's dialogs run from the main menu, far from the item-list stack's limit.
-class ItemListScope {
- public:
-  ItemListScope() : saved_(toolkit::PushItemList() == 1) { toolkit::BeginItemList(); }
-  ~ItemListScope() {
-    toolkit::FreeFormFields();
-    if (saved_) toolkit::PopItemList();
-  }
-  ItemListScope(const ItemListScope&) = delete;
-  ItemListScope& operator=(const ItemListScope&) = delete;
-
- private:
-  bool saved_;
-};
-
 int RunLeaveMenu() {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   toolkit::AppendMenuItem(msg::kSaveAndLeave, kSaveChoice);
   toolkit::AppendMenuItem(msg::kLeaveWithoutSaving, kDiscardChoice);
   ShowKeyHelp(kKeyHelpMenus);
@@ -65,7 +49,7 @@ int RunLeaveMenu() {
 // The file-name form. Returns true when the operator ended it with Enter or accepted a change;
 // name then holds what was typed.
 bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   toolkit::AppendTextField(0, 1, kNameFieldWidth, kNameFieldFlags, name.data(),
                            Text(msg::kCharacterData), 0, 0, -2, -2);
   ShowKeyHelp(kKeyHelpNameForm);
@@ -83,7 +67,7 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
 // the answer is being chosen: the field's own editing ends on Escape with the answer shown stored
 // and the form going on, so its end is turned into the end of the form here.
 bool ConfirmOverwrite(const std::vector<std::string>& lines) {
-  const ItemListScope list;
+  const toolkit::ItemListScope list;
   int answer = 0;
   int width = kNameFormWidth;
   for (std::size_t row = 0; row < lines.size(); ++row) {

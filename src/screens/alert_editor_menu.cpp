@@ -29,6 +29,7 @@
 #include "toolkit/core/menus.h"
 #include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -361,9 +362,7 @@ Byte CountEmptyDetails(const store::CauseSubvector& cause) {
 
 void ShowMenuLegend() {
   if (!toolkit::ToolkitRunning()) return;
-  const bool listSaved = toolkit::PushItemList() == 1;
-  const int remembered = toolkit::GetCurrentPortal();
-  const bool schemePushed = toolkit::PushColourScheme(kLegendScheme) == 0;
+  const toolkit::ScreenStateScope state(kLegendScheme);
   const int cols = frame::screenCols;
   if (legendPortal < 0) {
     const int handle = toolkit::OpenPortal(frame::screenRows - 2, 0, 1, cols, 1, cols, true,
@@ -383,21 +382,17 @@ void ShowMenuLegend() {
     }
     toolkit::RefreshPortal();
   }
-  if (schemePushed) toolkit::PopColourScheme();
-  if (remembered >= 0) toolkit::SelectPortal(remembered);
-  if (listSaved) toolkit::PopItemList();
 }
 
 void HideMenuLegend() {
-  const bool listSaved = toolkit::PushItemList() == 1;
-  const int remembered = toolkit::GetCurrentPortal();
-  const int closed = legendPortal;
+  const toolkit::SavedItemListScope savedList;
+  toolkit::PortalScope outer;
   if (legendPortal >= 0) {
     toolkit::ClosePortal(legendPortal);
+    // The legend was the current portal: there is none to give back.
+    if (outer.remembered() == legendPortal) outer.Forget();
     legendPortal = -1;
   }
-  if (remembered >= 0 && remembered != closed) toolkit::SelectPortal(remembered);
-  if (listSaved) toolkit::PopItemList();
 }
 
 LeaveRefusal CheckLeaving(const AlertBody& body) {

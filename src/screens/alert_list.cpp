@@ -19,6 +19,7 @@
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/string_steps.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -82,7 +83,7 @@ struct ListChoice {
 };
 
 ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
-  const int remembered = toolkit::GetCurrentPortal();
+  const toolkit::PortalScope outer;
   const std::string heading = HeadingLine();
   ListChoice choice;
   {
@@ -97,7 +98,6 @@ ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
       choice.name2 = key->name2;
     }
   }
-  if (remembered >= 0) toolkit::SelectPortal(remembered);
   return choice;
 }
 

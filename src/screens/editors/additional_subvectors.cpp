@@ -20,6 +20,7 @@
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -315,22 +316,23 @@ CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
   const std::string line = std::string(Text(msg::kSubfieldsLabel)) + "  " + countText;
   const int w = TextLength(msg::kSubfieldsLabel) + static_cast<int>(std::strlen(countText)) + 6;
   for (;;) {
-    const int previous = toolkit::GetCurrentPortal();
-    const int window = toolkit::OpenPortal(12, 15, 3, w, 3, w, true, nullptr, toolkit::kAttrFrame,
-                                           toolkit::kDoubleFrame, toolkit::kAttrFrame, false, true);
-    if (window >= 0) {
-      toolkit::UsePortal(window);
-      toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
-                             toolkit::kAttrNormal);
-      toolkit::PushColourScheme(0);
-      toolkit::WriteText(0, 1, line.c_str(), w - 4);
-      toolkit::RefreshPortal();
-      toolkit::PopColourScheme();
-    }
     int key = 0;
-    const int kind = toolkit::ReadKey(key);
-    if (window >= 0) toolkit::ClosePortal(window);
-    toolkit::SelectPortal(previous);
+    int kind = 0;
+    {
+      const toolkit::PortalScope outer;
+      const int window = toolkit::OpenPortal(12, 15, 3, w, 3, w, true, nullptr, toolkit::kAttrFrame,
+                                             toolkit::kDoubleFrame, toolkit::kAttrFrame, false, true);
+      if (window >= 0) {
+        toolkit::UsePortal(window);
+        toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
+                               toolkit::kAttrNormal);
+        const toolkit::ColourSchemeScope scheme(0);
+        toolkit::WriteText(0, 1, line.c_str(), w - 4);
+        toolkit::RefreshPortal();
+      }
+      kind = toolkit::ReadKey(key);
+      if (window >= 0) toolkit::ClosePortal(window);
+    }
     if (kind < 0) return CountWindowCommand::kLeave;
     // A typed character is no command, whatever its byte.
     if (kind == 0) continue;

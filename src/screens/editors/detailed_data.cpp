@@ -13,6 +13,7 @@
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 namespace {
@@ -137,12 +138,13 @@ class DetailedDataEditor {
     }
     toolkit::UsePortal(countWindow_);
     toolkit::ExplodePortal(' ', 0);
-    toolkit::PushColourScheme(0);
-    std::string line = std::string(label) + "  " + countText;
-    line.resize(static_cast<std::size_t>(width - 4), ' ');
-    toolkit::WriteText(0, 1, line.c_str(), static_cast<int>(line.size()));
-    toolkit::RefreshPortal();
-    toolkit::PopColourScheme();
+    {
+      const toolkit::ColourSchemeScope scheme(0);
+      std::string line = std::string(label) + "  " + countText;
+      line.resize(static_cast<std::size_t>(width - 4), ' ');
+      toolkit::WriteText(0, 1, line.c_str(), static_cast<int>(line.size()));
+      toolkit::RefreshPortal();
+    }
     outerPortal_ = outer;
   }
 
