@@ -258,6 +258,17 @@ TEST_F(AlertEditingTmux, AtEightyByTwentyFourEveryEditorLeavesTheKeyLineUncovere
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
   Keys("Enter");
   ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  {
+    // The list's headings inside its frame, right over the first line's names.
+    const std::vector<std::string> rows = Tmux().PaneRows();
+    const auto heading = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
+      return row.find("Name 1") != std::string::npos;
+    });
+    ASSERT_TRUE(heading != rows.end() && heading + 1 != rows.end()) << Pane();
+    EXPECT_EQ(heading->find("Name 1"), (heading + 1)->find("LINK ")) << Pane();
+    EXPECT_EQ(heading->find("Name 2"), (heading + 1)->find("LINEDROP")) << Pane();
+    EXPECT_EQ(rows.back().rfind(" Keys:", 0), 0u) << Pane();
+  }
   Keys("Enter");  // the first definition's editor menu
   const std::string legend = BuiltText(msg::kLegendLabel);
   ASSERT_TRUE(WaitFor(legend)) << Pane();
