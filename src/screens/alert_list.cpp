@@ -94,8 +94,9 @@ ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
     const kit::FormScope list;
     toolkit::Item* cursor = AppendDefinitionLines(alerts, line);
     frame::ShowKeyHelp(frame::kKeyHelpAlertListKeys);
-    choice.action = toolkit::RunList(msg::kAlertListTitle, 0, 0, kListRows, kListWidth, kListActions,
-                                     &cursor, 0, nullptr, nullptr, heading.c_str());
+    choice.action = toolkit::RunList({.titleMsg = msg::kAlertListTitle, .row = 0, .col = 0,
+                                     .rows = kListRows, .width = kListWidth, .flags = kListActions,
+                                     .cur = &cursor, .heading = heading.c_str()});
     if (const KeyBlock* key = toolkit::DataOf<KeyBlock>(cursor)) {
       choice.onItem = true;
       choice.name1 = key->name1;
@@ -169,13 +170,16 @@ struct FindState {
 bool AskFindText(std::array<char, 33>& text) {
   const kit::FormScope form;
   frame::ShowKeyHelp(frame::kKeyHelpEscape | frame::kKeyHelpEnter);
-  toolkit::AppendFormLabel(0, 0, Text(msg::kFindLabel), -2, -2);
-  toolkit::AppendTextField(1, 0, kFindWidth - 4, kFindFieldFlags, text.data(),
-                           Text(msg::kCharacterData), 0, 0, -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kFindLabel));
+  toolkit::AppendTextField({.row = 1, .col = 0, .width = kFindWidth - 4, .flags = kFindFieldFlags,
+                            .buffer = text.data(), .allowed = Text(msg::kCharacterData)});
   frame::FormAction = frame::kFormActionNone;
-  const int result = toolkit::RunForm(msg::kFindTitle, kFindTop, kFindLeft, kFindRows, kFindWidth,
-                                      kFindRows, kFindWidth, 0, 0, 0, kFindKeyFlags,
-                                      frame::FormKeyFilterRoutine(frame::kFilterSelect));
+  const int result = toolkit::RunForm(
+      {.titleMsg = msg::kFindTitle,
+       .place = {.top = kFindTop, .left = kFindLeft, .height = kFindRows, .width = kFindWidth,
+                 .virtualRows = kFindRows, .virtualCols = kFindWidth},
+       .keyFlags = kFindKeyFlags,
+       .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
   return result != -1 && frame::FormAction == frame::kFormActionSelect && text[0] != '\0';
 }
 

@@ -55,12 +55,13 @@ int AskReportKind() {
     return 0;
   }
   toolkit::BeginItemList();
-  toolkit::AppendItem(toolkit::ToolkitText(msg::kNo), nullptr, -2, -2);
-  toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr, -2, -2);
+  toolkit::AppendItem(toolkit::ToolkitText(msg::kNo), nullptr);
+  toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr);
   const char* title = toolkit::ToolkitText(msg::kWriteReport);
   const int action =
-      toolkit::RunList(msg::kWriteReport, frame::menuRow, frame::menuCol, kQuestionRows,
-                       static_cast<int>(std::strlen(title)), kQuestionFlags, &cursor);
+      toolkit::RunList({.titleMsg = msg::kWriteReport, .row = frame::menuRow, .col = frame::menuCol,
+                       .rows = kQuestionRows, .width = static_cast<int>(std::strlen(title)),
+                       .flags = kQuestionFlags, .cur = &cursor});
   const int answer = AnswerOf(action, cursor);
   toolkit::FreeItemList();
   return answer;
