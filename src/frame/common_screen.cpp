@@ -270,14 +270,16 @@ void ShowErrorBox(const char* text, const char* title) {
   // A text wider than the screen is wrapped, and the box grows in height to hold it.
   std::vector<std::string> lines =
       toolkit::WrapText(text != nullptr ? text : "", std::max(1, screenCols - 4), &toolkit::CharByteCount);
-  const int maxLines = std::max(1, screenRows - 2 - (kErrorBoxRows - 1));
+  // Between the title line (and an input-error box under it) and the key-help line.
+  const int firstRow = toolkit::PlacementFirstRow();
+  const int maxLines = std::max(1, screenRows - 1 - firstRow - (kErrorBoxRows - 1));
   if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
   int longest = keyLine;
   for (const std::string& line : lines) longest = std::max(longest, static_cast<int>(line.size()));
   const int width = std::min(longest + 4, screenCols);
   const int height = kErrorBoxRows - 1 + static_cast<int>(lines.size());
   // Row 10 unless a tall box would reach the key-help line.
-  const int top = std::max(1, std::min(kErrorBoxTop, screenRows - 1 - height));
+  const int top = std::max(firstRow, std::min(kErrorBoxTop, screenRows - 1 - height));
   const int left = std::max(0, menuCol - width / 2);
   const ScreenStateScope scope(kErrorScheme);
   const int box = toolkit::OpenPortal(top, left, height, width, height, width, true,

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frame/common_services.h"
+#include "frame/disk.h"
 #include "screens/editors/additional_subvectors.h"
 #include "screens/editors/cause_subvectors.h"
 #include "screens/editors/cause_undetermined.h"
@@ -338,7 +339,11 @@ bool EditAlertDefinition(store::AlertList& alerts, AlertEntry& entry) {
     }
     const LeaveRefusal refusal = CheckLeaving(body);
     if (refusal.msg >= 0) {
-      frame::ShowErrorBox(refusal.msg, msg::kAttentionTitle);
+      if (refusal.text.empty()) {
+        frame::ShowErrorBox(refusal.msg, msg::kAttentionTitle);
+      } else {
+        frame::ShowErrorBox(refusal.text.c_str(), Text(msg::kAttentionTitle));
+      }
       cursorIndex = refusal.cursor;
       continue;
     }
@@ -400,14 +405,19 @@ LeaveRefusal CheckLeaving(const AlertBody& body) {
   const bool anything = body.alertData.alertType != 0 || body.probableCauses || anyCause ||
                         body.causeUndetermined || body.detailedData || body.selfDefiningText ||
                         body.hierarchy || body.productSet || body.feBlock;
-  if (!anything) return {msg::kNothingDefined, kGenericDataItem};
-  if (body.alertData.alertType == 0) return {msg::kGenericAlertMissing, kGenericDataItem};
+  if (!anything) return {msg::kNothingDefined, kGenericDataItem, {}};
+  if (body.alertData.alertType == 0) return {msg::kGenericAlertMissing, kGenericDataItem, {}};
   if (!body.probableCauses || body.probableCauses->codePointBytes == 0) {
-    return {msg::kProbableCauseMissing, kProbableCausesItem};
+    return {msg::kProbableCauseMissing, kProbableCausesItem, {}};
   }
-  if (!anyCause) return {msg::kCauseMissing, kFailureCausesItem};
-  if (EncodedRecordLength(body) > static_cast<std::int64_t>(store::layout::kMaxRecordBytes)) {
-    return {msg::kDefinitionTooLong, kFeBlockItem};
+  if (!anyCause) return {msg::kCauseMissing, kFailureCausesItem, {}};
+  const std::int64_t length = EncodedRecordLength(body);
+  if (length > static_cast<std::int64_t>(store::layout::kMaxRecordBytes)) {
+    // Only X'FE' entries can make a record this long: the bar goes to them.
+    return {msg::kDefinitionTooLong, kFeBlockItem,
+            frame::MessageWith(msg::kDefinitionTooLong,
+                               {std::to_string(length),
+                                std::to_string(store::layout::kMaxRecordBytes)})};
   }
   return {};
 }

@@ -8,6 +8,7 @@
 // Also CountEmptyDetails and the legend line shown under the menu.
 
 #include <cstdint>
+#include <string>
 
 #include "screens/kit/editor_links.h"
 #include "store/alert_model.h"
@@ -58,6 +59,7 @@ void HideMenuLegend();
 struct LeaveRefusal {
   int msg = -1;
   int cursor = 0;
+  std::string text;  // the box's text with its figures filled in; empty: msg's text as it stands
 };
 
 // The leave checks in their order: nothing defined (232, X'92'), no generic alert data (93,

@@ -89,8 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {0x00, 0x01, 0x01, 0x2C, 0xFF, 0xFF}},
         ParseCase{"DecimalLineBreaksAndLeadingZeros", 2, "\r\n00007\n0", FeTextFault::kNone,
                   {0x00, 0x07, 0x00, 0x00}},
-        ParseCase{"DecimalAbove65535", 2, "65536", FeTextFault::kNotNumber, {}},
-        ParseCase{"DecimalOfSixDigits", 2, "123456", FeTextFault::kNotNumber, {}},
+        ParseCase{"DecimalAbove65535", 2, "65536", FeTextFault::kOutOfRange, {}},
+        ParseCase{"DecimalOfSixDigits", 2, "123456", FeTextFault::kOutOfRange, {}},
+        ParseCase{"DecimalFarAboveThenALetter", 2, "99999999999x", FeTextFault::kNotNumber, {}},
         ParseCase{"DecimalWithMinus", 2, "-5", FeTextFault::kNotNumber, {}},
         ParseCase{"DecimalMinusInside", 2, "1-2", FeTextFault::kNotNumber, {}},
         ParseCase{"Decimal127Numbers", 2, Repeat("65535 ", 127), FeTextFault::kNone,
@@ -302,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DecimalLetter", FillEntry("10", kDecimal, "12x"), -1, "12x",
                     msg::kOnlyDecimalNumber},
         RefusalCase{"DecimalAbove65535", FillEntry("10", kDecimal, "1 99999"), -1, "1 99999",
-                    msg::kOnlyDecimalNumber},
+                    msg::kNumberFrom0To65535},
         RefusalCase{"DecimalMinus", FillEntry("10", kDecimal, "-5"), -1, "-5",
                     msg::kOnlyDecimalNumber},
         RefusalCase{"HexLongerThan254Bytes", FillEntry("10", kHex, Repeat("AB", 255)), -1,
@@ -319,6 +320,16 @@ TEST_F(FeBlockTest, AfterARefusalTheCursorIsOnTheRefusedField) {
   ASSERT_GE(seen.size(), 4u);
   EXPECT_SCREEN_REGION(seen[seen.size() - 4], 13, 12,
                        {"╔═════", "║     ", "╠═════", "║0G   "});
+}
+
+// F1 on an entry form tells its keys as it uses them: Del deletes the entry after a question.
+TEST_F(FeBlockTest, HelpTellsTheEntryFormsOwnKeys) {
+  AddEntry(0x01, 1, {0x01});
+  RunBlock({kKeyHelp, kKeyEscape, kKeyEscape});
+  const std::string help = Seen().at(1);
+  EXPECT_TRUE(Shows(help, "Entry form")) << help;
+  EXPECT_TRUE(Shows(help, "Delete this entry (asks first)")) << help;
+  EXPECT_FALSE(Shows(help, "Clear a text field")) << help;
 }
 
 TEST_F(FeBlockTest, NewEntryLeftWithoutChangeGoesAndTheOneBeforeStays) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,10 +193,128 @@ TEST_F(AlertEditingProgram, ANewDefinitionMadeInItsEditorsIsSavedExactly) {
       << result.Screens();
 }
 
+// On 80 x 24 each kind of screen keeps to its rows: the menus, the list with its headings, the
+// editor menu with its legend, a count window with the tallest form in front of it, and the help
+// over that form, each above the key-help line on the last row.
+TEST_F(AlertEditingProgram, AtEightyByTwentyFourEachKindOfScreenKeepsAboveTheKeyLine) {
+  screenRows_ = 24;
+  test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
+  frame::MainMenuCommands commands;
+  commands.runAlertList = RunAlertList;
+  const Script script = Join({{kKeyEnter, kKeyEnter, kKeyDown, kKeyDown, kKeyEnter, kKeyEnter,
+                               kKeyHelp, kKeyEscape, kKeyEscape, kKeyEscape, kKeyEscape, kKeyEscape},
+                              kSave});
+  const test_support::RunResult result = Run(std::string("sample.adf"), script, commands);
+  ExpectOrderlyEnd(result, script);
+  ASSERT_EQ(result.seen.size(), script.size());
+  const std::vector<std::string>& seen = result.seen;
+  // The main menu, and under it nothing but the key-help line.
+  EXPECT_SCREEN_REGION(seen[0], 18, 0, {"                           ╚════════════════════════╝", "", "", "", "", " Keys:  Esc=Back Enter=OK F1=Help Arrows"});
+  // The alert list ends four rows above the key-help line.
+  EXPECT_SCREEN_REGION(seen[1], 19, 0,
+                       {"╚══════════════════════════════════════════════════════════════════════════════╝", "", "", "",
+                        " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase PgUp=Prev PgDn=Next F1=Help Arrows"});
+  // The editor menu ends right above its legend.
+  EXPECT_SCREEN_REGION(seen[2], 21, 0,
+                       {"                       ╚═════════════════════════════════╝",
+                        " Legend:  * defined  Required: X'92', X'93'  and X'94', X'95' or X'96'",
+                        " Keys:  Esc=Back Enter=OK Del=Erase F1=Help Arrows F10=Delete definition"});
+  // The product set's count window, and the identifier form, the tallest of all, in front of it.
+  EXPECT_SCREEN_REGION(seen[5], 7, 5, {"╔══════════════╗", "║ Product set  ║"});
+  EXPECT_SCREEN_REGION(seen[6], 22, 0, {"                       ╚═════════════════════════════════════════════════════╝", " Keys:  Esc=Back Ins=Add Del=Erase F1=Help Arrows"});
+  // The help over the form ends on the form's last row, above the key-help line too.
+  EXPECT_SCREEN_REGION(seen[7], 22, 23, {"╚╚"});
+  EXPECT_SCREEN_REGION(seen[7], 23, 0, {" Keys:  Esc=Back Ins=Add Del=Erase F1=Help Arrows"});
+}
+
 // ---------------------------------------------------------------------------------------------
 // The real program on the real terminal, under tmux.
 
-class AlertEditingTmux : public test_support::ProgramInTmuxTest {};
+class AlertEditingTmux : public test_support::ProgramInTmuxTest {
+ protected:
+  // The pane's rows as they stand once ready() holds for them (empty when it never did).
+  std::vector<std::string> RowsOnceThey(const std::function<bool(const std::vector<std::string>&)>& ready) {
+    std::vector<std::string> rows;
+    const bool held = test_support::TmuxSession::WaitUntil([&] {
+      rows = Tmux().PaneRows();
+      return ready(rows);
+    });
+    return held ? rows : std::vector<std::string>{};
+  }
+};
+
+bool Holds(const std::vector<std::string>& rows, const std::string& text) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [&](const std::string& row) { return row.find(text) != std::string::npos; });
+}
+
+// On the most common terminal, 80 x 24: every editor of the menu is opened, shows its window
+// with the key-help line whole on the last row, and is left; the file saved afterwards holds the
+// bytes it was loaded with.
+TEST_F(AlertEditingTmux, AtEightyByTwentyFourEveryEditorLeavesTheKeyLineUncoveredAndTheBytesStay) {
+  const std::string sample = test_support::SampleFileBytes();
+  test_support::WriteFileBytes(Work("sample.adf"), sample);
+  ASSERT_TRUE(StartProgram("sample.adf", 80, 24));
+  ASSERT_TRUE(WaitFor("Main menu")) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  {
+    // The list's headings inside its frame, right over the first line's names.
+    const std::vector<std::string> rows = Tmux().PaneRows();
+    const auto heading = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
+      return row.find("Name 1") != std::string::npos;
+    });
+    ASSERT_TRUE(heading != rows.end() && heading + 1 != rows.end()) << Pane();
+    EXPECT_EQ(heading->find("Name 1"), (heading + 1)->find("LINK ")) << Pane();
+    EXPECT_EQ(heading->find("Name 2"), (heading + 1)->find("LINEDROP")) << Pane();
+    EXPECT_EQ(rows.back().rfind(" Keys:", 0), 0u) << Pane();
+  }
+  Keys("Enter");  // the first definition's editor menu
+  const std::string legend = BuiltText(msg::kLegendLabel);
+  ASSERT_TRUE(WaitFor(legend)) << Pane();
+  struct Editor {
+    int titleMsg;     // shown framed while the editor is in front
+    int escapes = 1;  // Esc keys back to the menu
+    int innerMsg = -1;  // the title of the window Enter opens from the editor, or -1
+  };
+  const Editor editors[] = {
+      {msg::kGenericAlertTitle},        {msg::kProbableCausesTitle},
+      // The product set's identifier form is the tallest window of all: rows 7 to 22.
+      {msg::kProductSetCountTitle, 1, msg::kHardwareProductTitle},
+      {msg::kUserCausesTitle},
+      {msg::kInstallCausesTitle},       {msg::kFailureCausesTitle},
+      {msg::kCauseUndeterminedTitle},   {msg::kHierarchyTitle},
+      {msg::kDataElementTitle, 2},      {msg::kSelfDefiningTextTitle},
+      {msg::kIdentificationTitle},      {msg::kAdditionalSubvectorTitle},
+  };
+  const auto expectKeyLineWhole = [&](const std::string& title) {
+    // The window in front: the menu's legend gone, its framed title shown.
+    const std::vector<std::string> rows = RowsOnceThey([&](const std::vector<std::string>& now) {
+      return !Holds(now, legend) && Holds(now, "\u2551") && Holds(now, title);
+    });
+    ASSERT_EQ(rows.size(), 24u) << title << "\n" << Pane();
+    EXPECT_EQ(rows.back().rfind(" Keys:", 0), 0u) << title << ": the key-help line is covered\n" << Pane();
+  };
+  for (const Editor& editor : editors) {
+    const std::string title = BuiltText(editor.titleMsg);
+    Keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(expectKeyLineWhole(title));
+    if (editor.innerMsg >= 0) {
+      Keys("Enter");
+      ASSERT_NO_FATAL_FAILURE(expectKeyLineWhole(BuiltText(editor.innerMsg)));
+      Keys("Escape");
+      ASSERT_TRUE(WaitFor(title)) << Pane();
+    }
+    for (int i = 0; i < editor.escapes; ++i) Keys("Escape");
+    ASSERT_FALSE(RowsOnceThey([&](const std::vector<std::string>& now) { return Holds(now, legend); })
+                     .empty())
+        << title << "\n" << Pane();
+    Keys("Down");
+  }
+  ASSERT_NO_FATAL_FAILURE(LeaveAndSaveFromTheEditorMenu());
+  EXPECT_EQ(test_support::ReadFileBytes(Work("sample.adf")), sample)
+      << "visiting the editors changes no byte";
+}
 
 TEST_F(AlertEditingTmux, ChangingTheDescriptionCodeOfASampleDefinitionChangesOnlyItAndItsCounts) {
   const std::string sample = test_support::SampleFileBytes();
@@ -264,6 +383,31 @@ TEST_F(AlertEditingTmux, ADeclinedDeleteLeavesTheBarWhereItWasSoTheNextDelDelete
   store::ReleaseDefinition(store::UnlinkDefinition(
       expected, store::FindEntryByKey(expected, "GONE", "LIST")));
   EXPECT_TRUE(test_support::ReadFileBytes(Work("alerts.adf")) == WrittenBytes(expected));
+}
+
+// F1 on a code-point grid, on the real terminal: the help of the grid's own keys.
+TEST_F(AlertEditingTmux, HelpOnTheProbableCausesGridTellsTheGridsKeys) {
+  test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
+  ASSERT_TRUE(StartProgram("sample.adf"));
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kMainMenuTitle))) << Pane();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("LINEDROP")) << Pane();
+  Keys("Enter");  // the first definition's editor menu
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  Keys("Down Enter");  // its probable causes
+  ASSERT_TRUE(WaitFor(BuiltText(msg::kProbableCauseCodesLabel))) << Pane();
+  Keys("F1");
+  ASSERT_TRUE(WaitFor("Code-point grid")) << Pane();
+  const std::string help = Pane();
+  EXPECT_NE(help.find("Empty the field (asks first)"), std::string::npos) << help;
+  EXPECT_EQ(help.find("Clear a text field"), std::string::npos) << help;
+  Keys("Escape");
+  ASSERT_TRUE(test_support::TmuxSession::WaitUntil(
+      [&] { return Pane().find("Code-point grid") == std::string::npos; }))
+      << Pane();
+  Keys("Escape");  // the grid, unchanged
+  ASSERT_TRUE(WaitFor("Legend:")) << Pane();
+  ASSERT_NO_FATAL_FAILURE(LeaveAndSaveFromTheEditorMenu());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,9 +1,12 @@
 // The alert editor menu: the leave checks, the counts of leaving, the item keys, and the menu
 // itself on the memory screen.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frame/disk.h"
+#include "messages/program_messages.h"
 #include "sample_builder.h"
 #include "screen_test_support.h"
 #include "screens/alert_editor_menu.h"
@@ -215,7 +218,9 @@ TEST_P(MenuTest, ALeaveErrorBoxPutsTheCursorOnThePartToFix) {
   EXPECT_FALSE(EditAlertDefinition(alerts_, entry));
   ExpectScriptUsedUp();
   const std::vector<std::string> seen = Seen();
-  const int box = FirstShowing(seen, Text(c.msg));
+  // The text up to its first figure, if it has figures filled in.
+  const std::string text = Text(c.msg);
+  const int box = FirstShowing(seen, text.substr(0, text.find('%')));
   ASSERT_GE(box, 0) << AllSeen();
   EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(box)], Text(88)));
   const std::string afterDel = seen[static_cast<std::size_t>(box) + 2];
@@ -226,6 +231,23 @@ TEST_P(MenuTest, ALeaveErrorBoxPutsTheCursorOnThePartToFix) {
 INSTANTIATE_TEST_SUITE_P(Cases, MenuTest, ::testing::ValuesIn(kLeaveCases), CaseName());
 
 class Menu : public MenuTest {};
+
+TEST_F(Menu, ADefinitionTooLongForARecordIsRefusedWithItsLengthAndTheLimit) {
+  store::AlertEntry& entry = Entry(kGeneric | kProbable | kFailure | kLongFe);
+  const std::int64_t length = EncodedRecordLength(*entry.body);
+  // Escape, a key for the box; the bar is on the additional subvectors: Enter opens them.
+  Keys(Join({{kKeyEscape, kKeyEnter, kKeyEnter, kKeyEscape, kKeyF10}, kYes}));
+  EXPECT_FALSE(EditAlertDefinition(alerts_, entry));
+  ExpectScriptUsedUp();
+  const std::vector<std::string> seen = Seen();
+  const std::string text = frame::MessageWith(msg::kDefinitionTooLong,
+                                              {std::to_string(length), "65534"});
+  const int box = FirstShowing(seen, text);
+  ASSERT_GE(box, 0) << text << "\n" << AllSeen();
+  EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(box)], Text(88)));
+  EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(box) + 1], Text(msg::kAdditionalSubvectorTitle)))
+      << seen[static_cast<std::size_t>(box) + 1];
+}
 
 TEST_F(Menu, ShowsEachPartAsDefinedOrNotAndTheLegendWhileItRuns) {
   store::AlertEntry& entry = Entry(kGeneric | kProbable | kFailure);

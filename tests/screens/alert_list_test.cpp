@@ -11,6 +11,7 @@
 #include "screens/alert_list.h"
 #include "screens/kit/identification_form.h"
 #include "store/alert_model.h"
+#include "toolkit/core/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {
@@ -51,6 +52,14 @@ class AlertListTest : public ScreenTest {
   std::string CurrentName() const {
     const store::AlertEntry* e = session_.alerts.currentEntry;
     return e == nullptr ? "(none)" : std::string(e->name1.data()) + "/" + e->name2.data();
+  }
+
+  // The screens seen from the first that shows the text of msg on; none when no screen does.
+  std::vector<std::string> SeenFrom(int msg) const {
+    const std::vector<std::string> seen = Seen();
+    const int first = FirstShowing(seen, Text(msg));
+    if (first < 0) return {};
+    return {seen.begin() + first, seen.end()};
   }
 
   // The row of the list's bar among the lines from top: the only one drawn in its attribute.
@@ -254,6 +263,35 @@ TEST_F(AlertListTest, TheSecondNameIsRequiredAndTheFormComesBackOnIt) {
   ASSERT_GE(refused, 0) << AllSeen();
   EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(29)));
   EXPECT_TRUE(session_.alerts.empty()) << "deleted from its menu";
+}
+
+// Esc on a form shown again after a refusal asks, as on any changed form: Yes shows the form
+// again with the refused names and the box, No leaves it and nothing is added.
+TEST_F(AlertListTest, EscapeAfterARefusalAsksWhetherToKeepTheChanges) {
+  const std::string question = Text(toolkit::kMsgKeepChanges);
+  // Refused, Esc and Yes: the box again; the second name typed, kept; F10 and Yes in the menu.
+  Keys(Join({{kKeyInsert}, TypeNames("FIRST", "", ""), kKeepChanges, kKeepChanges,
+             {"LATER", kKeyEnter}, kKeepChanges, {kKeyF10}, kYes, {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  const std::vector<std::string> after = SeenFrom(211);
+  ASSERT_FALSE(after.empty()) << AllSeen();
+  const int asked = FirstShowing(after, question);
+  ASSERT_GE(asked, 0) << "Esc after the refusal asks\n" << AllSeen();
+  const std::string& again = after.at(static_cast<std::size_t>(asked) + 1);
+  EXPECT_TRUE(Shows(again, Text(211)) && Shows(again, "FIRST")) << again;
+}
+
+TEST_F(AlertListTest, EscapeAndNoAfterARefusalLeaveTheFormAndAddNothing) {
+  // Refused, Esc and No: the list again, without the definition.
+  Keys(Join({{kKeyInsert}, TypeNames("FIRST", "", ""), kKeepChanges, {kKeyEscape, kKeyDown,
+             kKeyEnter, kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_TRUE(session_.alerts.empty()) << AllSeen();
+  const std::vector<std::string> after = SeenFrom(211);
+  ASSERT_FALSE(after.empty()) << AllSeen();
+  EXPECT_GE(FirstShowing(after, Text(toolkit::kMsgKeepChanges)), 0) << AllSeen();
 }
 
 TEST_F(AlertListTest, NamesUsedByAnotherDefinitionAreRefusedExactly) {

@@ -63,8 +63,9 @@ Script ChooseEncodingBelow(int n) {
 }
 const Script kAccept{kKeyEscape, kKeyEnter};             // Escape, Yes to keeping the changes
 const Script kDecline{kKeyEscape, kKeyDown, kKeyEnter};  // Escape, No
-// A form shown again after a refusal starts unchanged: Escape leaves it at once with 0.
-const Script kLeaveUnchanged{kKeyEscape};
+// A form shown again after a refusal holds the operator's changes: Escape asks, and No leaves
+// it with 0.
+const Script kLeaveRefused{kKeyEscape, kKeyDown, kKeyEnter};
 
 class DetailedDataFormTest : public ScreenTest {
  protected:
@@ -269,8 +270,8 @@ TEST_P(CheckTest, RefusesTheInputAndShowsTheFormAgain) {
   const DetailedDataElement before = element;
   // Product flag on first, so the test sees that it is still chosen after the refusal.
   const Script flagOn{kKeyDown, kKeyEnter, kKeyDown, kKeyEnter};
-  EXPECT_EQ(Edit(element, Concat({flagOn, c.keys, kAccept, kLeaveUnchanged})), 0);
-  // The screen before the last Escape: the form again, with the box.
+  EXPECT_EQ(Edit(element, Concat({flagOn, c.keys, kAccept, kLeaveRefused})), 0);
+  // The screen before the last key: the form again, with the box, under the question.
   const std::string again = LastSeen();
   EXPECT_TRUE(Shows(again, Text(c.errorMsg))) << again;
   EXPECT_TRUE(Shows(again, c.subject)) << again;
@@ -308,9 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"NumberWithABlankInside", Element(1, {}), TypeData("12 34"),
                                 msg::kOnlyDecimalNumber, "12 34"},
                       CheckCase{"NumberAboveTheLargest", Element(1, {}), TypeData("2147483648"),
-                                msg::kOnlyDecimalNumber, "2147483648"},
+                                msg::kNumberOfSigned32Bits, "2147483648"},
                       CheckCase{"NumberBelowTheSmallest", Element(1, {}), TypeData("-2147483649"),
-                                msg::kOnlyDecimalNumber, "-2147483649"},
+                                msg::kNumberOfSigned32Bits, "-2147483649"},
+                      CheckCase{"NumberOfTwelveDigits", Element(1, {}), TypeData("999999999999"),
+                                msg::kNumberOfSigned32Bits, "999999999999"},
                       CheckCase{"NumberOfElevenDigits", Element(1, {}), TypeData("00000000001"),
                                 msg::kOnlyDecimalNumber, "00000000001"},
                       CheckCase{"MinusAlone", Element(1, {}), TypeData("-"),
@@ -352,7 +355,7 @@ TEST_F(DetailedDataFormTest, UnchangedOrDeclinedStoresNothing) {
 }
 
 TEST_F(DetailedDataFormTest, StoreAlwaysGivesANewElementItsLengthAndEmptyFlag) {
-  const Script refusedThenDeclined = Concat({TypeData("XY"), kAccept, kLeaveUnchanged});
+  const Script refusedThenDeclined = Concat({TypeData("XY"), kAccept, kLeaveRefused});
   for (const Script& keys :
        {Script{kKeyEscape}, Concat({TypeData("12"), kDecline}), refusedThenDeclined}) {
     DetailedDataElement element;
@@ -401,7 +404,7 @@ TEST_F(DetailedDataFormTest, APageKeyEndsTheFormAndSaysWhichWay) {
 TEST_F(DetailedDataFormTest, APageKeyWithRefusedInputIsDroppedAndTheFormComesBack) {
   DetailedDataElement element = Element(0, {});
   // PgDn with refused data: the form comes back, FormAction 0 again; Escape leaves it.
-  EXPECT_EQ(Edit(element, Concat({{kKeyUp, kKeyEnter, "Q", kKeyF10, kKeyPgDn}, kLeaveUnchanged}),
+  EXPECT_EQ(Edit(element, Concat({{kKeyUp, kKeyEnter, "Q", kKeyF10, kKeyPgDn}, kLeaveRefused}),
                  false, kit::kNoCaption, 1),
             0);
   EXPECT_EQ(frame::FormAction, frame::kFormActionNone);

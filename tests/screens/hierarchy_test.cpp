@@ -183,8 +183,8 @@ TEST_F(HierarchyTest, ANameWithACharacterOutsideTheSetIsRefusedAndNothingIsStore
   GiveResources({{"ab", 1}});
   const Script keys = Then({kKeyDown, kKeyEnter, kKeyF3, kKeyHome, kKeyDelete, "X", kKeyEnter},
                            kAccept);
-  // Refused: the box, and the form again; Esc there (nothing changed in it) leaves the list.
-  EXPECT_EQ(Edit(Then(keys, {kKeyEscape, kKeyEscape})), 3 + 5 + 59);
+  // Refused: the box, and the form again; Esc there asks, No leaves it, Esc leaves the list.
+  EXPECT_EQ(Edit(Then(keys, {kKeyEscape, kKeyDown, kKeyEnter, kKeyEscape})), 3 + 5 + 59);
   EXPECT_GE(FirstShowing(Text(207)), 0) << AllSeen();
   EXPECT_EQ(Resources(), (std::vector<Expected>{{"ab", 1}})) << "nothing was stored";
 }

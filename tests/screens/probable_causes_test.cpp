@@ -204,5 +204,17 @@ TEST_F(ProbableCausesGrid, TheKeyLineShowsTheGridsKeysWheneverTheGridIsActive) {
   EXPECT_SCREEN_REGION(seen.at(static_cast<std::size_t>(asked) + 1), 24, 0, gridKeys);
 }
 
+// F1 on the grid tells the grid's keys: Del empties a field after a question, it clears no text.
+TEST_F(ProbableCausesGrid, HelpTellsTheGridsOwnKeys) {
+  store::AlertEntry& entry = Entry({A, B});
+  Keys({kKeyHelp, kKeyEscape, kKeyEscape});
+  EditProbableCauses(entry);
+  ExpectScriptUsedUp();
+  const std::string help = Seen().at(1);
+  EXPECT_SCREEN_REGION(help, 6, 2, {"Code-point grid"});
+  EXPECT_TRUE(Shows(help, "Empty the field (asks first)")) << help;
+  EXPECT_FALSE(Shows(help, "Clear a text field")) << help;
+}
+
 }  // namespace
 }  // namespace quentaro::screens

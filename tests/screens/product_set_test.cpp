@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/disk.h"
 #include "messages/program_messages.h"
 #include "screens/alert_editor_menu.h"
 #include "screens/editors/product_identifiers.h"
@@ -11,6 +12,7 @@
 #include "screen_test_support.h"
 #include "toolkit/platform/logical_keys.h"
 #include "toolkit/core/portals.h"
+#include "toolkit/core/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {
@@ -252,13 +254,16 @@ class IdentifierCheckTest : public ProductSetTest,
 
 TEST_P(IdentifierCheckTest, RefusedInputStoresNothingAndTheNewIdentifierGoesOnEscape) {
   const CheckCase& c = GetParam();
-  // After the refusal the form comes back unchanged: Esc leaves it without storing.
+  // After the refusal the form comes back with the input: Esc asks, and No leaves it without
+  // storing.
   RunProductSet(Join({{kKeyInsert}, c.classification, FillAndAccept(c.texts),
-                      {kKeyEscape, kKeyEscape}}));
+                      {kKeyEscape, kKeyDown, kKeyEnter, kKeyEscape}}));
 
   const std::vector<std::string> seen = Seen();
   const int refused = frame::testing::FirstShowing(seen, Text(c.errorMsg));
   ASSERT_GE(refused, 0) << Screens();
+  const std::vector<std::string> after(seen.begin() + refused, seen.end());
+  EXPECT_GE(frame::testing::FirstShowing(after, Text(toolkit::kMsgKeepChanges)), 0) << Screens();
   EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(c.labelMsg)));
   EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(refused)], Text(msg::kInputErrorHeading)));
   EXPECT_EQ(body().productSet, nullptr);
@@ -426,6 +431,7 @@ struct StoreRoomCase {
   const char* name;
   std::string hardwareName;
   bool stored;
+  int over;  // the bytes the set would have too many
 };
 
 class StoreRoomTest : public ProductSetTest, public ::testing::WithParamInterface<StoreRoomCase> {
@@ -439,19 +445,25 @@ TEST_P(StoreRoomTest, StoringRefusesASetLongerThan127) {
   AddHardware(set(), "", Repeat('y', 16));
   Loaded();
   ASSERT_EQ(set().length, 122);
-  RunProductSet(Join({{kKeyEnter},
-                      FillAndAccept({"", "", "", "", c.hardwareName}),
-                      {kKeyEscape, kKeyEscape}}));
+  // A refused form holds the input: its Escape asks, No.
+  const Script leave = c.stored ? Script{kKeyEscape, kKeyEscape}
+                                : Script{kKeyEscape, kKeyDown, kKeyEnter, kKeyEscape};
+  RunProductSet(Join({{kKeyEnter}, FillAndAccept({"", "", "", "", c.hardwareName}), leave}));
   const ProductIdentifier& first = *set().identifiers.first();
-  EXPECT_EQ(EverShown(Text(msg::kNoRoomForProduct)), !c.stored) << Screens();
+  // Not "no room for another": the box tells by how much the set would pass its 127 bytes.
+  EXPECT_FALSE(EverShown(Text(msg::kNoRoomForProduct))) << Screens();
+  const std::string tooLong = frame::MessageWith(msg::kProductSetTooLong,
+                                                 {"127", std::to_string(c.over)});
+  EXPECT_EQ(EverShown(tooLong), !c.stored) << tooLong << "\n" << Screens();
   EXPECT_STREQ(first.hardwareLevel.data.data(), c.stored ? c.hardwareName.c_str() : "");
   EXPECT_EQ(first.length, c.stored ? 22 + c.hardwareName.size() + 2 : 22);
   EXPECT_EQ(set().length, c.stored ? 127 : 122);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, StoreRoomTest,
-                         ::testing::Values(StoreRoomCase{"To127", "ABC", true},
-                                           StoreRoomCase{"To128", "ABCD", false}),
+                         ::testing::Values(StoreRoomCase{"To127", "ABC", true, 0},
+                                           StoreRoomCase{"To128", "ABCD", false, 1},
+                                           StoreRoomCase{"To130", "ABCDEF", false, 3}),
                          frame::testing::CaseName());
 
 TEST_F(ProductSetTest, StoringTheFirstIdentifierOfAFullSizeKeepsTheZeroAfterIt) {

@@ -102,8 +102,9 @@ TEST_F(SelfDefiningTextTest, ANewTextWhoseChangeIsDeclinedIsNotKept) {
 }
 
 TEST_F(SelfDefiningTextTest, AnEmptiedLanguageIdIsRefusedWithTheRequiredText) {
-  // Del clears the field; after the refusal the form is left unchanged: nothing is stored.
-  EXPECT_EQ(Edit(Then({kKeyDelete, kKeyEnter}, Then(kAccept, {kKeyEscape}))), 0);
+  // Del clears the field; after the refusal Esc asks, and No leaves the form: nothing is stored.
+  EXPECT_EQ(Edit(Then({kKeyDelete, kKeyEnter}, Then(kAccept, {kKeyEscape, kKeyDown, kKeyEnter}))),
+            0);
   EXPECT_GE(FirstShowing(Text(msg::kTextRequired)), 0) << AllSeen();
   EXPECT_EQ(Record(), nullptr);
 }

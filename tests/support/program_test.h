@@ -305,7 +305,7 @@ class ProgramTest : public ::testing::Test {
   // reading the keys of script.
   RunResult Run(const std::optional<std::string>& name, const Script& script,
                 const frame::MainMenuCommands& commands = {}, frame::DiskOperations disk = {}) {
-    toolkit::MemoryDisplay display;
+    toolkit::MemoryDisplay display(screenRows_, screenCols_);
     display.KeepScreensAtKeyReads();
     display.KeepScreensAtRefreshes();
     QueueKeys(display, script);
@@ -389,6 +389,9 @@ class ProgramTest : public ::testing::Test {
   fs::path scratch_;
   fs::path work_;
   fs::path previous_;
+  // The size of the memory screen Run gives the program.
+  int screenRows_ = 25;
+  int screenCols_ = 80;
 };
 
 // Keys of the frame's menus, by what they choose.

@@ -26,16 +26,19 @@ class ProgramInTmuxTest : public ProgramTest {
     ProgramTest::TearDown();
   }
 
-  // Starts the program on file in a pane of 80 x 25; ExitLine() tells how it ended.
-  bool StartProgram(const std::string& file) {
+  // Starts the program on file in a pane of 80 x 25 (or of the size given); ExitLine() tells how
+  // it ended.
+  bool StartProgram(const std::string& file, int columns = 80, int rows = 25) {
     const fs::path run = scratch_ / "run.sh";
     WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
                             "'" + ProgramPath() + "' " + file + "\n" +
                             "echo exit=$? > '" + ExitFile().string() + "'\n");
-    return StartScript(run);
+    return StartScript(run, columns, rows);
   }
-  // Starts a shell script of the test's own in a pane of 80 x 25.
-  bool StartScript(const fs::path& script) { return tmux_->Start("sh '" + script.string() + "'"); }
+  // Starts a shell script of the test's own in a pane of 80 x 25 (or of the size given).
+  bool StartScript(const fs::path& script, int columns = 80, int rows = 25) {
+    return tmux_->Start("sh '" + script.string() + "'", columns, rows);
+  }
 
   // The line the run script writes when the program has ended ("exit=0\n").
   fs::path ExitFile() const { return scratch_ / "exit.txt"; }

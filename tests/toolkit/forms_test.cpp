@@ -111,6 +111,19 @@ TEST_P(FormEscape, ResultAndQuestion) {
   EXPECT_STREQ(text, c.textAfter);
 }
 
+TEST_F(Forms, AFormRunAgainOverAChangedFieldStartsChanged) {
+  char text[9] = "ABC";
+  FormField* field = AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  Keys({"X", kKeyEnter, kKeyEscape, kKeyEnter});  // changed, Escape, Yes
+  EXPECT_EQ(RunPlainForm(16), 1);
+  ASSERT_NE(field->flags & kFieldChanged, 0);
+  // Run again over the same fields, unchanged by this run: Escape asks all the same; No.
+  Keys({kKeyEscape, kKeyDown, kKeyEnter});
+  EXPECT_EQ(RunPlainForm(16), 0);
+  ExpectScriptUsedUp();
+  EXPECT_TRUE(Shows(Seen().back(), "Keep the changes?")) << AllRows(Seen().back());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormEscape,
     ::testing::Values(

@@ -53,5 +53,37 @@ TEST_F(Placement, CentresKeepsMarginsAndRefusesWhatCannotFit) {
   }
 }
 
+// Rows reserved under the title line (the input-error box) are kept clear as the title line is:
+// 24 rows, two reserved, so boxes live in rows 3 to 22.
+TEST_F(Placement, ReservedTopRowsAreKeptClearUntilGivenBack) {
+  Start(24, 80);
+  ReservePlacementTopRows(2);
+  EXPECT_EQ(PlacementFirstRow(), 3);
+  EXPECT_EQ(PlacementRowCount(), 20);
+  struct Case {
+    const char* what;
+    int height, row;
+    int top;
+  };
+  const Case cases[] = {
+      {"12 rows at row 3: moved down to one row below the reserved rows", 12, 3, 4},
+      {"the whole area: right under the reserved rows", 20, 0, 3},
+      {"a choice list low down: kept one row above the key-help row", 12, 17, 10},
+  };
+  for (const Case& c : cases) {
+    int top = -1;
+    int left = -1;
+    ASSERT_TRUE(PlaceBox(c.height, 20, c.row, 40, top, left)) << c.what;
+    EXPECT_EQ(top, c.top) << c.what;
+  }
+  int top = -1;
+  int left = -1;
+  EXPECT_FALSE(PlaceBox(21, 20, 0, 40, top, left)) << "taller than the rows left";
+  ReservePlacementTopRows(0);
+  EXPECT_EQ(PlacementFirstRow(), 1);
+  ASSERT_TRUE(PlaceBox(21, 20, 0, 40, top, left));
+  EXPECT_EQ(top, 1);
+}
+
 }  // namespace
 }  // namespace quentaro::toolkit::testing

@@ -120,6 +120,8 @@ class DataForm {
          msg::kOnlyHexDigits},
         {[this] { return Parse() == FeTextFault::kNotNumber; }, -1, subject,
          msg::kOnlyDecimalNumber},
+        {[this] { return Parse() == FeTextFault::kOutOfRange; }, -1, subject,
+         msg::kNumberFrom0To65535},
         {[this] { return Parse() == FeTextFault::kTooLong; }, -1, subject, msg::kFeDataTooLong},
     };
   }
@@ -238,6 +240,7 @@ int SubEntryForm::Show() {
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData()) kit::StartFormOn(data);
   FormAction = frame::kFormActionNone;
+  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const int result = toolkit::RunForm(msg::kSubfieldTitle, 12, 16, 10, w, 10, w, kAskIfChanged,
                                       0, 0, kFormKeyFlags,
                                       frame::FormKeyFilterRoutine(several ? kPageFilter
@@ -529,6 +532,7 @@ int EntryEditor::Show() {
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData()) kit::StartFormOn(data);
     FormAction = frame::kFormActionNone;
+    const toolkit::FormHelpScope help(kit::kHelpEntryForm);
     result = toolkit::RunForm(msg::kAdditionalSubvectorTitle, 7, 5, 11, w, 11, w, kAskIfChanged,
                               0, 0, kFormKeyFlags, frame::FormKeyFilterRoutine(kPageFilter));
     toolkit::FreeChoiceList(formats);
@@ -696,8 +700,10 @@ FeTextFault FeTextData(const std::string& text, int format, std::vector<Byte>& b
       for (; i < text.size() && !IsSeparator(text[i]); ++i) {
         if (text[i] < '0' || text[i] > '9') return FeTextFault::kNotNumber;
         value = value * 10 + static_cast<unsigned long>(text[i] - '0');
-        if (value > 0xFFFF) return FeTextFault::kNotNumber;
+        // Saturated: the rest of a long token is still looked at for what is no digit.
+        if (value > 0xFFFF) value = 0x10000;
       }
+      if (value > 0xFFFF) return FeTextFault::kOutOfRange;
       bytes.push_back(static_cast<Byte>(value >> 8));
       bytes.push_back(static_cast<Byte>(value & 0xFF));
     }

@@ -38,7 +38,8 @@ std::string FeDataText(const store::FeData& data, int dataLength, int format);
 enum class FeTextFault {
   kNone,
   kNotHexadecimal,  // hexadecimal: a character other than a digit, blank or line break
-  kNotNumber,       // decimal: a token that is not a number from 0 to 65535
+  kNotNumber,       // decimal: a token that is not a number
+  kOutOfRange,      // decimal: a number above 65535
   kTooLong,         // more than 254 data bytes
 };
 

@@ -75,20 +75,26 @@ std::string TrimBlanks(const char* text) {
   return trimmed.substr(first, last - first + 1);
 }
 
-// An optional '-' and 1 to 10 digits whose value fits a signed 32-bit number.
-bool ReadBinaryNumber(const std::string& text, std::int32_t& number) {
+enum class NumberReading { kNumber, kNotNumber, kOutOfRange };
+
+// An optional '-' and 1 to 10 digits whose value fits a signed 32-bit number. Digits whose value
+// does not fit are out of range; more than 10 digits of a value that fits (leading zeros) are no
+// number.
+NumberReading ReadBinaryNumber(const std::string& text, std::int32_t& number) {
   std::size_t pos = text.starts_with('-') ? 1 : 0;
   const std::size_t digits = text.size() - pos;
-  if (digits < 1 || digits > 10) return false;
+  if (digits < 1) return NumberReading::kNotNumber;
+  constexpr std::int64_t kBeyond = std::int64_t{INT32_MAX} + 2;  // above every limit
   std::int64_t value = 0;
   for (; pos < text.size(); ++pos) {
-    if (text[pos] < '0' || text[pos] > '9') return false;
-    value = value * 10 + (text[pos] - '0');
+    if (text[pos] < '0' || text[pos] > '9') return NumberReading::kNotNumber;
+    value = std::min(value * 10 + (text[pos] - '0'), kBeyond);
   }
   if (text.starts_with('-')) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return false;
+  if (value < INT32_MIN || value > INT32_MAX) return NumberReading::kOutOfRange;
+  if (digits > 10) return NumberReading::kNotNumber;
   number = static_cast<std::int32_t>(value);
-  return true;
+  return NumberReading::kNumber;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,7 +155,7 @@ void StoreHexadecimal(const char* text, DetailedDataElement& element) {
 void StoreBinaryNumber(const char* text, DetailedDataElement& element) {
   const std::string trimmed = TrimBlanks(text);
   std::int32_t number = 0;
-  if (trimmed.empty() || !ReadBinaryNumber(trimmed, number)) {
+  if (trimmed.empty() || ReadBinaryNumber(trimmed, number) != NumberReading::kNumber) {
     SetDataLength(element, 0);
     return;
   }
@@ -281,11 +287,12 @@ bool HasInvalidChar(int allowedMsg, const char* text) {
   return frame::FindInvalidChar(toolkit::ToolkitText(allowedMsg), text, false) != 0;
 }
 
-bool BinaryNumberRefused(const char* text) {
-  if (HasInvalidChar(msg::kDecimalNumberCharacters, text)) return true;
+// How the binary number's text reads; an empty (or blank) text stands for no data and passes.
+NumberReading BinaryNumberReading(const char* text) {
+  if (HasInvalidChar(msg::kDecimalNumberCharacters, text)) return NumberReading::kNotNumber;
   const std::string trimmed = TrimBlanks(text);
   std::int32_t number = 0;
-  return !trimmed.empty() && !ReadBinaryNumber(trimmed, number);
+  return trimmed.empty() ? NumberReading::kNumber : ReadBinaryNumber(trimmed, number);
 }
 
 int DataLengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
@@ -316,6 +323,8 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
       kit::CopyLongTextStart(display.data(), data, kDataShownChars);
       frame::ShowKeyHelp(keyHelpFlags);
       frame::FormAction = frame::kFormActionNone;
+      // With an entry number Ins, Del and the page keys act on the elements.
+      const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm : toolkit::kHelpForm);
       return toolkit::RunForm(msg::kDataElementTitle, top, left, kFormRows, kFormCols, kFormRows,
                               kFormCols, kAskIfChanged, 0, 0, keyFlags, filter);
     };
@@ -334,8 +343,16 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
            return encoding == kEncodingHexadecimal && DataLengthOf(data) > 2 * kDetailDataBytes;
          },
          -1, data, msg::kDataTooLong, form.dataField},
-        {[&] { return encoding == kEncodingBinaryNumber && BinaryNumberRefused(data); }, -1, data,
-         msg::kOnlyDecimalNumber, form.dataField},
+        {[&] {
+           return encoding == kEncodingBinaryNumber &&
+                  BinaryNumberReading(data) == NumberReading::kNotNumber;
+         },
+         -1, data, msg::kOnlyDecimalNumber, form.dataField},
+        {[&] {
+           return encoding == kEncodingBinaryNumber &&
+                  BinaryNumberReading(data) == NumberReading::kOutOfRange;
+         },
+         -1, data, msg::kNumberOfSigned32Bits, form.dataField},
         {[&] {
            return encoding == kEncodingCharacters && HasInvalidChar(msg::kCharacterData, data);
          },

@@ -273,6 +273,7 @@ class ListEditor {
     const int checked = kit::RunCheckedForm(
         [&] {
           FormAction = frame::kFormActionNone;
+          const toolkit::FormHelpScope help(kit::kHelpEntryForm);
           lastResult = toolkit::RunForm(names ? msg::kNamesListTitle : msg::kResourceListTitle, kFormTop,
                                         kFormLeft, rows, cols, rows, cols, 16, 0, 0,
                                         kFormKeyFlags, frame::FormKeyFilterRoutine(filterFlags));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "frame/disk.h"
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
@@ -325,6 +326,7 @@ class IdentifierEditor {
   int n_;
   int& newPending_;
   bool storedNot_ = false;  // current was inserted by this form and has not been stored
+  bool refused_ = false;    // the form's input was refused: it is shown again with it
   int returnValue_ = 0;
 };
 
@@ -335,7 +337,9 @@ int IdentifierEditor::Run() {
       form_.CreateMissingSubfields(*current_);
       form_.Load(*current_);
     }
-    next = Act(ShowForm());
+    const int result = ShowForm();
+    refused_ = false;
+    next = Act(result);
   }
   frame::CloseInputError();
   return returnValue_;
@@ -351,10 +355,14 @@ int IdentifierEditor::ShowForm() {
   toolkit::AppendFormLabel(0, TextLength(msg::kIdentifierTotalLabel) + 25,
                            std::to_string(set_.productCount).c_str(), -2, -2);
   form_.AppendFields(*current_);
+  // Shown again with input its checks refused: Escape asks whether to keep it, as on any
+  // changed form.
+  if (refused_) kit::MarkFormChanged();
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
   const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
   frame::FormAction = frame::kFormActionNone;
+  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const int result = toolkit::RunForm(form_.titleMsg(), 7, 23, form_.height(), 55, 16, 55, 16, 0,
                                       0, 0x3F, frame::FormKeyFilterRoutine(filter));
   frame::CloseInputError();
@@ -441,6 +449,7 @@ IdentifierEditor::Next IdentifierEditor::Delete() {
 IdentifierEditor::Next IdentifierEditor::Accept() {
   if (const std::optional<Refusal> refusal = form_.Check()) {
     frame::ShowInputError(Text(refusal->labelMsg), Text(refusal->errorMsg));
+    refused_ = true;
     return Next::kBuild;
   }
   ProductIdentifier stored = *current_;
@@ -453,7 +462,13 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
     if (other != current_) encoded += IdentifierLength(*other);
   }
   if (encoded > kMaxProductSetLength) {
-    frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
+    // The identifier exists already or is being filled in: the set would be too long, by so much.
+    frame::ShowInputError(Text(msg::kProductSetTitle),
+                          frame::MessageWith(msg::kProductSetTooLong,
+                                             {std::to_string(kMaxProductSetLength),
+                                              std::to_string(encoded - kMaxProductSetLength)})
+                              .c_str());
+    refused_ = true;
     return Next::kBuild;
   }
   const int oldLength = storedNot_ ? 0 : current_->length;

@@ -88,9 +88,12 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
     toolkit::FormField* field = toolkit::AppendFormField(
         row, col, kCodePointChars, 0, toolkit::StandardTextDisplay,
         [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
-          const int key = fieldAction
-                              ? fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux))
-                              : kGridGoesOn;
+          int key = kGridGoesOn;
+          if (fieldAction) {
+            // The pop-ups and detail editors are forms of their own kinds.
+            const toolkit::FormHelpScope help(toolkit::kHelpForm);
+            key = fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux));
+          }
           // A pop-up or detail editor showed its own keys; the grid goes on with the grid's.
           if (key != kGridEnds) frame::ShowKeyHelp(form_.keyHelpFlags);
           return key;
@@ -133,6 +136,7 @@ bool CodePointGrid::ShowOnce() {
     StartFormOn(fields[static_cast<std::size_t>(startField)]);
   }
   frame::FormAction = frame::kFormActionNone;
+  const toolkit::FormHelpScope help(kHelpCodePointGrid);
   shown_ = toolkit::RunForm(form_.titleMsg, form_.top, form_.left, form_.height, form_.width,
                             form_.height, form_.width, form_.askIfChanged, 0, 0,
                             form_.keyFlags) != -1;

@@ -55,4 +55,13 @@ void StartFormOn(const toolkit::FormField* field) {
   }
 }
 
+void MarkFormChanged() {
+  for (toolkit::Item* item = toolkit::CurrentItemList().head; item != nullptr; item = item->next) {
+    if (toolkit::FormField* field = toolkit::DataOf<toolkit::FormField>(item)) {
+      field->flags |= toolkit::kFieldChanged;
+      return;
+    }
+  }
+}
+
 }  // namespace quentaro::screens::kit

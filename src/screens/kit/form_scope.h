@@ -43,4 +43,13 @@ void RelinkItemList(std::span<toolkit::Item* const> order);
 // field. A null field, or one that is not in the list, changes nothing.
 void StartFormOn(const toolkit::FormField* field);
 
+// The help of the editors' own kinds of form (entries of the help file): a form of one entry
+// of a list, whose Ins, Del and page keys act on entries, and the code-point grids.
+inline constexpr int kHelpEntryForm = 140;
+inline constexpr int kHelpCodePointGrid = 150;
+
+// Makes the form of the current item list start changed, so that its Escape asks whether to
+// keep the changes: for a form shown again, rebuilt, with input its checks refused.
+void MarkFormChanged();
+
 }  // namespace quentaro::screens::kit

@@ -3,7 +3,9 @@
 //
 // An editor lists its checks in the order they are made; the first that refuses the input shows
 // the input-error box (its subject on the first line, its error message on the second) and the
-// form is run again with the operator's values, its cursor on the check's field:
+// form is run again with the operator's values, its cursor on the check's field. That run counts
+// as changed (its fields keep their marks): Escape asks whether to keep the changes, Yes checks
+// them again and No leaves the form with 0, nothing stored:
 //
 //   const kit::InputCheck checks[] = {
 //       {[&] { return name2[0] == '\0'; }, msg::kName2Label, nullptr, msg::kValueRequired, second},

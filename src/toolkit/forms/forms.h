@@ -49,7 +49,9 @@ enum FieldFlag : std::uint16_t {
   // The flags byte 0x40 to 0x7F shows the standard display right-aligned, 0xC0 to 0xFF centred,
   // any other value left-aligned.
   kFieldAlignBits = 0x00C0,
-  kFieldChanged = 0x8000,   // set by RunForm when the edit routine reported a change
+  // Set by RunForm when the edit routine reported a change. A form run again over fields that
+  // carry it (input refused after the form was accepted) starts changed: its Escape asks.
+  kFieldChanged = 0x8000,
 };
 
 // FormField::keyActions: which keys call the edit routine, and the action each passes. A typed
@@ -223,6 +225,21 @@ void FreeFormFields();
 int RunForm(int titleMsg, int top, int left, int height, int width, int virtualRows,
             int virtualCols, int askIfChanged, int alwaysAsk, int questionHelp, int keyFlags,
             const FormKeyRoutine& keyRoutine = {});
+
+// The help context of the forms run while it lives, in place of kHelpForm: a program whose forms
+// give keys meanings of their own (Del deletes the entry shown, PgUp pages) names the help of
+// that kind of form. A form run inside (a pop-up) sets its own again; fields with a help context
+// of their own keep it.
+class FormHelpScope {
+ public:
+  explicit FormHelpScope(int context);
+  ~FormHelpScope();
+  FormHelpScope(const FormHelpScope&) = delete;
+  FormHelpScope& operator=(const FormHelpScope&) = delete;
+
+ private:
+  int previous_;
+};
 
 // Called by RunPopup with the editor's result after each run; returning -1 runs the editor again.
 using PopupRoutine = std::function<int(int editorResult)>;

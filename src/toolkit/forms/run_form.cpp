@@ -81,6 +81,8 @@ using forms_internal::RunningForm;
 
 constexpr int kMaxKeyChain = 64;  // edit routines that answer keys with keys: a loop guard
 
+int formHelpContext = kHelpForm;  // the forms' own help context (FormHelpScope)
+
 struct FormShape {
   int titleMsg;
   int top;
@@ -202,13 +204,16 @@ class FormScope {
 
 int FormRun::Run() {
   FillNeighbours(fields_);
+  for (const FormField* field : fields_) {
+    if ((field->flags & kFieldChanged) != 0) changed_ = 1;
+  }
   running_.current = StartStop();
   if (!OpenFormPortal()) return -1;
   const FormScope scope(running_);
   if (running_.current == nullptr) return RunWithoutStops();
   for (;;) {
     Redraw();
-    HelpContextScope help(forms_internal::HelpContextFor(running_.current, kHelpForm));
+    HelpContextScope help(forms_internal::HelpContextFor(running_.current, formHelpContext));
     int key = 0;
     const int read = forms_internal::ReadFormKey(key);
     // A lost keyboard is reported once; the next read ends the program.
@@ -237,7 +242,7 @@ bool FormRun::OpenFormPortal() {
 // A form of labels only shows them and waits for Escape.
 int FormRun::RunWithoutStops() {
   Redraw();
-  HelpContextScope help(kHelpForm);
+  HelpContextScope help(formHelpContext);
   for (;;) {
     int key = 0;
     if (forms_internal::ReadFormKey(key) == 1 && key == kKeyEscape) return 0;
@@ -447,6 +452,12 @@ FormField* FormRun::LastStop() const {
 }
 
 }  // namespace
+
+FormHelpScope::FormHelpScope(int context) : previous_(formHelpContext) {
+  formHelpContext = context;
+}
+
+FormHelpScope::~FormHelpScope() { formHelpContext = previous_; }
 
 int RunForm(int titleMsg, int top, int left, int height, int width, int virtualRows,
             int virtualCols, int askIfChanged, int alwaysAsk, int questionHelp, int keyFlags,
