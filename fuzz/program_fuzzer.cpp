@@ -22,7 +22,6 @@
 
 #include "batch/batch_commands.h"
 #include "fuzz_program_keys.h"
-#include "frame/file_names.h"
 #include "frame/program.h"
 #include "screens/alert_list.h"
 #include "screens/report_command.h"
@@ -99,12 +98,6 @@ std::string EmptyDefinitionFile() {
          std::string("\xFF\xFF", 2);
 }
 
-void WriteReport(frame::Session& session) {
-  std::vector<std::string> family = frame::FamilyNames(session.workingFileName);
-  family.push_back(session.heldOlderBackupName);
-  screens::WriteAlertReport(session.alerts, session.workingFileName, family);
-}
-
 void CheckSavedFile(const fs::path& file) {
   std::FILE* out = std::fopen("/dev/null", "w");
   std::FILE* err = std::tmpfile();
@@ -146,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   environment.toolkit.exitProcess = [](int code) { throw Ended{code}; };
   frame::MainMenuCommands commands;
   commands.runAlertList = screens::RunAlertList;
-  commands.writeReport = WriteReport;
+  commands.writeReport = screens::WriteSessionReport;
   screens::withDescriptions = false;
 
   const fs::path previous = fs::current_path();

@@ -139,11 +139,6 @@ int main(int argc, char** argv) {
   }
   quentaro::frame::MainMenuCommands commands;
   commands.runAlertList = quentaro::screens::RunAlertList;
-  commands.writeReport = [](quentaro::frame::Session& session) {
-    // During a run the data are in the working file's backups; the report may be none of them.
-    std::vector<std::string> family = quentaro::frame::FamilyNames(session.workingFileName);
-    family.push_back(session.heldOlderBackupName);
-    quentaro::screens::WriteAlertReport(session.alerts, session.workingFileName, family);
-  };
+  commands.writeReport = quentaro::screens::WriteSessionReport;
   return quentaro::frame::RunProgram(argv[0], line.fileName, commands);
 }
