@@ -8,6 +8,7 @@
 
 #include "messages/program_messages.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::frame {
 
@@ -72,35 +73,12 @@ void Write(int row, int col, const std::string& text) {
   toolkit::WriteText(row, col, text.c_str(), static_cast<int>(text.size()));
 }
 
-// Saves the item list, remembers the current portal and selects a colour scheme; gives all three
-// back when it goes, whichever way the service ends.
-class ScreenStateScope {
- public:
-  explicit ScreenStateScope(int scheme)
-      : listSaved_(toolkit::PushItemList() == 1),
-        remembered_(toolkit::GetCurrentPortal()),
-        schemePushed_(toolkit::PushColourScheme(scheme) == 0) {}
-  ~ScreenStateScope() {
-    if (schemePushed_) toolkit::PopColourScheme();
-    if (remembered_ >= 0) toolkit::SelectPortal(remembered_);
-    if (listSaved_) toolkit::PopItemList();
-  }
-  ScreenStateScope(const ScreenStateScope&) = delete;
-  ScreenStateScope& operator=(const ScreenStateScope&) = delete;
-
-  bool listSaved() const { return listSaved_; }
-
- private:
-  bool listSaved_;
-  int remembered_;
-  bool schemePushed_;
-};
-
 bool OpenHeaderLine() {
   if (headerLine >= 0) return true;
-  const int handle = toolkit::OpenPortal(kHeaderTop, 0, kHeaderRows, screenCols, kHeaderRows,
-                                         screenCols, false, nullptr, kAttrFrame,
-                                         toolkit::kSingleFrame, kAttrFrame, false, true);
+  const int handle = toolkit::OpenPortal({.top = kHeaderTop, .left = 0, .height = kHeaderRows,
+                                         .width = screenCols, .virtualRows = kHeaderRows,
+                                         .virtualCols = screenCols}, {.saveUnder = false,
+                                         .border = toolkit::kSingleFrame});
   headerLine = handle >= 0 ? handle : -1;
   toolkit::SetPortalFollowsScreen(headerLine);
   return headerLine >= 0;
@@ -110,7 +88,7 @@ bool OpenHeaderLine() {
 template <class Draw>
 void DrawInHeaderLine(Draw draw) {
   if (!toolkit::ToolkitRunning()) return;
-  const ScreenStateScope scope(kNormalScheme);
+  const toolkit::ScreenStateScope scope(kNormalScheme);
   if (!OpenHeaderLine()) return;
   toolkit::UsePortal(headerLine);
   draw();
@@ -131,9 +109,10 @@ bool OpenMessageBox(int width) {
   if (messageBox >= 0 && width <= messageBoxWidth) return true;
   // A longer text than the open box holds: the box is opened again, wider.
   CloseMessageBox();
-  const int handle = toolkit::OpenPortal(toolkit::TitleLineRows(), 0, kInputErrorRows, width + 2,
-                                         kInputErrorRows, width + 2, true, nullptr, kAttrFrame,
-                                         toolkit::kNoFrame, kAttrFrame, false, true);
+  const int handle = toolkit::OpenPortal({.top = toolkit::TitleLineRows(), .left = 0,
+                                         .height = kInputErrorRows, .width = width + 2,
+                                         .virtualRows = kInputErrorRows, .virtualCols = width + 2},
+                                         {.border = toolkit::kNoFrame});
   if (handle < 0) return false;
   messageBox = handle;
   messageBoxWidth = width;
@@ -239,11 +218,12 @@ void ShowKeyHelp(int flags) {
       {kKeyHelpF10Keep, msg::kKeyKeepText},
   };
   if (!toolkit::ToolkitRunning()) return;
-  const ScreenStateScope scope(kNormalScheme);
+  const toolkit::ScreenStateScope scope(kNormalScheme);
   if (keyHelpLine < 0) {
-    const int handle = toolkit::OpenPortal(screenRows - 1, 0, 1, screenCols, 1, screenCols, true,
-                                           nullptr, kAttrFrame, toolkit::kNoFrame, kAttrFrame,
-                                           false, true);
+    const int handle = toolkit::OpenPortal({.top = screenRows - 1, .left = 0, .height = 1,
+                                           .width = screenCols, .virtualRows = 1,
+                                           .virtualCols = screenCols},
+                                           {.border = toolkit::kNoFrame});
     if (handle < 0) return;
     keyHelpLine = handle;
     toolkit::SetPortalFollowsScreen(keyHelpLine);
@@ -281,10 +261,11 @@ void ShowErrorBox(const char* text, const char* title) {
   // Row 10 unless a tall box would reach the key-help line.
   const int top = std::max(firstRow, std::min(kErrorBoxTop, screenRows - 1 - height));
   const int left = std::max(0, menuCol - width / 2);
-  const ScreenStateScope scope(kErrorScheme);
-  const int box = toolkit::OpenPortal(top, left, height, width, height, width, true,
-                                      title != nullptr ? title : "", kAttrMarked,
-                                      toolkit::kDoubleFrame, kAttrHighlight, false, true);
+  const toolkit::ScreenStateScope scope(kErrorScheme);
+  const int box = toolkit::OpenPortal({.top = top, .left = left, .height = height, .width = width,
+                                      .virtualRows = height, .virtualCols = width},
+                                      {.title = title != nullptr ? title : "",
+                                      .titleAttr = kAttrMarked, .borderAttr = kAttrHighlight});
   if (box < 0) return;
   toolkit::UsePortal(box);
   const int keyRow = static_cast<int>(lines.size()) + 1;
@@ -302,7 +283,7 @@ void ShowErrorBox(int textMsg, int titleMsg) { ShowErrorBox(Text(textMsg), Text(
 int ConfirmPrompt(int titleMsg) {
   if (!toolkit::ToolkitRunning()) return 0;
   ShowKeyHelp(kKeyHelpMenus);
-  const ScreenStateScope scope(kNormalScheme);
+  const toolkit::ScreenStateScope scope(kNormalScheme);
   if (!scope.listSaved()) {
     toolkit::ShowToolkitError(toolkit::kErrItemListStack);
     return 0;
@@ -323,7 +304,7 @@ void ShowInputError(const char* line1, const char* line2) {
   if (line1 != nullptr && *line1 != '\0') first += std::string(": ") + line1;
   int width = std::max(Length(first.c_str()), std::min(Length(line2), kInputErrorMaxWidth));
   width = std::min(width, kInputErrorMaxWidth);
-  const ScreenStateScope scope(kErrorScheme);
+  const toolkit::ScreenStateScope scope(kErrorScheme);
   if (!OpenMessageBox(width)) return;
   toolkit::UsePortal(messageBox);
   Blank(0, 0, kInputErrorRows, messageBoxWidth + 2);

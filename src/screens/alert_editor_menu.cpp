@@ -29,6 +29,7 @@
 #include "toolkit/core/menus.h"
 #include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -213,8 +214,9 @@ MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
     width = std::max(width, static_cast<int>(std::strlen(text)));
   }
   toolkit::Item* cursor = items[static_cast<std::size_t>(cursorIndex)];
-  choice.action = toolkit::RunList(msg::kAlertEditorTitle, frame::menuRow, frame::menuCol,
-                                   kMenuItemCount, width, kMenuActions, &cursor);
+  choice.action = toolkit::RunList({.titleMsg = msg::kAlertEditorTitle, .row = frame::menuRow,
+                                   .col = frame::menuCol, .rows = kMenuItemCount, .width = width,
+                                   .flags = kMenuActions, .cur = &cursor});
   HideMenuLegend();
   // The item is found by its handle, so the menu does not depend on the texts being distinct.
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -361,13 +363,13 @@ Byte CountEmptyDetails(const store::CauseSubvector& cause) {
 
 void ShowMenuLegend() {
   if (!toolkit::ToolkitRunning()) return;
-  const bool listSaved = toolkit::PushItemList() == 1;
-  const int remembered = toolkit::GetCurrentPortal();
-  const bool schemePushed = toolkit::PushColourScheme(kLegendScheme) == 0;
+  const toolkit::ScreenStateScope state(kLegendScheme);
   const int cols = frame::screenCols;
   if (legendPortal < 0) {
-    const int handle = toolkit::OpenPortal(frame::screenRows - 2, 0, 1, cols, 1, cols, true,
-                                           nullptr, 0, toolkit::kNoFrame, 0, false, true);
+    const int handle = toolkit::OpenPortal({.top = frame::screenRows - 2, .left = 0, .height = 1,
+                                           .width = cols, .virtualRows = 1, .virtualCols = cols},
+                                           {.titleAttr = 0, .border = toolkit::kNoFrame,
+                                           .borderAttr = 0});
     legendPortal = handle >= 0 ? handle : -1;
   }
   if (legendPortal >= 0) {
@@ -383,21 +385,17 @@ void ShowMenuLegend() {
     }
     toolkit::RefreshPortal();
   }
-  if (schemePushed) toolkit::PopColourScheme();
-  if (remembered >= 0) toolkit::SelectPortal(remembered);
-  if (listSaved) toolkit::PopItemList();
 }
 
 void HideMenuLegend() {
-  const bool listSaved = toolkit::PushItemList() == 1;
-  const int remembered = toolkit::GetCurrentPortal();
-  const int closed = legendPortal;
+  const toolkit::SavedItemListScope savedList;
+  toolkit::PortalScope outer;
   if (legendPortal >= 0) {
     toolkit::ClosePortal(legendPortal);
+    // The legend was the current portal: there is none to give back.
+    if (outer.remembered() == legendPortal) outer.Forget();
     legendPortal = -1;
   }
-  if (remembered >= 0 && remembered != closed) toolkit::SelectPortal(remembered);
-  if (listSaved) toolkit::PopItemList();
 }
 
 LeaveRefusal CheckLeaving(const AlertBody& body) {

@@ -19,6 +19,7 @@
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/string_steps.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -82,22 +83,22 @@ struct ListChoice {
 };
 
 ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
-  const int remembered = toolkit::GetCurrentPortal();
+  const toolkit::PortalScope outer;
   const std::string heading = HeadingLine();
   ListChoice choice;
   {
     const kit::FormScope list;
     toolkit::Item* cursor = AppendDefinitionLines(alerts, line);
     frame::ShowKeyHelp(frame::kKeyHelpAlertList);
-    choice.action = toolkit::RunList(msg::kAlertListTitle, 0, 0, kListRows, kListWidth, kListActions,
-                                     &cursor, 0, nullptr, nullptr, heading.c_str());
+    choice.action = toolkit::RunList({.titleMsg = msg::kAlertListTitle, .row = 0, .col = 0,
+                                     .rows = kListRows, .width = kListWidth, .flags = kListActions,
+                                     .cur = &cursor, .heading = heading.c_str()});
     if (const KeyBlock* key = toolkit::DataOf<KeyBlock>(cursor)) {
       choice.onItem = true;
       choice.name1 = key->name1;
       choice.name2 = key->name2;
     }
   }
-  if (remembered >= 0) toolkit::SelectPortal(remembered);
   return choice;
 }
 

@@ -10,6 +10,7 @@
 #include "report/report_file.h"
 #include "messages/program_messages.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -26,21 +27,9 @@ constexpr int kQuestionRows = 2;
 constexpr int kQuestionFlags = toolkit::kListEscape | toolkit::kListEnter | toolkit::kListF10;
 
 // Keeps the screen below as it was: its item list is saved and its portal made current again.
-class SavedScreenState {
- public:
-  SavedScreenState() : listSaved_(toolkit::PushItemList() == 1), portal_(toolkit::GetCurrentPortal()) {}
-  ~SavedScreenState() {
-    toolkit::SelectPortal(portal_);
-    if (listSaved_) toolkit::PopItemList();
-  }
-  SavedScreenState(const SavedScreenState&) = delete;
-  SavedScreenState& operator=(const SavedScreenState&) = delete;
-
-  bool listSaved() const { return listSaved_; }
-
- private:
-  bool listSaved_;
-  int portal_;
+struct SavedScreenState {
+  toolkit::SavedItemListScope list;
+  toolkit::PortalScope portal;
 };
 
 int AnswerOf(int action, const toolkit::Item* cursor) {
@@ -61,7 +50,7 @@ int AnswerOf(int action, const toolkit::Item* cursor) {
 int AskReportKind() {
   frame::ShowKeyHelp(frame::kKeyHelpReportQuestion);
   const SavedScreenState saved;
-  if (!saved.listSaved()) {
+  if (!saved.list.saved()) {
     toolkit::ShowToolkitError(toolkit::kErrItemListStack);
     return 0;
   }
@@ -70,8 +59,9 @@ int AskReportKind() {
   toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr, -2, -2);
   const char* title = toolkit::ToolkitText(msg::kWriteReport);
   const int action =
-      toolkit::RunList(msg::kWriteReport, frame::menuRow, frame::menuCol, kQuestionRows,
-                       static_cast<int>(std::strlen(title)), kQuestionFlags, &cursor);
+      toolkit::RunList({.titleMsg = msg::kWriteReport, .row = frame::menuRow, .col = frame::menuCol,
+                       .rows = kQuestionRows, .width = static_cast<int>(std::strlen(title)),
+                       .flags = kQuestionFlags, .cur = &cursor});
   const int answer = AnswerOf(action, cursor);
   toolkit::FreeItemList();
   return answer;

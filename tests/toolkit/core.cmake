@@ -9,6 +9,7 @@ quentaro_test(toolkit_core_tests
     numbered_texts_test.cpp
     placement_test.cpp
     portals_test.cpp
+    scopes_test.cpp
     string_steps_test.cpp
     toolkit_test.cpp
   LIBS quentaro_toolkit_core quentaro_screen_test_support)

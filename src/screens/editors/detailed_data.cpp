@@ -13,6 +13,7 @@
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 namespace {
@@ -127,22 +128,23 @@ class DetailedDataEditor {
     const char* label = ToolkitText(msg::kElementsLabel);
     const int width = static_cast<int>(std::strlen(label) + countText.size()) + 6;
     const int outer = toolkit::GetCurrentPortal();
-    countWindow_ = toolkit::OpenPortal(kCountWindowRow, kCountWindowCol, kCountWindowRows, width,
-                                       kCountWindowRows, width, true,
-                                       ToolkitText(msg::kDetailedDataCountTitle), toolkit::kAttrFrame,
-                                       toolkit::kDoubleFrame, toolkit::kAttrFrame, false, true);
+    countWindow_ = toolkit::OpenPortal({.top = kCountWindowRow, .left = kCountWindowCol,
+                                       .height = kCountWindowRows, .width = width,
+                                       .virtualRows = kCountWindowRows, .virtualCols = width},
+                                       {.title = ToolkitText(msg::kDetailedDataCountTitle)});
     if (countWindow_ < 0) {
       toolkit::SelectPortal(outer);
       return;
     }
     toolkit::UsePortal(countWindow_);
     toolkit::ExplodePortal(' ', 0);
-    toolkit::PushColourScheme(0);
-    std::string line = std::string(label) + "  " + countText;
-    line.resize(static_cast<std::size_t>(width - 4), ' ');
-    toolkit::WriteText(0, 1, line.c_str(), static_cast<int>(line.size()));
-    toolkit::RefreshPortal();
-    toolkit::PopColourScheme();
+    {
+      const toolkit::ColourSchemeScope scheme(0);
+      std::string line = std::string(label) + "  " + countText;
+      line.resize(static_cast<std::size_t>(width - 4), ' ');
+      toolkit::WriteText(0, 1, line.c_str(), static_cast<int>(line.size()));
+      toolkit::RefreshPortal();
+    }
     outerPortal_ = outer;
   }
 

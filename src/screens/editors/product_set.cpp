@@ -14,6 +14,7 @@
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -54,18 +55,18 @@ Counts CountsOf(const store::AlertBody& body) {
 // Opens and draws the window of the three counts and returns its handle (-1 when it cannot be
 // opened); the portal current before stays current.
 int ShowCountWindow(const Counts& counts) {
-  toolkit::PushItemList();
-  const int previous = toolkit::GetCurrentPortal();
+  const toolkit::SavedItemListScope savedList;
+  const toolkit::PortalScope outer;
   const int w = std::max({TextLength(msg::kHardwareCountLabel), TextLength(msg::kSoftwareCountLabel),
                           TextLength(msg::kProductTotalLabel)});
-  const int window = toolkit::OpenPortal(7, 5, 7, w + 8, 7, w + 8, true, Text(msg::kProductSetCountTitle),
-                                         toolkit::kAttrFrame, toolkit::kDoubleFrame,
-                                         toolkit::kAttrFrame, false, true);
+  const int window = toolkit::OpenPortal({.top = 7, .left = 5, .height = 7, .width = w + 8,
+                                         .virtualRows = 7, .virtualCols = w + 8},
+                                         {.title = Text(msg::kProductSetCountTitle)});
   if (window >= 0) {
     toolkit::UsePortal(window);
     toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
                            toolkit::kAttrNormal);
-    toolkit::PushColourScheme(0);
+    const toolkit::ColourSchemeScope scheme(0);
     const struct {
       int labelMsg;
       int count;
@@ -81,18 +82,14 @@ int ShowCountWindow(const Counts& counts) {
       ++row;
     }
     toolkit::RefreshPortal();
-    toolkit::PopColourScheme();
   }
-  toolkit::SelectPortal(previous);
-  toolkit::PopItemList();
   return window;
 }
 
 void CloseCountWindow(int window) {
   if (window < 0) return;
-  const int previous = toolkit::GetCurrentPortal();
+  const toolkit::PortalScope outer;
   toolkit::ClosePortal(window);
-  toolkit::SelectPortal(previous);
 }
 
 enum class CountWindowCommand { kLeave, kIdentifiers, kInsert, kNothing };

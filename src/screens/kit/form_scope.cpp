@@ -7,24 +7,6 @@
 
 namespace quentaro::screens::kit {
 
-FormScope::FormScope() : pushed_(toolkit::PushItemList() == 1) {
-  if (!pushed_) outer_ = toolkit::CurrentItemList();
-  toolkit::BeginItemList();
-}
-
-FormScope::~FormScope() {
-  // The toolkit has ended (a test's exit function threw out of a key read): it released every
-  // item list itself, and the current one may still name the released items.
-  if (!toolkit::ToolkitRunning()) return;
-  // FreeFormFields runs the fields' release routines and then releases every item of the list.
-  toolkit::FreeFormFields();
-  if (pushed_) {
-    toolkit::PopItemList();
-  } else {
-    toolkit::CurrentItemList() = outer_;
-  }
-}
-
 void RelinkItemList(std::span<toolkit::Item* const> order) {
   if (order.empty()) return;
   for (std::size_t i = 0; i < order.size(); ++i) {

@@ -1,37 +1,17 @@
 #pragma once
-// The item list of one form (or menu) for the life of a scope, and where a form's cursor starts.
-//
-//   {
-//     const kit::FormScope form;            // PushItemList + BeginItemList
-//     toolkit::AppendTextField(...);
-//     const int result = toolkit::RunForm(...);
-//     ...read the values...
-//   }                                       // FreeFormFields + PopItemList, whatever result was
-//
-// The fields are released when the scope ends, also when RunForm gave -1 (the portal could not
-// be opened) and when a test's exit function throws out of a key read; the caller's item list is
-// current again afterwards. Menu items built in the scope are released the same way.
+// The item list of one form (or menu) for the life of a scope (toolkit::ItemListScope), and where
+// a form's cursor starts.
 
 #include <span>
 
 #include "toolkit/forms/forms.h"
+#include "toolkit/forms/item_list_scope.h"
 #include "toolkit/core/item_lists.h"
 
 namespace quentaro::screens::kit {
 
-class FormScope {
- public:
-  FormScope();
-  ~FormScope();
-  FormScope(const FormScope&) = delete;
-  FormScope& operator=(const FormScope&) = delete;
-
- private:
-  // Set when the toolkit's stack of saved lists was full: the caller's list is kept here instead,
-  // so that it is neither appended to nor lost.
-  bool pushed_ = false;
-  toolkit::ItemList outer_;
-};
+// A form's or menu's own item list, released with its fields when the scope ends.
+using FormScope = toolkit::ItemListScope;
 
 // Relinks the current item list in the given order (every item of the list exactly once): prev
 // and next follow the order, the head is the first, the tail the last. An empty order changes

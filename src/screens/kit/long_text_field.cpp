@@ -8,6 +8,7 @@
 #include "frame/text_checks.h"
 #include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens::kit {
 
@@ -37,21 +38,6 @@ class PopupKeyHelp {
 
  private:
   int formKeys_;
-};
-
-// Saves the item list for the pop-up and restores it however the routine ends; a stack that is
-// full is left alone rather than popping the caller's list.
-class SavedItemList {
- public:
-  SavedItemList() : pushed_(toolkit::PushItemList() == 1) {}
-  ~SavedItemList() {
-    if (pushed_) toolkit::PopItemList();
-  }
-  SavedItemList(const SavedItemList&) = delete;
-  SavedItemList& operator=(const SavedItemList&) = delete;
-
- private:
-  bool pushed_;
 };
 
 // Writes what the field shows into its display buffer and onto the form's portal at once: the
@@ -99,12 +85,12 @@ int LongTextFieldAction(toolkit::FormField& field, int action, int& redraw, int&
   int result = 0;
   {
     const PopupKeyHelp popupKeys;
-    const SavedItemList savedList;
-    const int formPortal = toolkit::GetCurrentPortal();
+    // The pop-up runs over the form: the form's item list and portal come back however it ends.
+    const toolkit::SavedItemListScope savedList;
+    const toolkit::PortalScope formPortal;
     result = toolkit::RunPopup(descriptor->popupRow, descriptor->popupCol, descriptor->rows,
                                descriptor->cols, descriptor->titleMsg, descriptor->buffer,
                                descriptor->bufferSize);
-    toolkit::SelectPortal(formPortal);
   }
   if (result == kPopupCouldNotRun) return toolkit::kKeyNothing;
   if (result == kPopupTextChanged) {
@@ -118,9 +104,12 @@ int LongTextFieldAction(toolkit::FormField& field, int action, int& redraw, int&
 
 toolkit::FormField* AppendLongTextField(int row, int col, char* display,
                                         LongTextDescriptor& descriptor) {
-  return toolkit::AppendFormField(
-      row, col, descriptor.displayWidth, 0, toolkit::StandardTextDisplay, LongTextFieldAction,
-      nullptr, nullptr, display, &descriptor, 0x80, toolkit::kActionEnter, 0, 0, 0, 0);
+  return toolkit::AppendFormField({.row = row, .col = col, .width = descriptor.displayWidth,
+                                  .displayRoutine = toolkit::StandardTextDisplay,
+                                  .editRoutine = LongTextFieldAction, .data = display,
+                                  .aux = &descriptor, .flags = 0x80,
+                                  .keyActions = toolkit::kActionEnter, .pointerHint1 = 0,
+                                  .pointerHint2 = 0});
 }
 
 }  // namespace quentaro::screens::kit

@@ -4,13 +4,13 @@
 #include "messages/program_messages.h"
 #include "screens/kit/form_scope.h"
 #include "toolkit/core/menus.h"
-#include "toolkit/core/portals.h"
+#include "toolkit/core/scopes.h"
 #include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens::kit {
 
 int ChooseProductClassification() {
-  const int previous = toolkit::GetCurrentPortal();
+  const toolkit::PortalScope outer;
   int chosen = -1;
   {
     const kit::FormScope menu;
@@ -20,7 +20,6 @@ int ChooseProductClassification() {
     toolkit::AppendMenuItem(msg::kClassificationX0C, 12);
     chosen = toolkit::RunMenu(msg::kClassificationTitle, frame::menuRow, frame::menuCol, nullptr);
   }
-  toolkit::SelectPortal(previous);
   return chosen >= 0 ? chosen : -1;
 }
 
