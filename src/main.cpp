@@ -8,7 +8,6 @@
 
 #include "batch/batch_commands.h"
 #include "frame/command_line.h"
-#include "frame/file_names.h"
 #include "frame/program.h"
 #include "messages/message_files.h"
 #include "screens/alert_list.h"
