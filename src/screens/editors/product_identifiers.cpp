@@ -14,6 +14,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
+#include "screens/kit/form_run.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -306,8 +307,8 @@ class IdentifierEditor {
     return identifier.isHardware() != form_.hardware();
   }
 
-  int ShowForm();
-  Next Act(int result);
+  kit::FormEnd ShowForm();
+  Next Act(const kit::FormEnd& end);
   Next Page(ProductIdentifier* target, int position);
   Next Insert();
   Next Delete();
@@ -337,15 +338,15 @@ int IdentifierEditor::Run() {
       form_.CreateMissingSubfields(*current_);
       form_.Load(*current_);
     }
-    const int result = ShowForm();
+    const kit::FormEnd end = ShowForm();
     refused_ = false;
-    next = Act(result);
+    next = Act(end);
   }
   frame::CloseInputError();
   return returnValue_;
 }
 
-int IdentifierEditor::ShowForm() {
+kit::FormEnd IdentifierEditor::ShowForm() {
   frame::ShowKeyHelp(IsNew() ? kKeyHelpNew : set_.productCount > 1 ? kKeyHelpSeveral : kKeyHelpOne);
   const kit::FormScope scope;
   AppendLabel(0, 0, msg::kIdentifierEntryLabel);
@@ -361,18 +362,20 @@ int IdentifierEditor::ShowForm() {
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
   const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
-  frame::FormAction = frame::kFormActionNone;
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-  const int result = toolkit::RunForm(form_.titleMsg(), 7, 23, form_.height(), 55, 16, 55, 16, 0,
-                                      0, 0x3F, frame::FormKeyFilterRoutine(filter));
+  const kit::FormEnd end = kit::RunFormForAction([&] {
+    return toolkit::RunForm(form_.titleMsg(), 7, 23, form_.height(), 55, 16, 55, 16, 0, 0, 0x3F,
+                            frame::FormKeyFilterRoutine(filter));
+  });
   frame::CloseInputError();
-  return result;
+  return end;
 }
 
-IdentifierEditor::Next IdentifierEditor::Act(int result) {
+IdentifierEditor::Next IdentifierEditor::Act(const kit::FormEnd& end) {
+  const int result = end.result;
   if (result == -1) return LeaveUnstored(true);
   const bool paging = !IsNew();
-  switch (frame::FormAction) {
+  switch (end.action) {
     case frame::kFormActionPrevious:
       return paging ? Page(current_->prev, n_ - 1) : Next::kBuild;
     case frame::kFormActionNext:
