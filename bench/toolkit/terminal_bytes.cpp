@@ -189,7 +189,7 @@ std::vector<std::size_t> MeasureRunList(CountingDisplay& display) {
   for (int step = 0; step < 9; ++step) display.PushKey(Key::kDown);
   display.PushKey(Key::kEscape);
   Item* cur = nullptr;
-  RunList(-1, 0, 0, 10, 78, 0x0011, &cur);
+  RunList({.row = 0, .col = 0, .rows = 10, .width = 78, .flags = 0x0011, .cur = &cur});
   FreeItemList();
   PopItemList();
   std::vector<std::size_t> counts = display.TakeCounts();
@@ -202,12 +202,13 @@ std::vector<std::size_t> MeasureRunForm(CountingDisplay& display, const std::str
   std::array<char, 31> buffer{};
   PushItemList();
   BeginItemList();
-  AppendTextField(0, 1, 30, 0x84, buffer.data(), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-",
-                           0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 30, .flags = 0x84, .buffer = buffer.data(),
+                  .allowed = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-"});
   display.PushText(text);
   display.PushKey(Key::kEnter);
   display.PushKey(Key::kEscape);
-  RunForm(-1, 8, 20, 5, 40, 3, 38, 0, 0, 0, 0);
+  RunForm({.place = {.top = 8, .left = 20, .height = 5, .width = 40, .virtualRows = 3,
+          .virtualCols = 38}});
   FreeFormFields();
   PopItemList();
   std::vector<std::size_t> counts = display.TakeCounts();

@@ -75,9 +75,10 @@ void Write(int row, int col, const std::string& text) {
 
 bool OpenHeaderLine() {
   if (headerLine >= 0) return true;
-  const int handle = toolkit::OpenPortal(kHeaderTop, 0, kHeaderRows, screenCols, kHeaderRows,
-                                         screenCols, false, nullptr, kAttrFrame,
-                                         toolkit::kSingleFrame, kAttrFrame, false, true);
+  const int handle = toolkit::OpenPortal({.top = kHeaderTop, .left = 0, .height = kHeaderRows,
+                                         .width = screenCols, .virtualRows = kHeaderRows,
+                                         .virtualCols = screenCols}, {.saveUnder = false,
+                                         .border = toolkit::kSingleFrame});
   headerLine = handle >= 0 ? handle : -1;
   toolkit::SetPortalFollowsScreen(headerLine);
   return headerLine >= 0;
@@ -108,9 +109,10 @@ bool OpenMessageBox(int width) {
   if (messageBox >= 0 && width <= messageBoxWidth) return true;
   // A longer text than the open box holds: the box is opened again, wider.
   CloseMessageBox();
-  const int handle = toolkit::OpenPortal(toolkit::TitleLineRows(), 0, kInputErrorRows, width + 2,
-                                         kInputErrorRows, width + 2, true, nullptr, kAttrFrame,
-                                         toolkit::kNoFrame, kAttrFrame, false, true);
+  const int handle = toolkit::OpenPortal({.top = toolkit::TitleLineRows(), .left = 0,
+                                         .height = kInputErrorRows, .width = width + 2,
+                                         .virtualRows = kInputErrorRows, .virtualCols = width + 2},
+                                         {.border = toolkit::kNoFrame});
   if (handle < 0) return false;
   messageBox = handle;
   messageBoxWidth = width;
@@ -218,9 +220,10 @@ void ShowKeyHelp(int flags) {
   if (!toolkit::ToolkitRunning()) return;
   const toolkit::ScreenStateScope scope(kNormalScheme);
   if (keyHelpLine < 0) {
-    const int handle = toolkit::OpenPortal(screenRows - 1, 0, 1, screenCols, 1, screenCols, true,
-                                           nullptr, kAttrFrame, toolkit::kNoFrame, kAttrFrame,
-                                           false, true);
+    const int handle = toolkit::OpenPortal({.top = screenRows - 1, .left = 0, .height = 1,
+                                           .width = screenCols, .virtualRows = 1,
+                                           .virtualCols = screenCols},
+                                           {.border = toolkit::kNoFrame});
     if (handle < 0) return;
     keyHelpLine = handle;
     toolkit::SetPortalFollowsScreen(keyHelpLine);
@@ -259,9 +262,10 @@ void ShowErrorBox(const char* text, const char* title) {
   const int top = std::max(firstRow, std::min(kErrorBoxTop, screenRows - 1 - height));
   const int left = std::max(0, menuCol - width / 2);
   const toolkit::ScreenStateScope scope(kErrorScheme);
-  const int box = toolkit::OpenPortal(top, left, height, width, height, width, true,
-                                      title != nullptr ? title : "", kAttrMarked,
-                                      toolkit::kDoubleFrame, kAttrHighlight, false, true);
+  const int box = toolkit::OpenPortal({.top = top, .left = left, .height = height, .width = width,
+                                      .virtualRows = height, .virtualCols = width},
+                                      {.title = title != nullptr ? title : "",
+                                      .titleAttr = kAttrMarked, .borderAttr = kAttrHighlight});
   if (box < 0) return;
   toolkit::UsePortal(box);
   const int keyRow = static_cast<int>(lines.size()) + 1;

@@ -50,14 +50,17 @@ int RunLeaveMenu() {
 // name then holds what was typed.
 bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   const toolkit::ItemListScope list;
-  toolkit::AppendTextField(0, 1, kNameFieldWidth, kNameFieldFlags, name.data(),
-                           Text(msg::kCharacterData), 0, 0, -2, -2);
+  toolkit::AppendTextField({.row = 0, .col = 1, .width = kNameFieldWidth, .flags = kNameFieldFlags,
+                           .buffer = name.data(), .allowed = Text(msg::kCharacterData)});
   ShowKeyHelp(kKeyHelpNameForm);
   // A form that cannot be shown sets no action: the operator is taken back to the leave menu.
   FormAction = kFormActionNone;
-  const int result = toolkit::RunForm(msg::kSaveAsTitle, kNameFormTop, menuCol - 19, kNameFormRows,
-                                      kNameFormWidth, kNameFormRows, kNameFormWidth, 16, 0, 0,
-                                      kNameFormKeyFlags, FormKeyFilterRoutine(kFilterSelect));
+  const int result = toolkit::RunForm({.titleMsg = msg::kSaveAsTitle, .place = {.top = kNameFormTop,
+                                      .left = menuCol - 19, .height = kNameFormRows,
+                                      .width = kNameFormWidth, .virtualRows = kNameFormRows,
+                                      .virtualCols = kNameFormWidth}, .askIfChanged = 16,
+                                      .keyFlags = kNameFormKeyFlags,
+                                      .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return result == 1 || FormAction == kFormActionSelect;
 }
 
@@ -71,16 +74,18 @@ bool ConfirmOverwrite(const std::vector<std::string>& lines) {
   int answer = 0;
   int width = kNameFormWidth;
   for (std::size_t row = 0; row < lines.size(); ++row) {
-    toolkit::AppendFormLabel(static_cast<int>(row), 1, lines[row].c_str(), -2, -2);
+    toolkit::AppendFormLabel({.row = static_cast<int>(row), .col = 1}, lines[row].c_str());
     width = std::max(width, static_cast<int>(lines[row].size()) + 3);
   }
   width = std::min(width, static_cast<int>(screenCols));
   const int questionRow = static_cast<int>(lines.size()) + 1;
   const int rows = kOverwriteFormRows + questionRow - 2;
-  toolkit::AppendFormLabel(questionRow, 1, Text(msg::kOverwriteQuestion), -2, -2);
+  toolkit::AppendFormLabel({.row = questionRow, .col = 1}, Text(msg::kOverwriteQuestion));
   const int questionLength = static_cast<int>(std::strlen(Text(msg::kOverwriteQuestion)));
-  toolkit::FormField* field = toolkit::AppendYesNoField(questionRow, questionLength + 2, 0, &answer,
-                                                        msg::kYes, msg::kNo, 0, -2, -2);
+  toolkit::FormField* field = toolkit::AppendYesNoField({.row = questionRow,
+                                                        .col = questionLength + 2, .flags = 0,
+                                                        .value = &answer, .yesMsg = msg::kYes,
+                                                        .noMsg = msg::kNo});
   bool escaped = false;
   if (field != nullptr && field->editRoutine) {
     field->editRoutine = [edit = field->editRoutine, &escaped](toolkit::FormField& f, int action,
@@ -96,8 +101,10 @@ bool ConfirmOverwrite(const std::vector<std::string>& lines) {
   }
   ShowKeyHelp(kKeyHelpNameForm);
   FormAction = kFormActionNone;
-  toolkit::RunForm(msg::kAttentionTitle, kNameFormTop, menuCol - width / 2, rows, width, rows, width, 0,
-                   0, 0, kNameFormKeyFlags, FormKeyFilterRoutine(kFilterSelect));
+  toolkit::RunForm({.titleMsg = msg::kAttentionTitle, .place = {.top = kNameFormTop,
+                   .left = menuCol - width / 2, .height = rows, .width = width, .virtualRows = rows,
+                   .virtualCols = width}, .keyFlags = kNameFormKeyFlags,
+                   .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return !escaped && FormAction == kFormActionSelect && answer == 1;
 }
 

@@ -214,8 +214,9 @@ MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
     width = std::max(width, static_cast<int>(std::strlen(text)));
   }
   toolkit::Item* cursor = items[static_cast<std::size_t>(cursorIndex)];
-  choice.action = toolkit::RunList(msg::kAlertEditorTitle, frame::menuRow, frame::menuCol,
-                                   kMenuItemCount, width, kMenuActions, &cursor);
+  choice.action = toolkit::RunList({.titleMsg = msg::kAlertEditorTitle, .row = frame::menuRow,
+                                   .col = frame::menuCol, .rows = kMenuItemCount, .width = width,
+                                   .flags = kMenuActions, .cur = &cursor});
   HideMenuLegend();
   // The item is found by its handle, so the menu does not depend on the texts being distinct.
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -365,8 +366,10 @@ void ShowMenuLegend() {
   const toolkit::ScreenStateScope state(kLegendScheme);
   const int cols = frame::screenCols;
   if (legendPortal < 0) {
-    const int handle = toolkit::OpenPortal(frame::screenRows - 2, 0, 1, cols, 1, cols, true,
-                                           nullptr, 0, toolkit::kNoFrame, 0, false, true);
+    const int handle = toolkit::OpenPortal({.top = frame::screenRows - 2, .left = 0, .height = 1,
+                                           .width = cols, .virtualRows = 1, .virtualCols = cols},
+                                           {.titleAttr = 0, .border = toolkit::kNoFrame,
+                                           .borderAttr = 0});
     legendPortal = handle >= 0 ? handle : -1;
   }
   if (legendPortal >= 0) {

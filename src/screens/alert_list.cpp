@@ -90,8 +90,9 @@ ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
     const kit::FormScope list;
     toolkit::Item* cursor = AppendDefinitionLines(alerts, line);
     frame::ShowKeyHelp(frame::kKeyHelpAlertList);
-    choice.action = toolkit::RunList(msg::kAlertListTitle, 0, 0, kListRows, kListWidth, kListActions,
-                                     &cursor, 0, nullptr, nullptr, heading.c_str());
+    choice.action = toolkit::RunList({.titleMsg = msg::kAlertListTitle, .row = 0, .col = 0,
+                                     .rows = kListRows, .width = kListWidth, .flags = kListActions,
+                                     .cur = &cursor, .heading = heading.c_str()});
     if (const KeyBlock* key = toolkit::DataOf<KeyBlock>(cursor)) {
       choice.onItem = true;
       choice.name1 = key->name1;

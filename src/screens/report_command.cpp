@@ -59,8 +59,9 @@ int AskReportKind() {
   toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr, -2, -2);
   const char* title = toolkit::ToolkitText(msg::kWriteReport);
   const int action =
-      toolkit::RunList(msg::kWriteReport, frame::menuRow, frame::menuCol, kQuestionRows,
-                       static_cast<int>(std::strlen(title)), kQuestionFlags, &cursor);
+      toolkit::RunList({.titleMsg = msg::kWriteReport, .row = frame::menuRow, .col = frame::menuCol,
+                       .rows = kQuestionRows, .width = static_cast<int>(std::strlen(title)),
+                       .flags = kQuestionFlags, .cur = &cursor});
   const int answer = AnswerOf(action, cursor);
   toolkit::FreeItemList();
   return answer;

@@ -174,9 +174,8 @@ TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
   const TooSmallCase& c = GetParam();
   int window = -1;
   if (c.windowBottom > 0) {
-    window = toolkit::OpenPortal(c.windowBottom - 4, c.windowRight - 9, 5, 10, 0, 0, true, nullptr,
-                                 toolkit::kAttrFrame, toolkit::kSingleFrame, toolkit::kAttrFrame,
-                                 false, false);
+    window = toolkit::OpenPortal({.top = c.windowBottom - 4, .left = c.windowRight - 9, .height = 5,
+                                 .width = 10}, {.border = toolkit::kSingleFrame, .direct = false});
     ASSERT_GE(window, 0);
   }
   display_.PushResize(20, 70);
@@ -309,7 +308,9 @@ TEST_F(CommonScreenTest, ANewFileLineBlanksTheOldOne) {
 }
 
 TEST_F(CommonScreenTest, ServicesGiveBackPortalItemListAndColourScheme) {
-  const int own = toolkit::OpenPortal(8, 10, 5, 30, 0, 0, true, "Own", 1, 2, 1, false, false);
+  const int own = toolkit::OpenPortal({.top = 8, .left = 10, .height = 5, .width = 30},
+                                      {.title = "Own", .titleAttr = 1, .border = 2, .borderAttr = 1,
+                                      .direct = false});
   ASSERT_GE(own, 0);
   toolkit::UsePortal(own);
   ASSERT_EQ(toolkit::PushItemList(), 1);
@@ -525,11 +526,15 @@ TEST_F(CommonScreenTest, FilterAsKeyRoutineEndsTheFormOnlyOnAllowedActions) {
   char text[8] = "AB";
   ASSERT_EQ(PushItemList(), 1);
   BeginItemList();
-  AppendTextField(0, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
-  AppendTextField(1, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
+  AppendTextField({.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   // PgDn is not allowed with flags 6: the form goes on to the last field; Delete ends it.
   Keys({kKeyPgDn, kKeyDelete});
-  const int result = RunForm(-1, 10, 10, 6, 20, 2, 18, 16, 0, 0, 0, FormKeyFilterRoutine(6));
+  const int result = RunForm({.place = {.top = 10, .left = 10, .height = 6, .width = 20,
+                             .virtualRows = 2, .virtualCols = 18}, .askIfChanged = 16,
+                             .keyRoutine = FormKeyFilterRoutine(6)});
   EXPECT_EQ(result, 0);
   EXPECT_EQ(FormAction, kFormActionDelete);
   EXPECT_EQ(KeysLeft(), 0u);
@@ -539,10 +544,12 @@ TEST_F(CommonScreenTest, FilterAsKeyRoutineEndsTheFormOnlyOnAllowedActions) {
   // An ordinary key leaves FormAction 255 and the form running; Escape then sets it to 0.
   ASSERT_EQ(PushItemList(), 1);
   BeginItemList();
-  AppendTextField(0, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   Keys({kKeyUp});
   Keys({kKeyEscape});
-  EXPECT_EQ(RunForm(-1, 10, 10, 6, 20, 2, 18, 16, 0, 0, 0, FormKeyFilterRoutine(6)), 0);
+  EXPECT_EQ(RunForm({.place = {.top = 10, .left = 10, .height = 6, .width = 20, .virtualRows = 2,
+                    .virtualCols = 18}, .askIfChanged = 16, .keyRoutine = FormKeyFilterRoutine(6)}), 0);
   EXPECT_EQ(FormAction, kFormActionNone);
   FreeFormFields();
   PopItemList();

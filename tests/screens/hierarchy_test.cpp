@@ -327,7 +327,9 @@ TEST_F(HierarchyTest, AnEntryWhoseFormCannotBeShownIsNotKept) {
   frame::ShowKeyHelp(0);
   frame::ShowContextTitle(msg::kHierarchyTitle);
   std::vector<int> portals;
-  for (int h; (h = toolkit::OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false)) >= 0;) {
+  for (int h; (h = toolkit::OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
+                                       {.saveUnder = false, .titleAttr = 1, .border = 0,
+                                       .borderAttr = 1, .direct = false})) >= 0;) {
     portals.push_back(h);
   }
   EditHierarchyList(Hierarchy(), kHierarchyNamesKey, false);

@@ -173,16 +173,15 @@ class FormScopeTest : public ScreenTest {
  protected:
   // A field that counts its release and records its name when Enter edits it.
   toolkit::FormField* Field(int row, const char* name) {
-    return toolkit::AppendFormField(
-        row, 1, 4, 0, toolkit::StandardTextDisplay,
-        [this, name](toolkit::FormField&, int, int&, int&) {
-          edited_.push_back(name);
-          return toolkit::kKeyNothing;
-        },
-        nullptr, [this](toolkit::FormField&) { ++released_; }, const_cast<char*>(name), nullptr,
-        0, toolkit::kActionEnter, 0, 0, -2, -2);
+    return toolkit::AppendFormField({.row = row, .col = 1, .width = 4,
+                                    .displayRoutine = toolkit::StandardTextDisplay,
+                                    .editRoutine = [this, name](toolkit::FormField&, int, int&, int&) { edited_.push_back(name); return toolkit::kKeyNothing; },
+                                    .releaseRoutine = [this](toolkit::FormField&) { ++released_; },
+                                    .data = const_cast<char*>(name),
+                                    .keyActions = toolkit::kActionEnter});
   }
-  int RunPlainForm() { return toolkit::RunForm(-1, 5, 5, 8, 20, 8, 20, 0, 0, 0, 0); }
+  int RunPlainForm() { return toolkit::RunForm({.place = {.top = 5, .left = 5, .height = 8,
+                                               .width = 20, .virtualRows = 8, .virtualCols = 20}}); }
 
   std::vector<std::string> edited_;
   int released_ = 0;
@@ -240,7 +239,7 @@ TEST_F(FormScopeTest, AFormStartsOnTheChosenFieldAndKeepsItsOrder) {
   Field(0, "A");
   Field(1, "B");
   toolkit::FormField* c = Field(2, "C");
-  toolkit::AppendFormLabel(3, 1, "label", -2, -2);
+  toolkit::AppendFormLabel({.row = 3, .col = 1}, "label");
   StartFormOn(c);
   std::vector<std::string> order;
   for (const toolkit::Item* item = toolkit::CurrentItemList().head; item != nullptr;
@@ -341,9 +340,11 @@ TEST_F(CheckedForm, TheRefusedFieldGetsTheCursor) {
   const FormScope scope;
   char first[5] = "AB";
   char second[5] = "";
-  toolkit::AppendTextField(0, 1, 4, 0x84, first, "A..Z", 0, 0, -2, -2);
+  toolkit::AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = first,
+                           .allowed = "A..Z"});
   toolkit::FormField* secondField =
-      toolkit::AppendTextField(1, 1, 4, 0x84, second, "A..Z", 0, 0, -2, -2);
+      toolkit::AppendTextField({.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = second,
+                               .allowed = "A..Z"});
   const InputCheck checks[] = {
       {[&] { return second[0] == '\0'; }, 29, nullptr, 211, secondField}};
   // The first run is left at once; the second starts on the second field, where X is typed.
@@ -351,7 +352,8 @@ TEST_F(CheckedForm, TheRefusedFieldGetsTheCursor) {
   // F2 ends the form; the run counts as accepted, as a form with an Enter key routine would.
   const int result = RunCheckedForm(
       [] {
-        toolkit::RunForm(-1, 5, 5, 6, 20, 6, 20, 0, 0, 0, toolkit::kFormEndsOnF2);
+        toolkit::RunForm({.place = {.top = 5, .left = 5, .height = 6, .width = 20, .virtualRows = 6,
+                         .virtualCols = 20}, .keyFlags = toolkit::kFormEndsOnF2});
         return 1;
       },
       checks);

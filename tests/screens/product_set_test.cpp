@@ -633,7 +633,9 @@ TEST_F(ProductSetTest, NewIdentifierGoesWhenItsFormCannotBeShown) {
   ++set().productCount;
   ++set().hardwareCount;
   std::vector<int> filling;
-  for (int h = 0; (h = OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, true)) >= 0;) {
+  for (int h = 0; (h = OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
+                                  {.saveUnder = false, .titleAttr = 1, .border = 0,
+                                  .borderAttr = 1})) >= 0;) {
     filling.push_back(h);
   }
   int newPending = 1;

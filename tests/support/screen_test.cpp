@@ -479,7 +479,9 @@ void BuiltFilesToolkitTest::SetUp() {
 
 EveryWindowTaken::EveryWindowTaken() {
   for (int i = 0; i < toolkit::kMaxPortals; ++i) {
-    const int handle = toolkit::OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false);
+    const int handle = toolkit::OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
+                                           {.saveUnder = false, .titleAttr = 1, .border = 0,
+                                           .borderAttr = 1, .direct = false});
     if (handle >= 0) portals_.push_back(handle);
   }
 }

@@ -53,10 +53,12 @@ TEST_P(UnusedKeyBox, NamesTheKeyAndClosesOnAnyKey) {
   ASSERT_EQ(PushItemList(), 1);
   BeginItemList();
   int answer = 0;
-  AppendYesNoField(0, 1, 0, &answer, kMsgYes, kMsgNo, 0, -2, -2);
+  AppendYesNoField({.row = 0, .col = 1, .flags = 0, .value = &answer, .yesMsg = kMsgYes,
+                   .noMsg = kMsgNo});
   display_.KeepScreensAtKeyReads();
   test_support::QueueKeys(display_, {GetParam(), "x", kKeyEscape});
-  EXPECT_EQ(RunForm(-1, 5, 10, 5, 30, 3, 28, 0, 0, 0, 0), 0);
+  EXPECT_EQ(RunForm({.place = {.top = 5, .left = 10, .height = 5, .width = 30, .virtualRows = 3,
+                    .virtualCols = 28}}), 0);
   FreeFormFields();
   PopItemList();
 

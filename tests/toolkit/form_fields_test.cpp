@@ -21,7 +21,9 @@ constexpr int kTop = 4;
 constexpr int kLeft = 10;
 
 int RunPlainForm(int askIfChanged = 0, int keyFlags = 0, const FormKeyRoutine& keyRoutine = {}) {
-  return RunForm(-1, kTop, kLeft, 10, 50, 8, 48, askIfChanged, 0, 0, keyFlags, keyRoutine);
+  return RunForm({.place = {.top = kTop, .left = kLeft, .height = 10, .width = 50, .virtualRows = 8,
+                 .virtualCols = 48}, .askIfChanged = askIfChanged, .keyFlags = keyFlags,
+                 .keyRoutine = keyRoutine});
 }
 
 std::string FieldText(const ScreenImage& screen, int row, int col, int width) {
@@ -81,12 +83,12 @@ class ChoiceFields : public FormsFixture {
  protected:
   // The product code choices: Processor 0, Adapter 2, Device 5, Software 9.
   ChoiceList* ProductCodes() {
-    ChoiceList* list = NewChoiceList(65, 12, 40, 0, 0);
+    ChoiceList* list = NewChoiceList(65, 12, 40);
     EXPECT_NE(list, nullptr);
-    EXPECT_EQ(AddChoice(list, 68, 0, -2, -2), 1);
-    EXPECT_EQ(AddChoice(list, 78, 2, -2, -2), 1);
-    EXPECT_EQ(AddChoice(list, 69, 5, -2, -2), 1);
-    EXPECT_EQ(AddChoice(list, 72, 9, -2, -2), 1);
+    EXPECT_EQ(AddChoice(list, 68, 0), 1);
+    EXPECT_EQ(AddChoice(list, 78, 2), 1);
+    EXPECT_EQ(AddChoice(list, 69, 5), 1);
+    EXPECT_EQ(AddChoice(list, 72, 9), 1);
     return list;
   }
 };
@@ -96,8 +98,9 @@ TEST_F(ChoiceFields, FieldShowsTheChoiceOfItsValueAsWideAsTheList) {
   EXPECT_EQ(list->width, 9);  // "Processor"
   int value = 5;
   int none = 7;
-  FormField* shown = AppendChoiceField(0, 1, 0x84, &value, list, 0, -2, -2);
-  AppendChoiceField(1, 1, 0x84, &none, list, 0, -2, -2);
+  FormField* shown = AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &value,
+                                       .list = list});
+  AppendChoiceField({.row = 1, .col = 1, .flags = 0x84, .value = &none, .list = list});
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->width, 9);
   Keys({kKeyEscape});
@@ -122,7 +125,7 @@ TEST_P(ChoicePopup, ChoosingStoresADifferentValue) {
   const ChoiceCase& c = GetParam();
   ChoiceList* list = ProductCodes();
   int value = 2;
-  AppendChoiceField(0, 1, 0x84, &value, list, 0, -2, -2);
+  AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &value, .list = list});
   for (const In& step : c.keys) Keys({step});
   Keys({kKeyEscape});
   if (c.result == 1) Keys({kKeyEnter});  // Yes to the question
@@ -147,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChoiceFields, PopupIsTitledAndPlacedByTheList) {
   ChoiceList* list = ProductCodes();
   int value = 0;
-  AppendChoiceField(0, 1, 0x84, &value, list, 0, -2, -2);
+  AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &value, .list = list});
   Keys({kKeyEnter, kKeyEscape, kKeyEscape});
   RunPlainForm();
   const auto& menu = Seen()[1];
@@ -159,8 +162,8 @@ TEST_F(ChoiceFields, ListIsReleasedOnceWhicheverComesFirst) {
   const int before = OpenChoiceListCount();
   ChoiceList* first = ProductCodes();
   int a = 0;
-  AppendChoiceField(0, 1, 0x84, &a, first, 0, -2, -2);
-  AppendChoiceField(1, 1, 0x84, &a, first, 0, -2, -2);  // two fields over one list
+  AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &a, .list = first});
+  AppendChoiceField({.row = 1, .col = 1, .flags = 0x84, .value = &a, .list = first});  // two fields over one list
   EXPECT_EQ(OpenChoiceListCount(), before + 1);
   // The editors' order: the list, then the fields.
   FreeChoiceList(first);
@@ -169,8 +172,8 @@ TEST_F(ChoiceFields, ListIsReleasedOnceWhicheverComesFirst) {
   BeginItemList();
   // The other order: the fields release their list.
   ChoiceList* second = ProductCodes();
-  AppendChoiceField(0, 1, 0x84, &a, second, 0, -2, -2);
-  AppendChoiceField(1, 1, 0x84, &a, second, 0, -2, -2);
+  AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &a, .list = second});
+  AppendChoiceField({.row = 1, .col = 1, .flags = 0x84, .value = &a, .list = second});
   FreeFormFields();
   EXPECT_EQ(OpenChoiceListCount(), before);
   BeginItemList();
@@ -179,7 +182,7 @@ TEST_F(ChoiceFields, ListIsReleasedOnceWhicheverComesFirst) {
 TEST_F(ChoiceFields, FieldOverAReleasedListShowsBlanks) {
   ChoiceList* list = ProductCodes();
   int value = 2;
-  AppendChoiceField(0, 1, 0x84, &value, list, 0, -2, -2);
+  AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &value, .list = list});
   FreeChoiceList(list);
   Keys({kKeyEnter, kKeyEscape});  // Enter: the list is gone, nothing opens
   EXPECT_EQ(RunPlainForm(), 0);
@@ -207,8 +210,9 @@ TEST_P(YesNoField, EditsInPlace) {
   const YesNoCase& c = GetParam();
   int value = c.start;
   char other[3] = "O";
-  AppendYesNoField(0, 1, 0, &value, 234, 235, 0, -2, -2);
-  AppendTextField(1, 1, 2, 0x84, other, "A..Z", 0, 0, -2, -2);
+  AppendYesNoField({.row = 0, .col = 1, .flags = 0, .value = &value, .yesMsg = 234, .noMsg = 235});
+  AppendTextField({.row = 1, .col = 1, .width = 2, .flags = 0x84, .buffer = other,
+                  .allowed = "A..Z"});
   for (const In& step : c.keys) Keys({step});
   const int beepsBefore = Beeps();
   RunPlainForm();
@@ -247,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormsFixture, YesNoFieldIsAsWideAsItsLongerAnswer) {
   int value = 0;
-  FormField* field = AppendYesNoField(0, 1, 0, &value, 234, 235, 0, -2, -2);
+  FormField* field = AppendYesNoField({.row = 0, .col = 1, .flags = 0, .value = &value,
+                                      .yesMsg = 234, .noMsg = 235});
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->width, 3);
   EXPECT_EQ(field->keyActions, kActionEnter | kActionF3);

@@ -27,8 +27,10 @@ constexpr int kWidth = 50;
 
 int RunPlainForm(int askIfChanged = 0, int alwaysAsk = 0, int keyFlags = 0,
                  const FormKeyRoutine& keyRoutine = {}) {
-  return RunForm(-1, kTop, kLeft, kHeight, kWidth, kHeight - 2, kWidth - 2, askIfChanged,
-                 alwaysAsk, 0, keyFlags, keyRoutine);
+  return RunForm({.place = {.top = kTop, .left = kLeft, .height = kHeight, .width = kWidth,
+                 .virtualRows = kHeight - 2, .virtualCols = kWidth - 2},
+                 .askIfChanged = askIfChanged, .alwaysAsk = alwaysAsk, .keyFlags = keyFlags,
+                 .keyRoutine = keyRoutine});
 }
 
 std::string FieldText(const ScreenImage& screen, int row, int col, int width) {
@@ -53,8 +55,8 @@ class Forms : public FormsFixture {
 };
 
 TEST_F(Forms, LabelsOnlyEndWithEscapeAndReturnZero) {
-  AppendFormLabel(0, 1, "First label", -2, -2);
-  AppendFormLabel(2, 1, "Second label", -2, -2);
+  AppendFormLabel({.row = 0, .col = 1}, "First label");
+  AppendFormLabel({.row = 2, .col = 1}, "Second label");
   Keys({"x", kKeyEnter, kKeyF10, kKeyDown, kKeyEscape});
   EXPECT_EQ(RunPlainForm(16, 0, kFormEndsOnF10), 0);
   ExpectScriptUsedUp();
@@ -67,8 +69,9 @@ TEST_F(Forms, LabelsOnlyEndWithEscapeAndReturnZero) {
 
 TEST_F(Forms, FormWithAStopHasTheDoubleFrameAndHighlightsTheCurrentField) {
   char text[9] = "ABC";
-  AppendFormLabel(0, 1, "Name", -2, -2);
-  AppendTextField(0, 10, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendFormLabel({.row = 0, .col = 1}, "Name");
+  AppendTextField({.row = 0, .col = 10, .width = 8, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   Keys({kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 0);
   const auto& screen = LastSeen();
@@ -99,7 +102,8 @@ class FormEscape : public FormsFixture, public ::testing::WithParamInterface<Esc
 TEST_P(FormEscape, ResultAndQuestion) {
   const EscapeCase& c = GetParam();
   char text[9] = "ABC";
-  AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   if (c.change) Keys({"X", kKeyEnter});
   Keys({kKeyEscape});
   for (const int key : c.answer) Keys({key});
@@ -113,7 +117,8 @@ TEST_P(FormEscape, ResultAndQuestion) {
 
 TEST_F(Forms, AFormRunAgainOverAChangedFieldStartsChanged) {
   char text[9] = "ABC";
-  FormField* field = AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  FormField* field = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                                     .allowed = "A..Z"});
   Keys({"X", kKeyEnter, kKeyEscape, kKeyEnter});  // changed, Escape, Yes
   EXPECT_EQ(RunPlainForm(16), 1);
   ASSERT_NE(field->flags & kFieldChanged, 0);
@@ -158,7 +163,8 @@ class FormEndingKeys : public FormsFixture, public ::testing::WithParamInterface
 TEST_P(FormEndingKeys, EndTheFormOrAreDropped) {
   const EndingKeyCase& c = GetParam();
   char text[9] = "ABC";
-  AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   for (const In& step : c.keys) Keys({step});
   EXPECT_EQ(RunPlainForm(0, 0, c.keyFlags), c.result);
   ExpectScriptUsedUp();
@@ -188,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Forms, TypingStartsWithAnEmptyCopyAndLowerCaseBecomesCapital) {
   char text[5] = "ABC";
-  AppendTextField(0, 1, 4, 0x84, text, "0..9A..F", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
+                  .allowed = "0..9A..F"});
   Keys({"xag", kKeyEnter, kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 1);
   EXPECT_STREQ(text, "A") << "x and g are not hexadecimal digits; a is stored as A";
@@ -197,9 +204,11 @@ TEST_F(Forms, TypingStartsWithAnEmptyCopyAndLowerCaseBecomesCapital) {
 TEST_F(Forms, EnterStartsEditingAtTheEndAndEnterAgainMovesToTheNextStop) {
   char first[9] = "AB";
   char second[9] = "CD";
-  AppendTextField(0, 1, 8, 0x84, first, "A..Z", 0, 0, -2, -2);
-  AppendFormLabel(1, 1, "label", -2, -2);
-  AppendTextField(2, 1, 8, 0x84, second, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = first,
+                  .allowed = "A..Z"});
+  AppendFormLabel({.row = 1, .col = 1}, "label");
+  AppendTextField({.row = 2, .col = 1, .width = 8, .flags = 0x84, .buffer = second,
+                  .allowed = "A..Z"});
   // Enter edits the first field from its end; Enter again moves to the second; there Enter,
   // typing and Enter again wrap round to the first.
   Keys({kKeyEnter, "E", kKeyEnter, kKeyEnter, "F", kKeyEnter, kKeyEscape});
@@ -213,7 +222,8 @@ TEST_F(Forms, EnterStartsEditingAtTheEndAndEnterAgainMovesToTheNextStop) {
 
 TEST_F(Forms, EditingShowsWhereTheCursorIs) {
   char text[9] = "AB";
-  AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   Keys({kKeyEnter, kKeyLeft, kKeyEnter, kKeyEscape});
   RunPlainForm();
   // Before the Left: the cursor after B; before the second Enter: on B.
@@ -228,7 +238,8 @@ TEST_F(Forms, EditingShowsWhereTheCursorIs) {
 
 TEST_F(Forms, HelpContextFollowsWhatIsRunning) {
   char text[9] = "";
-  FormField* field = AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  FormField* field = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                                     .allowed = "A..Z"});
   std::vector<int> contexts;
   field->checkRoutine = [&](FormField&, const void*, int&, int) {
     contexts.push_back(CurrentHelpContext());
@@ -242,7 +253,8 @@ TEST_F(Forms, HelpContextFollowsWhatIsRunning) {
 
 TEST_F(Forms, DelClearsTheFieldForNewInput) {
   char text[9] = "ABC";
-  AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   Keys({kKeyDelete, kKeyEnter, kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 1);
   EXPECT_STREQ(text, "");
@@ -250,7 +262,8 @@ TEST_F(Forms, DelClearsTheFieldForNewInput) {
 
 TEST_F(Forms, TextLongerThanItsFieldShowsItsStartAndTheMark) {
   char text[32] = "ABCDEFGHIJKLMNOP";
-  AppendTextField(0, 1, 10, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 10, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   Keys({kKeyEscape});
   RunPlainForm();
   EXPECT_EQ(FieldText(LastSeen(), 0, 1, 10), "ABCDEF ...") << AllRows(LastSeen());
@@ -258,7 +271,8 @@ TEST_F(Forms, TextLongerThanItsFieldShowsItsStartAndTheMark) {
 
 TEST_F(Forms, EnterAndEnterOnATextLongerThanItsFieldKeepsItWhole) {
   char text[32] = "ABCDEFGHIJKLMNOP";
-  AppendTextField(0, 1, 10, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 10, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   Keys({kKeyEnter, kKeyEnter, kKeyEscape});
   EXPECT_EQ(RunPlainForm(16), 0) << "no change, so no question and result 0";
   EXPECT_STREQ(text, "ABCDEFGHIJKLMNOP");
@@ -266,7 +280,8 @@ TEST_F(Forms, EnterAndEnterOnATextLongerThanItsFieldKeepsItWhole) {
 
 TEST_F(Forms, FullFieldBeeps) {
   char text[4] = "";
-  AppendTextField(0, 1, 3, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 3, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   Keys({"ABCD", kKeyEnter, kKeyEscape});
   const int beepsBefore = Beeps();
   RunPlainForm();
@@ -288,7 +303,8 @@ class TextFieldQuestions : public FormsFixture, public ::testing::WithParamInter
 TEST_P(TextFieldQuestions, F7AndEscapeAskToGoBack) {
   const RevertCase& c = GetParam();
   char text[9] = "ABC";
-  AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   for (const In& step : c.keys) Keys({step});
   Keys({kKeyEscape});  // leaves the form
   RunPlainForm();
@@ -315,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Forms, CheckRoutineKeepsTheEditorUntilItAgrees) {
   char text[9] = "";
-  FormField* field = AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  FormField* field = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                                     .allowed = "A..Z"});
   std::vector<std::string> checked;
   field->checkRoutine = [&](FormField&, const void* data, int&, int final) {
     const std::string copy = static_cast<const char*>(data);
@@ -332,8 +349,10 @@ TEST_F(Forms, CheckRoutineKeepsTheEditorUntilItAgrees) {
 TEST_F(Forms, VerifiedFieldsAreCheckedOnAcceptance) {
   char first[9] = "";
   char second[9] = "";
-  FormField* a = AppendTextField(0, 1, 8, 0x84, first, "A..Z", 0, 0, -2, -2);
-  AppendTextField(1, 1, 8, 0x84, second, "A..Z", 0, 0, -2, -2);
+  FormField* a = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = first,
+                                 .allowed = "A..Z"});
+  AppendTextField({.row = 1, .col = 1, .width = 8, .flags = 0x84, .buffer = second,
+                  .allowed = "A..Z"});
   a->flags |= kFieldVerified;
   int finals = 0;
   a->checkRoutine = [&](FormField& field, const void*, int&, int final) {
@@ -363,10 +382,10 @@ TEST_F(Forms, NeighboursFollowTheListOrderSkipLabelsAndWrap) {
   char a[3] = "A";
   char b[3] = "B";
   char c[3] = "C";
-  AppendTextField(0, 1, 2, 0x84, a, "A..Z", 0, 0, -2, -2);
-  AppendFormLabel(1, 1, "label", -2, -2);
-  AppendTextField(2, 1, 2, 0x84, b, "A..Z", 0, 0, -2, -2);
-  AppendTextField(3, 1, 2, 0x84, c, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 2, .flags = 0x84, .buffer = a, .allowed = "A..Z"});
+  AppendFormLabel({.row = 1, .col = 1}, "label");
+  AppendTextField({.row = 2, .col = 1, .width = 2, .flags = 0x84, .buffer = b, .allowed = "A..Z"});
+  AppendTextField({.row = 3, .col = 1, .width = 2, .flags = 0x84, .buffer = c, .allowed = "A..Z"});
   const MoveCase moves[] = {
       {kKeyDown, "B"},  {kKeyDown, "C"},  {kKeyDown, "A"},      {kKeyUp, "C"},
       {kKeyLeft, "B"},  {kKeyRight, "C"}, {kKeyBackspace, "B"}, {kKeyPgDn, "C"},
@@ -388,9 +407,11 @@ TEST_F(Forms, NeighboursSetByTheCallerAreKept) {
   char a[3] = "A";
   char b[3] = "B";
   char c[3] = "C";
-  FormField* fa = AppendTextField(0, 1, 2, 0x84, a, "A..Z", 0, 0, -2, -2);
-  AppendTextField(0, 5, 2, 0x84, b, "A..Z", 0, 0, -2, -2);
-  FormField* fc = AppendTextField(1, 1, 2, 0x84, c, "A..Z", 0, 0, -2, -2);
+  FormField* fa = AppendTextField({.row = 0, .col = 1, .width = 2, .flags = 0x84, .buffer = a,
+                                  .allowed = "A..Z"});
+  AppendTextField({.row = 0, .col = 5, .width = 2, .flags = 0x84, .buffer = b, .allowed = "A..Z"});
+  FormField* fc = AppendTextField({.row = 1, .col = 1, .width = 2, .flags = 0x84, .buffer = c,
+                                  .allowed = "A..Z"});
   fa->down = fc;  // as a grid: the field below, not the next one
   Keys({kKeyDown, kKeyEscape});
   RunPlainForm();
@@ -402,9 +423,10 @@ TEST_F(Forms, TheCursorStartsOnTheMarkedFieldAndPgUpPgDnStillGoToTheEndsOfTheLis
   char a[3] = "A";
   char b[3] = "B";
   char c[3] = "C";
-  AppendTextField(0, 1, 2, 0x84, a, "A..Z", 0, 0, -2, -2);
-  FormField* fb = AppendTextField(2, 1, 2, 0x84, b, "A..Z", 0, 0, -2, -2);
-  AppendTextField(3, 1, 2, 0x84, c, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 2, .flags = 0x84, .buffer = a, .allowed = "A..Z"});
+  FormField* fb = AppendTextField({.row = 2, .col = 1, .width = 2, .flags = 0x84, .buffer = b,
+                                  .allowed = "A..Z"});
+  AppendTextField({.row = 3, .col = 1, .width = 2, .flags = 0x84, .buffer = c, .allowed = "A..Z"});
   fb->flags |= kFieldStartHere;
   Keys({kKeyPgDn, kKeyPgUp, kKeyEscape});
   RunPlainForm();
@@ -440,17 +462,14 @@ TEST_F(Forms, EditRoutineResultsAreDispatched) {
     FreeFormFields();
     BeginItemList();
     int calls = 0;
-    FormField* custom = AppendFormField(
-        0, 1, 4, 0, StandardTextDisplay,
-        [&](FormField&, int action, int&, int& changed) {
-          ++calls;
-          EXPECT_EQ(action, kActionEnter);
-          changed = 1;
-          return c.returned;
-        },
-        nullptr, nullptr, const_cast<char*>("CUST"), nullptr, 0x80, kActionEnter, 0, 0, -2, -2);
+    FormField* custom = AppendFormField({.row = 0, .col = 1, .width = 4,
+                                        .displayRoutine = StandardTextDisplay,
+                                        .editRoutine = [&](FormField&, int action, int&, int& changed) { ++calls; EXPECT_EQ(action, kActionEnter); changed = 1; return c.returned; },
+                                        .data = const_cast<char*>("CUST"), .flags = 0x80,
+                                        .keyActions = kActionEnter});
     char other[3] = "O";
-    AppendTextField(1, 1, 2, 0x84, other, "A..Z", 0, 0, -2, -2);
+    AppendTextField({.row = 1, .col = 1, .width = 2, .flags = 0x84, .buffer = other,
+                    .allowed = "A..Z"});
     Keys({kKeyEnter});
     if (c.key >= 0) Keys({c.key});
     const std::size_t seenBefore = Seen().size();
@@ -467,13 +486,18 @@ TEST_F(Forms, EditRoutineResultsAreDispatched) {
 
 TEST_F(Forms, KeysWithoutTheirActionBitAndUnhandledKeys) {
   int calls = 0;
-  AppendFormField(
-      0, 1, 4, 0, StandardTextDisplay,
-      [&](FormField&, int, int&, int&) {
-        ++calls;
-        return kKeyTab;  // a key no form handles
-      },
-      nullptr, nullptr, const_cast<char*>("CUST"), nullptr, 0x80, kActionDelete, 0, 0, -2, -2);
+  AppendFormField({.row = 0,
+                   .col = 1,
+                   .width = 4,
+                   .displayRoutine = StandardTextDisplay,
+                   .editRoutine =
+                       [&](FormField&, int, int&, int&) {
+                         ++calls;
+                         return kKeyTab;  // a key no form handles
+                       },
+                   .data = const_cast<char*>("CUST"),
+                   .flags = 0x80,
+                   .keyActions = kActionDelete});
   // Enter and F3 lack their bits: nothing. Del calls the routine, whose Tab is reported
   // (the error box waits for a key, the Up below), then the form goes on.
   Keys({kKeyEnter, kKeyF3, kKeyDelete, kKeyUp, kKeyEscape});
@@ -487,7 +511,8 @@ TEST_F(Forms, KeysWithoutTheirActionBitAndUnhandledKeys) {
 
 TEST_F(Forms, LockedFieldShowsItsMessageInsteadOfEditing) {
   char text[9] = "ABC";
-  FormField* field = AppendTextField(0, 1, 8, 0x84, text, "A..Z", 0, 0, -2, -2);
+  FormField* field = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
+                                     .allowed = "A..Z"});
   field->flags |= kFieldLocked;
   Keys({"X", kKeyEnter, kKeyEnter, kKeyEnter, kKeyEscape});  // each message waits for a key
   EXPECT_EQ(RunPlainForm(), 0);
@@ -513,7 +538,8 @@ TEST_P(FormKeyRoutine, ResultDecidesWhatHappensToTheKey) {
   const KeyRoutineCase& c = GetParam();
   char texts[3][3] = {"A", "B", "C"};
   for (int row = 0; row < 3; ++row) {
-    AppendTextField(row, 1, 2, 0x84, texts[row], "A..Z", 0, 0, -2, -2);
+    AppendTextField({.row = row, .col = 1, .width = 2, .flags = 0x84, .buffer = texts[row],
+                    .allowed = "A..Z"});
   }
   std::vector<std::string> seen;
   const auto routine = [&](int& key, FormField* field) {
@@ -555,8 +581,9 @@ int EnterEndsTheForm(int& key, FormField*) {
 
 TEST_F(Forms, TheEnterThatEndsEditingAlsoGoesToTheKeyRoutine) {
   char code[5] = "";
-  AppendFormLabel(0, 1, "Code point", -2, -2);
-  AppendTextField(1, 1, 4, 0x84, code, "0..9A..F", 0, 0, -2, -2);
+  AppendFormLabel({.row = 0, .col = 1}, "Code point");
+  AppendTextField({.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = code,
+                  .allowed = "0..9A..F"});
   Keys({"0a01", kKeyEnter});
   EXPECT_EQ(RunPlainForm(16, 0, 0x1D, EnterEndsTheForm), 1) << "one Enter stores and ends";
   ExpectScriptUsedUp();
@@ -565,7 +592,8 @@ TEST_F(Forms, TheEnterThatEndsEditingAlsoGoesToTheKeyRoutine) {
 
 TEST_F(Forms, EnterNotEditingGoesToTheKeyRoutineBeforeTheField) {
   char name[36] = "";
-  AppendTextField(0, 1, 35, 0x84, name, " ..", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 35, .flags = 0x84, .buffer = name,
+                  .allowed = " .."});
   Keys({kKeyEnter});
   EXPECT_EQ(RunPlainForm(16, 0, 0x1D, EnterEndsTheForm), 0);
   ExpectScriptUsedUp();
@@ -574,8 +602,8 @@ TEST_F(Forms, EnterNotEditingGoesToTheKeyRoutineBeforeTheField) {
 TEST_F(Forms, OtherKeysThatEndEditingDoNotPassTheKeyRoutine) {
   char a[5] = "";
   char b[5] = "";
-  AppendTextField(0, 1, 4, 0x84, a, "A..Z", 0, 0, -2, -2);
-  AppendTextField(1, 1, 4, 0x84, b, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = a, .allowed = "A..Z"});
+  AppendTextField({.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = b, .allowed = "A..Z"});
   std::vector<std::string> seen;
   const auto routine = [&](int& key, FormField*) {
     seen.push_back(LogicalKeyName(key));
@@ -591,9 +619,10 @@ TEST_F(Forms, OtherKeysThatEndEditingDoNotPassTheKeyRoutine) {
 
 TEST_F(Forms, YesNoQuestionEndsWithOneEnter) {
   int overwrite = 0;
-  AppendFormLabel(0, 1, "The file exists.", -2, -2);
-  AppendFormLabel(2, 1, "Overwrite it?", -2, -2);
-  AppendYesNoField(2, 16, 0, &overwrite, 234, 235, 0, -2, -2);
+  AppendFormLabel({.row = 0, .col = 1}, "The file exists.");
+  AppendFormLabel({.row = 2, .col = 1}, "Overwrite it?");
+  AppendYesNoField({.row = 2, .col = 16, .flags = 0, .value = &overwrite, .yesMsg = 234,
+                   .noMsg = 235});
   Keys({"y", kKeyEnter});
   EXPECT_EQ(RunPlainForm(0, 0, 0x1D, EnterEndsTheForm), 1);
   ExpectScriptUsedUp();
@@ -603,11 +632,14 @@ TEST_F(Forms, YesNoQuestionEndsWithOneEnter) {
 TEST_F(Forms, PortalThatCannotBeOpenedGivesMinusOne) {
   std::vector<int> portals;
   for (int i = 0; i < kMaxPortals; ++i) {
-    portals.push_back(OpenPortal(0, 0, 3, 3, 0, 0, false, nullptr, 1, 0, 1, false, false));
+    portals.push_back(OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
+                                 {.saveUnder = false, .titleAttr = 1, .border = 0, .borderAttr = 1,
+                                 .direct = false}));
   }
   ASSERT_EQ(portals.back(), kMaxPortals - 1);
   char text[3] = "A";
-  AppendTextField(0, 1, 2, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 2, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   EXPECT_EQ(RunPlainForm(), -1);
   for (auto it = portals.rbegin(); it != portals.rend(); ++it) ClosePortal(*it);
 }
@@ -616,19 +648,13 @@ TEST_F(Forms, FormsNest) {
   char inner[5] = "";
   char outer[5] = "OUT";
   int innerResult = -9;
-  AppendFormField(
-      0, 1, 4, 0, StandardTextDisplay,
-      [&](FormField&, int, int&, int& changed) {
-        PushItemList();
-        BeginItemList();
-        AppendTextField(0, 1, 4, 0x84, inner, "A..Z", 0, 0, -2, -2);
-        innerResult = RunForm(-1, 8, 20, 5, 20, 3, 18, 0, 0, 0, 0);
-        FreeFormFields();
-        PopItemList();
-        changed = innerResult == 1 ? 1 : 0;
-        return kKeyEnter;
-      },
-      nullptr, nullptr, outer, nullptr, 0x80, kActionEnter, 0, 0, -2, -2);
+  AppendFormField({.row = 0, .col = 1, .width = 4, .displayRoutine = StandardTextDisplay,
+                  .editRoutine = [&](FormField&, int, int&, int& changed) { PushItemList(); BeginItemList(); AppendTextField({.row = 0,
+                  .col = 1, .width = 4, .flags = 0x84, .buffer = inner,
+                  .allowed = "A..Z"}); innerResult = RunForm({.place = {.top = 8, .left = 20,
+                                                             .height = 5, .width = 20,
+                                                             .virtualRows = 3, .virtualCols = 18}}); FreeFormFields(); PopItemList(); changed = innerResult == 1 ? 1 : 0; return kKeyEnter; },
+                  .data = outer, .flags = 0x80, .keyActions = kActionEnter});
   Keys({kKeyEnter, "IN", kKeyEnter, kKeyEscape, kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 1);
   ExpectScriptUsedUp();
@@ -641,7 +667,8 @@ TEST_F(Forms, FormsNest) {
 TEST_F(Forms, ScreenIsRestoredAfterTheForm) {
   const std::string before = display_.ScreenBytes();
   char text[5] = "AB";
-  AppendTextField(0, 1, 4, 0x84, text, "A..Z", 0, 0, -2, -2);
+  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
+                  .allowed = "A..Z"});
   Keys({kKeyEscape});
   RunPlainForm();
   RefreshPortal();

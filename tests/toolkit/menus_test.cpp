@@ -115,11 +115,9 @@ TEST_F(Lists, MovementInATenRowWindow) {
     int row = -1;
     Keys(c.keys);
     Keys({"Enter"});
-    const int action = RunList(-1, 0, 0, 10, 20, kListEscape | kListEnter, &cur, 0, nullptr,
-                               [&row](int a, Item*, int windowRow) {
-                                 row = windowRow;
-                                 return a;
-                               });
+    const int action = RunList({.row = 0, .col = 0, .rows = 10, .width = 20,
+                               .flags = kListEscape | kListEnter, .cur = &cur,
+                               .action = [&row](int a, Item*, int windowRow) { row = windowRow; return a; }});
     EXPECT_EQ(action, kListEnter) << Join(c.keys);
     EXPECT_EQ(IndexOf(cur), c.current) << "from " << c.start << ": " << Join(c.keys);
     EXPECT_EQ(row, c.windowRow) << "from " << c.start << ": " << Join(c.keys);
@@ -132,7 +130,7 @@ TEST_F(Lists, TheWindowShowsTheItemsAroundTheCursorWithTheBarOnIt) {
   Item* cur = nullptr;
   Keys({"PgDn", "PgDn", "Esc"});
   int barRows = 0;
-  RunList(-1, 0, 0, 10, 20, kListEscape, &cur, 0, nullptr, [&](int a, Item*, int) {
+  const auto checkTheBar = [&](int a, Item*, int) {
     // Only the current item's row is in the highlight, across the window's inner width.
     for (int row = 0; row < screen().rows(); ++row) {
       const std::string text = ReadableRow(screen(), row);
@@ -144,7 +142,9 @@ TEST_F(Lists, TheWindowShowsTheItemsAroundTheCursorWithTheBarOnIt) {
       barRows += bar ? 1 : 0;
     }
     return a;
-  });
+  };
+  RunList({.row = 0, .col = 0, .rows = 10, .width = 20, .flags = kListEscape, .cur = &cur,
+           .action = checkTheBar});
   EXPECT_EQ(barRows, 1);
   // The list box: 14 rows... without title 12 rows, centred; the screen when Esc was read.
   const std::string seen = Seen().back();
@@ -173,9 +173,10 @@ TEST_F(Lists, EndingKeysEndOnlyWithTheirFlag) {
     // Without its flag the key is ignored and F10 (allowed) ends the list.
     const int others = c.flag == kListF10 ? kListEscape : kListF10;
     Keys({c.key, c.flag == kListF10 ? "Esc" : "F10"});
-    EXPECT_EQ(RunList(-1, 0, 0, 5, 20, others, &cur), others) << c.key << " without its flag";
+    EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 5, .width = 20, .flags = others, .cur = &cur}), others) << c.key << " without its flag";
     Keys({c.key});
-    EXPECT_EQ(RunList(-1, 0, 0, 5, 20, c.flag | others, &cur), c.flag) << c.key;
+    EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 5, .width = 20, .flags = c.flag | others,
+                      .cur = &cur}), c.flag) << c.key;
     FreeItemList();
   }
 }
@@ -185,12 +186,12 @@ TEST_F(Lists, AnEmptyListIgnoresDelF3AndEnter) {
   Item* cur = nullptr;
   const int flags = 0x0017 | kListF3;
   Keys({"Del", "Enter", "F3", "Ins"});
-  EXPECT_EQ(RunList(-1, 0, 0, 10, 30, flags, &cur), kListInsert);
+  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 10, .width = 30, .flags = flags, .cur = &cur}), kListInsert);
   EXPECT_EQ(cur, nullptr);
   Keys({"Del", "Enter", "Esc"});
-  EXPECT_EQ(RunList(-1, 0, 0, 10, 30, flags, &cur), kListEscape);
+  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 10, .width = 30, .flags = flags, .cur = &cur}), kListEscape);
   Keys({"x", "Esc"});
-  EXPECT_EQ(RunList(-1, 0, 0, 10, 30, flags, &cur), kListEscape);
+  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 10, .width = 30, .flags = flags, .cur = &cur}), kListEscape);
 }
 
 TEST_F(Lists, F5MarksOnlyWhenAMarkingFlagIsSet) {
@@ -198,7 +199,8 @@ TEST_F(Lists, F5MarksOnlyWhenAMarkingFlagIsSet) {
     BuildNumbered(3);
     Item* cur = nullptr;
     Keys({"F5", "Down", "F5", "F5", "Down", "F5", "Esc"});
-    RunList(-1, 0, 0, 5, 20, kListEscape | marking, &cur);
+    RunList({.row = 0, .col = 0, .rows = 5, .width = 20, .flags = kListEscape | marking,
+            .cur = &cur});
     const int expected = marking != 0 ? 1 : 0;
     EXPECT_EQ(At(0).marked, expected) << "flags " << marking;
     EXPECT_EQ(At(1).marked, 0) << "toggled twice";
@@ -211,8 +213,9 @@ TEST_F(Lists, RunListStartsOnCurAndUsesTheDisplayCallback) {
   BuildNumbered(4);
   Item* cur = &At(2);
   Keys({"Up", "Enter"});
-  const int action = RunList(-1, 0, 0, 4, 20, kListEnter, &cur, 0,
-                             [](const Item& item) { return "<" + item.text + ">"; });
+  const int action = RunList({.row = 0, .col = 0, .rows = 4, .width = 20, .flags = kListEnter,
+                             .cur = &cur,
+                             .display = [](const Item& item) { return "<" + item.text + ">"; }});
   EXPECT_EQ(action, kListEnter);
   EXPECT_EQ(IndexOf(cur), 1);
   EXPECT_TRUE(Saw("<item 1>"));
@@ -224,11 +227,9 @@ TEST_F(Lists, AnActionCallbackOfMinusOneKeepsTheListRunning) {
   Item* cur = nullptr;
   std::vector<int> actions;
   Keys({"Ins", "Down", "Del"});
-  const int result = RunList(-1, 0, 0, 5, 20, kListInsert | kListDelete, &cur, 0, nullptr,
-                             [&actions](int a, Item*, int) {
-                               actions.push_back(a);
-                               return a == kListInsert ? -1 : 77;
-                             });
+  const int result = RunList({.row = 0, .col = 0, .rows = 5, .width = 20,
+                             .flags = kListInsert | kListDelete, .cur = &cur,
+                             .action = [&actions](int a, Item*, int) { actions.push_back(a); return a == kListInsert ? -1 : 77; }});
   EXPECT_EQ(result, 77);
   EXPECT_EQ(actions, (std::vector<int>{kListInsert, kListDelete}));
   EXPECT_EQ(IndexOf(cur), 1);
@@ -241,7 +242,8 @@ TEST_F(Lists, AListWiderThanTheScreenIsCutToIt) {
   Build({std::string(76, 'n')});
   Item* cur = nullptr;
   Keys({"Esc"});
-  EXPECT_EQ(RunList(11, 0, 0, 10, 78, 0x17, &cur), kListEscape);
+  EXPECT_EQ(RunList({.titleMsg = 11, .row = 0, .col = 0, .rows = 10, .width = 78, .flags = 0x17,
+                    .cur = &cur}), kListEscape);
   const std::string seen = Seen().back();
   EXPECT_NE(seen.find("| " + std::string(76, 'n') + " |"), std::string::npos) << seen;
   FreeItemList();
@@ -251,7 +253,7 @@ TEST_F(Lists, ABoxThatCannotBePlacedReportsTheErrorAndEndsAsEscape) {
   BuildNumbered(3);
   Item* cur = &At(1);
   Keys({"Esc"});  // closes the error box
-  EXPECT_EQ(RunList(-1, 0, 0, 40, 20, kListEnter, &cur), kListEscape);
+  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 40, .width = 20, .flags = kListEnter, .cur = &cur}), kListEscape);
   EXPECT_TRUE(Saw("Toolkit error 8001")) << Seen().back();
   EXPECT_TRUE(Saw("The box does not fit on the screen."));
   EXPECT_EQ(cur, &At(1));
@@ -355,8 +357,8 @@ TEST_F(Menus, AskYesNo) {
   for (const Case& c : cases) {
     BeginItemList();
     Item* mine = AppendItem("mine", nullptr);
-    const int portal = OpenPortal(3, 3, 5, 20, 0, 0, true, "Below", kAttrFrame, kDoubleFrame,
-                                  kAttrFrame, false, true);
+    const int portal = OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20},
+                                  {.title = "Below"});
     UsePortal(portal);
     Keys(c.keys);
     EXPECT_EQ(AskYesNo(0x81C4, 0, 0, c.firstIsCurrent), c.result) << Join(c.keys);

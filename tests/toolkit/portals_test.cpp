@@ -29,8 +29,8 @@ std::vector<Cell> Cells(const MemoryDisplay& screen) {
 }
 
 TEST_F(Portals, FramesAndTitlesAsDrawn) {
-  const int h = OpenPortal(3, 10, 7, 12, 0, 0, false, "Name", kAttrFrame, kDoubleFrame, kAttrFrame,
-                           false, true);
+  const int h = OpenPortal({.top = 3, .left = 10, .height = 7, .width = 12}, {.saveUnder = false,
+                           .title = "Name"});
   ASSERT_GE(h, 0);
   EXPECT_EQ(Row(3).substr(10), "+==========+");
   EXPECT_EQ(Row(4).substr(10), "|   Name   |");
@@ -43,8 +43,8 @@ TEST_F(Portals, FramesAndTitlesAsDrawn) {
   EXPECT_EQ(p->innerHeight, 3);
   EXPECT_EQ(p->innerWidth, 10);
 
-  const int single = OpenPortal(12, 0, 3, 6, 0, 0, false, nullptr, kAttrFrame, kSingleFrame,
-                                kAttrFrame, false, true);
+  const int single = OpenPortal({.top = 12, .left = 0, .height = 3, .width = 6},
+                                {.saveUnder = false, .border = kSingleFrame});
   EXPECT_EQ(Row(12).substr(0, 6), "+----+");
   EXPECT_EQ(Row(13).substr(0, 6), "|    |");
   EXPECT_EQ(FindPortal(single)->innerTop, 13);
@@ -58,8 +58,8 @@ TEST_F(Portals, MovingKeepsTheContentsAndWhatLiesUnder) {
   for (const bool direct : {false, true}) {
     PaintBackground(screen());
     const std::vector<Cell> before = Cells(screen());
-    const int h = OpenPortal(2, 2, 4, 12, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
-                             kAttrFrame, false, direct);
+    const int h = OpenPortal({.top = 2, .left = 2, .height = 4, .width = 12},
+                             {.border = kSingleFrame, .direct = direct});
     ASSERT_GE(h, 0);
     UsePortal(h);
     WriteText(0, 0, "kept", 4);
@@ -83,14 +83,14 @@ TEST_F(Portals, MovingKeepsTheContentsAndWhatLiesUnder) {
 TEST_F(Portals, ClosingRestoresWhatTheyCoveredInReverseOrder) {
   PaintBackground(screen());
   const std::vector<Cell> before = Cells(screen());
-  const int outer = OpenPortal(2, 2, 10, 30, 0, 0, true, "Outer", kAttrFrame, kDoubleFrame,
-                               kAttrFrame, false, false);
+  const int outer = OpenPortal({.top = 2, .left = 2, .height = 10, .width = 30}, {.title = "Outer",
+                               .direct = false});
   UsePortal(outer);
   FillArea(0, 0, 2, 10, 'X', kAttrHighlight);
   RefreshPortal();
   const std::vector<Cell> withOuter = Cells(screen());
-  const int inner = OpenPortal(5, 20, 6, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
-                               kAttrFrame, false, true);
+  const int inner = OpenPortal({.top = 5, .left = 20, .height = 6, .width = 20},
+                               {.border = kSingleFrame});
   UsePortal(inner);
   WriteText(0, 0, "inner text", 10);
   EXPECT_NE(Cells(screen()), withOuter);
@@ -103,25 +103,24 @@ TEST_F(Portals, ClosingRestoresWhatTheyCoveredInReverseOrder) {
 
 TEST_F(Portals, TheFiftyFirstPortalIsRefusedAndChangesNothing) {
   for (int i = 0; i < kMaxPortals; ++i) {
-    ASSERT_EQ(OpenPortal(2 + i % 20, i, 3, 5, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
-                         kAttrFrame, false, false),
+    ASSERT_EQ(OpenPortal({.top = 2 + i % 20, .left = i, .height = 3, .width = 5},
+                         {.border = kSingleFrame, .direct = false}),
               i);
   }
   const std::vector<Cell> before = Cells(screen());
-  EXPECT_EQ(OpenPortal(5, 5, 5, 5, 0, 0, true, "x", kAttrFrame, kDoubleFrame, kAttrFrame, false,
-                       false),
+  EXPECT_EQ(OpenPortal({.top = 5, .left = 5, .height = 5, .width = 5}, {.title = "x",
+                       .direct = false}),
             -1);
   EXPECT_EQ(Cells(screen()), before);
   ClosePortal(17);
-  EXPECT_EQ(OpenPortal(5, 5, 5, 5, 0, 0, true, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
-                       false, false),
+  EXPECT_EQ(OpenPortal({.top = 5, .left = 5, .height = 5, .width = 5}, {.border = kSingleFrame,
+                       .direct = false}),
             17)
       << "a freed slot is used again";
 }
 
 TEST_F(Portals, RememberingAndGivingBackTheCurrentPortalLeavesTheScreenAsItWas) {
-  const int h = OpenPortal(4, 4, 8, 30, 0, 0, true, "Title", kAttrFrame, kDoubleFrame, kAttrFrame,
-                           false, true);
+  const int h = OpenPortal({.top = 4, .left = 4, .height = 8, .width = 30}, {.title = "Title"});
   SelectPortal(h);
   const std::vector<Cell> before = Cells(screen());
   EXPECT_EQ(GetCurrentPortal(), h);
@@ -140,8 +139,8 @@ TEST_F(Portals, InactiveFramesMapTheirAttributeIndexes) {
   };
   const Case cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 0}, {4, 0}, {5, 2}};
   for (const Case& c : cases) {
-    const int h = OpenPortal(4, 4, 5, 10, 0, 0, true, nullptr, kAttrFrame, kSingleFrame, c.attr,
-                             false, true);
+    const int h = OpenPortal({.top = 4, .left = 4, .height = 5, .width = 10},
+                             {.border = kSingleFrame, .borderAttr = c.attr});
     EXPECT_EQ(screen().cell(4, 4).attr, SchemeAttribute(0, c.attr)) << "index " << c.attr;
     UsePortal(h);
     GetCurrentPortal();
@@ -152,8 +151,9 @@ TEST_F(Portals, InactiveFramesMapTheirAttributeIndexes) {
 
 TEST_F(Portals, ABufferedPortalShowsItsBufferOnRefreshFollowingTheCursor) {
   // 3 x 10 inner area over a buffer of 10 x 40.
-  const int h = OpenPortal(2, 0, 5, 12, 10, 40, false, nullptr, kAttrFrame, kSingleFrame,
-                           kAttrFrame, true, false);
+  const int h = OpenPortal({.top = 2, .left = 0, .height = 5, .width = 12, .virtualRows = 10,
+                           .virtualCols = 40}, {.saveUnder = false, .border = kSingleFrame,
+                           .cursorShown = true, .direct = false});
   UsePortal(h);
   WriteText(0, 0, "top line", 8);
   EXPECT_EQ(Row(3).substr(1, 8), "        ") << "not shown before RefreshPortal";
@@ -172,8 +172,8 @@ TEST_F(Portals, ABufferedPortalShowsItsBufferOnRefreshFollowingTheCursor) {
 }
 
 TEST_F(Portals, OutputStaysInsideThePortal) {
-  const int h = OpenPortal(2, 0, 4, 10, 0, 0, false, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
-                           false, true);
+  const int h = OpenPortal({.top = 2, .left = 0, .height = 4, .width = 10}, {.saveUnder = false,
+                           .border = kSingleFrame});
   UsePortal(h);
   WriteText(0, 5, "overflowing", 11);
   FillArea(1, -2, 5, 20, '#', kAttrNormal);
@@ -182,8 +182,9 @@ TEST_F(Portals, OutputStaysInsideThePortal) {
   EXPECT_EQ(Row(5), "+--------+");
   EXPECT_EQ(Row(6), "");
   // A buffered portal drops what lies outside its buffer.
-  const int b = OpenPortal(10, 0, 4, 10, 2, 8, false, nullptr, kAttrFrame, kSingleFrame,
-                           kAttrFrame, false, false);
+  const int b = OpenPortal({.top = 10, .left = 0, .height = 4, .width = 10, .virtualRows = 2,
+                           .virtualCols = 8}, {.saveUnder = false, .border = kSingleFrame,
+                           .direct = false});
   UsePortal(b);
   WriteText(1, 6, "abcdef", 6);
   WriteText(-1, 0, "x", 1);
@@ -193,8 +194,8 @@ TEST_F(Portals, OutputStaysInsideThePortal) {
 }
 
 TEST_F(Portals, WriteTextKeepsAttributesAndStopsAtTheTerminator) {
-  const int h = OpenPortal(2, 0, 3, 20, 0, 0, false, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
-                           false, true);
+  const int h = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20}, {.saveUnder = false,
+                           .border = kSingleFrame});
   UsePortal(h);
   FillArea(0, 0, 1, 18, '.', kAttrHighlight);
   WriteText(0, 1, "abc", 10);
@@ -206,8 +207,8 @@ TEST_F(Portals, WriteTextKeepsAttributesAndStopsAtTheTerminator) {
 }
 
 TEST_F(Portals, ClosingTheCurrentPortalLeavesNoneCurrent) {
-  const int a = OpenPortal(2, 0, 3, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
-                           true, true);
+  const int a = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20}, {.border = kSingleFrame,
+                           .cursorShown = true});
   UsePortal(a);
   EXPECT_EQ(GetCurrentPortal(), a);
   ClosePortal(a);
@@ -219,8 +220,8 @@ TEST_F(Portals, ClosingTheCurrentPortalLeavesNoneCurrent) {
 
 TEST_F(Portals, APortalKeepsTheSchemeInForceWhenItWasOpened) {
   PushColourScheme(3);
-  const int h = OpenPortal(2, 0, 3, 20, 0, 0, false, nullptr, kAttrFrame, kSingleFrame, kAttrFrame,
-                           false, true);
+  const int h = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20}, {.saveUnder = false,
+                           .border = kSingleFrame});
   PopColourScheme();
   UsePortal(h);
   FillArea(0, 0, 1, 3, 'e', kAttrNormal);

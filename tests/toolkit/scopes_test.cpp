@@ -14,8 +14,8 @@ using Scopes = ToolkitTest;
 
 // A small framed portal at row top, made current.
 int OpenBox(int top) {
-  const int h = OpenPortal(top, 2, 4, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
-                           kAttrFrame, false, true);
+  const int h = OpenPortal({.top = top, .left = 2, .height = 4, .width = 20},
+                           {.border = kSingleFrame});
   SelectPortal(h);
   return h;
 }

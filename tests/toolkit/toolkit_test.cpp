@@ -176,10 +176,11 @@ TEST(Lifecycle, NothingWorksOutsideTheRunAndEndingTwiceIsHarmless) {
   int key = 0;
   EXPECT_EQ(ReadKey(key), -1);
   EXPECT_EQ(key, 128);
-  EXPECT_EQ(OpenPortal(1, 1, 5, 5, 0, 0, true, nullptr, 1, 1, 1, false, true), -2);
+  EXPECT_EQ(OpenPortal({.top = 1, .left = 1, .height = 5, .width = 5}, {.titleAttr = 1, .border = 1,
+                       .borderAttr = 1}), -2);
   BeginItemList();
   EXPECT_EQ(RunMenu(-1, 0, 0, nullptr), -2);
-  EXPECT_EQ(RunList(-1, 0, 0, 5, 5, kListEnter, nullptr), kListEscape);
+  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 5, .width = 5, .flags = kListEnter}), kListEscape);
   ShowBusyBox(0, 0);
   EXPECT_FALSE(BusyBoxShown());
   ToolkitEnd();
@@ -417,8 +418,8 @@ TEST_F(Boxes, ALongTextIsWrappedToTheScreenAndTheBoxGrowsInHeight) {
 }
 
 TEST_F(Boxes, TheBusyBoxStaysUntilHiddenAndKeepsTheCurrentPortal) {
-  const int mine = OpenPortal(3, 3, 5, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
-                              kAttrFrame, false, true);
+  const int mine = OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20},
+                              {.border = kSingleFrame});
   UsePortal(mine);
   const std::string before = Screen();
   ShowBusyBox(12, 40);
@@ -435,8 +436,8 @@ TEST_F(Boxes, TheBusyBoxStaysUntilHiddenAndKeepsTheCurrentPortal) {
 }
 
 TEST_F(Boxes, TheBusyLineStandsUnderTheTextCutToItAndKeepsTheCurrentPortal) {
-  const int mine = OpenPortal(3, 3, 5, 20, 0, 0, true, nullptr, kAttrFrame, kSingleFrame,
-                              kAttrFrame, false, true);
+  const int mine = OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20},
+                              {.border = kSingleFrame});
   UsePortal(mine);
   ShowBusyLine("not shown");  // no box yet: nothing happens
   EXPECT_EQ(Screen().find("not shown"), std::string::npos);
@@ -454,7 +455,8 @@ TEST_F(Boxes, TheBusyLineStandsUnderTheTextCutToItAndKeepsTheCurrentPortal) {
 }
 
 TEST_F(Boxes, ToolkitEndBlanksTheScreenAndPutsTheCursorHome) {
-  OpenPortal(3, 3, 5, 20, 0, 0, true, "x", kAttrFrame, kSingleFrame, kAttrFrame, true, true);
+  OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20}, {.title = "x", .border = kSingleFrame,
+             .cursorShown = true});
   BeginItemList();
   AppendItem("left over", nullptr);
   ToolkitEnd();

@@ -163,30 +163,31 @@ class DataForm {
 
 // The three data formats, in the order of their choice list.
 toolkit::ChoiceList* NewFormatChoices(int titleMsg, int popupRow, int popupCol) {
-  toolkit::ChoiceList* choices = toolkit::NewChoiceList(titleMsg, popupRow, popupCol, 0, 0);
-  toolkit::AddChoice(choices, msg::kEncodingHexadecimal, store::kFeHexadecimal, -2, -2);
-  toolkit::AddChoice(choices, msg::kFormatCharacters, store::kFeCharacters, -2, -2);
-  toolkit::AddChoice(choices, msg::kFormatDecimalNumbers, store::kFeDecimal, -2, -2);
+  toolkit::ChoiceList* choices = toolkit::NewChoiceList(titleMsg, popupRow, popupCol);
+  toolkit::AddChoice(choices, msg::kEncodingHexadecimal, store::kFeHexadecimal);
+  toolkit::AddChoice(choices, msg::kFormatCharacters, store::kFeCharacters);
+  toolkit::AddChoice(choices, msg::kFormatDecimalNumbers, store::kFeDecimal);
   return choices;
 }
 
 void AppendLabel(int row, int col, int msg) {
-  toolkit::AppendFormLabel(row, col, Text(msg), -2, -2);
+  toolkit::AppendFormLabel({.row = row, .col = col}, Text(msg));
 }
 
 // The first line of both forms: "<label> n  <label> count".
 void AppendNumberLine(int numberMsg, std::size_t number, int countMsg, std::size_t count) {
   AppendLabel(0, 1, numberMsg);
-  toolkit::AppendFormLabel(0, TextLength(numberMsg) + 2, std::to_string(number).c_str(), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = TextLength(numberMsg) + 2},
+                           std::to_string(number).c_str());
   AppendLabel(0, TextLength(numberMsg) + 5, countMsg);
-  toolkit::AppendFormLabel(0, TextLength(numberMsg) + TextLength(countMsg) + 6,
-                           std::to_string(count).c_str(), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = TextLength(numberMsg) + TextLength(countMsg) + 6},
+                           std::to_string(count).c_str());
 }
 
 void AppendKeyField(int row, int labelMsg, DataForm& form) {
   AppendLabel(row, 1, labelMsg);
-  toolkit::AppendTextField(row, TextLength(labelMsg) + 2, 2, 0x84, form.keyText(),
-                           Text(msg::kHexDigitCharacters), 0, 0, -2, -2);
+  toolkit::AppendTextField({.row = row, .col = TextLength(labelMsg) + 2, .width = 2, .flags = 0x84,
+                           .buffer = form.keyText(), .allowed = Text(msg::kHexDigitCharacters)});
 }
 
 template <class T>
@@ -236,15 +237,18 @@ kit::FormEnd SubEntryForm::Show() {
   AppendNumberLine(msg::kNumberLabel, number_, msg::kSubfieldsLabel, entry_.subEntryCount());
   AppendKeyField(1, msg::kSubfieldKeyLabel, form_);
   AppendLabel(2, 1, msg::kSubfieldFormatLabel);
-  toolkit::AppendChoiceField(3, 2, 0x84, form_.format(), formats, 0, -2, -2);
+  toolkit::AppendChoiceField({.row = 3, .col = 2, .flags = 0x84, .value = form_.format(),
+                             .list = formats});
   AppendLabel(4, 1, msg::kSubfieldDataLabel);
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData()) kit::StartFormOn(data);
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const kit::FormEnd end = kit::RunFormForAction([&] {
-    return toolkit::RunForm(msg::kSubfieldTitle, 12, 16, 10, w, 10, w, kAskIfChanged, 0, 0,
-                            kFormKeyFlags,
-                            frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter));
+    return toolkit::RunForm({.titleMsg = msg::kSubfieldTitle, .place = {.top = 12,
+                             .left = 16, .height = 10, .width = w, .virtualRows = 10,
+                             .virtualCols = w}, .askIfChanged = kAskIfChanged,
+                             .keyFlags = kFormKeyFlags,
+                             .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
   });
   toolkit::FreeChoiceList(formats);
   return end;
@@ -321,8 +325,8 @@ CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
     int kind = 0;
     {
       const toolkit::PortalScope outer;
-      const int window = toolkit::OpenPortal(12, 15, 3, w, 3, w, true, nullptr, toolkit::kAttrFrame,
-                                             toolkit::kDoubleFrame, toolkit::kAttrFrame, false, true);
+      const int window = toolkit::OpenPortal({.top = 12, .left = 15, .height = 3, .width = w,
+                                             .virtualRows = 3, .virtualCols = w});
       if (window >= 0) {
         toolkit::UsePortal(window);
         toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
@@ -527,18 +531,24 @@ kit::FormEnd EntryEditor::Show() {
                      block_.count());
     AppendKeyField(1, msg::kSubvectorKeyLabel, form_);
     AppendLabel(2, 1, msg::kSubfieldsLabel);
-    toolkit::AppendFormField(2, TextLength(msg::kSubfieldsLabel) + 2, kCountFieldWidth, 0,
-                             toolkit::StandardTextDisplay, FeSubEntryFieldAction, {}, {},
-                             countText_.data(), &current(), 0x80, toolkit::kActionEnter, 0, 0, -2, -2);
+    toolkit::AppendFormField({.row = 2, .col = TextLength(msg::kSubfieldsLabel) + 2,
+                             .width = kCountFieldWidth,
+                             .displayRoutine = toolkit::StandardTextDisplay,
+                             .editRoutine = FeSubEntryFieldAction, .data = countText_.data(),
+                             .aux = &current(), .flags = 0x80, .keyActions = toolkit::kActionEnter});
     AppendLabel(3, 1, msg::kSubvectorFormatLabel);
-    toolkit::AppendChoiceField(4, 2, 0x84, form_.format(), formats, 0, -2, -2);
+    toolkit::AppendChoiceField({.row = 4, .col = 2, .flags = 0x84, .value = form_.format(),
+                               .list = formats});
     AppendLabel(5, 1, msg::kSubvectorDataLabel);
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData()) kit::StartFormOn(data);
     const toolkit::FormHelpScope help(kit::kHelpEntryForm);
     end = kit::RunFormForAction([&] {
-      return toolkit::RunForm(msg::kAdditionalSubvectorTitle, 7, 5, 11, w, 11, w, kAskIfChanged, 0,
-                              0, kFormKeyFlags, frame::FormKeyFilterRoutine(kPageFilter));
+      return toolkit::RunForm({.titleMsg = msg::kAdditionalSubvectorTitle, .place = {.top = 7,
+                               .left = 5, .height = 11, .width = w, .virtualRows = 11,
+                               .virtualCols = w}, .askIfChanged = kAskIfChanged,
+                               .keyFlags = kFormKeyFlags,
+                               .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
     });
     toolkit::FreeChoiceList(formats);
   }

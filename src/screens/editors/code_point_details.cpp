@@ -128,10 +128,11 @@ int EditElements(ReshapedChain& chain, const char* caption, int n,
 
 void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, int& value) {
   toolkit::ChoiceList* list =
-      toolkit::NewChoiceList(titleMsg, kIndexChoiceRow, kIndexChoiceCol, 0, 0);
+      toolkit::NewChoiceList(titleMsg, kIndexChoiceRow, kIndexChoiceCol);
   if (list == nullptr) return;
-  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value, -2, -2);
-  if (toolkit::AppendChoiceField(row, 0, kFieldFlags, &value, list, 0, -2, -2) == nullptr) {
+  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value);
+  if (toolkit::AppendChoiceField({.row = row, .col = 0, .flags = kFieldFlags, .value = &value,
+                                 .list = list}) == nullptr) {
     toolkit::FreeChoiceList(list);
   }
 }
@@ -166,21 +167,26 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
   int result = 0;
   {
     const kit::FormScope scope;
-    toolkit::AppendFormLabel(1, 0, toolkit::ToolkitText(msg::kProductCodeLabel), -2, -2);
+    toolkit::AppendFormLabel({.row = 1, .col = 0}, toolkit::ToolkitText(msg::kProductCodeLabel));
     AppendChoiceField(2, msg::kProductCodeLabel, kProductCodes, productCode);
-    toolkit::AppendFormLabel(3, 0, toolkit::ToolkitText(msg::kProductFlagLabel), -2, -2);
+    toolkit::AppendFormLabel({.row = 3, .col = 0}, toolkit::ToolkitText(msg::kProductFlagLabel));
     AppendChoiceField(4, msg::kProductFlagLabel, kProductFlags, productFlag);
-    toolkit::AppendFormLabel(5, 0, toolkit::ToolkitText(msg::kProductIndexLabel), -2, -2);
-    const toolkit::FormField* indexField = toolkit::AppendTextField(
-        5, TextLength(msg::kProductIndexLabel) + 2, 1, kFieldFlags, indexText.data(),
-        toolkit::ToolkitText(msg::kProductIndexCharacters), 0, 0, -2, -2);
-    toolkit::AppendFormLabel(0, 0, toolkit::ToolkitText(msg::kCodePointLabel), -2, -2);
-    toolkit::AppendFormLabel(0, TextLength(msg::kCodePointLabel) + 2, caption, -2, -2);
+    toolkit::AppendFormLabel({.row = 5, .col = 0}, toolkit::ToolkitText(msg::kProductIndexLabel));
+    const toolkit::FormField* indexField = toolkit::AppendTextField({.row = 5,
+                                                                    .col = TextLength(msg::kProductIndexLabel) + 2,
+                                                                    .width = 1,
+                                                                    .flags = kFieldFlags,
+                                                                    .buffer = indexText.data(),
+                                                                    .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
+    toolkit::AppendFormLabel({.row = 0, .col = 0}, toolkit::ToolkitText(msg::kCodePointLabel));
+    toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kCodePointLabel) + 2}, caption);
 
     const auto run = [] {
-      return toolkit::RunForm(msg::kProductSetIndexTitle, kIndexFormTop, kIndexFormLeft,
-                              kIndexFormRows, kIndexFormCols, kIndexFormRows, kIndexFormCols,
-                              kAskIfChanged, kAlwaysAsk, 0, 0);
+      return toolkit::RunForm({.titleMsg = msg::kProductSetIndexTitle,
+                              .place = {.top = kIndexFormTop, .left = kIndexFormLeft,
+                              .height = kIndexFormRows, .width = kIndexFormCols,
+                              .virtualRows = kIndexFormRows, .virtualCols = kIndexFormCols},
+                              .askIfChanged = kAskIfChanged, .alwaysAsk = kAlwaysAsk});
     };
     const kit::InputCheck checks[] = {
         {[&] { return productCode != 0 && std::atoi(indexText.data()) == 0; },

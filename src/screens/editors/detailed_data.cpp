@@ -128,10 +128,10 @@ class DetailedDataEditor {
     const char* label = ToolkitText(msg::kElementsLabel);
     const int width = static_cast<int>(std::strlen(label) + countText.size()) + 6;
     const int outer = toolkit::GetCurrentPortal();
-    countWindow_ = toolkit::OpenPortal(kCountWindowRow, kCountWindowCol, kCountWindowRows, width,
-                                       kCountWindowRows, width, true,
-                                       ToolkitText(msg::kDetailedDataCountTitle), toolkit::kAttrFrame,
-                                       toolkit::kDoubleFrame, toolkit::kAttrFrame, false, true);
+    countWindow_ = toolkit::OpenPortal({.top = kCountWindowRow, .left = kCountWindowCol,
+                                       .height = kCountWindowRows, .width = width,
+                                       .virtualRows = kCountWindowRows, .virtualCols = width},
+                                       {.title = ToolkitText(msg::kDetailedDataCountTitle)});
     if (countWindow_ < 0) {
       toolkit::SelectPortal(outer);
       return;

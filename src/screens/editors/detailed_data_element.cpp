@@ -238,11 +238,12 @@ struct DataForm {
 void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
                        std::span<const Choice> choices, int& value) {
   toolkit::ChoiceList* list =
-      toolkit::NewChoiceList(titleMsg, top + kPopupRowOffset, left + kPopupColOffset, 0, 0);
+      toolkit::NewChoiceList(titleMsg, top + kPopupRowOffset, left + kPopupColOffset);
   if (list == nullptr) return;
-  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value, -2, -2);
+  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value);
   // The field releases the list with the form's fields.
-  if (toolkit::AppendChoiceField(row, col, kFieldFlags, &value, list, 0, -2, -2) == nullptr) {
+  if (toolkit::AppendChoiceField({.row = row, .col = col, .flags = kFieldFlags, .value = &value,
+                                 .list = list}) == nullptr) {
     toolkit::FreeChoiceList(list);
   }
 }
@@ -250,36 +251,42 @@ void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
 void AppendHeading(const char* caption, int entryNumber) {
   const bool hasCaption = caption != nullptr && static_cast<unsigned char>(caption[0]) != 0xFF;
   if (hasCaption) {
-    toolkit::AppendFormLabel(0, 0, toolkit::ToolkitText(msg::kCodePointLabel), -2, -2);
-    toolkit::AppendFormLabel(0, TextLength(msg::kCodePointLabel) + 2, caption, -2, -2);
+    toolkit::AppendFormLabel({.row = 0, .col = 0}, toolkit::ToolkitText(msg::kCodePointLabel));
+    toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kCodePointLabel) + 2}, caption);
   }
   if (entryNumber == 0) return;
   const int col = hasCaption ? kEntryLabelColWithCaption : 0;
-  toolkit::AppendFormLabel(0, col, toolkit::ToolkitText(msg::kNumberLabel), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = col}, toolkit::ToolkitText(msg::kNumberLabel));
   const std::string number = std::to_string(entryNumber);
-  toolkit::AppendFormLabel(0, col + TextLength(msg::kNumberLabel) + 2, number.c_str(), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = col + TextLength(msg::kNumberLabel) + 2},
+                           number.c_str());
 }
 
 void BuildForm(DataForm& form, const char* caption, int top, int left, int entryNumber) {
   DetailedDataValues& values = form.values;
   AppendHeading(caption, entryNumber);
-  toolkit::AppendFormLabel(1, 0, toolkit::ToolkitText(msg::kProductCodeLabel), -2, -2);
+  toolkit::AppendFormLabel({.row = 1, .col = 0}, toolkit::ToolkitText(msg::kProductCodeLabel));
   AppendChoiceField(2, 0, msg::kProductCodeLabel, top, left, kProductCodes, values.productCode);
-  toolkit::AppendFormLabel(3, 0, toolkit::ToolkitText(msg::kProductFlagLabel), -2, -2);
+  toolkit::AppendFormLabel({.row = 3, .col = 0}, toolkit::ToolkitText(msg::kProductFlagLabel));
   AppendChoiceField(3, TextLength(msg::kProductFlagLabel) + 2, msg::kProductFlagLabel, top, left,
                     kProductFlags, values.productFlag);
-  toolkit::AppendFormLabel(4, 0, toolkit::ToolkitText(msg::kProductIndexLabel), -2, -2);
-  form.indexField = toolkit::AppendTextField(
-      4, TextLength(msg::kProductIndexLabel) + 2, 1, kFieldFlags, values.indexText.data(),
-      toolkit::ToolkitText(msg::kProductIndexCharacters), 0, 0, -2, -2);
-  toolkit::AppendFormLabel(4, kDataIdLabelCol, toolkit::ToolkitText(msg::kDataIdLabel), -2, -2);
-  form.dataIdField = toolkit::AppendTextField(
-      4, TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2, 2, kFieldFlags,
-      values.dataIdText.data(), toolkit::ToolkitText(msg::kHexDigitCharacters), 0, 0, -2, -2);
-  toolkit::AppendFormLabel(5, 0, toolkit::ToolkitText(msg::kDataEncodingLabel), -2, -2);
+  toolkit::AppendFormLabel({.row = 4, .col = 0}, toolkit::ToolkitText(msg::kProductIndexLabel));
+  form.indexField = toolkit::AppendTextField({.row = 4,
+                                             .col = TextLength(msg::kProductIndexLabel) + 2,
+                                             .width = 1, .flags = kFieldFlags,
+                                             .buffer = values.indexText.data(),
+                                             .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
+  toolkit::AppendFormLabel({.row = 4, .col = kDataIdLabelCol},
+                           toolkit::ToolkitText(msg::kDataIdLabel));
+  form.dataIdField = toolkit::AppendTextField({.row = 4,
+                                              .col = TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2,
+                                              .width = 2, .flags = kFieldFlags,
+                                              .buffer = values.dataIdText.data(),
+                                              .allowed = toolkit::ToolkitText(msg::kHexDigitCharacters)});
+  toolkit::AppendFormLabel({.row = 5, .col = 0}, toolkit::ToolkitText(msg::kDataEncodingLabel));
   AppendChoiceField(5, TextLength(msg::kDataEncodingLabel) + 2, msg::kDataEncodingLabel, top, left,
                     kEncodings, values.dataEncoding);
-  toolkit::AppendFormLabel(6, 0, toolkit::ToolkitText(msg::kDetailedDataTitle), -2, -2);
+  toolkit::AppendFormLabel({.row = 6, .col = 0}, toolkit::ToolkitText(msg::kDetailedDataTitle));
   form.dataField = kit::AppendLongTextField(7, 0, form.display.data(), form.descriptor);
 }
 
@@ -325,8 +332,11 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
       frame::FormAction = frame::kFormActionNone;
       // With an entry number Ins, Del and the page keys act on the elements.
       const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm : toolkit::kHelpForm);
-      return toolkit::RunForm(msg::kDataElementTitle, top, left, kFormRows, kFormCols, kFormRows,
-                              kFormCols, kAskIfChanged, 0, 0, keyFlags, filter);
+      return toolkit::RunForm({.titleMsg = msg::kDataElementTitle, .place = {.top = top,
+                              .left = left, .height = kFormRows, .width = kFormCols,
+                              .virtualRows = kFormRows, .virtualCols = kFormCols},
+                              .askIfChanged = kAskIfChanged, .keyFlags = keyFlags,
+                              .keyRoutine = filter});
     };
     const kit::InputCheck checks[] = {
         {[&] { return HasInvalidChar(msg::kProductIndexCharacters, values.indexText.data()); },

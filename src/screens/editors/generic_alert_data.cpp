@@ -52,18 +52,19 @@ Values StartingValues(const store::GenericAlertData& data) {
 }
 
 toolkit::ChoiceList* AlertTypeChoices() {
-  toolkit::ChoiceList* list = toolkit::NewChoiceList(msg::kAlertTypeLabel, kChoicesRow,
-                                                     kChoicesCol, 0, 0);
+  toolkit::ChoiceList* list = toolkit::NewChoiceList(msg::kAlertTypeLabel, kChoicesRow, kChoicesCol);
   if (list == nullptr) return nullptr;
   for (const AlertTypeChoice& choice : kAlertTypes) {
-    toolkit::AddChoice(list, choice.msg, choice.value, -2, -2);
+    toolkit::AddChoice(list, choice.msg, choice.value);
   }
   return list;
 }
 
 int RunTheForm() {
-  return toolkit::RunForm(msg::kGenericAlertTitle, kFormTop, kFormLeft, kFormRows, kFormCols,
-                          kFormRows, kFormCols, kAskIfChanged, 0, 0, 0);
+  return toolkit::RunForm({.titleMsg = msg::kGenericAlertTitle, .place = {.top = kFormTop,
+                          .left = kFormLeft, .height = kFormRows, .width = kFormCols,
+                          .virtualRows = kFormRows, .virtualCols = kFormCols},
+                          .askIfChanged = kAskIfChanged});
 }
 
 }  // namespace
@@ -76,13 +77,15 @@ void EditGenericAlertData(store::AlertEntry& entry) {
   int result = -1;
   {
     const kit::FormScope form;
-    toolkit::AppendFormLabel(0, 0, Text(msg::kAlertTypeLabel), -2, -2);
-    toolkit::AppendFormLabel(3, 0, Text(msg::kDescriptionCodeLabel), -2, -2);
+    toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kAlertTypeLabel));
+    toolkit::AppendFormLabel({.row = 3, .col = 0}, Text(msg::kDescriptionCodeLabel));
     toolkit::ChoiceList* choices = AlertTypeChoices();
-    toolkit::AppendChoiceField(1, 0, kFieldFlags, &values.alertType, choices, 0, -2, -2);
+    toolkit::AppendChoiceField({.row = 1, .col = 0, .flags = kFieldFlags,
+                               .value = &values.alertType, .list = choices});
     const toolkit::FormField* codeField =
-        toolkit::AppendTextField(4, 0, kit::kCodePointChars, kFieldFlags, values.code.data(),
-                                 Text(msg::kHexDigitCharacters), 0, 0, -2, -2);
+        toolkit::AppendTextField({.row = 4, .col = 0, .width = kit::kCodePointChars,
+                                 .flags = kFieldFlags, .buffer = values.code.data(),
+                                 .allowed = Text(msg::kHexDigitCharacters)});
     const char* code = values.code.data();
     const kit::InputCheck checks[] = {
         {[code] { return kit::IsEmptyOrPlaceholder(code); }, msg::kDescriptionCodeLabel, nullptr,

@@ -234,24 +234,29 @@ class ListEditor {
     const std::string number = std::to_string(cursor_.number());
     const std::string count = std::to_string(list_->count());
 
-    toolkit::AppendFormLabel(0, 0, ToolkitText(msg::kEntryLabel), -2, -2);
-    toolkit::AppendFormLabel(0, entryLabel + 2, number.c_str(), -2, -2);
-    toolkit::AppendFormLabel(0, entryLabel + 8, ToolkitText(msg::kEntryTotalLabel), -2, -2);
-    toolkit::AppendFormLabel(0, entryLabel + totalLabel + 10, count.c_str(), -2, -2);
-    toolkit::AppendFormLabel(1, 0, ToolkitText(msg::kEntryNameLabel), -2, -2);
+    toolkit::AppendFormLabel({.row = 0, .col = 0}, ToolkitText(msg::kEntryLabel));
+    toolkit::AppendFormLabel({.row = 0, .col = entryLabel + 2}, number.c_str());
+    toolkit::AppendFormLabel({.row = 0, .col = entryLabel + 8}, ToolkitText(msg::kEntryTotalLabel));
+    toolkit::AppendFormLabel({.row = 0, .col = entryLabel + totalLabel + 10}, count.c_str());
+    toolkit::AppendFormLabel({.row = 1, .col = 0}, ToolkitText(msg::kEntryNameLabel));
     const toolkit::FormField* nameField =
-        toolkit::AppendTextField(2, 1, names ? kNamesWidth : kResourcesWidth, 0x84, name_,
-                                 ToolkitText(msg::kResourceNameCharacters), 0, 0, -2, -2);
-    toolkit::AppendFormLabel(3, 0, ToolkitText(msg::kEntryTypeLabel), -2, -2);
-    const toolkit::FormField* typeField = toolkit::AppendTextField(
-        3, typeLabel + 2, 2, 0x84, type_, ToolkitText(msg::kHexDigitCharacters), 0, 0, -2, -2);
+        toolkit::AppendTextField({.row = 2, .col = 1,
+                                 .width = names ? kNamesWidth : kResourcesWidth, .flags = 0x84,
+                                 .buffer = name_,
+                                 .allowed = ToolkitText(msg::kResourceNameCharacters)});
+    toolkit::AppendFormLabel({.row = 3, .col = 0}, ToolkitText(msg::kEntryTypeLabel));
+    const toolkit::FormField* typeField = toolkit::AppendTextField({.row = 3, .col = typeLabel + 2,
+                                                                   .width = 2, .flags = 0x84,
+                                                                   .buffer = type_,
+                                                                   .allowed = ToolkitText(msg::kHexDigitCharacters)});
     toolkit::ChoiceList* flagChoices = nullptr;
     if (names) {
-      toolkit::AppendFormLabel(4, 0, ToolkitText(msg::kEntryFlagLabel), -2, -2);
-      flagChoices = toolkit::NewChoiceList(msg::kEntryFlagLabel, kFlagChoiceRow, kFlagChoiceCol, 0, 0);
-      toolkit::AddChoice(flagChoices, msg::kEntryFlagOff, 0, -2, -2);
-      toolkit::AddChoice(flagChoices, msg::kEntryFlagOn, 1, -2, -2);
-      toolkit::AppendChoiceField(5, 1, 0x80, &flag_, flagChoices, 0, -2, -2);
+      toolkit::AppendFormLabel({.row = 4, .col = 0}, ToolkitText(msg::kEntryFlagLabel));
+      flagChoices = toolkit::NewChoiceList(msg::kEntryFlagLabel, kFlagChoiceRow, kFlagChoiceCol);
+      toolkit::AddChoice(flagChoices, msg::kEntryFlagOff, 0);
+      toolkit::AddChoice(flagChoices, msg::kEntryFlagOn, 1);
+      toolkit::AppendChoiceField({.row = 5, .col = 1, .flags = 0x80, .value = &flag_,
+                                 .list = flagChoices});
     } else {
       cursor_.current()->entryFlag = 0;
     }
@@ -274,9 +279,12 @@ class ListEditor {
         [&] {
           FormAction = frame::kFormActionNone;
           const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-          lastResult = toolkit::RunForm(names ? msg::kNamesListTitle : msg::kResourceListTitle, kFormTop,
-                                        kFormLeft, rows, cols, rows, cols, 16, 0, 0,
-                                        kFormKeyFlags, frame::FormKeyFilterRoutine(filterFlags));
+          lastResult = toolkit::RunForm({.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
+                                        .place = {.top = kFormTop, .left = kFormLeft,
+                                        .height = rows, .width = cols, .virtualRows = rows,
+                                        .virtualCols = cols}, .askIfChanged = 16,
+                                        .keyFlags = kFormKeyFlags,
+                                        .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)});
           return EndedByListKey() && lastResult != -1 ? 0 : lastResult;
         },
         checks);
@@ -421,8 +429,9 @@ int RunListMenu(const HierarchySubvector& hierarchy, int& itemIndex) {
   const int width = static_cast<int>(std::max({std::strlen(first), std::strlen(second),
                                                std::strlen(ToolkitText(msg::kHierarchyTitle))}));
   toolkit::Item* current = items[itemIndex];
-  const int action = toolkit::RunList(msg::kHierarchyTitle, kMenuRow, width / 2 + 5, 2, width,
-                                      kMenuFlags, &current);
+  const int action = toolkit::RunList({.titleMsg = msg::kHierarchyTitle, .row = kMenuRow,
+                                      .col = width / 2 + 5, .rows = 2, .width = width,
+                                      .flags = kMenuFlags, .cur = &current});
   // The items are told apart by their texts; their place decides only for a text that is none of
   // the four (a message file that gives an item no text of its own).
   int key = MenuItemKey(current);

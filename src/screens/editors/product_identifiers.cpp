@@ -125,12 +125,14 @@ class IdentifierForm {
   virtual void Store(ProductIdentifier& identifier) const = 0;
 };
 
-void AppendLabel(int row, int col, int msg) { toolkit::AppendFormLabel(row, col, Text(msg), -2, -2); }
+void AppendLabel(int row, int col, int msg) { toolkit::AppendFormLabel({.row = row, .col = col},
+                                                                       Text(msg)); }
 
 template <std::size_t N>
 void AppendText(int row, int col, int width, std::array<char, N>& buffer, int allowedMsg) {
   static_assert(N > 1);
-  toolkit::AppendTextField(row, col, width, 0x84, buffer.data(), Text(allowedMsg), 0, 0, -2, -2);
+  toolkit::AppendTextField({.row = row, .col = col, .width = width, .flags = 0x84,
+                           .buffer = buffer.data(), .allowed = Text(allowedMsg)});
 }
 
 // A label and its field on one row: the field at the label's length + 3.
@@ -350,11 +352,11 @@ kit::FormEnd IdentifierEditor::ShowForm() {
   frame::ShowKeyHelp(IsNew() ? kKeyHelpNew : set_.productCount > 1 ? kKeyHelpSeveral : kKeyHelpOne);
   const kit::FormScope scope;
   AppendLabel(0, 0, msg::kIdentifierEntryLabel);
-  toolkit::AppendFormLabel(0, TextLength(msg::kIdentifierEntryLabel) + 2, std::to_string(n_).c_str(), -2,
-                           -2);
+  toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kIdentifierEntryLabel) + 2},
+                           std::to_string(n_).c_str());
   AppendLabel(0, 23, msg::kIdentifierTotalLabel);
-  toolkit::AppendFormLabel(0, TextLength(msg::kIdentifierTotalLabel) + 25,
-                           std::to_string(set_.productCount).c_str(), -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kIdentifierTotalLabel) + 25},
+                           std::to_string(set_.productCount).c_str());
   form_.AppendFields(*current_);
   // Shown again with input its checks refused: Escape asks whether to keep it, as on any
   // changed form.
@@ -364,8 +366,10 @@ kit::FormEnd IdentifierEditor::ShowForm() {
   const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const kit::FormEnd end = kit::RunFormForAction([&] {
-    return toolkit::RunForm(form_.titleMsg(), 7, 23, form_.height(), 55, 16, 55, 16, 0, 0, 0x3F,
-                            frame::FormKeyFilterRoutine(filter));
+    return toolkit::RunForm({.titleMsg = form_.titleMsg(), .place = {.top = 7, .left = 23,
+                             .height = form_.height(), .width = 55, .virtualRows = 16,
+                             .virtualCols = 55}, .askIfChanged = 16, .keyFlags = 0x3F,
+                             .keyRoutine = frame::FormKeyFilterRoutine(filter)});
   });
   frame::CloseInputError();
   return end;

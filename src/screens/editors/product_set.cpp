@@ -59,9 +59,9 @@ int ShowCountWindow(const Counts& counts) {
   const toolkit::PortalScope outer;
   const int w = std::max({TextLength(msg::kHardwareCountLabel), TextLength(msg::kSoftwareCountLabel),
                           TextLength(msg::kProductTotalLabel)});
-  const int window = toolkit::OpenPortal(7, 5, 7, w + 8, 7, w + 8, true, Text(msg::kProductSetCountTitle),
-                                         toolkit::kAttrFrame, toolkit::kDoubleFrame,
-                                         toolkit::kAttrFrame, false, true);
+  const int window = toolkit::OpenPortal({.top = 7, .left = 5, .height = 7, .width = w + 8,
+                                         .virtualRows = 7, .virtualCols = w + 8},
+                                         {.title = Text(msg::kProductSetCountTitle)});
   if (window >= 0) {
     toolkit::UsePortal(window);
     toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),

@@ -125,8 +125,10 @@ class TextEditor {
     const int result = kit::RunCheckedForm(
         [&] {
           kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
-          return toolkit::RunForm(msg::kSelfDefiningTextTitle, kFormTop, kFormLeft, kFormRows, kFormCols, kFormRows,
-                                  kFormCols, 16, 0, 0, 0);
+          return toolkit::RunForm({.titleMsg = msg::kSelfDefiningTextTitle,
+                                  .place = {.top = kFormTop, .left = kFormLeft, .height = kFormRows,
+                                  .width = kFormCols, .virtualRows = kFormRows,
+                                  .virtualCols = kFormCols}, .askIfChanged = 16});
         },
         checks);
     toolkit::FreeChoiceList(senderChoices_);
@@ -140,23 +142,26 @@ class TextEditor {
     const int codeSetCol = static_cast<int>(std::strlen(ToolkitText(msg::kCodeSetLabel))) + 2;
     const int languageCol = static_cast<int>(std::strlen(ToolkitText(msg::kLanguageIdLabel))) + 2;
     const int senderCol = static_cast<int>(std::strlen(ToolkitText(msg::kSenderIdLabel))) + 2;
-    toolkit::AppendFormLabel(0, 0, ToolkitText(msg::kCodeSetLabel), -2, -2);
-    toolkit::AppendFormLabel(0, codeSetCol, ToolkitText(msg::kDefaultCharacterSetId), -2, -2);
-    toolkit::AppendFormLabel(1, codeSetCol, ToolkitText(msg::kDefaultCodePageId), -2, -2);
-    toolkit::AppendFormLabel(2, 0, ToolkitText(msg::kLanguageIdLabel), -2, -2);
-    languageField_ = toolkit::AppendTextField(2, languageCol, kLanguageChars, 0x80,
-                                              values_.language,
-                                              ToolkitText(msg::kLanguageIdCharacters), 0, 0, -2, -2);
-    toolkit::AppendFormLabel(3, 0, ToolkitText(msg::kSenderIdLabel), -2, -2);
+    toolkit::AppendFormLabel({.row = 0, .col = 0}, ToolkitText(msg::kCodeSetLabel));
+    toolkit::AppendFormLabel({.row = 0, .col = codeSetCol},
+                             ToolkitText(msg::kDefaultCharacterSetId));
+    toolkit::AppendFormLabel({.row = 1, .col = codeSetCol}, ToolkitText(msg::kDefaultCodePageId));
+    toolkit::AppendFormLabel({.row = 2, .col = 0}, ToolkitText(msg::kLanguageIdLabel));
+    languageField_ = toolkit::AppendTextField({.row = 2, .col = languageCol,
+                                              .width = kLanguageChars, .flags = 0x80,
+                                              .buffer = values_.language,
+                                              .allowed = ToolkitText(msg::kLanguageIdCharacters)});
+    toolkit::AppendFormLabel({.row = 3, .col = 0}, ToolkitText(msg::kSenderIdLabel));
     senderChoices_ =
-        toolkit::NewChoiceList(msg::kSenderIdLabel, kSenderChoiceRow, kSenderChoiceCol, 0, 0);
-    toolkit::AddChoice(senderChoices_, msg::kSenderIdX01, 0x01, -2, -2);
-    toolkit::AddChoice(senderChoices_, msg::kSenderIdX02, 0x02, -2, -2);
-    toolkit::AddChoice(senderChoices_, msg::kSenderIdX11, 0x11, -2, -2);
-    toolkit::AddChoice(senderChoices_, msg::kSenderIdX12, 0x12, -2, -2);
+        toolkit::NewChoiceList(msg::kSenderIdLabel, kSenderChoiceRow, kSenderChoiceCol);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX01, 0x01);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX02, 0x02);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX11, 0x11);
+    toolkit::AddChoice(senderChoices_, msg::kSenderIdX12, 0x12);
     senderField_ =
-        toolkit::AppendChoiceField(3, senderCol, 0x80, &values_.sender, senderChoices_, 0, -2, -2);
-    toolkit::AppendFormLabel(4, 0, ToolkitText(msg::kTextLabel), -2, -2);
+        toolkit::AppendChoiceField({.row = 3, .col = senderCol, .flags = 0x80,
+                                   .value = &values_.sender, .list = senderChoices_});
+    toolkit::AppendFormLabel({.row = 4, .col = 0}, ToolkitText(msg::kTextLabel));
     descriptor_ = {16, 40, 5, 64, msg::kTextLabel, values_.text, kPopupTextBytes, 34};
     kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
     textField_ = kit::AppendLongTextField(5, 0, display_, descriptor_);

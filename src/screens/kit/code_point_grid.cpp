@@ -85,9 +85,12 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
     const int group = i / kGridFieldsPerGroup;
     const int row = 1 + group * kGroupRows + (i % kGridFieldsPerGroup) / kGridColumns;
     const int col = 1 + kFieldStep * (i % kGridColumns);
-    toolkit::FormField* field = toolkit::AppendFormField(
-        row, col, kCodePointChars, 0, toolkit::StandardTextDisplay,
-        [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
+    toolkit::FormField* field = toolkit::AppendFormField({
+        .row = row,
+        .col = col,
+        .width = kCodePointChars,
+        .displayRoutine = toolkit::StandardTextDisplay,
+        .editRoutine = [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
           int key = kGridGoesOn;
           if (fieldAction) {
             // The pop-ups and detail editors are forms of their own kinds.
@@ -98,7 +101,10 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
           if (key != kGridEnds) frame::ShowKeyHelp(form_.keyHelpFlags);
           return key;
         },
-        nullptr, nullptr, descriptor.text(), &descriptor, kFieldFlags, kFieldKeys, 0, 0, -2, -2);
+        .data = descriptor.text(),
+        .aux = &descriptor,
+        .flags = kFieldFlags,
+        .keyActions = kFieldKeys});
     if (field == nullptr) return {};
     fields.push_back(field);
   }
@@ -107,8 +113,8 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
 
 void CodePointGrid::AppendLabels() {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
-    toolkit::AppendFormLabel(static_cast<int>(g) * kGroupRows, 1, screens::Text(groups_[g].labelMsg), -2,
-                             -2);
+    toolkit::AppendFormLabel({.row = static_cast<int>(g) * kGroupRows, .col = 1},
+                             screens::Text(groups_[g].labelMsg));
   }
 }
 
@@ -137,9 +143,10 @@ bool CodePointGrid::ShowOnce() {
   }
   frame::FormAction = frame::kFormActionNone;
   const toolkit::FormHelpScope help(kHelpCodePointGrid);
-  shown_ = toolkit::RunForm(form_.titleMsg, form_.top, form_.left, form_.height, form_.width,
-                            form_.height, form_.width, form_.askIfChanged, 0, 0,
-                            form_.keyFlags) != -1;
+  shown_ = toolkit::RunForm({.titleMsg = form_.titleMsg, .place = {.top = form_.top,
+                            .left = form_.left, .height = form_.height, .width = form_.width,
+                            .virtualRows = form_.height, .virtualCols = form_.width},
+                            .askIfChanged = form_.askIfChanged, .keyFlags = form_.keyFlags}) != -1;
   return shown_ && frame::FormAction != frame::kFormActionNone;
 }
 
@@ -163,14 +170,16 @@ PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
   const int width = static_cast<int>(std::strlen(screens::Text(shape.titleMsg))) + 4;
   frame::ShowKeyHelp(kPopupKeyHelp);
   const FormScope popup;
-  toolkit::AppendFormLabel(0, 1, screens::Text(msg::kCodePointLabel), -2, -2);
-  toolkit::AppendTextField(1, 1, kCodePointChars, kPopupFieldFlags, working,
-                           screens::Text(msg::kHexDigitCharacters), 0, 0, -2, -2);
+  toolkit::AppendFormLabel({.row = 0, .col = 1}, screens::Text(msg::kCodePointLabel));
+  toolkit::AppendTextField({.row = 1, .col = 1, .width = kCodePointChars, .flags = kPopupFieldFlags,
+                           .buffer = working, .allowed = screens::Text(msg::kHexDigitCharacters)});
   for (;;) {
     frame::FormAction = frame::kFormActionNone;
-    int result = toolkit::RunForm(shape.titleMsg, shape.top, shape.left, kPopupRows, width,
-                                  kPopupRows, width, kAskIfChanged, 0, 0, kPopupKeyFlags,
-                                  frame::FormKeyFilterRoutine(frame::kFilterSelect));
+    int result = toolkit::RunForm({.titleMsg = shape.titleMsg, .place = {.top = shape.top,
+                                  .left = shape.left, .height = kPopupRows, .width = width,
+                                  .virtualRows = kPopupRows, .virtualCols = width},
+                                  .askIfChanged = kAskIfChanged, .keyFlags = kPopupKeyFlags,
+                                  .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
     const bool enter = frame::FormAction == frame::kFormActionSelect;
     if (result == -1) break;
     if (enter) {

@@ -47,15 +47,21 @@ int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& ent
   {
     const kit::FormScope form;
     const char* allowed = Text(msg::kCharacterData);
-    toolkit::AppendFormLabel(0, 0, Text(msg::kName1Label), -2, -2);
-    toolkit::AppendFormLabel(2, 0, Text(msg::kName2Label), -2, -2);
-    toolkit::AppendFormLabel(4, 0, Text(msg::kCommentLabel), -2, -2);
-    const toolkit::FormField* first = toolkit::AppendTextField(
-        1, 0, kShortNameWidth, kPlainNameFlags, name1.data(), allowed, 0, 0, -2, -2);
-    const toolkit::FormField* second = toolkit::AppendTextField(
-        3, 0, kShortNameWidth, kKeyNameFlags, name2.data(), allowed, 0, 0, -2, -2);
-    toolkit::AppendTextField(5, 0, kCommentWidth, kPlainNameFlags, name3.data(), allowed, 0, 0,
-                             -2, -2);
+    toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kName1Label));
+    toolkit::AppendFormLabel({.row = 2, .col = 0}, Text(msg::kName2Label));
+    toolkit::AppendFormLabel({.row = 4, .col = 0}, Text(msg::kCommentLabel));
+    const toolkit::FormField* first = toolkit::AppendTextField({.row = 1, .col = 0,
+                                                               .width = kShortNameWidth,
+                                                               .flags = kPlainNameFlags,
+                                                               .buffer = name1.data(),
+                                                               .allowed = allowed});
+    const toolkit::FormField* second = toolkit::AppendTextField({.row = 3, .col = 0,
+                                                                .width = kShortNameWidth,
+                                                                .flags = kKeyNameFlags,
+                                                                .buffer = name2.data(),
+                                                                .allowed = allowed});
+    toolkit::AppendTextField({.row = 5, .col = 0, .width = kCommentWidth, .flags = kPlainNameFlags,
+                             .buffer = name3.data(), .allowed = allowed});
     // The duplicate's subject names the pair the operator typed, as the header line shows it.
     std::array<char, kDuplicateSubjectBytes> duplicate{};
     const auto isDuplicate = [&] {
@@ -72,8 +78,10 @@ int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& ent
     result = kit::RunCheckedForm(
         [] {
           frame::ShowKeyHelp(frame::kKeyHelpMenus);
-          return toolkit::RunForm(msg::kIdentificationTitle, kFormTop, kFormLeft, kFormRows,
-                                  kFormCols, kFormRows, kFormCols, kAskIfChanged, 0, 0, 0);
+          return toolkit::RunForm({.titleMsg = msg::kIdentificationTitle, .place = {.top = kFormTop,
+                                  .left = kFormLeft, .height = kFormRows, .width = kFormCols,
+                                  .virtualRows = kFormRows, .virtualCols = kFormCols},
+                                  .askIfChanged = kAskIfChanged});
         },
         checks);
   }

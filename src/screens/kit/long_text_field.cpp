@@ -104,9 +104,12 @@ int LongTextFieldAction(toolkit::FormField& field, int action, int& redraw, int&
 
 toolkit::FormField* AppendLongTextField(int row, int col, char* display,
                                         LongTextDescriptor& descriptor) {
-  return toolkit::AppendFormField(
-      row, col, descriptor.displayWidth, 0, toolkit::StandardTextDisplay, LongTextFieldAction,
-      nullptr, nullptr, display, &descriptor, 0x80, toolkit::kActionEnter, 0, 0, 0, 0);
+  return toolkit::AppendFormField({.row = row, .col = col, .width = descriptor.displayWidth,
+                                  .displayRoutine = toolkit::StandardTextDisplay,
+                                  .editRoutine = LongTextFieldAction, .data = display,
+                                  .aux = &descriptor, .flags = 0x80,
+                                  .keyActions = toolkit::kActionEnter, .pointerHint1 = 0,
+                                  .pointerHint2 = 0});
 }
 
 }  // namespace quentaro::screens::kit

@@ -26,8 +26,8 @@ void ShowBusyBox(int row, int col) {
     ShowToolkitError(kErrPlacement);
     return;
   }
-  const int box = OpenPortal(top, left, height, width, 0, 0, true, nullptr, kAttrFrame,
-                             kSingleFrame, kAttrFrame, false, true);
+  const int box = OpenPortal({.top = top, .left = left, .height = height, .width = width},
+                             {.border = kSingleFrame});
   if (box < 0) {
     ShowToolkitError(kErrPortal, box);
     return;

@@ -64,9 +64,8 @@ void ShowBox(const std::string& heading, const std::vector<std::string>& textLin
     return;
   }
   const int remembered = State().currentPortal;
-  const int box = detail::OpenPortalInScheme(kErrorScheme, top, left, height, width, 0, 0, true,
-                                             nullptr, kAttrFrame, kDoubleFrame, kAttrFrame, false,
-                                             true);
+  const int box = detail::OpenPortalInScheme(kErrorScheme, {.top = top, .left = left,
+                                             .height = height, .width = width});
   if (box < 0) {
     Beep();
     return;

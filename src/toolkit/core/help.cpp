@@ -232,8 +232,8 @@ void ShowHelp() {
     return;
   }
   const int remembered = GetCurrentPortal();
-  const int box = OpenPortal(top, left, height, width, 0, 0, true, title, kAttrFrame, kDoubleFrame,
-                             kAttrFrame, false, true);
+  const int box = OpenPortal({.top = top, .left = left, .height = height, .width = width},
+                             {.title = title});
   if (box < 0) {
     Beep();
     SelectPortal(remembered);

@@ -36,8 +36,8 @@ int OpenListBox(const char* title, int height, int width, int row, int col) {
     ShowToolkitError(kErrPlacement);
     return -1;
   }
-  const int box = OpenPortal(top, left, height, width, 0, 0, true, title, kAttrFrame, kDoubleFrame,
-                             kAttrFrame, false, true);
+  const int box = OpenPortal({.top = top, .left = left, .height = height, .width = width},
+                             {.title = title});
   if (box < 0) {
     ShowToolkitError(kErrPortal, box);
     return -1;
@@ -110,35 +110,33 @@ int AskYesNo(int titleMsg, int row, int col, int firstIsCurrent, const MenuCallb
   return result;
 }
 
-int RunList(int titleMsg, int row, int col, int rows, int width, int flags, Item** cur,
-            int scrollWidth, const ListDisplay& display, const ListAction& action,
-            const char* heading) {
+int RunList(const ListRun& run) {
   if (!ToolkitRunning()) return kListEscape;
   HideBusyBox();
-  const char* title = TitleText(titleMsg);
+  const char* title = TitleText(run.titleMsg);
   int screenRows = 0;
   int screenCols = 0;
   GetScreenSize(screenRows, screenCols);
-  const int frameAndMargins = scrollWidth > 0 ? 6 : 4;
-  const int boxWidth = std::min(std::max(width, scrollWidth) + frameAndMargins, screenCols);
-  const int headingRows = heading != nullptr ? 1 : 0;
-  const int box = OpenListBox(title, rows + TitleRows(title) + headingRows, boxWidth, row, col);
+  const int frameAndMargins = run.scrollWidth > 0 ? 6 : 4;
+  const int boxWidth = std::min(std::max(run.width, run.scrollWidth) + frameAndMargins, screenCols);
+  const int headingRows = run.heading != nullptr ? 1 : 0;
+  const int box = OpenListBox(title, run.rows + TitleRows(title) + headingRows, boxWidth, run.row, run.col);
   if (box < 0) return kListEscape;
   const HelpContextScope help(kHelpList);
   const int textCol = frameAndMargins / 2 - 1;
   const int textWidth = boxWidth - frameAndMargins;
-  if (heading != nullptr) {
+  if (run.heading != nullptr) {
     FillArea(0, 0, 1, boxWidth, ' ', kAttrFrame);
-    WriteText(0, textCol, heading, std::min(textWidth, static_cast<int>(std::strlen(heading))));
+    WriteText(0, textCol, run.heading, std::min(textWidth, static_cast<int>(std::strlen(run.heading))));
   }
-  detail::ListEngine engine(detail::ListLayout{box, textCol, textWidth, flags, scrollWidth,
-                                               &display, headingRows});
-  engine.SetCurrent(cur != nullptr ? *cur : nullptr);
+  detail::ListEngine engine(detail::ListLayout{box, textCol, textWidth, run.flags, run.scrollWidth,
+                                               &run.display, headingRows});
+  engine.SetCurrent(run.cur != nullptr ? *run.cur : nullptr);
   int result = 0;
   for (;;) {
     result = engine.Run();
-    if (!action) break;
-    const int answer = action(result, engine.current(), engine.windowRow());
+    if (!run.action) break;
+    const int answer = run.action(result, engine.current(), engine.windowRow());
     if (answer != -1) {
       result = answer;
       break;
@@ -147,7 +145,7 @@ int RunList(int titleMsg, int row, int col, int rows, int width, int flags, Item
   }
   ClosePortal(box);
   UsePortal(-1);
-  if (cur != nullptr) *cur = engine.current();
+  if (run.cur != nullptr) *run.cur = engine.current();
   return result;
 }
 

@@ -76,16 +76,30 @@ int AskYesNo(int titleMsg, int row, int col, int firstIsCurrent,
              const MenuCallback& callback = nullptr);
 
 // A scrolling list of the current item list: rows visible rows of width columns (at least
-// scrollWidth), titled by message titleMsg (-1: none), its centre at (row, col). The item *cur
-// points to is current at the start (cur null or *cur null: the first item); at the end *cur is
-// the current item. Returns the action of the key that ended the list (its flag, in the low 16
-// bits), or the action callback's result; 1 (as Escape) when the box cannot be placed (toolkit
-// error 0x8001) or opened (toolkit error 0x8000). scrollWidth 0: no sideways scrolling.
-// A heading (null: none) takes one row inside the frame, above the first item and written from
-// the column the item texts start in, so that column headings stand exactly over the columns;
-// the box is one row taller for it.
-int RunList(int titleMsg, int row, int col, int rows, int width, int flags, Item** cur,
-            int scrollWidth = 0, const ListDisplay& display = nullptr,
-            const ListAction& action = nullptr, const char* heading = nullptr);
+// scrollWidth; 0: no sideways scrolling), titled by message titleMsg (-1: none), its centre at
+// (row, col). The item *cur points to is current at the start (cur null or *cur null: the first
+// item); at the end *cur is the current item. flags: the ending keys and marking (ListFlag).
+// display shows an item instead of its text; action is called when a key ended the list. A
+// heading (null: none) takes one row inside the frame, above the first item and written from the
+// column the item texts start in, so that column headings stand exactly over the columns; the
+// box is one row taller for it.
+struct ListRun {
+  int titleMsg = -1;
+  int row = 0;
+  int col = 0;
+  int rows = 0;
+  int width = 0;
+  int flags = 0;
+  Item** cur = nullptr;
+  int scrollWidth = 0;
+  ListDisplay display = {};
+  ListAction action = {};
+  const char* heading = nullptr;
+};
+
+// Runs the list. Returns the action of the key that ended it (its flag, in the low 16 bits), or
+// the action callback's result; 1 (as Escape) when the box cannot be placed (toolkit error
+// 0x8001) or opened (toolkit error 0x8000).
+int RunList(const ListRun& run);
 
 }  // namespace quentaro::toolkit

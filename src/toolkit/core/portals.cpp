@@ -245,36 +245,34 @@ namespace detail {
 
 std::uint8_t PortalAttribute(const Portal& p, int attr) { return SchemeAttribute(p.scheme, attr); }
 
-int OpenPortalInScheme(int scheme, int top, int left, int height, int width, int virtualRows,
-                       int virtualCols, bool saveUnder, const char* title, int titleAttr,
-                       int border, int borderAttr, bool cursorShown, bool direct) {
+int OpenPortalInScheme(int scheme, const PortalPlace& place, const PortalLook& look) {
   if (!State().running) return -2;
   const int h = FreeSlot();
   if (h < 0) return -1;
   std::unique_ptr<Portal> p(new (std::nothrow) Portal);
   if (!p) return -2;
-  p->top = AsByte(top);
-  p->left = AsByte(left);
-  p->height = AsByte(height);
-  p->width = AsByte(width);
-  p->saveUnder = saveUnder;
-  if (title != nullptr) p->title = title;
-  p->titleAttr = titleAttr;
-  p->border = border == kSingleFrame || border == kDoubleFrame ? border : kNoFrame;
-  p->borderAttr = borderAttr;
-  p->cursorShown = cursorShown;
-  p->direct = direct;
+  p->top = AsByte(place.top);
+  p->left = AsByte(place.left);
+  p->height = AsByte(place.height);
+  p->width = AsByte(place.width);
+  p->saveUnder = look.saveUnder;
+  if (look.title != nullptr) p->title = look.title;
+  p->titleAttr = look.titleAttr;
+  p->border = look.border == kSingleFrame || look.border == kDoubleFrame ? look.border : kNoFrame;
+  p->borderAttr = look.borderAttr;
+  p->cursorShown = look.cursorShown;
+  p->direct = look.direct;
   p->scheme = scheme;
   ComputeInnerArea(*p);
-  p->virtualRows = AsByte(virtualRows) > 0 ? AsByte(virtualRows) : p->innerHeight;
-  p->virtualCols = AsByte(virtualCols) > 0 ? AsByte(virtualCols) : p->innerWidth;
-  if (!direct) {
+  p->virtualRows = AsByte(place.virtualRows) > 0 ? AsByte(place.virtualRows) : p->innerHeight;
+  p->virtualCols = AsByte(place.virtualCols) > 0 ? AsByte(place.virtualCols) : p->innerWidth;
+  if (!look.direct) {
     const auto cells = static_cast<std::size_t>(p->virtualRows * p->virtualCols);
     p->buffer.reset(new (std::nothrow) Cell[cells == 0 ? 1 : cells]);
     if (!p->buffer) return -2;
     std::fill_n(p->buffer.get(), cells, BlankCell(*p));
   }
-  if (saveUnder) {
+  if (look.saveUnder) {
     const auto cells = static_cast<std::size_t>(p->height * p->width);
     p->saved.reset(new (std::nothrow) Cell[cells == 0 ? 1 : cells]);
     if (!p->saved) return -2;
@@ -309,12 +307,8 @@ void ReleaseAllPortals() {
 
 }  // namespace detail
 
-int OpenPortal(int top, int left, int height, int width, int virtualRows, int virtualCols,
-               bool saveUnder, const char* title, int titleAttr, int border, int borderAttr,
-               bool cursorShown, bool direct) {
-  return detail::OpenPortalInScheme(CurrentColourScheme(), top, left, height, width, virtualRows,
-                                    virtualCols, saveUnder, title, titleAttr, border, borderAttr,
-                                    cursorShown, direct);
+int OpenPortal(const PortalPlace& place, const PortalLook& look) {
+  return detail::OpenPortalInScheme(CurrentColourScheme(), place, look);
 }
 
 void UsePortal(int h) {

@@ -77,14 +77,34 @@ struct Portal {
   std::unique_ptr<Cell[]> saved;   // the screen cells under the portal; none without saveUnder
 };
 
+// Where a portal stands: its outer rectangle on the screen, and the size of its buffer (0: the
+// inner size).
+struct PortalPlace {
+  int top = 0;
+  int left = 0;
+  int height = 0;
+  int width = 0;
+  int virtualRows = 0;
+  int virtualCols = 0;
+};
+
+// How a portal looks. The defaults are the usual pop-up box: it saves the cells under it, has a
+// double frame and no title, and writes straight to the screen.
+struct PortalLook {
+  bool saveUnder = true;
+  const char* title = nullptr;  // null or empty: no title
+  int titleAttr = kAttrFrame;
+  int border = kDoubleFrame;
+  int borderAttr = kAttrFrame;
+  bool cursorShown = false;
+  bool direct = true;
+};
+
 // Opens a portal and draws it: frame and title (as active), the inner area blank in attribute
-// index 0. Sizes are taken as bytes (0 to 255); a virtual size of 0 means the inner size. The
-// buffer is filled with blanks in attribute 0. The portal is not made current. title null or
-// empty: no title. Returns the handle 0 to 49, -1 when all 50 slots are in use, -2 when memory
-// runs out (or the toolkit is not running); on failure nothing on the screen changes.
-int OpenPortal(int top, int left, int height, int width, int virtualRows, int virtualCols,
-               bool saveUnder, const char* title, int titleAttr, int border, int borderAttr,
-               bool cursorShown, bool direct);
+// index 0. Sizes are taken as bytes (0 to 255). The buffer is filled with blanks in attribute 0.
+// The portal is not made current. Returns the handle 0 to 49, -1 when all 50 slots are in use, -2
+// when memory runs out (or the toolkit is not running); on failure nothing on the screen changes.
+int OpenPortal(const PortalPlace& place, const PortalLook& look = {});
 
 // Makes portal h current (h = -1: none) and places the hardware cursor (shown at the portal's
 // cursor when the portal shows it, else hidden). The frame is not redrawn. Unknown handles are

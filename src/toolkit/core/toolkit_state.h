@@ -77,9 +77,7 @@ std::uint8_t PortalAttribute(const Portal& p, int attr);
 
 // Opens a portal in an explicit colour scheme (the toolkit's own boxes use scheme 3 without the
 // scheme stack).
-int OpenPortalInScheme(int scheme, int top, int left, int height, int width, int virtualRows,
-                       int virtualCols, bool saveUnder, const char* title, int titleAttr,
-                       int border, int borderAttr, bool cursorShown, bool direct);
+int OpenPortalInScheme(int scheme, const PortalPlace& place, const PortalLook& look = {});
 
 // Writes one cell of a portal's frame (the list's scroll marks), in screen coordinates relative
 // to the portal's outer corner.

@@ -53,13 +53,23 @@ void ReleaseWatchedList(FormField& field) {
   field.aux = nullptr;
 }
 
-FormField* AppendFieldOverList(int row, int col, int flags, int* value,
-                               const std::shared_ptr<ChoiceList>& list, EditRoutine editRoutine,
-                               int helpContext, int pointerHint1, int pointerHint2) {
-  FormField* field = AppendFormField(row, col, list->width, kAttrNormal, StandardChoiceDisplay,
-                                     std::move(editRoutine), nullptr, ReleaseWatchedList, value,
-                                     list.get(), flags, kActionEnter | kActionF3, helpContext, 0,
-                                     pointerHint1, pointerHint2);
+// A choice field of setup over list (the live list behind setup.list).
+FormField* AppendFieldOverList(const ChoiceFieldSetup& setup, const std::shared_ptr<ChoiceList>& list,
+                               EditRoutine editRoutine) {
+  FormField* field = AppendFormField({.row = setup.row,
+                                      .col = setup.col,
+                                      .width = list->width,
+                                      .attrIndex = kAttrNormal,
+                                      .displayRoutine = StandardChoiceDisplay,
+                                      .editRoutine = std::move(editRoutine),
+                                      .releaseRoutine = ReleaseWatchedList,
+                                      .data = setup.value,
+                                      .aux = list.get(),
+                                      .flags = setup.flags,
+                                      .keyActions = kActionEnter | kActionF3,
+                                      .helpContext = setup.helpContext,
+                                      .pointerHint1 = setup.pointerHint1,
+                                      .pointerHint2 = setup.pointerHint2});
   if (field != nullptr) field->choices = list;
   return field;
 }
@@ -145,12 +155,10 @@ int AddChoice(ChoiceList* list, int msg, int value, int attr1, int attr2) {
   return 1;
 }
 
-FormField* AppendChoiceField(int row, int col, int flags, int* value, ChoiceList* list,
-                             int helpContext, int pointerHint1, int pointerHint2) {
-  const std::shared_ptr<ChoiceList> live = FindLive(list);
+FormField* AppendChoiceField(const ChoiceFieldSetup& setup) {
+  const std::shared_ptr<ChoiceList> live = FindLive(setup.list);
   if (live == nullptr) return nullptr;
-  return AppendFieldOverList(row, col, flags, value, live, EditByChoiceMenu, helpContext,
-                             pointerHint1, pointerHint2);
+  return AppendFieldOverList(setup, live, EditByChoiceMenu);
 }
 
 void FreeChoiceList(ChoiceList* list) {
@@ -180,14 +188,11 @@ Item* ChoiceOfValue(const ChoiceList& list, int value) {
   return nullptr;
 }
 
-FormField* AppendOwnListField(int row, int col, int flags, int* value, ChoiceList* list,
-                              EditRoutine editRoutine, int helpContext, int pointerHint1,
-                              int pointerHint2) {
-  const std::shared_ptr<ChoiceList> live = FindLive(list);
+FormField* AppendOwnListField(const ChoiceFieldSetup& setup, EditRoutine editRoutine) {
+  const std::shared_ptr<ChoiceList> live = FindLive(setup.list);
   if (live == nullptr) return nullptr;
-  FormField* field = AppendFieldOverList(row, col, flags, value, live, std::move(editRoutine),
-                                         helpContext, pointerHint1, pointerHint2);
-  if (field == nullptr) FreeChoiceList(list);
+  FormField* field = AppendFieldOverList(setup, live, std::move(editRoutine));
+  if (field == nullptr) FreeChoiceList(setup.list);
   return field;
 }
 

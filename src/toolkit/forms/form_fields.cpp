@@ -69,41 +69,42 @@ std::uint8_t AsByte(int value) { return static_cast<std::uint8_t>(std::clamp(val
 
 }  // namespace
 
-FormField* AppendFormField(int row, int col, int width, int attrIndex,
-                           DisplayRoutine displayRoutine, EditRoutine editRoutine,
-                           CheckRoutine checkRoutine, ReleaseRoutine releaseRoutine, void* data,
-                           void* aux, int flags, int keyActions, int helpContext, int reserved,
-                           int pointerHint1, int pointerHint2) {
+FormField* AppendFormField(const FormFieldSetup& setup) {
   auto field = std::unique_ptr<FormField>(new (std::nothrow) FormField);
   if (field == nullptr) {
     ShowToolkitError(kErrFieldMemory);
     return nullptr;
   }
-  field->row = AsByte(row);
-  field->col = AsByte(col);
-  field->width = AsByte(width);
-  field->attrIndex = AsByte(attrIndex);
-  field->displayRoutine = std::move(displayRoutine);
-  field->editRoutine = std::move(editRoutine);
-  field->checkRoutine = std::move(checkRoutine);
-  field->releaseRoutine = std::move(releaseRoutine);
-  field->data = data;
-  field->aux = aux;
-  field->flags = static_cast<std::uint16_t>(flags);
-  field->keyActions = static_cast<std::uint16_t>(keyActions);
-  field->helpContext = helpContext;
-  field->reserved = reserved;
-  field->pointerHint[0] = pointerHint1;
-  field->pointerHint[1] = pointerHint2;
+  field->row = AsByte(setup.row);
+  field->col = AsByte(setup.col);
+  field->width = AsByte(setup.width);
+  field->attrIndex = AsByte(setup.attrIndex);
+  field->displayRoutine = setup.displayRoutine;
+  field->editRoutine = setup.editRoutine;
+  field->checkRoutine = setup.checkRoutine;
+  field->releaseRoutine = setup.releaseRoutine;
+  field->data = setup.data;
+  field->aux = setup.aux;
+  field->flags = static_cast<std::uint16_t>(setup.flags);
+  field->keyActions = static_cast<std::uint16_t>(setup.keyActions);
+  field->helpContext = setup.helpContext;
+  field->reserved = setup.reserved;
+  field->pointerHint[0] = setup.pointerHint1;
+  field->pointerHint[1] = setup.pointerHint2;
   return AppendField(std::move(field));
 }
 
-FormField* AppendFormLabel(int row, int col, const char* text, int pointerHint1, int pointerHint2) {
+FormField* AppendFormLabel(const FieldPlace& place, const char* text) {
   const char* shown = text != nullptr ? text : "";
-  FormField* label = AppendFormField(row, col, static_cast<int>(std::strlen(shown)), kAttrFrame,
-                                     StandardTextDisplay, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, kFieldNotStop | kFieldLabel, 0, -1, 0, pointerHint1,
-                                     pointerHint2);
+  FormField* label = AppendFormField({.row = place.row,
+                                      .col = place.col,
+                                      .width = static_cast<int>(std::strlen(shown)),
+                                      .attrIndex = kAttrFrame,
+                                      .displayRoutine = StandardTextDisplay,
+                                      .flags = kFieldNotStop | kFieldLabel,
+                                      .helpContext = -1,
+                                      .pointerHint1 = place.pointerHint1,
+                                      .pointerHint2 = place.pointerHint2});
   if (label == nullptr) return nullptr;
   // The label shows its item's copy of the text, so the caller's text need not outlive it.
   label->item->text = shown;
@@ -111,18 +112,27 @@ FormField* AppendFormLabel(int row, int col, const char* text, int pointerHint1,
   return label;
 }
 
-FormField* AppendTextField(int row, int col, int width, int flags, char* buffer,
-                           const char* allowed, int helpContext, int reserved, int pointerHint1,
-                           int pointerHint2) {
-  auto set = std::unique_ptr<AllowedCharacters>(new (std::nothrow) AllowedCharacters(allowed));
+FormField* AppendTextField(const TextFieldSetup& setup) {
+  auto set =
+      std::unique_ptr<AllowedCharacters>(new (std::nothrow) AllowedCharacters(setup.allowed));
   if (set == nullptr) {
     ShowToolkitError(kErrFieldMemory);
     return nullptr;
   }
-  FormField* field = AppendFormField(row, col, width, kAttrNormal, StandardTextDisplay,
-                                     EditTextField, nullptr, nullptr, buffer, set.get(), flags,
-                                     kActionEnter | kActionF3 | kActionDelete, helpContext,
-                                     reserved, pointerHint1, pointerHint2);
+  FormField* field = AppendFormField({.row = setup.row,
+                                      .col = setup.col,
+                                      .width = setup.width,
+                                      .attrIndex = kAttrNormal,
+                                      .displayRoutine = StandardTextDisplay,
+                                      .editRoutine = EditTextField,
+                                      .data = setup.buffer,
+                                      .aux = set.get(),
+                                      .flags = setup.flags,
+                                      .keyActions = kActionEnter | kActionF3 | kActionDelete,
+                                      .helpContext = setup.helpContext,
+                                      .reserved = setup.reserved,
+                                      .pointerHint1 = setup.pointerHint1,
+                                      .pointerHint2 = setup.pointerHint2});
   if (field != nullptr) field->allowedSet = std::move(set);
   return field;
 }

@@ -7,9 +7,13 @@
 // RunForm, reads its values, releases the fields with FreeFormFields and restores the item list:
 //
 //   PushItemList(); BeginItemList();
-//   AppendFormLabel(0, 1, GetMessage(89), -2, -2);
-//   AppendTextField(1, 1, 35, 0x84, name, GetMessage(209), 0, 0, -2, -2);
-//   const int result = RunForm(20, 10, 21, 5, 39, 5, 39, 16, 0, 0, 0x1D, keyRoutine);
+//   AppendFormLabel({.row = 0, .col = 1}, GetMessage(89));
+//   AppendTextField({.row = 1, .col = 1, .width = 35, .flags = 0x84, .buffer = name,
+//                    .allowed = GetMessage(209)});
+//   const int result = RunForm({.titleMsg = 20,
+//                               .place = {.top = 10, .left = 21, .height = 5, .width = 39,
+//                                         .virtualRows = 5, .virtualCols = 39},
+//                               .askIfChanged = 16, .keyFlags = 0x1D, .keyRoutine = keyRoutine});
 //   if (result != -1) FreeFormFields();
 //   PopItemList();
 //
@@ -22,6 +26,7 @@
 #include "toolkit/forms/allowed_characters.h"
 #include "toolkit/core/item_lists.h"
 #include "toolkit/core/menus.h"
+#include "toolkit/core/portals.h"
 
 namespace quentaro::toolkit {
 
@@ -156,21 +161,58 @@ struct ChoiceList {
 // (owned by its item, released by FreeFormFields), or null after toolkit error 0x8006 when it
 // cannot be made.
 
-FormField* AppendFormField(int row, int col, int width, int attrIndex,
-                           DisplayRoutine displayRoutine, EditRoutine editRoutine,
-                           CheckRoutine checkRoutine, ReleaseRoutine releaseRoutine, void* data,
-                           void* aux, int flags, int keyActions, int helpContext, int reserved,
-                           int pointerHint1, int pointerHint2);
+// A field's place in its form's portal (buffer coordinates), and the two words handed to the
+// pointer handling, which every field of the program leaves at -2.
+struct FieldPlace {
+  int row = 0;
+  int col = 0;
+  int pointerHint1 = -2;
+  int pointerHint2 = -2;
+};
 
-// A label showing text (copied): width the text's length, attribute 1, flags 0x0011.
-FormField* AppendFormLabel(int row, int col, const char* text, int pointerHint1, int pointerHint2);
+// Everything a field is made of, in the order of FormField's members.
+struct FormFieldSetup {
+  int row = 0;
+  int col = 0;
+  int width = 0;
+  int attrIndex = 0;
+  DisplayRoutine displayRoutine = {};
+  EditRoutine editRoutine = {};
+  CheckRoutine checkRoutine = {};
+  ReleaseRoutine releaseRoutine = {};
+  void* data = nullptr;
+  void* aux = nullptr;
+  int flags = 0;
+  int keyActions = 0;
+  int helpContext = 0;
+  int reserved = 0;
+  int pointerHint1 = -2;
+  int pointerHint2 = -2;
+};
+
+FormField* AppendFormField(const FormFieldSetup& setup);
+
+// A label showing text (copied) at place: width the text's length, attribute 1, flags 0x0011.
+FormField* AppendFormLabel(const FieldPlace& place, const char* text);
 
 // An editable text over buffer, which holds a terminated text and at least width + 1 bytes.
 // allowed is the set of characters that may be typed, in range notation (allowed_characters.h);
-// it is read once, here. keyActions Enter, F3 and Del; the standard text display; the line editor.
-FormField* AppendTextField(int row, int col, int width, int flags, char* buffer,
-                           const char* allowed, int helpContext, int reserved, int pointerHint1,
-                           int pointerHint2);
+// it is read once, here.
+struct TextFieldSetup {
+  int row = 0;
+  int col = 0;
+  int width = 0;
+  int flags = 0;
+  char* buffer = nullptr;
+  const char* allowed = nullptr;
+  int helpContext = 0;
+  int reserved = 0;
+  int pointerHint1 = -2;
+  int pointerHint2 = -2;
+};
+
+// A text field: keyActions Enter, F3 and Del; the standard text display; the line editor.
+FormField* AppendTextField(const TextFieldSetup& setup);
 
 // The standard display of a text field: the field's data text, cut to its width; a text longer
 // than the width shows its first width - 4 characters and " ..."; padded by the alignment flags.
@@ -184,21 +226,44 @@ int EditTextField(FormField& field, int action, int& redraw, int& changed);
 
 // A new empty choice list whose pop-up menu has the title message titleMsg (-1 none) and is
 // centred on (popupRow, popupCol) by the placement rule. Null after toolkit error 0x8009.
-ChoiceList* NewChoiceList(int titleMsg, int popupRow, int popupCol, int reserved1, int reserved2);
+ChoiceList* NewChoiceList(int titleMsg, int popupRow, int popupCol, int reserved1 = 0,
+                          int reserved2 = 0);
 
 // Appends a choice showing the text of message msg and standing for value. Returns 1, or 0 after
 // toolkit error 0x8004 (no item list can be saved) or 0x8008 (the item cannot be made).
-int AddChoice(ChoiceList* list, int msg, int value, int attr1, int attr2);
+int AddChoice(ChoiceList* list, int msg, int value, int attr1 = -2, int attr2 = -2);
 
-// A field showing the choice whose value equals *value (blank when none does), as wide as the
-// list is now (so choices are added first); keyActions Enter and F3; the choice pop-up edits it.
-FormField* AppendChoiceField(int row, int col, int flags, int* value, ChoiceList* list,
-                             int helpContext, int pointerHint1, int pointerHint2);
+// A field showing the choice of list whose value equals *value (blank when none does).
+struct ChoiceFieldSetup {
+  int row = 0;
+  int col = 0;
+  int flags = 0;
+  int* value = nullptr;
+  ChoiceList* list = nullptr;
+  int helpContext = 0;
+  int pointerHint1 = -2;
+  int pointerHint2 = -2;
+};
 
-// A choice field over its own list of two choices (yesMsg stands for 1, noMsg for 0), edited in
-// place. FreeFormFields releases its list.
-FormField* AppendYesNoField(int row, int col, int flags, int* value, int yesMsg, int noMsg,
-                            int helpContext, int pointerHint1, int pointerHint2);
+// A choice field, as wide as its list is now (so choices are added first); keyActions Enter and
+// F3; the choice pop-up edits it.
+FormField* AppendChoiceField(const ChoiceFieldSetup& setup);
+
+// A choice field over its own list of two choices: yesMsg stands for 1, noMsg for 0.
+struct YesNoFieldSetup {
+  int row = 0;
+  int col = 0;
+  int flags = 0;
+  int* value = nullptr;
+  int yesMsg = -1;
+  int noMsg = -1;
+  int helpContext = 0;
+  int pointerHint1 = -2;
+  int pointerHint2 = -2;
+};
+
+// A Yes/No field, edited in place. FreeFormFields releases its list.
+FormField* AppendYesNoField(const YesNoFieldSetup& setup);
 
 // Releases a choice list and its choices. The choice fields over it then show blanks and
 // FreeFormFields does not release it again. A null list is ignored.
@@ -216,15 +281,25 @@ void FreeFormFields();
 // ---------------------------------------------------------------------------------------------
 // Running.
 
-// Runs the current item list as a form in a portal at (top, left), height x width outside, with a
-// buffer of virtualRows x virtualCols, titled by message titleMsg (-1 none). Escape asks toolkit
-// question 0x8051 when askIfChanged is nonzero and a field changed, or when alwaysAsk is nonzero
-// (help context questionHelp). keyFlags gates F2, F4, F6, F8 and F10 (FormKeyFlag); keyRoutine
-// may be empty. Returns 1 (changed and accepted), 0 (nothing changed, or declined) or -1 (the
-// portal cannot be opened; toolkit error 0x8000 shown). The fields stay in the item list.
-int RunForm(int titleMsg, int top, int left, int height, int width, int virtualRows,
-            int virtualCols, int askIfChanged, int alwaysAsk, int questionHelp, int keyFlags,
-            const FormKeyRoutine& keyRoutine = {});
+// How a form runs: titled by message titleMsg (-1 none), in a portal at place.top, place.left
+// (height x width outside, a buffer of virtualRows x virtualCols). Escape asks toolkit question
+// 0x8051 when askIfChanged is nonzero and a field changed, or when alwaysAsk is nonzero (help
+// context questionHelp). keyFlags gates F2, F4, F6, F8 and F10 (FormKeyFlag); keyRoutine may be
+// empty.
+struct FormRun {
+  int titleMsg = -1;
+  PortalPlace place = {};
+  int askIfChanged = 0;
+  int alwaysAsk = 0;
+  int questionHelp = 0;
+  int keyFlags = 0;
+  FormKeyRoutine keyRoutine = {};
+};
+
+// Runs the current item list as a form. Returns 1 (changed and accepted), 0 (nothing changed, or
+// declined) or -1 (the portal cannot be opened; toolkit error 0x8000 shown). The fields stay in
+// the item list.
+int RunForm(const FormRun& run);
 
 // The help context of the forms run while it lives, in place of kHelpForm: a program whose forms
 // give keys meanings of their own (Del deletes the entry shown, PgUp pages) names the help of

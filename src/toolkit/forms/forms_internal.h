@@ -27,11 +27,9 @@ void FormatForField(const char* text, int width, std::uint16_t flags, char* out,
 // The choice of list that stands for value, or null.
 Item* ChoiceOfValue(const ChoiceList& list, int value);
 
-// Appends a choice field over list that the field owns: released with the field (or at once when
-// the field cannot be made).
-FormField* AppendOwnListField(int row, int col, int flags, int* value, ChoiceList* list,
-                              EditRoutine editRoutine, int helpContext, int pointerHint1,
-                              int pointerHint2);
+// Appends a choice field over setup.list that the field owns: released with the field (or at once
+// when the field cannot be made).
+FormField* AppendOwnListField(const ChoiceFieldSetup& setup, EditRoutine editRoutine);
 
 // The field's display text, at most its width.
 std::string DisplayTextOf(const FormField& field);

@@ -122,8 +122,8 @@ int RunPopup(int row, int col, int rows, int cols, int titleMsg, char* buffer, i
     ShowToolkitError(kErrPlacement);
     return kCouldNotRun;
   }
-  const int portal = OpenPortal(box.top, box.left, box.height, box.width, 0, 0, true, title,
-                                kAttrFrame, kDoubleFrame, kAttrFrame, true, true);
+  const int portal = OpenPortal({.top = box.top, .left = box.left, .height = box.height,
+                                .width = box.width}, {.title = title, .cursorShown = true});
   if (portal < 0) {
     ShowToolkitError(kErrPortal, portal);
     return kCouldNotRun;

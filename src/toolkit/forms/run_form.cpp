@@ -83,20 +83,6 @@ constexpr int kMaxKeyChain = 64;  // edit routines that answer keys with keys: a
 
 int formHelpContext = kHelpForm;  // the forms' own help context (FormHelpScope)
 
-struct FormShape {
-  int titleMsg;
-  int top;
-  int left;
-  int height;
-  int width;
-  int virtualRows;
-  int virtualCols;
-  int askIfChanged;
-  int alwaysAsk;
-  int questionHelp;
-  int keyFlags;
-};
-
 bool IsStop(const FormField* field) {
   return field != nullptr && (field->flags & kFieldNotStop) == 0;
 }
@@ -148,10 +134,9 @@ int ActionOfKey(int key) {
   }
 }
 
-class FormRun {
+class FormLoop {
  public:
-  FormRun(const FormShape& shape, const FormKeyRoutine& keyRoutine)
-      : shape_(shape), keyRoutine_(keyRoutine), fields_(FieldsOfCurrentList()) {}
+  explicit FormLoop(const FormRun& run) : run_(run), fields_(FieldsOfCurrentList()) {}
 
   int Run();
 
@@ -173,8 +158,7 @@ class FormRun {
   FormField* LastStop() const;
   FormField* StartStop() const;
 
-  FormShape shape_;
-  const FormKeyRoutine& keyRoutine_;
+  const FormRun& run_;
   std::vector<FormField*> fields_;
   RunningForm running_;
   FormField* drawnCurrent_ = nullptr;  // the field last painted as current
@@ -202,7 +186,7 @@ class FormScope {
   RunningForm* outer_;
 };
 
-int FormRun::Run() {
+int FormLoop::Run() {
   FillNeighbours(fields_);
   for (const FormField* field : fields_) {
     if ((field->flags & kFieldChanged) != 0) changed_ = 1;
@@ -223,12 +207,12 @@ int FormRun::Run() {
   }
 }
 
-bool FormRun::OpenFormPortal() {
+bool FormLoop::OpenFormPortal() {
   const bool hasStop = running_.current != nullptr;
-  const char* title = shape_.titleMsg != -1 ? ToolkitText(shape_.titleMsg) : nullptr;
-  const int handle = OpenPortal(shape_.top, shape_.left, shape_.height, shape_.width,
-                                shape_.virtualRows, shape_.virtualCols, true, title, kAttrFrame,
-                                hasStop ? kDoubleFrame : kSingleFrame, kAttrFrame, false, false);
+  const char* title = run_.titleMsg != -1 ? ToolkitText(run_.titleMsg) : nullptr;
+  const int handle = OpenPortal(
+      run_.place,
+      {.title = title, .border = hasStop ? kDoubleFrame : kSingleFrame, .direct = false});
   if (handle < 0) {
     ShowToolkitError(kErrPortal, handle);
     return false;
@@ -240,7 +224,7 @@ bool FormRun::OpenFormPortal() {
 }
 
 // A form of labels only shows them and waits for Escape.
-int FormRun::RunWithoutStops() {
+int FormLoop::RunWithoutStops() {
   Redraw();
   HelpContextScope help(formHelpContext);
   for (;;) {
@@ -249,7 +233,7 @@ int FormRun::RunWithoutStops() {
   }
 }
 
-void FormRun::Redraw() {
+void FormLoop::Redraw() {
   if (redrawAll_) {
     for (const FormField* field : fields_) DrawField(*field, field == running_.current);
   } else if (running_.current != nullptr &&
@@ -267,23 +251,23 @@ void FormRun::Redraw() {
   if (running_.current != nullptr) SetPortalCursor(running_.current->row, running_.current->col);
 }
 
-void FormRun::MakeCurrent(FormField* field) {
+void FormLoop::MakeCurrent(FormField* field) {
   if (field != nullptr) running_.current = field;
 }
 
-FormRun::Next FormRun::HandleTypedKey(int key) {
+FormLoop::Next FormLoop::HandleTypedKey(int key) {
   const int endFlag = EndingKeyFlag(key);
-  if (endFlag != 0 && (shape_.keyFlags & endFlag) == 0) return Next::kGoOn;
-  if (keyRoutine_) {
+  if (endFlag != 0 && (run_.keyFlags & endFlag) == 0) return Next::kGoOn;
+  if (run_.keyRoutine) {
     int routed = key;
-    const int verdict = keyRoutine_(routed, running_.current);
+    const int verdict = run_.keyRoutine(routed, running_.current);
     if (verdict < 0) return Next::kGoOn;
     if (verdict > 0) key = routed;
   }
   return Dispatch(key, false);
 }
 
-FormRun::Next FormRun::HandleCharacter(int ch) {
+FormLoop::Next FormLoop::HandleCharacter(int ch) {
   FormField& field = *running_.current;
   if ((field.flags & kFieldLocked) != 0) {
     ShowToolkitMessage(kMsgFieldLocked);
@@ -296,14 +280,14 @@ FormRun::Next FormRun::HandleCharacter(int ch) {
 
 // Handles key, typed (or made by the key routine) or returned by an edit routine; an edit
 // routine's answer is handled in turn.
-FormRun::Next FormRun::Dispatch(int key, bool returnedByEditRoutine) {
+FormLoop::Next FormLoop::Dispatch(int key, bool returnedByEditRoutine) {
   for (int chain = 0; chain < kMaxKeyChain; ++chain) {
     if (returnedByEditRoutine && key == kKeyEnter) {
       // The Enter that ended a field's editing also goes to the key routine, so that a key
       // routine that makes Enter an action ends the form with the text stored.
-      if (keyRoutine_) {
+      if (run_.keyRoutine) {
         int routed = key;
-        const int verdict = keyRoutine_(routed, running_.current);
+        const int verdict = run_.keyRoutine(routed, running_.current);
         if (verdict < 0) return Next::kGoOn;
         if (verdict > 0) key = routed;
       }
@@ -372,7 +356,7 @@ FormRun::Next FormRun::Dispatch(int key, bool returnedByEditRoutine) {
   return Next::kGoOn;
 }
 
-int FormRun::CallEditRoutine(FormField& field, int action) {
+int FormLoop::CallEditRoutine(FormField& field, int action) {
   int redraw = 0;
   int changed = 0;
   const int key = field.editRoutine(field, action, redraw, changed);
@@ -386,12 +370,12 @@ int FormRun::CallEditRoutine(FormField& field, int action) {
   return key;
 }
 
-FormRun::Next FormRun::HandleEscape() {
+FormLoop::Next FormLoop::HandleEscape() {
   int result = changed_;
-  if ((shape_.askIfChanged != 0 && changed_ == 1) || shape_.alwaysAsk != 0) {
-    HelpContextScope help(shape_.questionHelp > 0 ? shape_.questionHelp : CurrentHelpContext());
-    const int answer = AskYesNo(kMsgKeepChanges, shape_.top + shape_.height / 2,
-                                shape_.left + shape_.width / 2, 1);
+  if ((run_.askIfChanged != 0 && changed_ == 1) || run_.alwaysAsk != 0) {
+    HelpContextScope help(run_.questionHelp > 0 ? run_.questionHelp : CurrentHelpContext());
+    const int answer = AskYesNo(kMsgKeepChanges, run_.place.top + run_.place.height / 2,
+                                run_.place.left + run_.place.width / 2, 1);
     // Escape in the question (or a question that cannot be shown) goes back to the form.
     if (answer != 0 && answer != 1) return Next::kGoOn;
     result = answer;
@@ -401,7 +385,7 @@ FormRun::Next FormRun::HandleEscape() {
   return Next::kEnd;
 }
 
-bool FormRun::ChecksAgree() {
+bool FormLoop::ChecksAgree() {
   for (FormField* field : fields_) {
     const bool checked = (field->flags & kFieldVerified) != 0 &&
                          (field->flags & (kFieldNotStop | kFieldLocked)) == 0 &&
@@ -419,7 +403,7 @@ bool FormRun::ChecksAgree() {
 }
 
 // The first stop from `from` in a direction; from itself when the way leads round to it.
-FormField* FormRun::Follow(FormField* from, FormField* FormField::*direction) const {
+FormField* FormLoop::Follow(FormField* from, FormField* FormField::*direction) const {
   FormField* field = from->*direction;
   for (std::size_t steps = 0; field != nullptr && steps <= fields_.size(); ++steps) {
     if (IsStop(field)) return field;
@@ -428,7 +412,7 @@ FormField* FormRun::Follow(FormField* from, FormField* FormField::*direction) co
   return from;
 }
 
-FormField* FormRun::FirstStop() const {
+FormField* FormLoop::FirstStop() const {
   for (FormField* field : fields_) {
     if (IsStop(field)) return field;
   }
@@ -437,14 +421,14 @@ FormField* FormRun::FirstStop() const {
 
 // Where the cursor starts: the stop marked for it, else the first stop. PgUp and PgDn still go
 // to the first and last stop of the list.
-FormField* FormRun::StartStop() const {
+FormField* FormLoop::StartStop() const {
   for (FormField* field : fields_) {
     if (IsStop(field) && (field->flags & kFieldStartHere) != 0) return field;
   }
   return FirstStop();
 }
 
-FormField* FormRun::LastStop() const {
+FormField* FormLoop::LastStop() const {
   for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) {
     if (IsStop(*it)) return *it;
   }
@@ -459,14 +443,10 @@ FormHelpScope::FormHelpScope(int context) : previous_(formHelpContext) {
 
 FormHelpScope::~FormHelpScope() { formHelpContext = previous_; }
 
-int RunForm(int titleMsg, int top, int left, int height, int width, int virtualRows,
-            int virtualCols, int askIfChanged, int alwaysAsk, int questionHelp, int keyFlags,
-            const FormKeyRoutine& keyRoutine) {
+int RunForm(const FormRun& run) {
   HideBusyBox();
   const int outerPortal = GetCurrentPortal();
-  const FormShape shape{titleMsg, top, left, height, width, virtualRows, virtualCols,
-                        askIfChanged, alwaysAsk, questionHelp, keyFlags};
-  FormRun form(shape, keyRoutine);
+  FormLoop form(run);
   const int result = form.Run();
   SelectPortal(outerPortal);
   return result;

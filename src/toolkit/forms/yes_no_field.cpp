@@ -99,16 +99,22 @@ int EditYesNoInPlace(FormField& field, int action, int& redraw, int& changed) {
 
 }  // namespace
 
-FormField* AppendYesNoField(int row, int col, int flags, int* value, int yesMsg, int noMsg,
-                            int helpContext, int pointerHint1, int pointerHint2) {
-  ChoiceList* list = NewChoiceList(-1, 0, 0, 0, 0);
+FormField* AppendYesNoField(const YesNoFieldSetup& setup) {
+  ChoiceList* list = NewChoiceList(-1, 0, 0);
   if (list == nullptr) return nullptr;
-  if (AddChoice(list, yesMsg, 1, -2, -2) == 0 || AddChoice(list, noMsg, 0, -2, -2) == 0) {
+  if (AddChoice(list, setup.yesMsg, 1) == 0 || AddChoice(list, setup.noMsg, 0) == 0) {
     FreeChoiceList(list);
     return nullptr;
   }
-  return forms_internal::AppendOwnListField(row, col, flags, value, list, EditYesNoInPlace,
-                                            helpContext, pointerHint1, pointerHint2);
+  return forms_internal::AppendOwnListField({.row = setup.row,
+                                             .col = setup.col,
+                                             .flags = setup.flags,
+                                             .value = setup.value,
+                                             .list = list,
+                                             .helpContext = setup.helpContext,
+                                             .pointerHint1 = setup.pointerHint1,
+                                             .pointerHint2 = setup.pointerHint2},
+                                            EditYesNoInPlace);
 }
 
 }  // namespace quentaro::toolkit
