@@ -1,12 +1,14 @@
 # One entry point for building, running and testing.
 #
-#   make run    build, then start the program on a scratch copy of the bundled sample file
+#   make run    build the program and its files (no tests), then start it on a scratch copy of
+#               the bundled sample file; the copy goes when the program ends, unless it was saved
 #   make test   build, then run every test: the plain build, the optimised (-O3) build, the same
 #               tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
 #               each fuzzer
 #   make fuzz FUZZ_SECONDS=60   run each fuzzer for the given number of seconds
 #   make bench  build and run the benchmarks (they print figures)
 #   make install PREFIX=/usr/local
+#   make package   a Debian package (.deb) of the installed files, in the build folder
 #   make lint   check the sources changed since LINT_BASE (default: the commit before HEAD; "all"
 #               for every source) against .clang-format and .clang-tidy
 #   make format lay out every C++ source as .clang-format says
@@ -25,18 +27,22 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 CONFIGURE = cmake -S . -G "$(GENERATOR)" -DQUENTARO_WERROR=ON
 
-.PHONY: all deps build run test test-plain test-release test-sanitize fuzz fuzz-smoke fuzz-build bench install clean lint format
+.PHONY: all deps configure build run test test-plain test-release test-sanitize fuzz fuzz-smoke fuzz-build bench install package clean lint format
 
 all: build
 
 deps:
 	@scripts/ensure-deps
 
-build: deps
+configure: deps
 	$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the run needs: the program, its message, key and help files and the sample.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quentaro quentaro_data quentaro_sample
 	scripts/run-sample $(BUILD)
 
 test: test-plain test-release test-sanitize fuzz-smoke
@@ -75,6 +81,9 @@ bench: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 LINT_BASE ?= HEAD~1
 lint: build

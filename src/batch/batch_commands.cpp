@@ -1,8 +1,11 @@
 #include "batch/batch_commands.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,21 @@ void PrintSystemFailure(std::FILE* err, const std::string& fileName, int message
   PrintFailure(err, fileName, MessageText(message), reason != 0 ? std::strerror(reason) : "");
 }
 
+// A name the batch command cannot open. The screen would work on another name for it (the
+// extension replaced); when that file is there, the operator has most likely given the screen's
+// way of naming it, so the line says which file the screen would take.
+void PrintOpenFailure(std::FILE* err, const std::string& fileName, int reason) {
+  std::string detail = reason != 0 ? std::strerror(reason) : "";
+  const std::optional<std::string> screenName = frame::ScreenFileName(fileName);
+  struct stat info {};
+  if (reason == ENOENT && screenName && *screenName != fileName &&
+      ::stat(screenName->c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    const std::string screenWorksOn = frame::MessageWith(msg::kScreenWorksOn, {*screenName});
+    if (!screenWorksOn.empty()) detail += "; " + screenWorksOn;
+  }
+  PrintFailure(err, fileName, MessageText(kCannotOpenMessage), detail);
+}
+
 void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::ReadError& error) {
   PrintFailure(err, fileName, MessageText(frame::ReadFaultMessage(error.fault)),
                error.description + " at byte offset " + std::to_string(error.offset));
@@ -81,7 +99,7 @@ common::FileHandle OpenDefinitions(const std::string& fileName, std::FILE* err) 
   if (error == frame::kNotRegularFile) {
     PrintFailure(err, fileName, MessageText(msg::kNotRegularFile), "");
   } else {
-    PrintSystemFailure(err, fileName, kCannotOpenMessage, error);
+    PrintOpenFailure(err, fileName, error);
   }
   return nullptr;
 }

@@ -81,6 +81,12 @@ std::string WithExtension(const std::string& name, std::size_t position, int msg
   return name.substr(0, position) + ExtensionText(msg);
 }
 
+std::optional<std::string> ScreenFileName(const std::string& name) {
+  const std::optional<std::size_t> extension = FindExtensionPosition(name);
+  if (!extension || ExtensionEquals(name, *extension, msg::kBackupExtension)) return std::nullopt;
+  return WithExtension(name, *extension, msg::kDefinitionExtension);
+}
+
 std::string WithLastExtensionReplaced(const std::string& name, int msg) {
   return WithExtension(name, LastComponentDot(name), msg);
 }

@@ -31,6 +31,11 @@ bool ExtensionEquals(const std::string& name, std::size_t position, int msg);
 // never half a double-byte character).
 std::string WithExtension(const std::string& name, std::size_t position, int msg);
 
+// The name the screen works on for a name given on its command line: the name with its extension
+// replaced by that of message 18; nothing when the screen refuses the name (above, or an
+// extension equal to the backup extension of message 0).
+std::optional<std::string> ScreenFileName(const std::string& name);
+
 // The name with everything from the last "." of its last path component replaced by the
 // extension of message msg (appended when that component has no "."): the backup names of a
 // loaded file. A dot in a folder's name is never taken for the extension.

@@ -10,6 +10,7 @@
 // The library keeps one state per process and is used from one thread.
 
 #include <string>
+#include <vector>
 
 namespace quentaro::messages {
 
@@ -62,10 +63,15 @@ int OpenMessageFile(int slot, const char* fileName, std::string* errorText);
 //   5. <load>/name, then <data>/name;
 //   6. <load>/NLS/S/name for each subdirectory S of <load>/NLS, then the same under <data>,
 //      subdirectories in byte order of their names.
-// <load> is the load directory, <data> the installed data directory <load>/../share/quentaro
-// (searched only when the load directory is known). A path counts when it names a regular file.
+// <load> is the load directory, <data> the data directory <load>/../share/quentaro, and after it
+// the installed data directory as seen from the installed program when the installation put it
+// elsewhere (searched only when the load directory is known). A path counts when it names a regular file.
 // Returns 0 with the path, as built, in result; 1 when not found (result unchanged).
 int FindSupportFile(const char* fileName, std::string& result, std::string* errorText);
+
+// The folders of steps 2, 5 and 6 of the search above, in the order searched: the load directory,
+// then the installed data directory beside it; none when the load directory is not known.
+std::vector<std::string> ProgramFileDirectories();
 
 // The raw lookup: an empty text when anything fails. A number with bit 0x8000 set is message
 // (number - 0x8000) of slot 0 whatever slot says. Numbers are 16-bit words: -32768 to 65535,

@@ -38,7 +38,15 @@ LoadDirectoryState& State() {
   return state;
 }
 
-constexpr std::string_view kInstalledDataDirectory = "../share/quentaro";
+// The build tree keeps the data files in share/quentaro beside its bin/; an installed program
+// finds them where the installation put them, relative to its own folder (the same place in the
+// usual layout, and under any prefix, since the whole tree moves with it).
+constexpr std::string_view kBuildDataDirectory = "../share/quentaro";
+#ifdef QUENTARO_INSTALLED_DATA_FROM_BIN
+constexpr std::string_view kInstalledDataDirectory = QUENTARO_INSTALLED_DATA_FROM_BIN;
+#else
+constexpr std::string_view kInstalledDataDirectory = kBuildDataDirectory;
+#endif
 constexpr std::string_view kLanguageDirectory = "NLS";
 
 std::string JoinPath(std::string_view directory, std::string_view name) {
@@ -96,11 +104,15 @@ std::vector<std::string> Subdirectories(const std::string& directory) {
   return names;
 }
 
-// The load directory first, then the installed data directory beside it.
+// The load directory first, then the data directories beside it.
 std::vector<std::string> SearchRoots() {
   const std::string& load = State().directory;
   std::vector<std::string> roots{load};
-  if (!load.empty()) roots.push_back(JoinPath(load, kInstalledDataDirectory));
+  if (load.empty()) return roots;
+  roots.push_back(JoinPath(load, kBuildDataDirectory));
+  if (kInstalledDataDirectory != kBuildDataDirectory) {
+    roots.push_back(JoinPath(load, kInstalledDataDirectory));
+  }
   return roots;
 }
 
@@ -206,6 +218,14 @@ void SetLoadDirectory(const char* programPath) {
 }
 
 const std::string& LoadDirectory() { return State().directory; }
+
+std::vector<std::string> ProgramFileDirectories() {
+  std::vector<std::string> directories;
+  for (const std::string& root : SearchRoots()) {
+    if (!root.empty()) directories.push_back(root);
+  }
+  return directories;
+}
 
 int FindSupportFile(const char* fileName, std::string& result, std::string* errorText) {
   if (fileName == nullptr || *fileName == '\0') return 1;

@@ -386,6 +386,27 @@ class ProgramTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
+  // What a run of the built program on a command line printed, each stream apart, and the
+  // screens it showed (empty when the screen never started; it gets no keys).
+  struct CommandRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::string screens;
+  };
+  CommandRun RunCommandLine(const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& environment = {},
+                            const std::string& program = ProgramPath()) {
+    const fs::path errorFile = scratch_ / "errors.txt";
+    CommandRun run;
+    run.exitCode = RunChild(arguments, "", &run.screens, &run.out, environment, program, [&] {
+      if (std::freopen(errorFile.c_str(), "wb", stderr) == nullptr) _exit(122);
+    });
+    run.err = ReadFileBytes(errorFile);
+    fs::remove(errorFile);
+    return run;
+  }
+
   fs::path scratch_;
   fs::path work_;
   fs::path previous_;
