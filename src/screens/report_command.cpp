@@ -55,8 +55,8 @@ int AskReportKind() {
     return 0;
   }
   toolkit::BeginItemList();
-  toolkit::AppendItem(toolkit::ToolkitText(msg::kNo), nullptr, -2, -2);
-  toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr, -2, -2);
+  toolkit::AppendItem(toolkit::ToolkitText(msg::kNo), nullptr);
+  toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr);
   const char* title = toolkit::ToolkitText(msg::kWriteReport);
   const int action =
       toolkit::RunList({.titleMsg = msg::kWriteReport, .row = frame::menuRow, .col = frame::menuCol,
