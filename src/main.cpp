@@ -9,7 +9,6 @@
 #include "batch/batch_commands.h"
 #include "batch/text_commands.h"
 #include "frame/command_line.h"
-#include "frame/file_names.h"
 #include "frame/program.h"
 #include "messages/message_files.h"
 #include "screens/alert_list.h"
@@ -71,12 +70,7 @@ int main(int argc, char** argv) {
   }
   quentaro::frame::MainMenuCommands commands;
   commands.runAlertList = quentaro::screens::RunAlertList;
-  commands.writeReport = [](quentaro::frame::Session& session) {
-    // During a run the data are in the working file's backups; the report may be none of them.
-    std::vector<std::string> family = quentaro::frame::FamilyNames(session.workingFileName);
-    family.push_back(session.heldOlderBackupName);
-    quentaro::screens::WriteAlertReport(session.alerts, session.workingFileName, family);
-  };
+  commands.writeReport = quentaro::screens::WriteSessionReport;
   const std::optional<std::string> fileName =
       parsed.line.names.empty() ? std::nullopt : std::optional<std::string>(parsed.line.names.front());
   return quentaro::frame::RunProgram(argv[0], fileName, commands);
