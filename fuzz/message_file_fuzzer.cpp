@@ -2,6 +2,10 @@
 // mode with both buffer sizes, into the program's slot and the toolkit's. Every text a lookup
 // returns must lie inside the slot's image or buffer and end there; in whole-file mode it must
 // also be the bytes of the file at that place. A refused file must say why.
+//
+// The same bytes are also read as a message source (the compiler's readable form): a source
+// that reads without an error is compiled into a file, which must give back every text of the
+// source under its number.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +16,8 @@
 
 #include "messages/message_files.h"
 #include "messages/message_files_internal.h"
+#include "messages/message_image.h"
+#include "message_source.h"
 
 namespace {
 
@@ -92,11 +98,41 @@ void LoadAndCheck(const Mode& mode, std::span<const unsigned char> file) {
   }
 }
 
+void CompileAndCheck(std::span<const unsigned char> bytes) {
+  namespace msgc = quentaro::msgc;
+  msgc::MessageCatalog catalog;
+  std::vector<msgc::SourceError> errors;
+  msgc::ParseMessageSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                           "fuzz.msgsrc", catalog, errors);
+  if (!errors.empty()) {
+    for (const msgc::SourceError& error : errors) {
+      if (error.what.empty() || error.line <= 0) Fail("a source error without its line or text", 0, 0);
+    }
+    return;
+  }
+  const std::map<int, std::string> texts = msgc::CatalogTexts(catalog);
+  const std::vector<unsigned char> image = msg::EncodeMessageImage(texts);
+  if (image.size() > msg::kMaxWholeFileSize) return;  // the compiler refuses such a file
+  msg::ResetMessageFiles();
+  msg::ConfigureMessageFiles(msg::kWholeFileMode, nullptr, 256);
+  std::string error;
+  if (msg::OpenMessageImage(msg::kProgramSlot, image, "compiled.msg", &error) != msg::kProgramSlot) {
+    Fail("a compiled source does not load", msg::kProgramSlot, 0);
+  }
+  for (const auto& [number, text] : texts) {
+    const char* found = msg::LookupMessage(msg::kProgramSlot, number);
+    if (found == nullptr || text != found) {
+      Fail("a compiled text differs from its source", msg::kProgramSlot, static_cast<std::uint32_t>(number));
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const unsigned char> file(data, size);
   for (const Mode& mode : kModes) LoadAndCheck(mode, file);
+  CompileAndCheck(file);
   msg::ResetMessageFiles();
   return 0;
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "batch/batch_commands.h"
+#include "batch/text_commands.h"
 #include "frame/command_line.h"
-#include "frame/file_names.h"
 #include "frame/program.h"
 #include "messages/message_files.h"
 #include "screens/alert_list.h"
@@ -39,6 +39,14 @@ int RunWithoutScreen(const char* programPath, const quentaro::frame::ParsedComma
     code = quentaro::batch::RunCheckCommand(line.names.front(), stdout, stderr, line.strict);
   } else if (line.command == ProgramCommand::kReport) {
     code = quentaro::batch::RunReportCommand(line.names.front(), line.descriptions, stdout, stderr);
+  } else if (line.command == ProgramCommand::kExport) {
+    const std::optional<std::string> output =
+        line.hasOutput ? std::optional<std::string>(line.output) : std::nullopt;
+    code = quentaro::batch::RunExportCommand(line.names.front(), output, stdout, stderr);
+  } else if (line.command == ProgramCommand::kImport) {
+    code = quentaro::batch::RunImportCommand(line.names[0], line.names[1], stdout, stderr);
+  } else if (line.command == ProgramCommand::kDiff) {
+    code = quentaro::batch::RunDiffCommand(line.names[0], line.names[1], stdout, stderr);
   }
   quentaro::messages::CloseMessageFiles();
   return code;
@@ -62,12 +70,7 @@ int main(int argc, char** argv) {
   }
   quentaro::frame::MainMenuCommands commands;
   commands.runAlertList = quentaro::screens::RunAlertList;
-  commands.writeReport = [](quentaro::frame::Session& session) {
-    // During a run the data are in the working file's backups; the report may be none of them.
-    std::vector<std::string> family = quentaro::frame::FamilyNames(session.workingFileName);
-    family.push_back(session.heldOlderBackupName);
-    quentaro::screens::WriteAlertReport(session.alerts, session.workingFileName, family);
-  };
+  commands.writeReport = quentaro::screens::WriteSessionReport;
   const std::optional<std::string> fileName =
       parsed.line.names.empty() ? std::nullopt : std::optional<std::string>(parsed.line.names.front());
   return quentaro::frame::RunProgram(argv[0], fileName, commands);

@@ -1,4 +1,5 @@
 #include "batch/batch_commands.h"
+#include "batch/batch_lines.h"
 
 #include <sys/stat.h>
 
@@ -22,8 +23,6 @@
 
 namespace quentaro::batch {
 
-namespace {
-
 // The text of a message, or the English one when the message file does not give it.
 const char* MessageText(int number) {
   const char* text = messages::GetMessage(number);
@@ -43,6 +42,12 @@ const char* MessageText(int number) {
       return "A save does not keep these bytes";
     case msg::kReportIsDefinitionFile:
       return "The report's name leads to a definition file or its backup";
+    case msg::kJsonNotReadable:
+      return "The JSON text cannot be read";
+    case msg::kOutputNotWritten:
+      return "The file cannot be written";
+    case msg::kImportNotWritten:
+      return "Nothing was written";
     case msg::kFileInUse:
       return "The file is in use by another run of the program";
     case msg::kNotRegularFile:
@@ -89,6 +94,8 @@ void PrintReadFailure(std::FILE* err, const std::string& fileName, const store::
                error.description + " at byte offset " + std::to_string(error.offset));
 }
 
+namespace {
+
 // Opens the definition file for reading, never blocking: a name that is no regular file (a
 // folder, a FIFO, a device) is refused as the screen program refuses it. Null after printing why.
 common::FileHandle OpenDefinitions(const std::string& fileName, std::FILE* err) {
@@ -131,6 +138,8 @@ void PrintRefusal(std::FILE* err, const std::string& reportFileName, report::Rep
   PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
 }
 
+}  // namespace
+
 // Every label of the report is a message: without the program's message file the report would
 // be a page of blanks, so the command refuses to write one.
 bool ProgramMessagesLoaded() {
@@ -138,7 +147,6 @@ bool ProgramMessagesLoaded() {
          messages::GetMessage(msg::kReportExtension)[0] != '\0';
 }
 
-}  // namespace
 
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err, bool strict) {
   const common::FileHandle in = OpenDefinitions(fileName, err);

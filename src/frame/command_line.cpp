@@ -25,6 +25,9 @@ constexpr CommandRow kCommands[] = {
     {"", ProgramCommand::kScreen, 0, 1, false},
     {"--check", ProgramCommand::kCheck, 1, 1, false},
     {"--report", ProgramCommand::kReport, 1, 1, false},
+    {"--export", ProgramCommand::kExport, 1, 1, false},
+    {"--import", ProgramCommand::kImport, 2, 2, false},
+    {"--diff", ProgramCommand::kDiff, 2, 2, false},
     {"--help", ProgramCommand::kHelp, 0, 0, true},
     {"-h", ProgramCommand::kHelp, 0, 0, true},
     {"--version", ProgramCommand::kVersion, 0, 0, true},
@@ -40,7 +43,11 @@ struct OptionRow {
 constexpr OptionRow kOptions[] = {
     {"--strict", ProgramCommand::kCheck, &CommandLine::strict},
     {"--descriptions", ProgramCommand::kReport, &CommandLine::descriptions},
+    {"-o", ProgramCommand::kExport, &CommandLine::hasOutput},  // takes the next argument
 };
+
+// The option whose value is the argument after it.
+constexpr std::string_view kOutputOption = "-o";
 
 const CommandRow& RowOf(ProgramCommand command) {
   for (const CommandRow& row : kCommands) {
@@ -97,6 +104,9 @@ constexpr const char* kBuiltInUsage =
     "Usage: quentaro [FILE]\n"
     "       quentaro --check [--strict] FILE\n"
     "       quentaro --report [--descriptions] FILE\n"
+    "       quentaro --export FILE [-o OUT]\n"
+    "       quentaro --import JSON FILE\n"
+    "       quentaro --diff A B\n"
     "       quentaro --help | --version\n";
 
 bool ProgramMessagesLoaded() { return messages::GetMessage(msg::kUsage)[0] != '\0'; }
@@ -142,7 +152,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const CommandRow* command = nullptr;
   std::vector<const OptionRow*> optionsGiven;
   bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (optionsEnded || !IsOption(argument)) {
       parsed.line.names.push_back(argument);
     } else if (argument == "--") {
@@ -157,6 +168,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       command = row;
       parsed.line.command = row->command;
     } else if (const OptionRow* option = FindOption(argument)) {
+      if (option->option == kOutputOption) {
+        if (i + 1 == arguments.size()) return Refused(UsageProblem::kNameMissing, "", kOutputOption);
+        parsed.line.output = arguments[++i];
+      }
       parsed.line.*(option->flag) = true;
       optionsGiven.push_back(option);
     } else {

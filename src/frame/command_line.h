@@ -4,6 +4,9 @@
 //   quentaro [FILE]                              the full screen on FILE (or on no name yet)
 //   quentaro --check [--strict] FILE             the batch commands, without the screen
 //   quentaro --report [--descriptions] FILE
+//   quentaro --export FILE [-o OUT]              the definitions as JSON text, and back
+//   quentaro --import JSON FILE
+//   quentaro --diff A B
 //   quentaro --help | --version
 //
 // The commands and their options are rows of two tables (command_line.cpp): a new command is
@@ -19,13 +22,15 @@
 
 namespace quentaro::frame {
 
-enum class ProgramCommand { kScreen, kCheck, kReport, kHelp, kVersion };
+enum class ProgramCommand { kScreen, kCheck, kReport, kExport, kImport, kDiff, kHelp, kVersion };
 
 struct CommandLine {
   ProgramCommand command = ProgramCommand::kScreen;
   std::vector<std::string> names;
   bool strict = false;        // --check: places a save would not keep make the check fail
   bool descriptions = false;  // --report: coded values followed by the texts that name them
+  bool hasOutput = false;     // --export: -o OUT was given...
+  std::string output;         // ...and this is OUT
 };
 
 enum class UsageProblem {

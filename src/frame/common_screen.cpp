@@ -215,7 +215,8 @@ void ShowKeyHelp(int flags) {
       {kKeyHelpTop, msg::kKeyPageUpTop},          {kKeyHelpBottom, msg::kKeyPageDownEnd},
       {kKeyHelpF1, msg::kKeyHelp},                {kKeyHelpArrows, msg::kKeyArrows},
       {kKeyHelpF10, msg::kKeyDeleteDefinition},   {kKeyHelpF10Report, msg::kKeyReportWithDescriptions},
-      {kKeyHelpF10Keep, msg::kKeyKeepText},
+      {kKeyHelpF10Keep, msg::kKeyKeepText},     {kKeyHelpF3Find, msg::kKeyFind},
+      {kKeyHelpF4Copy, msg::kKeyCopy},
   };
   if (!toolkit::ToolkitRunning()) return;
   const toolkit::ScreenStateScope scope(kNormalScheme);

@@ -86,7 +86,9 @@ enum KeyHelpFlag : int {
   kKeyHelpF10 = 0x400,       // 187: F10 deletes the definition
   kKeyHelpF10Report = 0x800, // msg::kKeyReportWithDescriptions: F10 writes the report with the
                              // descriptions of the coded values
-  kKeyHelpF10Keep = 0x1000,  // msg::kKeyKeepText: F10 keeps the text of the pop-up editor; last
+  kKeyHelpF10Keep = 0x1000,  // msg::kKeyKeepText: F10 keeps the text of the pop-up editor
+  kKeyHelpF3Find = 0x2000,   // msg::kKeyFind: F3 finds a definition by a piece of its names
+  kKeyHelpF4Copy = 0x4000,   // msg::kKeyCopy: F4 copies the definition under the bar; last
 };
 
 // The flag sets of the frame's own screens.
@@ -97,6 +99,10 @@ inline constexpr int kKeyHelpAlertList =
     kKeyHelpMenus | kKeyHelpInsert | kKeyHelpDelete | kKeyHelpPrevious | kKeyHelpNext;
 // The file-name forms.
 inline constexpr int kKeyHelpNameForm = kKeyHelpEscape | kKeyHelpEnter;
+// The alert list with its find and copy keys: PgUp and PgDn page the list and need no entry, so
+// the line has room for F3 and F4 in its 80 columns.
+inline constexpr int kKeyHelpAlertListKeys =
+    (kKeyHelpAlertList & ~(kKeyHelpPrevious | kKeyHelpNext)) | kKeyHelpF3Find | kKeyHelpF4Copy;
 // The report question: the menus' keys and F10 for the report with descriptions.
 inline constexpr int kKeyHelpReportQuestion = kKeyHelpMenus | kKeyHelpF10Report;
 

@@ -1,6 +1,8 @@
 #pragma once
 // Leaving the program: the leave menu, saving and discarding.
 
+#include <string>
+
 #include "frame/program.h"
 
 namespace quentaro::frame {

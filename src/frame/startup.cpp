@@ -18,6 +18,7 @@
 #include "messages/message_files.h"
 #include "store/alert_file.h"
 #include "toolkit/core/toolkit.h"
+#include "toolkit/forms/item_list_scope.h"
 
 namespace quentaro::frame {
 
@@ -226,14 +227,14 @@ bool StartBesideALoneBackup(Session& session) {
   const std::string backup = WithLastExtensionReplaced(session.loadedFileName, msg::kBackupExtension);
   if (KindOf(backup) != NameKind::kRegular) return true;
   ShowKeyHelp(kKeyHelpMenus);
-  const bool listSaved = toolkit::PushItemList() == 1;
-  toolkit::BeginItemList();
-  toolkit::AppendMenuItem(msg::kLeaveBesideBackup, 0);
-  toolkit::AppendMenuItem(msg::kStartEmpty, 1);
-  const int answer =
-      toolkit::RunMenu(msg::kMissingBesideBackup, menuRow, menuCol, toolkit::CurrentItemList().head);
-  toolkit::FreeItemList();
-  if (listSaved) toolkit::PopItemList();
+  int answer = -1;
+  {
+    const toolkit::ItemListScope menu;
+    toolkit::AppendMenuItem(msg::kLeaveBesideBackup, 0);
+    toolkit::AppendMenuItem(msg::kStartEmpty, 1);
+    answer = toolkit::RunMenu(msg::kMissingBesideBackup, menuRow, menuCol,
+                              toolkit::CurrentItemList().head);
+  }
   if (answer == 1) return true;
   ShowErrorBox(MessageWith(msg::kRenameBackupToGoOn, {backup, session.loadedFileName}).c_str(),
                Text(msg::kErrorTitle));

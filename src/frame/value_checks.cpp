@@ -32,13 +32,6 @@ bool Holds(int allowedMsg, const char* text) {
 
 int LengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
 
-std::string TrimBlanks(const char* text) {
-  std::string trimmed(text);
-  const auto first = trimmed.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = trimmed.find_last_not_of(' ');
-  return trimmed.substr(first, last - first + 1);
-}
 
 // Hexadecimal data is checked with its blanks and line breaks taken out, as the editor does.
 std::string WithoutBlanks(const char* text) {
@@ -74,6 +67,14 @@ int ProductIndexRefusal(int productCode, const char* indexText) {
   if (productCode != 0 && std::atoi(indexText) == 0) return msg::kProductCodeNeedsIndex;
   if (!Holds(msg::kProductIndexCharacters, indexText)) return msg::kProductIndexNotADigit;
   return -1;
+}
+
+std::string TrimBlanks(const char* text) {
+  std::string trimmed(text);
+  const auto first = trimmed.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = trimmed.find_last_not_of(' ');
+  return trimmed.substr(first, last - first + 1);
 }
 
 bool ReadBinaryNumber(const char* text, std::int32_t& number) {

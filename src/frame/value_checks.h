@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace quentaro::frame {
 
@@ -43,6 +44,9 @@ int DataElementRefusal(int encoding, const char* data);
 
 // An optional '-' and 1 to 10 digits whose value fits a signed 32-bit number.
 bool ReadBinaryNumber(const char* text, std::int32_t& number);
+
+// The text without the blanks at either end.
+std::string TrimBlanks(const char* text);
 
 // The texts of a hardware product identifier and of a software product identifier.
 ValueRefusal HardwareProductRefusal(const char* machineType, const char* model, const char* plant,

@@ -23,11 +23,12 @@ bool SameFile(const struct stat& opened, const std::string& name) {
 
 common::FileHandle OpenReportFile(const std::string& reportFileName,
                                   const std::vector<std::string>& definitionFiles,
-                                  ReportRefusal* refusal) {
+                                  ReportRefusal* refusal, const ReportOpener& open) {
   *refusal = ReportRefusal::kSystem;
   // Without O_TRUNC: nothing is lost before the identity is known. O_NONBLOCK: a FIFO never
   // holds the open.
-  const int fd = ::open(reportFileName.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int fd = open ? open(reportFileName.c_str(), kFlags, 0666) : ::open(reportFileName.c_str(), kFlags, 0666);
   if (fd < 0) return nullptr;
   struct stat opened {};
   if (::fstat(fd, &opened) != 0) {

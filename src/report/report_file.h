@@ -3,6 +3,9 @@
 // report command and the batch command, so both write the same bytes. The report's name is a
 // file-name rule of the frame (frame::ReportFileName).
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,10 @@
 #include "store/alert_model.h"
 
 namespace quentaro::report {
+
+// How the report file is opened: open(2) unless a caller (a test of a disk that refuses) says
+// otherwise; a descriptor, or -1 with errno set.
+using ReportOpener = std::function<int(const char* name, int flags, mode_t mode)>;
 
 // Why OpenReportFile gave no file.
 enum class ReportRefusal {
@@ -26,7 +33,7 @@ enum class ReportRefusal {
 // blocks (a pipe without a reader fails at once). Null with *refusal telling why.
 common::FileHandle OpenReportFile(const std::string& reportFileName,
                                   const std::vector<std::string>& definitionFiles,
-                                  ReportRefusal* refusal);
+                                  ReportRefusal* refusal, const ReportOpener& open = {});
 
 // Empties the open report file before the report is written into it. 0 on success, else -1
 // with errno set.

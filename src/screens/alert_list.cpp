@@ -7,6 +7,8 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "frame/form_keys.h"
+#include "store/alert_file.h"
 #include "screens/alert_editor_menu.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/identification_form.h"
@@ -16,6 +18,7 @@
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/menus.h"
 #include "toolkit/core/portals.h"
+#include "toolkit/forms/allowed_characters.h"
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/string_steps.h"
 #include "toolkit/core/toolkit.h"
@@ -36,8 +39,9 @@ constexpr int kCommentChars = 42;
 // The list box, its column headings on the row above its first line.
 constexpr int kListRows = 10;
 constexpr int kListWidth = 78;
-constexpr int kListActions =
-    toolkit::kListEscape | toolkit::kListInsert | toolkit::kListDelete | toolkit::kListEnter;
+// F3 finds and F4 copies: no screen of the list takes them (typing is the list's type-ahead).
+constexpr int kListActions = toolkit::kListEscape | toolkit::kListInsert | toolkit::kListDelete |
+                             toolkit::kListEnter | toolkit::kListF3 | toolkit::kListF4;
 
 
 
@@ -89,7 +93,7 @@ ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
   {
     const kit::FormScope list;
     toolkit::Item* cursor = AppendDefinitionLines(alerts, line);
-    frame::ShowKeyHelp(frame::kKeyHelpAlertList);
+    frame::ShowKeyHelp(frame::kKeyHelpAlertListKeys);
     choice.action = toolkit::RunList({.titleMsg = msg::kAlertListTitle, .row = 0, .col = 0,
                                      .rows = kListRows, .width = kListWidth, .flags = kListActions,
                                      .cur = &cursor, .heading = heading.c_str()});
@@ -145,6 +149,119 @@ void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
   frame::ClearDefinitionLine();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Find: the text of the one-line search, looked for in the three names.
+
+constexpr int kFindTop = 10;
+constexpr int kFindLeft = 20;
+constexpr int kFindRows = 6;
+constexpr int kFindWidth = 40;
+constexpr int kFindFieldFlags = 0x84;
+constexpr int kFindKeyFlags = 0x1D;
+
+// The search as it stands between two keys of the list, while the list is open: its text, and
+// the definition its last jump went to (F3 on that definition goes on to the next match).
+struct FindState {
+  std::array<char, 33> text{};
+  const store::AlertEntry* lastMatch = nullptr;
+};
+
+// The one-line search; false when it was left without a text.
+bool AskFindText(std::array<char, 33>& text) {
+  const kit::FormScope form;
+  frame::ShowKeyHelp(frame::kKeyHelpEscape | frame::kKeyHelpEnter);
+  toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kFindLabel));
+  toolkit::AppendTextField({.row = 1, .col = 0, .width = kFindWidth - 4, .flags = kFindFieldFlags,
+                            .buffer = text.data(), .allowed = Text(msg::kCharacterData)});
+  frame::FormAction = frame::kFormActionNone;
+  const int result = toolkit::RunForm(
+      {.titleMsg = msg::kFindTitle,
+       .place = {.top = kFindTop, .left = kFindLeft, .height = kFindRows, .width = kFindWidth,
+                 .virtualRows = kFindRows, .virtualCols = kFindWidth},
+       .keyFlags = kFindKeyFlags,
+       .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
+  return result != -1 && frame::FormAction == frame::kFormActionSelect && text[0] != '\0';
+}
+
+}  // namespace
+
+const store::AlertEntry* FindDefinition(const store::AlertList& alerts,
+                                        const store::AlertEntry* after, const char* text) {
+  std::string wanted;
+  for (const char* c = text; *c != '\0'; ++c) {
+    wanted += static_cast<char>(toolkit::CapitalOf(static_cast<std::uint8_t>(*c)));
+  }
+  if (wanted.empty()) return nullptr;
+  const auto holds = [&wanted](const char* name) {
+    // Capitals and small letters alike: both sides in capitals, a window at a time.
+    char capitals[65];
+    std::size_t length = 0;
+    for (; name[length] != '\0' && length < sizeof capitals - 1; ++length) {
+      capitals[length] = static_cast<char>(toolkit::CapitalOf(static_cast<std::uint8_t>(name[length])));
+    }
+    return std::string_view(capitals, length).find(wanted) != std::string_view::npos;
+  };
+  const auto matches = [&holds](const store::AlertEntry& entry) {
+    return holds(entry.name1.data()) || holds(entry.name2.data()) || holds(entry.name3.data());
+  };
+  const store::AlertEntry* start = after != nullptr ? after->next : alerts.head();
+  for (const store::AlertEntry* entry = start; entry != nullptr; entry = entry->next) {
+    if (matches(*entry)) return entry;
+  }
+  // Round from the top, up to and with the definition the search started on.
+  for (const store::AlertEntry* entry = alerts.head(); entry != start; entry = entry->next) {
+    if (matches(*entry)) return entry;
+  }
+  return nullptr;
+}
+
+namespace {
+
+// F3: the first press opens the search line; pressed again while the bar stands on what the
+// search found, it goes on to the next match with the same text.
+void FindNext(store::AlertList& alerts, store::AlertEntry* underCursor, FindState& find) {
+  const bool goingOn = find.text[0] != '\0' && underCursor != nullptr && underCursor == find.lastMatch;
+  if (!goingOn && !AskFindText(find.text)) {
+    alerts.currentEntry = underCursor;
+    return;
+  }
+  const store::AlertEntry* found = FindDefinition(alerts, underCursor, find.text.data());
+  if (found == nullptr) {
+    alerts.currentEntry = underCursor;
+    find.lastMatch = nullptr;
+    frame::ShowErrorBox(msg::kNothingFound, msg::kAttentionTitle);
+    return;
+  }
+  find.lastMatch = found;
+  alerts.currentEntry = const_cast<store::AlertEntry*>(found);
+}
+
+// F4: a copy of the definition under the bar, under names of its own.
+void CopyDefinition(store::AlertList& alerts, store::AlertEntry& original) {
+  store::WriteProblem problem;
+  std::unique_ptr<store::AlertEntry> copy = store::CopyDefinition(original, &problem);
+  alerts.currentEntry = &original;
+  if (!copy) {
+    frame::ShowErrorBox(frame::MessageWith(msg::kDefinitionNotCopied,
+                                           {original.name1.data(), original.name2.data(),
+                                            problem.description})
+                            .c_str(),
+                        Text(msg::kErrorTitle));
+    return;
+  }
+  // The form opens on the original's names; the copy is added only under a pair of its own.
+  if (RunIdentificationForm(alerts, *copy) != 1) {
+    store::ReleaseDefinition(std::move(copy));
+    return;
+  }
+  store::AlertEntry* entry = store::AppendDefinition(alerts, std::move(copy));
+  frame::ShowDefinitionLine(*entry);
+  store::StoreNamesInBody(*entry);
+  const bool kept = EditAlertDefinition(alerts, *entry);
+  frame::ClearDefinitionLine();
+  if (kept) alerts.currentEntry = entry;
+}
+
 }  // namespace
 
 void BuildListLine(const store::AlertEntry& entry, std::string& line) {
@@ -158,6 +275,7 @@ void RunAlertList(frame::Session& session) {
   store::AlertList& alerts = session.alerts;
   std::string line;
   line.reserve(kLineWidth + 1);
+  FindState find;
   for (;;) {
     const ListChoice choice = RunListOnce(alerts, line);
     store::AlertEntry* entry = ChosenEntry(alerts, choice);
@@ -170,6 +288,12 @@ void RunAlertList(frame::Session& session) {
         break;
       case toolkit::kListDelete:
         if (entry != nullptr) DeleteDefinition(alerts, *entry);
+        break;
+      case toolkit::kListF3:
+        FindNext(alerts, entry, find);
+        break;
+      case toolkit::kListF4:
+        if (entry != nullptr) CopyDefinition(alerts, *entry);
         break;
       default:
         return;

@@ -55,8 +55,8 @@ int AskReportKind() {
     return 0;
   }
   toolkit::BeginItemList();
-  toolkit::AppendItem(toolkit::ToolkitText(msg::kNo), nullptr, -2, -2);
-  toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr, -2, -2);
+  toolkit::AppendItem(toolkit::ToolkitText(msg::kNo), nullptr);
+  toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr);
   const char* title = toolkit::ToolkitText(msg::kWriteReport);
   const int action =
       toolkit::RunList({.titleMsg = msg::kWriteReport, .row = frame::menuRow, .col = frame::menuCol,
@@ -68,7 +68,7 @@ int AskReportKind() {
 }
 
 void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName,
-                      const std::vector<std::string>& definitionFiles) {
+                      const std::vector<std::string>& definitionFiles, const report::ReportOpener& open) {
   const std::string reportFileName = frame::ReportFileName(workingFileName);
   const frame::ResolvedName target = frame::ResolveLinks(frame::DiskOperations{}, reportFileName);
   if (target.refused()) {
@@ -77,7 +77,7 @@ void WriteAlertReport(const store::AlertList& alerts, const std::string& working
     return;
   }
   report::ReportRefusal refusal = report::ReportRefusal::kNone;
-  common::FileHandle file = report::OpenReportFile(reportFileName, definitionFiles, &refusal);
+  common::FileHandle file = report::OpenReportFile(reportFileName, definitionFiles, &refusal, open);
   if (!file) {
     frame::ShowErrorBox(refusal == report::ReportRefusal::kDefinitionFile ? msg::kReportIsDefinitionFile
                                                                           : msg::kReportNotCreated,
@@ -96,6 +96,16 @@ void WriteAlertReport(const store::AlertList& alerts, const std::string& working
       report::WriteReportFile(std::move(file), alerts, reportFileName, withDescriptions);
   toolkit::HideBusyBox();
   if (written != 0) frame::ShowErrorBox(msg::kReportNotCreated, msg::kErrorTitle);
+}
+
+}  // namespace quentaro::screens
+
+namespace quentaro::screens {
+
+void WriteSessionReport(frame::Session& session) {
+  std::vector<std::string> family = frame::FamilyNames(session.workingFileName);
+  family.push_back(session.heldOlderBackupName);
+  WriteAlertReport(session.alerts, session.workingFileName, family, session.disk.openFile);
 }
 
 }  // namespace quentaro::screens

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/program.h"
+#include "report/report_file.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
@@ -20,7 +22,13 @@ namespace quentaro::screens {
 // message 213 in an error box titled by message 86 (the latter after the file is closed).
 // Declining the question writes nothing and leaves the file empty. Changes no record.
 void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName,
-                      const std::vector<std::string>& definitionFiles = {});
+                      const std::vector<std::string>& definitionFiles = {},
+                      const report::ReportOpener& open = {});
+
+// The main menu's report command of a run: WriteAlertReport beside the working file, refusing
+// every file of its family and the older backup it holds (during a run the data are in the
+// backups), the file opened through the run's disk operations.
+void WriteSessionReport(frame::Session& session);
 
 // The report's question: a list titled by message 215 holding message 235 (No) and message 234
 // (Yes), the cursor on Yes. Returns 1 when a report is to be written and 0 when not: Escape

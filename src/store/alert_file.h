@@ -120,6 +120,12 @@ class WriteProgress {
 int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem = nullptr,
                    WriteProgress* progress = nullptr);
 
+// A copy of the definition with every part of it, made as a save and a reading would make it:
+// what the copy holds is what a file written now would hold. Null, with problem telling why,
+// when the definition cannot be written (WriteAlertFile would refuse it too). The copy is in
+// no list.
+std::unique_ptr<AlertEntry> CopyDefinition(AlertEntry& entry, WriteProblem* problem = nullptr);
+
 // Flushes and closes a file the writer wrote to; the file is closed in every case. Returns 0
 // only when the flush, the stream's error state and the close all report success, else 1.
 int FinishWrittenFile(std::FILE* file);

@@ -456,6 +456,33 @@ int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem,
   return WriteBytes(out, batch.data(), batch.size()) ? 0 : 1;
 }
 
+std::unique_ptr<AlertEntry> CopyDefinition(AlertEntry& entry, WriteProblem* problem) {
+  // A definition loaded without its body is copied from its decoded body too.
+  DecodeBody(entry);
+  std::vector<Byte> record;
+  std::string description;
+  RecordEncoder encoder(record, description);
+  if (!encoder.Encode(entry)) {
+    if (problem != nullptr) {
+      problem->entry = &entry;
+      problem->description = std::move(description);
+    }
+    return nullptr;
+  }
+  // The record read back as a file of its own: the reader builds every record afresh.
+  std::vector<Byte> file(layout::kSignature.begin(), layout::kSignature.end());
+  file.insert(file.end(), record.begin(), record.end());
+  file.push_back(0xFF);
+  file.push_back(0xFF);
+  std::FILE* in = fmemopen(file.data(), file.size(), "rb");
+  if (in == nullptr) return nullptr;
+  AlertList copied;
+  const int read = ReadAlertFile(in, copied, nullptr, nullptr);
+  std::fclose(in);
+  if (read != 0 || copied.empty()) return nullptr;
+  return copied.entries.Unlink(copied.head());
+}
+
 int FinishWrittenFile(std::FILE* file) {
   if (file == nullptr) return 1;
   const bool flushed = std::fflush(file) == 0;

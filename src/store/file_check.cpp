@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <sys/mman.h>
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -338,22 +336,6 @@ struct WholeFile {
   bool readFailed = false;
 };
 
-// A buffer for a whole file. A large one asks for huge pages: the system then clears and maps
-// its memory in steps of two megabytes instead of four kilobytes, which is most of the time a
-// large file takes to be read into memory.
-std::unique_ptr<Byte[]> NewFileBuffer(std::size_t size) {
-  auto buffer = std::make_unique_for_overwrite<Byte[]>(size);
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  if (size >= 2 * kHugePage) {
-    const auto start = reinterpret_cast<std::uintptr_t>(buffer.get());
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
-    // Only advice: a system without huge pages reads into the small ones.
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-  return buffer;
-}
-
 WholeFile ReadWholeFile(std::FILE* in) {
   WholeFile file;
   // Sized once for a regular file (its size can still change while it is read).
@@ -362,10 +344,10 @@ WholeFile ReadWholeFile(std::FILE* in) {
   if (::fstat(::fileno(in), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
     capacity = static_cast<std::size_t>(status.st_size) + 1;
   }
-  file.bytes = NewFileBuffer(capacity);
+  file.bytes = std::make_unique_for_overwrite<Byte[]>(capacity);
   for (;;) {
     if (file.size == capacity) {
-      auto grown = NewFileBuffer(2 * capacity);
+      auto grown = std::make_unique_for_overwrite<Byte[]>(2 * capacity);
       std::memcpy(grown.get(), file.bytes.get(), file.size);
       file.bytes = std::move(grown);
       capacity *= 2;

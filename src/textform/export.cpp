@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "screens/alert_editor_menu.h"
+#include "store/alert_file.h"
 #include "textform/definition_form.h"
 #include "textform/form_fields.h"
 #include "textform/json_text.h"
@@ -100,7 +101,12 @@ class Exporter {
     out_.Key(f::kDefinitions);
     out_.BeginArray();
     for (const AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next) {
-      Definition(*entry->body);
+      if (entry->body) {
+        Definition(*entry->body);
+      } else {
+        // A definition loaded with its record only: its body for this once.
+        Definition(*DecodeRecord(entry->record));
+      }
     }
     out_.EndArray();
     out_.EndObject();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -109,6 +110,11 @@ class Members {
   Problems& problems_;
   std::vector<Member> members_;
 };
+
+// Every result counts, and every one is computed (each may report its own problems).
+bool All(std::initializer_list<bool> results) {
+  return std::all_of(results.begin(), results.end(), [](bool result) { return result; });
+}
 
 class Importer {
  public:
@@ -336,9 +342,9 @@ class Importer {
     {
       Members members(object, path, problems_);
       std::string name1, name2, comment;
-      const bool named = TextMember(members, f::kName1, 32, name1, true) &
-                         TextMember(members, f::kName2, 32, name2, true) &
-                         TextMember(members, f::kComment, 64, comment, false);
+      const bool named = All({TextMember(members, f::kName1, 32, name1, true),
+           TextMember(members, f::kName2, 32, name2, true),
+           TextMember(members, f::kComment, 64, comment, false)});
       problems_.name1 = toolkit::Cp437ToUtf8(name1);
       problems_.name2 = toolkit::Cp437ToUtf8(name2);
       if (named) {
@@ -576,9 +582,9 @@ class Importer {
         return false;
       }
     }
-    return kept.Byte1(prefix + std::string(f::kListKey), list.key) &
-           kept.Byte1(prefix + std::string(f::kReserved), list.reserved) &
-           kept.Byte1(prefix + std::string(f::kCodePointBytes), list.codePointBytes);
+    return All({kept.Byte1(prefix + std::string(f::kListKey), list.key),
+         kept.Byte1(prefix + std::string(f::kReserved), list.reserved),
+         kept.Byte1(prefix + std::string(f::kCodePointBytes), list.codePointBytes)});
   }
 
   void Causes(dom::element value, const Path& path, Byte key, std::unique_ptr<CauseSubvector>& slot) {
@@ -588,8 +594,8 @@ class Importer {
     auto causes = std::make_unique<CauseSubvector>();
     causes->key = key;
     Kept kept(*this, members);
-    const bool listed = List(members, f::kCauses, causes->causes, kept) &
-                        List(members, f::kActions, causes->actions, kept);
+    const bool listed = All({List(members, f::kCauses, causes->causes, kept),
+                             List(members, f::kActions, causes->actions, kept)});
     if (!listed) return;
     causes->subfieldCount = f::CauseSubfieldCount(*causes);
     kept.Byte1(f::kReserved, causes->reserved);
@@ -613,11 +619,11 @@ class Importer {
   // ---- details -----------------------------------------------------------------------------
 
   bool Qualifier(Members& members, Byte& productCode, Byte& productFlag, Byte& productIndex,
-                 std::span<const int> offeredCodes) {
+                 std::span<const int> offeredCodes, bool needsIndex) {
     int code = 0, flag = 0, index = 0;
-    const bool read = NumberMember(members, f::kProductCode, 0, 15, code) &
-                      NumberMember(members, f::kProductFlag, 0, 1, flag) &
-                      NumberMember(members, f::kProductIndex, 0, 7, index);
+    const bool read = All({NumberMember(members, f::kProductCode, 0, 15, code),
+         NumberMember(members, f::kProductFlag, 0, 1, flag),
+         NumberMember(members, f::kProductIndex, 0, 7, index)});
     if (!read) return false;
     productCode = static_cast<Byte>(code);
     productFlag = static_cast<Byte>(flag);
@@ -627,8 +633,11 @@ class Importer {
       problems_.Add(members.path().Member(f::kProductCode), msg::kJsonValueNotOffered);
       return false;
     }
+    // The product set index form wants an index with a product code; the data element form
+    // takes any index digit.
     const char indexText[2] = {static_cast<char>('0' + index), '\0'};
-    if (const int refusal = frame::ProductIndexRefusal(code, indexText); refusal != -1) {
+    const int refusal = needsIndex ? frame::ProductIndexRefusal(code, indexText) : -1;
+    if (refusal != -1) {
       problems_.Add(members.path().Member(f::kProductIndex), refusal);
       return false;
     }
@@ -640,20 +649,21 @@ class Importer {
     if (!Object(value, path, object)) return false;
     Members members(object, path, problems_);
     if (!Qualifier(members, element.productCode, element.productFlag, element.productIndex,
-                   frame::OfferedIndexProductCodes())) {
+                   frame::OfferedIndexProductCodes(), true)) {
       return false;
     }
     Kept kept(*this, members);
-    return kept.Byte1(f::kKey, element.key) & kept.Byte1(f::kReserved, element.reserved) &
-           kept.Byte1(f::kLength, element.length);
+    return All({kept.Byte1(f::kKey, element.key),
+         kept.Byte1(f::kReserved, element.reserved),
+         kept.Byte1(f::kLength, element.length)});
   }
 
   bool DataElement(dom::element value, const Path& path, DetailedDataElement& element) {
     dom::object object;
     if (!Object(value, path, object)) return false;
     Members members(object, path, problems_);
-    bool good = HexMember(members, f::kDataId, &element.dataId, 1, true) &
-                HexMember(members, f::kDataEncoding, &element.dataEncoding, 1, true);
+    bool good = All({HexMember(members, f::kDataId, &element.dataId, 1, true),
+         HexMember(members, f::kDataEncoding, &element.dataEncoding, 1, true)});
     std::vector<Byte> data;
     const auto dataValue = Required(members, f::kData);
     good = dataValue && HexValue(*dataValue, path.Member(f::kData), data, -1) && good;
@@ -662,7 +672,7 @@ class Importer {
       good = false;
     }
     good = Qualifier(members, element.productCode, element.productFlag, element.productIndex,
-                     frame::OfferedProductCodes()) &&
+                     frame::OfferedProductCodes(), false) &&
            good;
     if (!good) return false;
     std::copy(data.begin(), data.end(), element.data.begin());
@@ -670,9 +680,10 @@ class Importer {
     element.emptyFlag = data.empty() ? 1 : 0;
     if (check_ && !CheckElementData(path, element.dataEncoding, data)) return false;
     Kept kept(*this, members);
-    return kept.Byte1(f::kKey, element.key) & kept.Byte1(f::kEmptyFlag, element.emptyFlag) &
-           kept.Byte1(f::kLength, element.length) &
-           kept.Bytes(f::kDataArea, element.data.data(), kDetailDataBytes);
+    return All({kept.Byte1(f::kKey, element.key),
+         kept.Byte1(f::kEmptyFlag, element.emptyFlag),
+         kept.Byte1(f::kLength, element.length),
+         kept.Bytes(f::kDataArea, element.data.data(), kDetailDataBytes)});
   }
 
   // The data in the text form its editor shows it in, through the editor's checks.
@@ -727,9 +738,9 @@ class Importer {
     Members members(object, path, problems_);
     auto text = std::make_unique<SelfDefiningText>();
     std::string shown, language;
-    bool good = HexMember(members, f::kCharacterSet, text->characterSetId.data(), 2, true) &
-                HexMember(members, f::kCodePage, text->codePageId.data(), 2, true) &
-                TextMember(members, f::kText, kTextBytes, shown, true);
+    bool good = All({HexMember(members, f::kCharacterSet, text->characterSetId.data(), 2, true),
+         HexMember(members, f::kCodePage, text->codePageId.data(), 2, true),
+         TextMember(members, f::kText, kTextBytes, shown, true)});
     if (const auto languageValue = members.Get(f::kLanguageId)) {
       if (TextValue(*languageValue, path.Member(f::kLanguageId), 3, language)) {
         text->subfieldX12.emplace();
@@ -809,9 +820,9 @@ class Importer {
       auto entry = std::make_unique<HierarchyEntry>();
       std::string entryName;
       int flag = 0;
-      const bool read = TextMember(members, f::kName, kHierarchyNameBytes, entryName, true) &
-                        NumberMember(members, f::kFlag, 0, 255, flag) &
-                        HexMember(members, f::kType, &entry->entryType, 1, true);
+      const bool read = All({TextMember(members, f::kName, kHierarchyNameBytes, entryName, true),
+           NumberMember(members, f::kFlag, 0, 255, flag),
+           HexMember(members, f::kType, &entry->entryType, 1, true)});
       if (!read) {
         good = false;
         continue;
@@ -864,8 +875,8 @@ class Importer {
     auto hierarchy = std::make_unique<HierarchySubvector>();
     Kept kept(*this, members);
     const bool good =
-        HierarchyList(members, f::kNamesList, 0x10, hierarchy->namesList, kept) &
-        HierarchyList(members, f::kResourceList, 0x11, hierarchy->resourcesList, kept);
+        All({HierarchyList(members, f::kNamesList, 0x10, hierarchy->namesList, kept),
+             HierarchyList(members, f::kResourceList, 0x11, hierarchy->resourcesList, kept)});
     hierarchy->subListCount = f::SubListCount(*hierarchy);
     kept.Byte1(f::kReserved, hierarchy->reserved);
     kept.Byte1(f::kSubListCount, hierarchy->subListCount);
@@ -1009,8 +1020,8 @@ class Importer {
   bool FeFields(Members& members, const Path& path, Record& record) {
     int format = 0;
     std::vector<Byte> data;
-    bool good = HexMember(members, f::kKey, &record.key, 1, true) &
-                NumberMember(members, f::kFormat, 0, 255, format);
+    bool good = All({HexMember(members, f::kKey, &record.key, 1, true),
+         NumberMember(members, f::kFormat, 0, 255, format)});
     const auto dataValue = Required(members, f::kData);
     good = dataValue && HexValue(*dataValue, path.Member(f::kData), data, -1) && good;
     if (!good) return false;

@@ -1,10 +1,11 @@
-// Every disk operation fails in turn. Each way through the program that touches the disk (start-up
-// and leaving without saving, a save, a save under a chosen name over an existing file) is run
-// once on the real disk to count the operations it makes (opens, streams, reads, writes, renames,
-// removals), then once more for each of them with that one failing: with an error, and each write
-// also once written short. After every run no file of the definition's family has lost a byte it
-// held before, a failure that changed the outcome was reported in an error box, and a later run
-// starts.
+// Every disk operation fails in turn. Each way through the program that touches the disk
+// (start-up and leaving without saving, a save, a save under a chosen name over an existing file,
+// the main menu's report) is run once on the real disk to count the operations it makes (opens,
+// streams, reads, writes, renames, removals; of the report only the open of its file goes
+// through the disk operations), then once more for each of them with that one failing: with an
+// error, and each write also once written short. After every run no file of the definition's
+// family has lost a byte it held before, a failure that changed the outcome was reported in an
+// error box, and a later run starts.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "support/program_test.h"
 #include "sample_builder.h"
+#include "screens/report_command.h"
 
 namespace quentaro::frame {
 namespace {
@@ -157,7 +159,7 @@ class DiskFaultTest : public ProgramTest, public ::testing::WithParamInterface<W
     keys.insert(keys.end(), GetParam().keys.begin(), GetParam().keys.end());
     // Whatever the failure made of the run, these keys lead out of it without saving.
     for (int i = 0; i < 3; ++i) keys.insert(keys.end(), {kEnter, kEsc, kEsc, kEsc, kDown, kEnter});
-    const test_support::RunResult result = Run(GetParam().fileName, keys, MainMenuCommands{AddOne, nullptr}, std::move(disk));
+    const test_support::RunResult result = Run(GetParam().fileName, keys, MainMenuCommands{AddOne, screens::WriteSessionReport}, std::move(disk));
     addOne = nullptr;
     return result;
   }
@@ -179,6 +181,10 @@ TEST_P(DiskFaultTest, NoFileLosesAByteAndEveryFailureThatMattersIsShown) {
   const DiskState faultless = Disk();
   const int operations = counting->count;
   ASSERT_GT(operations, 0);
+  // The way did what it is there for.
+  if (std::string(GetParam().name) == "report") {
+    ASSERT_EQ(faultless.count("work/alerts.rpt"), 1u) << Describe(faultless);
+  }
   const std::string boxEnd = test_support::BuiltText(msg::kPressAnyKey);
 
   int runs = 0;
@@ -225,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, DiskFaultTest,
     ::testing::Values(Way{"start_up_and_leaving_without_saving", std::string("alerts"), {kEsc, kDown, kEnter}},
                       Way{"save", std::string("alerts"), {kEsc, kEnter}},
-                      Way{"save_under_a_chosen_name", std::nullopt, {kEsc, kEnter, "chosen", kEnter, "y", kEnter}}),
+                      Way{"save_under_a_chosen_name", std::nullopt, {kEsc, kEnter, "chosen", kEnter, "y", kEnter}},
+                      // The report's item is the third of the main menu; Enter answers its question.
+                      Way{"report", std::string("alerts"), {kDown, kDown, kEnter, kEnter, kEsc, kDown, kEnter}}),
     test_support::CaseName());
 
 }  // namespace

@@ -34,6 +34,8 @@ const std::string kOlderBackup = "the older backup";
 
 class FilesTest : public ProgramTest {
  public:
+  using ProgramTest::ExpectOrderlyEnd;
+  using ProgramTest::Run;
   using ProgramTest::Work;
 
  protected:
@@ -252,16 +254,22 @@ TEST_F(FilesTest, LockFileLeftByAKilledRunDoesNotBlockAndGoesAtTheEnd) {
   EXPECT_EQ(Disk(), expected) << "on disk:\n" << Describe(Disk());
 }
 
-TEST_F(FilesTest, ChosenNameOfALockedFileIsRefusedAndAskedForAgain) {
-  test_support::WriteFileBytes(Work("taken.adf"), "another run's file");
-  const OtherRun other(Work("taken.adf"));
-  const Script keys = {kEsc, kEnter, "taken", kEnter, kEnter, kEsc, kDown, kEnter};
-  const test_support::RunResult result = Run(std::nullopt, keys);
-  ExpectOrderlyEnd(result, keys);
+// A run without a name that saves under typed: refused as in use, asked again, and left without
+// saving; kept holds what it held.
+void ExpectChosenNameInUse(FilesTest& test, const char* typed, const fs::path& kept) {
+  const Script keys = {kEsc, kEnter, typed, kEnter, kEnter, kEsc, kDown, kEnter};
+  const test_support::RunResult result = test.Run(std::nullopt, keys);
+  FilesTest::ExpectOrderlyEnd(result, keys);
   const int refused = test_support::FirstShowing(result.seen, "The file is in use by another run of the program.");
   ASSERT_GE(refused, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(refused) + 1], "Save as")) << "asked again";
-  EXPECT_EQ(test_support::ReadFileBytes(Work("taken.adf")), "another run's file");
+  EXPECT_EQ(test_support::ReadFileBytes(kept), "another run's file");
+}
+
+TEST_F(FilesTest, ChosenNameOfALockedFileIsRefusedAndAskedForAgain) {
+  test_support::WriteFileBytes(Work("taken.adf"), "another run's file");
+  const OtherRun other(Work("taken.adf"));
+  ExpectChosenNameInUse(*this, "taken", Work("taken.adf"));
   EXPECT_FALSE(fs::exists(Work("untitled.adf")));
 }
 
@@ -278,13 +286,7 @@ TEST_F(FilesTest, ChosenNameThatLinksToALockedFileIsInUse) {
   test_support::WriteFileBytes(Work("real.adf"), "another run's file");
   fs::create_symlink(Work("real.adf"), Work("link.adf"));
   const OtherRun other(Work("real.adf"));
-  const Script keys = {kEsc, kEnter, "link", kEnter, kEnter, kEsc, kDown, kEnter};
-  const test_support::RunResult result = Run(std::nullopt, keys);
-  ExpectOrderlyEnd(result, keys);
-  const int refused = test_support::FirstShowing(result.seen, "The file is in use by another run of the program.");
-  ASSERT_GE(refused, 0) << result.Screens();
-  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(refused) + 1], "Save as")) << "asked again";
-  EXPECT_EQ(test_support::ReadFileBytes(Work("real.adf")), "another run's file");
+  ExpectChosenNameInUse(*this, "link", Work("real.adf"));
   EXPECT_TRUE(fs::is_symlink(Work("link.adf")));
 }
 

@@ -16,6 +16,7 @@
 #include "screen_test_support.h"
 #include "support/program_test.h"
 #include "support/program_tmux_test.h"
+#include "toolkit/core/toolkit_messages.h"
 
 namespace quentaro::screens {
 namespace {
@@ -213,7 +214,7 @@ TEST_F(AlertEditingProgram, AtEightyByTwentyFourEachKindOfScreenKeepsAboveTheKey
   // The alert list ends four rows above the key-help line.
   EXPECT_SCREEN_REGION(seen[1], 19, 0,
                        {"╚══════════════════════════════════════════════════════════════════════════════╝", "", "", "",
-                        " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase PgUp=Prev PgDn=Next F1=Help Arrows"});
+                        " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase F1=Help Arrows F3=Find F4=Copy"});
   // The editor menu ends right above its legend.
   EXPECT_SCREEN_REGION(seen[2], 21, 0,
                        {"                       ╚═════════════════════════════════╝",
@@ -295,6 +296,33 @@ TEST_F(AlertEditingTmux, AtEightyByTwentyFourEveryEditorLeavesTheKeyLineUncovere
     ASSERT_EQ(rows.size(), 24u) << title << "\n" << Pane();
     EXPECT_EQ(rows.back().rfind(" Keys:", 0), 0u) << title << ": the key-help line is covered\n" << Pane();
   };
+  {
+    // A refused code: the input-error box on the two rows under the title line, the form and
+    // the key-help line whole; the code typed again as it was, kept.
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor("Description code")) << Pane();
+    Keys("Down");
+    Type("0000");
+    Keys("Enter Escape");
+    ASSERT_TRUE(WaitFor(BuiltText(toolkit::kMsgKeepChanges))) << Pane();
+    Keys("Enter");
+    const std::string refused = BuiltText(msg::kValueNotZero);
+    const std::vector<std::string> rows = RowsOnceThey(
+        [&](const std::vector<std::string>& now) { return Holds(now, refused); });
+    ASSERT_EQ(rows.size(), 24u) << Pane();
+    EXPECT_EQ(rows[1].rfind(" " + BuiltText(msg::kInputErrorHeading), 0), 0u) << Pane();
+    EXPECT_EQ(rows[2].rfind(" " + refused, 0), 0u) << Pane();
+    EXPECT_TRUE(Holds(rows, "Description code")) << Pane();
+    EXPECT_EQ(rows.back().rfind(" Keys:", 0), 0u) << Pane();
+    Type("3100");
+    Keys("Enter Escape");
+    ASSERT_TRUE(WaitFor(BuiltText(toolkit::kMsgKeepChanges))) << Pane();
+    Keys("Enter");
+    ASSERT_FALSE(RowsOnceThey([&](const std::vector<std::string>& now) { return Holds(now, legend); })
+                     .empty())
+        << Pane();
+    EXPECT_FALSE(Holds(Tmux().PaneRows(), refused)) << "the box closed\n" << Pane();
+  }
   for (const Editor& editor : editors) {
     const std::string title = BuiltText(editor.titleMsg);
     Keys("Enter");

@@ -352,3 +352,89 @@ TEST_F(AlertListTest, RenamingZeroFillsTheNamesAfterTheirText) {
 
 }  // namespace
 }  // namespace quentaro::screens
+
+namespace quentaro::screens {
+namespace {
+
+using namespace toolkit;  // NOLINT: key names read best alone in scripts
+
+// F3 and the search line: the text typed and Enter to search.
+Script Find(const char* text) { return {kKeyF3, text, kKeyEnter}; }
+
+TEST_F(AlertListTest, FindJumpsAfterTheBarAndAgainToTheNextRoundFromTheTop) {
+  AddValid("NODE", "ONE", "The link is down");
+  AddValid("NODE", "TWO", "Power");
+  AddValid("NODE", "LINKUP");
+  AddValid("OTHER", "FOUR", "a Link again");
+  // From the bar on the first: LINKUP, then the fourth (small letters alike), then round to the
+  // first.
+  Keys(Join({Find("link"), {kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(CurrentName(), "NODE/LINKUP");
+  Keys(Join({Find("link"), {kKeyF3, kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(CurrentName(), "NODE/ONE") << "F3 on the match went on twice, round from the top";
+  // The key line names both keys.
+  EXPECT_TRUE(Shows(LastSeen(), "F3=Find F4=Copy")) << LastSeen();
+}
+
+TEST_F(AlertListTest, FindWithoutAMatchSaysSoAndLeavesTheBar) {
+  AddValid("NODE", "ONE");
+  AddValid("NODE", "TWO");
+  Keys(Join({{kKeyDown}, Find("nowhere"), {kKeyEnter, kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_GE(FirstShowing(Seen(), Text(417)), 0) << AllSeen();
+  EXPECT_EQ(CurrentName(), "NODE/TWO");
+}
+
+TEST_F(AlertListTest, FindLooksAtEveryDefinitionOnceBeginningAfterTheOneGiven) {
+  const store::AlertEntry& one = AddValid("ALPHA", "ONE");
+  const store::AlertEntry& two = AddValid("BETA", "TWO", "alpha in the comment");
+  const store::AlertEntry& three = AddValid("GAMMA", "THREE");
+  EXPECT_EQ(FindDefinition(session_.alerts, &one, "ALPHA"), &two);
+  EXPECT_EQ(FindDefinition(session_.alerts, &two, "alpha"), &one);
+  EXPECT_EQ(FindDefinition(session_.alerts, &two, "BETA"), &two) << "itself, the last looked at";
+  EXPECT_EQ(FindDefinition(session_.alerts, nullptr, "mma"), &three);
+  EXPECT_EQ(FindDefinition(session_.alerts, &three, "delta"), nullptr);
+  EXPECT_EQ(FindDefinition(session_.alerts, &three, ""), nullptr);
+}
+
+TEST_F(AlertListTest, CopyAddsTheDefinitionUnderNewNamesWithEveryPartAndOpensItsMenu) {
+  AddValid("NODE", "ONE", "first");
+  store::AlertEntry& original = AddValid("NODE", "TWO", "second");
+  samples::SetSelfDefiningText(*original.body, "Check the unit.", "ENG", 0x01);
+  samples::AddHierarchyName(*original.body, "NETA", 0, 0x0A);
+  samples::Finish(*original.body);
+  // F4 on the second: the form on its names; a pair another definition has is refused, then a
+  // new second name is taken, and the copy's menu is left at once.
+  Keys(Join({{kKeyDown, kKeyF4}, {kKeyDown, "ONE", kKeyEnter}, kKeepChanges,
+             {kKeyDown, "COPY", kKeyEnter}, kKeepChanges, {kKeyEscape, kKeyEscape}}));
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NODE/ONE", "NODE/TWO", "NODE/COPY"}));
+  EXPECT_EQ(CurrentName(), "NODE/COPY");
+  EXPECT_GE(FirstShowing(Seen(), Text(231)), 0) << "the first's pair is taken\n" << AllSeen();
+  const store::AlertBody& copy = *session_.alerts.tail()->body;
+  EXPECT_STREQ(copy.name2.data(), "COPY");
+  EXPECT_STREQ(copy.name3.data(), "second");
+  ASSERT_TRUE(copy.selfDefiningText && copy.hierarchy && copy.failureCauses);
+  EXPECT_STREQ(copy.selfDefiningText->text.data(), "Check the unit.");
+  EXPECT_NE(copy.selfDefiningText.get(), original.body->selfDefiningText.get());
+  EXPECT_EQ(copy.probableCauses->codePoints, original.body->probableCauses->codePoints);
+  EXPECT_GE(FirstShowing(Seen(), Text(33)), 0) << "the copy's editor menu\n" << AllSeen();
+}
+
+TEST_F(AlertListTest, ACopyLeftWithoutNewNamesIsNotAdded) {
+  AddValid("NODE", "ONE");
+  Keys({kKeyF4, kKeyEscape, kKeyEscape});
+  RunAlertList(session_);
+  ExpectScriptUsedUp();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"NODE/ONE"}));
+  EXPECT_EQ(CurrentName(), "NODE/ONE");
+}
+
+}  // namespace
+}  // namespace quentaro::screens

@@ -268,8 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ProductCodeNotOffered", "\"product code\": 2", "\"product code\": 3", 1,
                     "/definitions/1/detailed data/elements/0/product code",
                     msg::kJsonValueNotOffered},
-        RefusedCase{"ProductCodeWithoutIndex", "\"product index\": 2", "\"product index\": 0",
-                    1, "/definitions/1/detailed data/elements/1/product index",
+        RefusedCase{"ProductCodeWithoutIndex", "\"product flag\": 0,\n              \"product index\": 1",
+                    "\"product flag\": 0,\n              \"product index\": 0",
+                    1, "/definitions/1/cause undetermined/recommended actions/0/product set index/product index",
                     msg::kProductCodeNeedsIndex},
         RefusedCase{"ResourceNameCharacter", "\"LINE0031\"", "\"LINE 0031\"", 1,
                     "/definitions/1/hierarchy/resource list/0/name",
@@ -280,6 +281,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"probable causes\": []", 1, "/definitions/1/probable causes",
                     msg::kProbableCauseMissing}),
     [](const auto& each) { return std::string(each.param.name); });
+
+}  // namespace
+}  // namespace quentaro::textform
+
+namespace quentaro::textform {
+namespace {
+
+// The full screen loads definitions with their records only; their export is that of their
+// bodies all the same.
+TEST_F(DefinitionForm, ExportsDefinitionsLoadedWithoutTheirBodies) {
+  AlertList list;
+  store::AppendDefinition(list, CheckedEveryBlock(7));
+  store::AppendDefinition(list, CheckedEveryBlock(8));
+  Bytes file = WriteBytes(list);
+  std::FILE* in = fmemopen(file.data(), file.size(), "rb");
+  ASSERT_NE(in, nullptr);
+  AlertList loaded;
+  ASSERT_EQ(store::LoadAlertFile(in, loaded, nullptr, nullptr), 0);
+  std::fclose(in);
+  ASSERT_EQ(loaded.head()->body, nullptr);
+  EXPECT_EQ(Export(loaded), Export(list));
+}
 
 }  // namespace
 }  // namespace quentaro::textform

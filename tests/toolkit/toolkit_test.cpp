@@ -109,25 +109,41 @@ TEST(StartUpFailure, AMissingToolkitMessageFileEndsWithExitCodeOne) {
       << printed;
 }
 
-TEST(StartUpFailure, ARunTimeFileThatCannotBeUsedEndsWithExitCodeOne) {
+// Starts the toolkit on a run-time file that holds lines; the exit code (-1: it started) and what
+// was printed. The toolkit is left as the start left it.
+struct RunFileStart {
+  int code = -1;
+  bool running = false;
+  std::string printed;
+  std::string runFile;
+};
+
+RunFileStart StartWithRunFile(const char* lines) {
   const std::filesystem::path scratch = ScratchDirectory();
-  const std::string runFile = (scratch / "$RUN.OVL").string();
-  std::ofstream(runFile) << "this line is no setting\n";
+  RunFileStart start;
+  start.runFile = (scratch / "$RUN.OVL").string();
+  std::ofstream(start.runFile) << lines;
   MemoryDisplay display;
   ToolkitEnvironment environment = test_support::MemoryScreenEnvironment(display, &FixtureText);
-  environment.runFile = runFile;
+  environment.runFile = start.runFile;
   ::testing::internal::CaptureStdout();
-  int code = -1;
   try {
     test_support::StartToolkit(std::move(environment));
   } catch (const Exited& exited) {
-    code = exited.code;
+    start.code = exited.code;
   }
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  start.printed = ::testing::internal::GetCapturedStdout();
+  start.running = ToolkitRunning();
+  ToolkitEnd();
   std::filesystem::remove_all(scratch);
-  EXPECT_EQ(code, 1);
-  EXPECT_FALSE(ToolkitRunning());
-  EXPECT_NE(printed.find("Program initialization failure"), std::string::npos) << printed;
+  return start;
+}
+
+TEST(StartUpFailure, ARunTimeFileThatCannotBeUsedEndsWithExitCodeOne) {
+  const RunFileStart start = StartWithRunFile("this line is no setting\n");
+  EXPECT_EQ(start.code, 1);
+  EXPECT_FALSE(start.running);
+  EXPECT_NE(start.printed.find("Program initialization failure"), std::string::npos) << start.printed;
 }
 
 // A run-time file whose bindings take every key of Escape or of the quit key: refused, naming it.
@@ -144,28 +160,13 @@ TEST(StartUpFailure, ARunTimeFileWithoutAWayOutEndsWithExitCodeOne) {
   };
   FixtureTexts()[kMsgNoWayOut] = "leaves no key for leaving a screen or for quitting";
   for (const Case& c : cases) {
-    const std::filesystem::path scratch = ScratchDirectory();
-    const std::string runFile = (scratch / "$RUN.OVL").string();
-    std::ofstream(runFile) << c.lines;
-    MemoryDisplay display;
-    ToolkitEnvironment environment = test_support::MemoryScreenEnvironment(display, &FixtureText);
-    environment.runFile = runFile;
-    ::testing::internal::CaptureStdout();
-    int code = -1;
-    try {
-      test_support::StartToolkit(std::move(environment));
-    } catch (const Exited& exited) {
-      code = exited.code;
-    }
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    const bool running = ToolkitRunning();
-    ToolkitEnd();
-    std::filesystem::remove_all(scratch);
-    EXPECT_EQ(code, c.refused ? 1 : -1) << c.lines;
-    EXPECT_EQ(running, !c.refused) << c.lines;
-    EXPECT_EQ(printed.find(runFile + ": leaves no key for leaving a screen or for quitting") != std::string::npos,
+    const RunFileStart start = StartWithRunFile(c.lines);
+    EXPECT_EQ(start.code, c.refused ? 1 : -1) << c.lines;
+    EXPECT_EQ(start.running, !c.refused) << c.lines;
+    EXPECT_EQ(start.printed.find(start.runFile + ": leaves no key for leaving a screen or for quitting") !=
+                  std::string::npos,
               c.refused)
-        << c.lines << printed;
+        << c.lines << start.printed;
   }
   FixtureTexts().erase(kMsgNoWayOut);
 }

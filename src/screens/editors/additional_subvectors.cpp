@@ -17,6 +17,7 @@
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
 #include "screens/kit/vocabulary.h"
+#include "screens/kit/form_run.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
@@ -26,7 +27,6 @@ namespace quentaro::screens {
 
 namespace {
 
-using frame::FormAction;
 using store::Byte;
 using store::FeBlock;
 using store::FeData;
@@ -207,13 +207,13 @@ class SubEntryForm {
   SubEntryForm(FeSubEntry& sub, FeEntry& entry, std::size_t number, bool isNew)
       : sub_(sub), entry_(entry), number_(number), isNew_(isNew), neverStored_(isNew) {}
 
-  // Runs the form until it ends with a key the caller acts on (FormAction), the subfield is
-  // stored, or the operator leaves it; returns RunForm's last result. abandoned is set when the
-  // subfield was new and is to go again without being stored.
-  int Run(bool& abandoned);
+  // Runs the form until it ends with a key the caller acts on, the subfield is stored, or the
+  // operator leaves it; returns RunForm's last result and the key that ended that run. abandoned
+  // is set when the subfield was new and is to go again without being stored.
+  kit::FormEnd Run(bool& abandoned);
 
  private:
-  int Show();
+  kit::FormEnd Show();
   bool Store();
   int width() const { return TextLength(msg::kNumberLabel) + TextLength(msg::kSubfieldsLabel) + 12; }
 
@@ -225,7 +225,7 @@ class SubEntryForm {
   DataForm form_;
 };
 
-int SubEntryForm::Show() {
+kit::FormEnd SubEntryForm::Show() {
   const int w = width();
   kit::LongTextDescriptor descriptor{18, 56, 5, 64, msg::kSubfieldDataLabel, form_.text(),
                                      kTextBufferBytes, w - 5};
@@ -242,15 +242,16 @@ int SubEntryForm::Show() {
   AppendLabel(4, 1, msg::kSubfieldDataLabel);
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData()) kit::StartFormOn(data);
-  FormAction = frame::kFormActionNone;
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-  const int result = toolkit::RunForm({.titleMsg = msg::kSubfieldTitle, .place = {.top = 12,
-                                      .left = 16, .height = 10, .width = w, .virtualRows = 10,
-                                      .virtualCols = w}, .askIfChanged = kAskIfChanged,
-                                      .keyFlags = kFormKeyFlags,
-                                      .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
+  const kit::FormEnd end = kit::RunFormForAction([&] {
+    return toolkit::RunForm({.titleMsg = msg::kSubfieldTitle, .place = {.top = 12,
+                             .left = 16, .height = 10, .width = w, .virtualRows = 10,
+                             .virtualCols = w}, .askIfChanged = kAskIfChanged,
+                             .keyFlags = kFormKeyFlags,
+                             .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
+  });
   toolkit::FreeChoiceList(formats);
-  return result;
+  return end;
 }
 
 // Checks the texts and stores them; false after showing why they were refused.
@@ -273,15 +274,16 @@ bool SubEntryForm::Store() {
   return true;
 }
 
-int SubEntryForm::Run(bool& abandoned) {
+kit::FormEnd SubEntryForm::Run(bool& abandoned) {
   abandoned = false;
   kit::LongTextLocked = 0;
   form_.Load(sub_.key, sub_.data, sub_.dataLength, sub_.dataFormat);
   bool errorShown = false;
-  int result = 0;
+  kit::FormEnd end;
   for (;;) {
-    result = Show();
-    const int action = FormAction;
+    end = Show();
+    const int result = end.result;
+    const int action = end.action;
     if (result == -1) {
       // Nothing can be shown: leave, and a subfield that was never stored goes again.
       abandoned = neverStored_;
@@ -305,7 +307,7 @@ int SubEntryForm::Run(bool& abandoned) {
     if (!errorShown) break;
   }
   frame::CloseInputError();
-  return result;
+  return end;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -339,8 +341,7 @@ CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
     if (kind < 0) return CountWindowCommand::kLeave;
     // A typed character is no command, whatever its byte.
     if (kind == 0) continue;
-    frame::FormKeyFilter(key, kCountWindowFilter);
-    switch (FormAction) {
+    switch (kit::FilterKeyAction(key, kCountWindowFilter)) {
       case frame::kFormActionInsert:
         if (entry.subEntryCount() >= kMaxFeSubEntries) {
           frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
@@ -358,10 +359,10 @@ CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
 }
 
 // The subfield form on sub, the number-th subfield of entry (isNew: just created). Returns
-// RunForm's last result; FormAction tells which key the caller acts on (previous, next, insert,
-// or delete, already confirmed). abandoned: the subfield was new and goes again unstored.
-int EditFeSubEntry(FeSubEntry& sub, FeEntry& entry, std::size_t number, bool isNew,
-                   bool& abandoned) {
+// RunForm's last result and the key the caller acts on (previous, next, insert, or delete,
+// already confirmed). abandoned: the subfield was new and goes again unstored.
+kit::FormEnd EditFeSubEntry(FeSubEntry& sub, FeEntry& entry, std::size_t number, bool isNew,
+                            bool& abandoned) {
   return SubEntryForm(sub, entry, number, isNew).Run(abandoned);
 }
 
@@ -371,13 +372,15 @@ void EditSubEntries(FeEntry& entry, bool firstIsNew) {
   bool isNew = firstIsNew;
   for (;;) {
     bool abandoned = false;
-    const int result = EditFeSubEntry(*cursor.current(), entry, cursor.number(), isNew, abandoned);
+    const kit::FormEnd end =
+        EditFeSubEntry(*cursor.current(), entry, cursor.number(), isNew, abandoned);
+    const int result = end.result;
     isNew = false;
     if (abandoned) {
       cursor.Remove();
       return;
     }
-    switch (FormAction) {
+    switch (end.action) {
       case frame::kFormActionPrevious:
         cursor.Previous();
         break;
@@ -470,8 +473,8 @@ class EntryEditor {
   }
 
   void Load();
-  int Show();
-  Next Act(int result);
+  kit::FormEnd Show();
+  Next Act(const kit::FormEnd& end);
   Next Delete();
   Next Insert();
   Next Accept(int action, bool thenInsert);
@@ -514,13 +517,13 @@ void EntryEditor::Load() {
   kit::LongTextLocked = entry.subEntryCount() != 0 ? 1 : 0;
 }
 
-int EntryEditor::Show() {
+kit::FormEnd EntryEditor::Show() {
   const int w = width();
   kit::LongTextDescriptor descriptor{17, 45, 5, 64, msg::kSubvectorDataLabel, form_.text(),
                                      kTextBufferBytes, w - 5};
   kit::CopyLongTextStart(form_.display(), form_.text(), descriptor.displayWidth);
   frame::ShowKeyHelp(block_.count() == 1 ? kKeyHelpOneEntry : kKeyHelpEntries);
-  int result = 0;
+  kit::FormEnd end;
   {
     const kit::FormScope scope;
     toolkit::ChoiceList* formats = NewFormatChoices(msg::kSubvectorFormatLabel, 16, 25);
@@ -539,22 +542,24 @@ int EntryEditor::Show() {
     AppendLabel(5, 1, msg::kSubvectorDataLabel);
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData()) kit::StartFormOn(data);
-    FormAction = frame::kFormActionNone;
     const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-    result = toolkit::RunForm({.titleMsg = msg::kAdditionalSubvectorTitle, .place = {.top = 7,
-                              .left = 5, .height = 11, .width = w, .virtualRows = 11,
-                              .virtualCols = w}, .askIfChanged = kAskIfChanged,
-                              .keyFlags = kFormKeyFlags,
-                              .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
+    end = kit::RunFormForAction([&] {
+      return toolkit::RunForm({.titleMsg = msg::kAdditionalSubvectorTitle, .place = {.top = 7,
+                               .left = 5, .height = 11, .width = w, .virtualRows = 11,
+                               .virtualCols = w}, .askIfChanged = kAskIfChanged,
+                               .keyFlags = kFormKeyFlags,
+                               .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
+    });
     toolkit::FreeChoiceList(formats);
   }
   if (!errorShown_) frame::CloseInputError();
-  return result;
+  return end;
 }
 
-EntryEditor::Next EntryEditor::Act(int result) {
+EntryEditor::Next EntryEditor::Act(const kit::FormEnd& end) {
+  const int result = end.result;
   if (result == -1) return OtherEnd(result);
-  const int action = FormAction;
+  const int action = end.action;
   if (action == frame::kFormActionDelete) return Delete();
   if (action == frame::kFormActionInsert) return Insert();
   if (result == 1 || action == frame::kFormActionPrevious || action == frame::kFormActionNext) {

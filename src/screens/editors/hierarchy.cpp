@@ -13,6 +13,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/vocabulary.h"
+#include "screens/kit/form_run.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/item_lists.h"
@@ -22,7 +23,6 @@
 namespace quentaro::screens {
 namespace {
 
-using frame::FormAction;
 using store::HierarchyEntry;
 using store::HierarchyList;
 using store::HierarchySubvector;
@@ -86,10 +86,10 @@ void RecomputeHeader(HierarchyList& list, int key) {
   list.contentLength = static_cast<store::Byte>(ContentLength(list));
 }
 
-// Whether the last form was ended by one of the keys that act on the list (Ins, Del, PgUp, PgDn).
-bool EndedByListKey() {
-  return FormAction == frame::kFormActionInsert || FormAction == frame::kFormActionDelete ||
-         FormAction == frame::kFormActionPrevious || FormAction == frame::kFormActionNext;
+// Whether a form's ending action is one of the keys that act on the list (Ins, Del, PgUp, PgDn).
+bool IsListAction(int action) {
+  return action == frame::kFormActionInsert || action == frame::kFormActionDelete ||
+         action == frame::kFormActionPrevious || action == frame::kFormActionNext;
 }
 
 bool HasEntries(const std::optional<HierarchyList>& list) {
@@ -169,13 +169,14 @@ class ListEditor {
   // One run of the entry form and what follows it. False when the editor leaves.
   bool Step() {
     ShowEntryKeyHelp();
-    const int result = RunEntryForm();
+    const kit::FormEnd end = RunEntryForm();
+    const int result = end.result;
     if (result == -1) {
       // The form cannot be shown: an entry that was never stored does not stay.
       DropUnstoredEntries();
       return false;
     }
-    const int action = EndedByListKey() ? FormAction : frame::kFormActionNone;
+    const int action = IsListAction(end.action) ? end.action : frame::kFormActionNone;
     switch (action) {
       case frame::kFormActionDelete:
         return DeleteAfterConfirmation();
@@ -224,8 +225,8 @@ class ListEditor {
   }
 
   // Builds the form and runs it until its input passes the checks, or it ends otherwise.
-  // Returns RunForm's last result; FormAction tells the key that ended it.
-  int RunEntryForm() {
+  // Returns RunForm's last result and the key that ended it.
+  kit::FormEnd RunEntryForm() {
     const kit::FormScope form;
     const bool names = IsNamesList(key_);
     const int entryLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryLabel)));
@@ -272,25 +273,24 @@ class ListEditor {
     const int filterFlags = FilterFlags();
     const int rows = names ? kNamesFormRows : kResourcesFormRows;
     const int cols = names ? kNamesFormCols : kResourcesFormCols;
-    int lastResult = 0;
+    kit::FormEnd last;
     // A key that ends the form with an action is acted on whatever was typed; only an accepted
     // form is checked.
     const int checked = kit::RunCheckedForm(
         [&] {
-          FormAction = frame::kFormActionNone;
           const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-          lastResult = toolkit::RunForm({.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
+          last = kit::RunFormForAction([&] { return toolkit::RunForm({.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
                                         .place = {.top = kFormTop, .left = kFormLeft,
                                         .height = rows, .width = cols, .virtualRows = rows,
                                         .virtualCols = cols}, .askIfChanged = 16,
                                         .keyFlags = kFormKeyFlags,
-                                        .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)});
-          return EndedByListKey() && lastResult != -1 ? 0 : lastResult;
+                                        .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)}); });
+          return IsListAction(last.action) && last.result != -1 ? 0 : last.result;
         },
         checks);
     toolkit::FreeChoiceList(flagChoices);
-    if (checked == -1) return -1;
-    return EndedByListKey() ? lastResult : checked;
+    if (checked == -1) return {-1, last.action};
+    return {IsListAction(last.action) ? last.result : checked, last.action};
   }
 
   bool NameChanged() const { return std::strcmp(name_, cursor_.current()->name.data()) != 0; }

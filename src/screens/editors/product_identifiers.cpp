@@ -14,6 +14,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
+#include "screens/kit/form_run.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -308,8 +309,8 @@ class IdentifierEditor {
     return identifier.isHardware() != form_.hardware();
   }
 
-  int ShowForm();
-  Next Act(int result);
+  kit::FormEnd ShowForm();
+  Next Act(const kit::FormEnd& end);
   Next Page(ProductIdentifier* target, int position);
   Next Insert();
   Next Delete();
@@ -339,15 +340,15 @@ int IdentifierEditor::Run() {
       form_.CreateMissingSubfields(*current_);
       form_.Load(*current_);
     }
-    const int result = ShowForm();
+    const kit::FormEnd end = ShowForm();
     refused_ = false;
-    next = Act(result);
+    next = Act(end);
   }
   frame::CloseInputError();
   return returnValue_;
 }
 
-int IdentifierEditor::ShowForm() {
+kit::FormEnd IdentifierEditor::ShowForm() {
   frame::ShowKeyHelp(IsNew() ? kKeyHelpNew : set_.productCount > 1 ? kKeyHelpSeveral : kKeyHelpOne);
   const kit::FormScope scope;
   AppendLabel(0, 0, msg::kIdentifierEntryLabel);
@@ -363,20 +364,22 @@ int IdentifierEditor::ShowForm() {
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
   const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
-  frame::FormAction = frame::kFormActionNone;
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-  const int result = toolkit::RunForm({.titleMsg = form_.titleMsg(), .place = {.top = 7, .left = 23,
-                                      .height = form_.height(), .width = 55, .virtualRows = 16,
-                                      .virtualCols = 55}, .askIfChanged = 16, .keyFlags = 0x3F,
-                                      .keyRoutine = frame::FormKeyFilterRoutine(filter)});
+  const kit::FormEnd end = kit::RunFormForAction([&] {
+    return toolkit::RunForm({.titleMsg = form_.titleMsg(), .place = {.top = 7, .left = 23,
+                             .height = form_.height(), .width = 55, .virtualRows = 16,
+                             .virtualCols = 55}, .askIfChanged = 16, .keyFlags = 0x3F,
+                             .keyRoutine = frame::FormKeyFilterRoutine(filter)});
+  });
   frame::CloseInputError();
-  return result;
+  return end;
 }
 
-IdentifierEditor::Next IdentifierEditor::Act(int result) {
+IdentifierEditor::Next IdentifierEditor::Act(const kit::FormEnd& end) {
+  const int result = end.result;
   if (result == -1) return LeaveUnstored(true);
   const bool paging = !IsNew();
-  switch (frame::FormAction) {
+  switch (end.action) {
     case frame::kFormActionPrevious:
       return paging ? Page(current_->prev, n_ - 1) : Next::kBuild;
     case frame::kFormActionNext:

@@ -14,11 +14,9 @@ namespace {
 
 constexpr int kCouldNotRun = 2;
 
+// The box's portal and the text cells inside it.
 struct PopupBox {
-  int top = 0;
-  int left = 0;
-  int height = 0;
-  int width = 0;
+  PortalPlace place;
   int rows = 0;
   int cols = 0;
 };
@@ -81,8 +79,8 @@ int EditInBox(char* buffer, int size, const PopupBox& box) {
         return 1;
       case MultiLineEditor::Outcome::kLeave: {
         if (!editor.changed()) return 0;
-        const int answer = AskYesNo(kMsgKeepChanges, box.top + box.height / 2,
-                                    box.left + box.width / 2, 1);
+        const int answer = AskYesNo(kMsgKeepChanges, box.place.top + box.place.height / 2,
+                                    box.place.left + box.place.width / 2, 1);
         if (answer == 1) {
           WriteBack(editor.text(), buffer, size);
           return 1;
@@ -116,14 +114,13 @@ int RunPopup(int row, int col, int rows, int cols, int titleMsg, char* buffer, i
   if (title != nullptr && static_cast<int>(std::strlen(title)) > box.cols - 2) {
     box.cols = static_cast<int>(std::strlen(title)) + 2;
   }
-  box.width = box.cols + 2;
-  box.height = box.rows + (title != nullptr ? 4 : 2);
-  if (!PlaceBox(box.height, box.width, row, col, box.top, box.left)) {
+  box.place.width = box.cols + 2;
+  box.place.height = box.rows + (title != nullptr ? 4 : 2);
+  if (!PlaceBox(box.place.height, box.place.width, row, col, box.place.top, box.place.left)) {
     ShowToolkitError(kErrPlacement);
     return kCouldNotRun;
   }
-  const int portal = OpenPortal({.top = box.top, .left = box.left, .height = box.height,
-                                .width = box.width}, {.title = title, .cursorShown = true});
+  const int portal = OpenPortal(box.place, {.title = title, .cursorShown = true});
   if (portal < 0) {
     ShowToolkitError(kErrPortal, portal);
     return kCouldNotRun;

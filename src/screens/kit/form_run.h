@@ -1,0 +1,33 @@
+#pragma once
+// A form's run with the key that ended it: the form key filter tells which filtered key ended a
+// form through frame::FormAction, and this is the one place of the screens that reads it, right
+// after the run, so that no editor reads the global later or after another run has changed it.
+//
+//   const kit::FormEnd end = kit::RunFormForAction([&] { return toolkit::RunForm(...); });
+//   if (end.action == frame::kFormActionNext) ...
+
+#include "frame/form_keys.h"
+
+namespace quentaro::screens::kit {
+
+struct FormEnd {
+  int result = 0;                        // what the run returned (RunForm: 1, 0 or -1)
+  int action = frame::kFormActionNone;   // the filtered key that ended it, kFormActionNone else
+};
+
+// Clears the action, runs the form (run returns its result) and gives both back.
+template <class Run>
+FormEnd RunFormForAction(Run run) {
+  frame::FormAction = frame::kFormActionNone;
+  const int result = run();
+  return {result, frame::FormAction};
+}
+
+// The action of one key read outside a form: FormKeyFilter with these allowed actions (the key
+// may be replaced as it replaces it).
+inline int FilterKeyAction(int& key, int allowed) {
+  frame::FormKeyFilter(key, allowed);
+  return frame::FormAction;
+}
+
+}  // namespace quentaro::screens::kit
