@@ -227,15 +227,86 @@ bool MemoryDisplay::IsInputStep(const Step& step) {
   return step.kind == Step::Kind::kInput || step.kind == Step::Kind::kSequence;
 }
 
+bool MemoryDisplay::TextSteps(std::string_view line, std::deque<Step>& steps,
+                              std::string& problem) {
+  // Exactly one blank separates the command from the text, which may begin with blanks.
+  const std::string_view typed = line.size() > 5 ? line.substr(5) : std::string_view();
+  Step step;
+  for (std::size_t offset = 0; offset < typed.size();) {
+    std::size_t length = 0;
+    const auto character = DecodeUtf8(typed.substr(offset), length);
+    if (!character) {
+      problem = "the text is not UTF-8";
+      return false;
+    }
+    const auto byte = UnicodeToCp437(*character);
+    step.kind = byte ? Step::Kind::kInput : Step::Kind::kRefusedCharacter;
+    step.event = CharacterEvent(byte.value_or(0));
+    steps.push_back(step);
+    offset += length;
+  }
+  return true;
+}
+
+bool MemoryDisplay::KeySteps(std::string_view line, std::deque<Step>& steps,
+                             std::string& problem) {
+  std::vector<SettingWord> words;
+  if (!SplitWords(line.substr(4), words, problem)) return false;
+  if (words.empty()) {
+    problem = "keys names no key";
+    return false;
+  }
+  Step step;
+  for (const SettingWord& word : words) {
+    if (word.quoted) {
+      step.kind = Step::Kind::kSequence;
+      step.bytes = word.text;
+    } else {
+      PhysicalKey key;
+      if (!ParseKeyName(word.text, key)) {
+        problem = "unknown key \"" + word.text + "\"";
+        return false;
+      }
+      step.kind = Step::Kind::kInput;
+      step.event = EventOfKind(InputEvent::Kind::kKey);
+      step.event.key = key;
+    }
+    steps.push_back(step);
+  }
+  return true;
+}
+
+bool MemoryDisplay::PlainStep(std::string_view line, std::string_view command,
+                              std::deque<Step>& steps, std::string& problem) {
+  if (command != "screen" && command != "attributes" && command != "resize" &&
+      command != "timeout" && command != "end") {
+    problem = "unknown step \"" + std::string(command) +
+              "\" (keys, text, screen, attributes, resize, timeout, end)";
+    return false;
+  }
+  if (command.size() != line.find_last_not_of(" \t") + 1) {
+    problem = std::string(command) + " takes nothing after it";
+    return false;
+  }
+  Step step;
+  if (command == "screen") {
+    step.kind = Step::Kind::kDumpScreen;
+  } else if (command == "attributes") {
+    step.kind = Step::Kind::kDumpAttributes;
+  } else {
+    step.event = EventOfKind(command == "resize"    ? InputEvent::Kind::kResize
+                             : command == "timeout" ? InputEvent::Kind::kTimeout
+                                                    : InputEvent::Kind::kEnd);
+  }
+  steps.push_back(step);
+  return true;
+}
+
 bool MemoryDisplay::LoadScript(const std::string& text, const std::string& name,
                                std::string& problem) {
   std::deque<Step> steps;
   std::size_t start = 0;
   int lineNumber = 0;
-  const auto fail = [&](const std::string& what) {
-    problem = name + ":" + std::to_string(lineNumber) + ": " + what;
-    return false;
-  };
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -247,57 +318,13 @@ bool MemoryDisplay::LoadScript(const std::string& text, const std::string& name,
     if (first == std::string_view::npos || line[first] == '#') continue;
     line.remove_prefix(first);
     const std::string_view command = line.substr(0, line.find_first_of(" \t"));
-    Step step;
-    if (command == "text") {
-      // Exactly one blank separates the command from the text, which may begin with blanks.
-      std::string bytes;
-      const std::string_view typed = line.size() > 5 ? line.substr(5) : std::string_view();
-      for (std::size_t offset = 0; offset < typed.size();) {
-        std::size_t length = 0;
-        const auto character = DecodeUtf8(typed.substr(offset), length);
-        if (!character) return fail("the text is not UTF-8");
-        const auto byte = UnicodeToCp437(*character);
-        step.kind = byte ? Step::Kind::kInput : Step::Kind::kRefusedCharacter;
-        step.event = CharacterEvent(byte.value_or(0));
-        steps.push_back(step);
-        offset += length;
-      }
-    } else if (command == "keys") {
-      std::vector<SettingWord> words;
-      std::string what;
-      if (!SplitWords(line.substr(4), words, what)) return fail(what);
-      if (words.empty()) return fail("keys names no key");
-      for (const SettingWord& word : words) {
-        if (word.quoted) {
-          step.kind = Step::Kind::kSequence;
-          step.bytes = word.text;
-        } else {
-          PhysicalKey key;
-          if (!ParseKeyName(word.text, key)) return fail("unknown key \"" + word.text + "\"");
-          step.kind = Step::Kind::kInput;
-          step.event = EventOfKind(InputEvent::Kind::kKey);
-          step.event.key = key;
-        }
-        steps.push_back(step);
-      }
-    } else if (command == "screen" || command == "attributes" || command == "resize" ||
-               command == "timeout" || command == "end") {
-      if (command.size() != line.find_last_not_of(" \t") + 1) {
-        return fail(std::string(command) + " takes nothing after it");
-      }
-      if (command == "screen") {
-        step.kind = Step::Kind::kDumpScreen;
-      } else if (command == "attributes") {
-        step.kind = Step::Kind::kDumpAttributes;
-      } else {
-        step.event = EventOfKind(command == "resize"    ? InputEvent::Kind::kResize
-                                 : command == "timeout" ? InputEvent::Kind::kTimeout
-                                                        : InputEvent::Kind::kEnd);
-      }
-      steps.push_back(step);
-    } else {
-      return fail("unknown step \"" + std::string(command) +
-                  "\" (keys, text, screen, attributes, resize, timeout, end)");
+    std::string what;
+    const bool read = command == "text"   ? TextSteps(line, steps, what)
+                      : command == "keys" ? KeySteps(line, steps, what)
+                                          : PlainStep(line, command, steps, what);
+    if (!read) {
+      problem = name + ":" + std::to_string(lineNumber) + ": " + what;
+      return false;
     }
   }
   script_.insert(script_.end(), steps.begin(), steps.end());

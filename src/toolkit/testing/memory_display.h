@@ -32,6 +32,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/platform/display.h"
@@ -163,6 +164,11 @@ class MemoryDisplay final : public Display {
   };
 
   static bool IsInputStep(const Step& step);
+  // The steps of one line of a script ("text", "keys" or a plain step); false with problem set.
+  static bool TextSteps(std::string_view line, std::deque<Step>& steps, std::string& problem);
+  static bool KeySteps(std::string_view line, std::deque<Step>& steps, std::string& problem);
+  static bool PlainStep(std::string_view line, std::string_view command, std::deque<Step>& steps,
+                        std::string& problem);
   // A resize to rows x cols: takes the size, or asks for the minimum.
   void Resize(int rows, int cols);
   void Dump(const std::string& text);
