@@ -71,46 +71,46 @@ class RecordParser {
     for (;;) {
       const std::size_t start = cursor_.position();
       const Byte key = cursor_.Peek(0, layout::kStopKey);
-      if (key != layout::kStopKey) NoteBlockPlace(key, start);
-      switch (key) {
-        case layout::kStopKey:
-          if (cursor_.Has(1)) {
-            Note(start, texts::AfterStopByte(cursor_.remaining()));
-          }
-          if (!body.probableCauses) {
-            Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
-          }
-          return true;
-        case layout::kProbableCausesKey:
-          if (!ParseProbableCauses(body.probableCauses)) return false;
-          break;
-        case layout::kUserCausesKey:
-        case layout::kInstallCausesKey:
-        case layout::kFailureCausesKey:
-          if (!ParseCauses(*CauseSubvectorSlot(body, key))) return false;
-          break;
-        case layout::kCauseUndeterminedKey:
-          if (!ParseCauseUndetermined(body.causeUndetermined)) return false;
-          break;
-        case layout::kDetailedDataKey:
-          if (!ParseDetailedData(body.detailedData)) return false;
-          break;
-        case layout::kSelfDefiningTextKey:
-          if (!ParseSelfDefiningText(body.selfDefiningText)) return false;
-          break;
-        case layout::kFeBlockKey:
-          if (!ParseFeBlock(body.feBlock)) return false;
-          break;
-        case layout::kHierarchyKey:
-          if (!ParseHierarchy(body.hierarchy)) return false;
-          break;
-        default:
-          return Fail(start, texts::UnknownKey(key));
+      if (key == layout::kStopKey) {
+        NoteBlocksEnd(body, start);
+        return true;
       }
+      NoteBlockPlace(key, start);
+      if (!ParseBlock(body, key, start)) return false;
     }
   }
 
  private:
+  // What a save would not keep at the blocks' end: bytes after the stop byte, or no X'93' list.
+  void NoteBlocksEnd(const AlertBody& body, std::size_t start) {
+    if (cursor_.Has(1)) Note(start, texts::AfterStopByte(cursor_.remaining()));
+    if (!body.probableCauses) Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
+  }
+
+  // The one block whose key stands at start.
+  bool ParseBlock(AlertBody& body, Byte key, std::size_t start) {
+    switch (key) {
+      case layout::kProbableCausesKey:
+        return ParseProbableCauses(body.probableCauses);
+      case layout::kUserCausesKey:
+      case layout::kInstallCausesKey:
+      case layout::kFailureCausesKey:
+        return ParseCauses(*CauseSubvectorSlot(body, key));
+      case layout::kCauseUndeterminedKey:
+        return ParseCauseUndetermined(body.causeUndetermined);
+      case layout::kDetailedDataKey:
+        return ParseDetailedData(body.detailedData);
+      case layout::kSelfDefiningTextKey:
+        return ParseSelfDefiningText(body.selfDefiningText);
+      case layout::kFeBlockKey:
+        return ParseFeBlock(body.feBlock);
+      case layout::kHierarchyKey:
+        return ParseHierarchy(body.hierarchy);
+      default:
+        return Fail(start, texts::UnknownKey(key));
+    }
+  }
+
   // A block given twice (the last one counts) or after one that a save writes later.
   void NoteBlockPlace(Byte key, std::size_t start) {
     const int order = FileOrder(key);
