@@ -687,46 +687,71 @@ std::string FeDataText(const FeData& data, int dataLength, int format) {
   return text;
 }
 
+namespace {
+
+// Hexadecimal digits, two a byte; an odd last digit is a byte of its own.
+FeTextFault HexTextData(const std::string& text, std::vector<Byte>& bytes) {
+  int pending = -1;  // the high digit of a byte whose low digit has not come yet
+  for (const char c : text) {
+    if (IsSeparator(c)) continue;
+    const int digit = store::HexDigitValue(c);
+    if (digit < 0) return FeTextFault::kNotHexadecimal;
+    if (pending < 0) {
+      pending = digit;
+    } else {
+      bytes.push_back(static_cast<Byte>(pending * 16 + digit));
+      pending = -1;
+    }
+    if (bytes.size() > store::kMaxDataLength) return FeTextFault::kTooLong;
+  }
+  if (pending >= 0) bytes.push_back(static_cast<Byte>(pending));
+  return FeTextFault::kNone;
+}
+
+// The decimal token that starts at i, up to the next separator; i moves past it.
+FeTextFault DecimalToken(const std::string& text, std::size_t& i, unsigned long& value) {
+  value = 0;
+  for (; i < text.size() && !IsSeparator(text[i]); ++i) {
+    if (text[i] < '0' || text[i] > '9') return FeTextFault::kNotNumber;
+    value = value * 10 + static_cast<unsigned long>(text[i] - '0');
+    // Saturated: the rest of a long token is still looked at for what is no digit.
+    if (value > 0xFFFF) value = 0x10000;
+  }
+  return value > 0xFFFF ? FeTextFault::kOutOfRange : FeTextFault::kNone;
+}
+
+// Decimal numbers from 0 to 65535, two bytes each.
+FeTextFault DecimalTextData(const std::string& text, std::vector<Byte>& bytes) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (IsSeparator(text[i])) {
+      ++i;
+      continue;
+    }
+    unsigned long value = 0;
+    if (const FeTextFault fault = DecimalToken(text, i, value); fault != FeTextFault::kNone) {
+      return fault;
+    }
+    bytes.push_back(static_cast<Byte>(value >> 8));
+    bytes.push_back(static_cast<Byte>(value & 0xFF));
+  }
+  return FeTextFault::kNone;
+}
+
+}  // namespace
+
 FeTextFault FeTextData(const std::string& text, int format, std::vector<Byte>& bytes) {
   bytes.clear();
-  const std::size_t limit = store::kMaxDataLength;
+  FeTextFault fault = FeTextFault::kNone;
   if (format == store::kFeHexadecimal) {
-    int pending = -1;  // the high digit of a byte whose low digit has not come yet
-    for (const char c : text) {
-      if (IsSeparator(c)) continue;
-      const int digit = store::HexDigitValue(c);
-      if (digit < 0) return FeTextFault::kNotHexadecimal;
-      if (pending < 0) {
-        pending = digit;
-      } else {
-        bytes.push_back(static_cast<Byte>(pending * 16 + digit));
-        pending = -1;
-      }
-      if (bytes.size() > limit) return FeTextFault::kTooLong;
-    }
-    if (pending >= 0) bytes.push_back(static_cast<Byte>(pending));
+    fault = HexTextData(text, bytes);
   } else if (format == store::kFeDecimal) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-      if (IsSeparator(text[i])) {
-        ++i;
-        continue;
-      }
-      unsigned long value = 0;
-      for (; i < text.size() && !IsSeparator(text[i]); ++i) {
-        if (text[i] < '0' || text[i] > '9') return FeTextFault::kNotNumber;
-        value = value * 10 + static_cast<unsigned long>(text[i] - '0');
-        // Saturated: the rest of a long token is still looked at for what is no digit.
-        if (value > 0xFFFF) value = 0x10000;
-      }
-      if (value > 0xFFFF) return FeTextFault::kOutOfRange;
-      bytes.push_back(static_cast<Byte>(value >> 8));
-      bytes.push_back(static_cast<Byte>(value & 0xFF));
-    }
+    fault = DecimalTextData(text, bytes);
   } else {
     bytes.assign(text.begin(), text.end());
   }
-  return bytes.size() > limit ? FeTextFault::kTooLong : FeTextFault::kNone;
+  if (fault != FeTextFault::kNone) return fault;
+  return bytes.size() > store::kMaxDataLength ? FeTextFault::kTooLong : FeTextFault::kNone;
 }
 
 void EditFeBlock(FeBlock& block) { EntryEditor(block).Run(); }
