@@ -57,7 +57,7 @@ std::uint8_t FillCharacter() {
 
 // Blanks an area of the current portal the way every common window does.
 void Blank(int row, int col, int rows, int cols) {
-  toolkit::FillArea(row, col, rows, cols, FillCharacter(), kAttrHighlight);
+  toolkit::FillArea({.row = row, .col = col, .rows = rows, .cols = cols}, FillCharacter(), kAttrHighlight);
 }
 
 // At most limit bytes of text, never half a double-byte character.

@@ -374,8 +374,7 @@ void ShowMenuLegend() {
   }
   if (legendPortal >= 0) {
     toolkit::UsePortal(legendPortal);
-    toolkit::FillArea(0, 0, 1, cols, static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
-                      kLegendFillAttr);
+    toolkit::FillArea({.row = 0, .col = 0, .rows = 1, .cols = cols}, static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]), kLegendFillAttr);
     int col = 1;
     for (const int msg : {msg::kLegendLabel, msg::kLegendDefined, msg::kLegendRequired,
                           msg::kLegendRequiredCauses}) {

@@ -160,8 +160,8 @@ class DetailSlot {
 
  private:
   struct Content : Pooled<Content> {
-    template <class Detail>
-    explicit Content(Detail&& content) : detail(std::forward<Detail>(content)) {}
+    explicit Content(Chain<DetailedDataElement> elements) : detail(std::move(elements)) {}
+    explicit Content(const ProductIndexElement& element) : detail(element) {}
     std::variant<Chain<DetailedDataElement>, ProductIndexElement> detail;
   };
   std::unique_ptr<Content> content_;

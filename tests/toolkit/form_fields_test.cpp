@@ -83,7 +83,7 @@ class ChoiceFields : public FormsFixture {
  protected:
   // The product code choices: Processor 0, Adapter 2, Device 5, Software 9.
   ChoiceList* ProductCodes() {
-    ChoiceList* list = NewChoiceList(65, 12, 40);
+    ChoiceList* list = NewChoiceList({.titleMsg = 65, .popupRow = 12, .popupCol = 40});
     EXPECT_NE(list, nullptr);
     EXPECT_EQ(AddChoice(list, 68, 0), 1);
     EXPECT_EQ(AddChoice(list, 78, 2), 1);

@@ -86,7 +86,7 @@ TEST_F(Portals, ClosingRestoresWhatTheyCoveredInReverseOrder) {
   const int outer = OpenPortal({.top = 2, .left = 2, .height = 10, .width = 30}, {.title = "Outer",
                                .direct = false});
   UsePortal(outer);
-  FillArea(0, 0, 2, 10, 'X', kAttrHighlight);
+  FillArea({.row = 0, .col = 0, .rows = 2, .cols = 10}, 'X', kAttrHighlight);
   RefreshPortal();
   const std::vector<Cell> withOuter = Cells(screen());
   const int inner = OpenPortal({.top = 5, .left = 20, .height = 6, .width = 20},
@@ -176,7 +176,7 @@ TEST_F(Portals, OutputStaysInsideThePortal) {
                            .border = kSingleFrame});
   UsePortal(h);
   WriteText(0, 5, "overflowing", 11);
-  FillArea(1, -2, 5, 20, '#', kAttrNormal);
+  FillArea({.row = 1, .col = -2, .rows = 5, .cols = 20}, '#', kAttrNormal);
   EXPECT_EQ(Row(3), "|     ove|");
   EXPECT_EQ(Row(4), "|########|");
   EXPECT_EQ(Row(5), "+--------+");
@@ -197,11 +197,11 @@ TEST_F(Portals, WriteTextKeepsAttributesAndStopsAtTheTerminator) {
   const int h = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20}, {.saveUnder = false,
                            .border = kSingleFrame});
   UsePortal(h);
-  FillArea(0, 0, 1, 18, '.', kAttrHighlight);
+  FillArea({.row = 0, .col = 0, .rows = 1, .cols = 18}, '.', kAttrHighlight);
   WriteText(0, 1, "abc", 10);
   EXPECT_EQ(Row(3), "|.abc..............|");
   EXPECT_EQ(screen().cell(3, 2).attr, SchemeAttribute(0, kAttrHighlight));
-  PaintArea(0, 0, 1, 2, kAttrNormal);
+  PaintArea({.row = 0, .col = 0, .rows = 1, .cols = 2}, kAttrNormal);
   EXPECT_EQ(screen().cell(3, 2).attr, SchemeAttribute(0, kAttrNormal));
   EXPECT_EQ(screen().cell(3, 2).ch, 'a');
 }
@@ -224,7 +224,7 @@ TEST_F(Portals, APortalKeepsTheSchemeInForceWhenItWasOpened) {
                            .border = kSingleFrame});
   PopColourScheme();
   UsePortal(h);
-  FillArea(0, 0, 1, 3, 'e', kAttrNormal);
+  FillArea({.row = 0, .col = 0, .rows = 1, .cols = 3}, 'e', kAttrNormal);
   EXPECT_EQ(screen().cell(3, 1).attr, SchemeAttribute(3, kAttrNormal));
   EXPECT_NE(SchemeAttribute(3, kAttrNormal), SchemeAttribute(0, kAttrNormal));
 }

@@ -163,7 +163,7 @@ class DataForm {
 
 // The three data formats, in the order of their choice list.
 toolkit::ChoiceList* NewFormatChoices(int titleMsg, int popupRow, int popupCol) {
-  toolkit::ChoiceList* choices = toolkit::NewChoiceList(titleMsg, popupRow, popupCol);
+  toolkit::ChoiceList* choices = toolkit::NewChoiceList({.titleMsg = titleMsg, .popupRow = popupRow, .popupCol = popupCol});
   toolkit::AddChoice(choices, msg::kEncodingHexadecimal, store::kFeHexadecimal);
   toolkit::AddChoice(choices, msg::kFormatCharacters, store::kFeCharacters);
   toolkit::AddChoice(choices, msg::kFormatDecimalNumbers, store::kFeDecimal);

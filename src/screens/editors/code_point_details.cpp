@@ -128,7 +128,7 @@ int EditElements(ReshapedChain& chain, const char* caption, int n,
 
 void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, int& value) {
   toolkit::ChoiceList* list =
-      toolkit::NewChoiceList(titleMsg, kIndexChoiceRow, kIndexChoiceCol);
+      toolkit::NewChoiceList({.titleMsg = titleMsg, .popupRow = kIndexChoiceRow, .popupCol = kIndexChoiceCol});
   if (list == nullptr) return;
   for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value);
   if (toolkit::AppendChoiceField({.row = row, .col = 0, .flags = kFieldFlags, .value = &value,

@@ -238,7 +238,7 @@ struct DataForm {
 void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
                        std::span<const Choice> choices, int& value) {
   toolkit::ChoiceList* list =
-      toolkit::NewChoiceList(titleMsg, top + kPopupRowOffset, left + kPopupColOffset);
+      toolkit::NewChoiceList({.titleMsg = titleMsg, .popupRow = top + kPopupRowOffset, .popupCol = left + kPopupColOffset});
   if (list == nullptr) return;
   for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value);
   // The field releases the list with the form's fields.

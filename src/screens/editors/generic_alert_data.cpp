@@ -52,7 +52,7 @@ Values StartingValues(const store::GenericAlertData& data) {
 }
 
 toolkit::ChoiceList* AlertTypeChoices() {
-  toolkit::ChoiceList* list = toolkit::NewChoiceList(msg::kAlertTypeLabel, kChoicesRow, kChoicesCol);
+  toolkit::ChoiceList* list = toolkit::NewChoiceList({.titleMsg = msg::kAlertTypeLabel, .popupRow = kChoicesRow, .popupCol = kChoicesCol});
   if (list == nullptr) return nullptr;
   for (const AlertTypeChoice& choice : kAlertTypes) {
     toolkit::AddChoice(list, choice.msg, choice.value);

@@ -253,7 +253,7 @@ class ListEditor {
     toolkit::ChoiceList* flagChoices = nullptr;
     if (names) {
       toolkit::AppendFormLabel({.row = 4, .col = 0}, ToolkitText(msg::kEntryFlagLabel));
-      flagChoices = toolkit::NewChoiceList(msg::kEntryFlagLabel, kFlagChoiceRow, kFlagChoiceCol);
+      flagChoices = toolkit::NewChoiceList({.titleMsg = msg::kEntryFlagLabel, .popupRow = kFlagChoiceRow, .popupCol = kFlagChoiceCol});
       toolkit::AddChoice(flagChoices, msg::kEntryFlagOff, 0);
       toolkit::AddChoice(flagChoices, msg::kEntryFlagOn, 1);
       toolkit::AppendChoiceField({.row = 5, .col = 1, .flags = 0x80, .value = &flag_,

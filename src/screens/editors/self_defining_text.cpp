@@ -153,7 +153,7 @@ class TextEditor {
                                               .allowed = ToolkitText(msg::kLanguageIdCharacters)});
     toolkit::AppendFormLabel({.row = 3, .col = 0}, ToolkitText(msg::kSenderIdLabel));
     senderChoices_ =
-        toolkit::NewChoiceList(msg::kSenderIdLabel, kSenderChoiceRow, kSenderChoiceCol);
+        toolkit::NewChoiceList({.titleMsg = msg::kSenderIdLabel, .popupRow = kSenderChoiceRow, .popupCol = kSenderChoiceCol});
     toolkit::AddChoice(senderChoices_, msg::kSenderIdX01, 0x01);
     toolkit::AddChoice(senderChoices_, msg::kSenderIdX02, 0x02);
     toolkit::AddChoice(senderChoices_, msg::kSenderIdX11, 0x11);

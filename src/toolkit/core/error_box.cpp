@@ -74,7 +74,7 @@ void ShowBox(const std::string& heading, const std::vector<std::string>& textLin
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool isHeading = i < headingLines;
     const int row = static_cast<int>(i);
-    if (isHeading) PaintArea(row, 0, 1, width - 2, kAttrHighlight);
+    if (isHeading) PaintArea({.row = row, .col = 0, .rows = 1, .cols = width - 2}, kAttrHighlight);
     WriteText(row, 1, lines[i].c_str(), static_cast<int>(lines[i].size()));
   }
   int key = 0;

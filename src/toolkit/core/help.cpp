@@ -133,7 +133,7 @@ std::vector<std::string> Layout(const std::vector<HelpLine>& lines, int width) {
 
 void DrawHelp(const std::vector<std::string>& lines, int first, int rows, int width) {
   for (int row = 0; row < rows; ++row) {
-    FillArea(row, 0, 1, width, ' ', kAttrNormal);
+    FillArea({.row = row, .col = 0, .rows = 1, .cols = width}, ' ', kAttrNormal);
     const auto index = static_cast<std::size_t>(first + row);
     if (index < lines.size()) {
       WriteText(row, 1, lines[index].c_str(), static_cast<int>(lines[index].size()));

@@ -212,14 +212,14 @@ void ListEngine::DrawRow(int row, bool markedBar) {
   const int index = top_ + row;
   row += layout_.firstRow;
   if (index >= Count()) {
-    FillArea(row, 0, 1, innerWidth_, ' ', kAttrNormal);
+    FillArea({.row = row, .col = 0, .rows = 1, .cols = innerWidth_}, ' ', kAttrNormal);
     return;
   }
   const Item& item = *items_[static_cast<std::size_t>(index)];
   const bool marked = (item.marked & 1) != 0 || markedBar;
   int attr = marked ? kAttrFrame : kAttrNormal;
   if (index == current_) attr = marked ? kAttrMarked : kAttrHighlight;
-  FillArea(row, 0, 1, innerWidth_, ' ', attr);
+  FillArea({.row = row, .col = 0, .rows = 1, .cols = innerWidth_}, ' ', attr);
   const std::string text = ShownText(item);
   if (static_cast<int>(text.size()) > sideways_) {
     WriteText(row, layout_.textCol, text.c_str() + sideways_, layout_.textWidth);

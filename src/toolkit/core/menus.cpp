@@ -126,7 +126,7 @@ int RunList(const ListRun& run) {
   const int textCol = frameAndMargins / 2 - 1;
   const int textWidth = boxWidth - frameAndMargins;
   if (run.heading != nullptr) {
-    FillArea(0, 0, 1, boxWidth, ' ', kAttrFrame);
+    FillArea({.row = 0, .col = 0, .rows = 1, .cols = boxWidth}, ' ', kAttrFrame);
     WriteText(0, textCol, run.heading, std::min(textWidth, static_cast<int>(std::strlen(run.heading))));
   }
   detail::ListEngine engine(detail::ListLayout{box, textCol, textWidth, run.flags, run.scrollWidth,

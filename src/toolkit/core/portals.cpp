@@ -388,24 +388,26 @@ void WriteText(int row, int col, const char* text, int len) {
   }
 }
 
-void FillArea(int row, int col, int rows, int cols, std::uint8_t ch, int attr) {
+void FillArea(const CellArea& area, std::uint8_t ch, int attr) {
   if (!State().running) return;
   Portal* p = Current();
   if (p == nullptr) return;
   const Cell fill{ch, detail::PortalAttribute(*p, attr)};
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) EditCell(*p, row + r, col + c, [fill](Cell& cell) { cell = fill; });
+  for (int r = 0; r < area.rows; ++r) {
+    for (int c = 0; c < area.cols; ++c) {
+      EditCell(*p, area.row + r, area.col + c, [fill](Cell& cell) { cell = fill; });
+    }
   }
 }
 
-void PaintArea(int row, int col, int rows, int cols, int attr) {
+void PaintArea(const CellArea& area, int attr) {
   if (!State().running) return;
   Portal* p = Current();
   if (p == nullptr) return;
   const std::uint8_t paint = detail::PortalAttribute(*p, attr);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      EditCell(*p, row + r, col + c, [paint](Cell& cell) { cell.attr = paint; });
+  for (int r = 0; r < area.rows; ++r) {
+    for (int c = 0; c < area.cols; ++c) {
+      EditCell(*p, area.row + r, area.col + c, [paint](Cell& cell) { cell.attr = paint; });
     }
   }
 }

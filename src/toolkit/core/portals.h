@@ -135,12 +135,20 @@ void ClearPortal();
 // (row, col) on, leaving the attributes as they are. A double-byte character takes two cells.
 void WriteText(int row, int col, const char* text, int len);
 
-// Fills rows x cols cells from (row, col) with ch in the attribute of index attr of the
-// portal's colour scheme (an index outside 0 to 5: index 0).
-void FillArea(int row, int col, int rows, int cols, std::uint8_t ch, int attr);
+// A block of cells of the current portal: rows x cols cells from (row, col).
+struct CellArea {
+  int row = 0;
+  int col = 0;
+  int rows = 1;
+  int cols = 0;
+};
 
-// Sets the attribute of rows x cols cells from (row, col) to index attr, leaving the characters.
-void PaintArea(int row, int col, int rows, int cols, int attr);
+// Fills the area with ch in the attribute of index attr of the portal's colour scheme (an index
+// outside 0 to 5: index 0).
+void FillArea(const CellArea& area, std::uint8_t ch, int attr);
+
+// Sets the attribute of the area's cells to index attr, leaving the characters.
+void PaintArea(const CellArea& area, int attr);
 
 // Moves the current portal's cursor (buffer coordinates); shown at the next RefreshPortal.
 void SetPortalCursor(int row, int col);

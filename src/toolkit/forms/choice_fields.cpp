@@ -118,15 +118,15 @@ ChoiceList::~ChoiceList() {
   FreeItemList();
 }
 
-ChoiceList* NewChoiceList(int titleMsg, int popupRow, int popupCol, int, int) {
+ChoiceList* NewChoiceList(const ChoicePopup& popup) {
   auto list = std::shared_ptr<ChoiceList>(new (std::nothrow) ChoiceList);
   if (list == nullptr) {
     ShowToolkitError(kErrChoiceListMemory);
     return nullptr;
   }
-  list->titleMsg = titleMsg;
-  list->popupRow = popupRow;
-  list->popupCol = popupCol;
+  list->titleMsg = popup.titleMsg;
+  list->popupRow = popup.popupRow;
+  list->popupCol = popup.popupCol;
   LiveLists().push_back(list);
   return list.get();
 }

@@ -226,8 +226,14 @@ int EditTextField(FormField& field, int action, int& redraw, int& changed);
 
 // A new empty choice list whose pop-up menu has the title message titleMsg (-1 none) and is
 // centred on (popupRow, popupCol) by the placement rule. Null after toolkit error 0x8009.
-ChoiceList* NewChoiceList(int titleMsg, int popupRow, int popupCol, int reserved1 = 0,
-                          int reserved2 = 0);
+struct ChoicePopup {
+  int titleMsg = -1;
+  int popupRow = 0;
+  int popupCol = 0;
+  int reserved1 = 0;
+  int reserved2 = 0;
+};
+ChoiceList* NewChoiceList(const ChoicePopup& popup);
 
 // Appends a choice showing the text of message msg and standing for value. Returns 1, or 0 after
 // toolkit error 0x8004 (no item list can be saved) or 0x8008 (the item cannot be made).

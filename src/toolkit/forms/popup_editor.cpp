@@ -26,7 +26,7 @@ void ShowText(const MultiLineEditor& editor, const PopupBox& box) {
   const auto rows = editor.Rows();
   const std::string& text = editor.text();
   for (int r = 0; r < box.rows; ++r) {
-    FillArea(r, 0, 1, box.cols, ' ', kAttrNormal);
+    FillArea({.row = r, .col = 0, .rows = 1, .cols = box.cols}, ' ', kAttrNormal);
     const auto index = static_cast<std::size_t>(editor.topRow() + r);
     if (index >= rows.size()) continue;
     const MultiLineEditor::Row& row = rows[index];
@@ -34,16 +34,16 @@ void ShowText(const MultiLineEditor& editor, const PopupBox& box) {
     const std::size_t from = std::max(editor.blockBegin(), row.start);
     const std::size_t to = std::min(editor.blockEnd(), row.start + row.length);
     if (from < to) {
-      PaintArea(r, static_cast<int>(from - row.start), 1, static_cast<int>(to - from),
-                kAttrHighlight);
+      PaintArea({.row = r, .col = static_cast<int>(from - row.start), .rows = 1, .cols = static_cast<int>(to - from)}, kAttrHighlight);
     }
   }
   SetPortalCursor(editor.cursorRow() - editor.topRow(), editor.cursorCol());
 }
 
 void WriteBack(const std::string& text, char* buffer, int size) {
+  // The editor holds at most size - 1 characters, so the text always ends in a zero.
   std::memset(buffer, 0, static_cast<std::size_t>(size));
-  std::memcpy(buffer, text.data(), text.size());
+  std::memcpy(buffer, text.data(), std::min(text.size(), static_cast<std::size_t>(size - 1)));
 }
 
 // One run of the editor on buffer: 1 when the text was written back, 0 when not.

@@ -30,7 +30,7 @@ std::string DisplayTextOf(const FormField& field) {
 }
 
 void DrawFieldText(const FormField& field, const std::string& text, int attr) {
-  FillArea(field.row, field.col, 1, field.width, ' ', attr);
+  FillArea({.row = field.row, .col = field.col, .rows = 1, .cols = field.width}, ' ', attr);
   WriteText(field.row, field.col, text.c_str(), field.width);
 }
 

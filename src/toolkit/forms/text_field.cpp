@@ -24,7 +24,7 @@ void ShowEditedCopy(const FormField& field, const LineEditor& editor) {
   const Portal* portal = form != nullptr ? FindPortal(form->portal) : nullptr;
   const int bufferCols = portal != nullptr ? portal->virtualCols : field.col + field.width + 1;
   if (cursorCol >= bufferCols) cursorCol = bufferCols - 1;
-  PaintArea(field.row, cursorCol, 1, 1, kAttrNormal);
+  PaintArea({.row = field.row, .col = cursorCol, .rows = 1, .cols = 1}, kAttrNormal);
   SetPortalCursor(field.row, cursorCol);
 }
 

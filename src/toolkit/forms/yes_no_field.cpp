@@ -100,7 +100,7 @@ int EditYesNoInPlace(FormField& field, int action, int& redraw, int& changed) {
 }  // namespace
 
 FormField* AppendYesNoField(const YesNoFieldSetup& setup) {
-  ChoiceList* list = NewChoiceList(-1, 0, 0);
+  ChoiceList* list = NewChoiceList({.titleMsg = -1, .popupRow = 0, .popupCol = 0});
   if (list == nullptr) return nullptr;
   if (AddChoice(list, setup.yesMsg, 1) == 0 || AddChoice(list, setup.noMsg, 0) == 0) {
     FreeChoiceList(list);
