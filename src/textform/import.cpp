@@ -618,16 +618,18 @@ class Importer {
 
   // ---- details -----------------------------------------------------------------------------
 
-  bool Qualifier(Members& members, Byte& productCode, Byte& productFlag, Byte& productIndex,
-                 std::span<const int> offeredCodes, bool needsIndex) {
+  // The product code, flag and index of a detailed data or product index element.
+  template <class Element>
+  bool Qualifier(Members& members, Element& element, std::span<const int> offeredCodes,
+                 bool needsIndex) {
     int code = 0, flag = 0, index = 0;
     const bool read = All({NumberMember(members, f::kProductCode, 0, 15, code),
          NumberMember(members, f::kProductFlag, 0, 1, flag),
          NumberMember(members, f::kProductIndex, 0, 7, index)});
     if (!read) return false;
-    productCode = static_cast<Byte>(code);
-    productFlag = static_cast<Byte>(flag);
-    productIndex = static_cast<Byte>(index);
+    element.productCode = static_cast<Byte>(code);
+    element.productFlag = static_cast<Byte>(flag);
+    element.productIndex = static_cast<Byte>(index);
     if (!check_) return true;
     if (!frame::IsOffered(code, offeredCodes)) {
       problems_.Add(members.path().Member(f::kProductCode), msg::kJsonValueNotOffered);
@@ -648,8 +650,7 @@ class Importer {
     dom::object object;
     if (!Object(value, path, object)) return false;
     Members members(object, path, problems_);
-    if (!Qualifier(members, element.productCode, element.productFlag, element.productIndex,
-                   frame::OfferedIndexProductCodes(), true)) {
+    if (!Qualifier(members, element, frame::OfferedIndexProductCodes(), true)) {
       return false;
     }
     Kept kept(*this, members);
@@ -671,9 +672,7 @@ class Importer {
       problems_.Add(path.Member(f::kData), msg::kDataTooLong);
       good = false;
     }
-    good = Qualifier(members, element.productCode, element.productFlag, element.productIndex,
-                     frame::OfferedProductCodes(), false) &&
-           good;
+    good = Qualifier(members, element, frame::OfferedProductCodes(), false) && good;
     if (!good) return false;
     std::copy(data.begin(), data.end(), element.data.begin());
     element.length = static_cast<Byte>(data.size() + 3);
@@ -1043,6 +1042,43 @@ class Importer {
     return true;
   }
 
+  // The subfields of one X'FE' entry; false when they are no array (the entry is then dropped).
+  bool FeSubfields(Members& members, const Path& entryPath, FeEntry& entry, bool& good) {
+    const auto subs = members.Get(f::kSubfields);
+    if (!subs) return true;
+    const Path subsPath = entryPath.Member(f::kSubfields);
+    dom::array subArray;
+    if (!Array(*subs, subsPath, subArray)) {
+      good = false;
+      return false;
+    }
+    std::size_t s = 0;
+    for (const dom::element subItem : subArray) {
+      good = FeSubfield(subItem, subsPath.Item(s++), entry) && good;
+    }
+    if (s > 255) problems_.Add(subsPath, msg::kJsonTooLong, "at most 255 subfields");
+    return true;
+  }
+
+  // One subfield, appended to the entry unless it cannot be read; false when a value fails.
+  bool FeSubfield(dom::element subItem, const Path& subPath, FeEntry& entry) {
+    dom::object subObject;
+    if (!Object(subItem, subPath, subObject)) return false;
+    Members subMembers(subObject, subPath, problems_);
+    auto sub = std::make_unique<FeSubEntry>();
+    if (!FeFields(subMembers, subPath, *sub)) return false;
+    bool good = true;
+    if (check_ && sub->key == 0) {
+      problems_.Add(subPath.Member(f::kKey), msg::kValueNotZero);
+      good = false;
+    }
+    sub->emptyFlag = sub->dataLength == 0 ? 1 : 0;
+    Kept kept(*this, subMembers);
+    kept.Byte1(f::kEmptyFlag, sub->emptyFlag);
+    entry.subEntries.Append(std::move(sub));
+    return good;
+  }
+
   void AdditionalSubvectors(dom::element value, const Path& path, AlertBody& body) {
     dom::array array;
     if (!Array(value, path, array)) return;
@@ -1059,38 +1095,7 @@ class Importer {
       Members members(object, entryPath, problems_);
       auto entry = std::make_unique<FeEntry>();
       good = FeFields(members, entryPath, *entry) && good;
-      if (const auto subs = members.Get(f::kSubfields)) {
-        const Path subsPath = entryPath.Member(f::kSubfields);
-        dom::array subArray;
-        if (!Array(*subs, subsPath, subArray)) {
-          good = false;
-          continue;
-        }
-        std::size_t s = 0;
-        for (const dom::element subItem : subArray) {
-          const Path subPath = subsPath.Item(s++);
-          dom::object subObject;
-          if (!Object(subItem, subPath, subObject)) {
-            good = false;
-            continue;
-          }
-          Members subMembers(subObject, subPath, problems_);
-          auto sub = std::make_unique<FeSubEntry>();
-          if (!FeFields(subMembers, subPath, *sub)) {
-            good = false;
-            continue;
-          }
-          if (check_ && sub->key == 0) {
-            problems_.Add(subPath.Member(f::kKey), msg::kValueNotZero);
-            good = false;
-          }
-          sub->emptyFlag = sub->dataLength == 0 ? 1 : 0;
-          Kept kept(*this, subMembers);
-          kept.Byte1(f::kEmptyFlag, sub->emptyFlag);
-          entry->subEntries.Append(std::move(sub));
-        }
-        if (s > 255) problems_.Add(subsPath, msg::kJsonTooLong, "at most 255 subfields");
-      }
+      if (!FeSubfields(members, entryPath, *entry, good)) continue;
       block->entries.Append(std::move(entry));
     }
     if (k > 255) problems_.Add(path, msg::kJsonTooLong, "at most 255 subvectors");
