@@ -43,7 +43,7 @@ void ShowText(const MultiLineEditor& editor, const PopupBox& box) {
 void WriteBack(const std::string& text, char* buffer, int size) {
   // The editor holds at most size - 1 characters, so the text always ends in a zero.
   std::memset(buffer, 0, static_cast<std::size_t>(size));
-  std::memcpy(buffer, text.data(), std::min(text.size(), static_cast<std::size_t>(size - 1)));
+  std::copy_n(text.data(), std::min(text.size(), static_cast<std::size_t>(size - 1)), buffer);
 }
 
 // One run of the editor on buffer: 1 when the text was written back, 0 when not.
