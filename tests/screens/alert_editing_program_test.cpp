@@ -310,8 +310,12 @@ TEST_F(AlertEditingTmux, AtEightyByTwentyFourEveryEditorLeavesTheKeyLineUncovere
     const std::vector<std::string> rows = RowsOnceThey(
         [&](const std::vector<std::string>& now) { return Holds(now, refused); });
     ASSERT_EQ(rows.size(), 24u) << Pane();
-    EXPECT_EQ(rows[1].rfind(" " + BuiltText(msg::kInputErrorHeading), 0), 0u) << Pane();
-    EXPECT_EQ(rows[2].rfind(" " + refused, 0), 0u) << Pane();
+    // Each row starts with a blank and the text; compared from the row's second cell (g++ -O3
+    // warns falsely of an overlapping copy in " " + text).
+    EXPECT_EQ(rows[1].substr(0, 1), " ") << Pane();
+    EXPECT_EQ(rows[1].find(BuiltText(msg::kInputErrorHeading)), 1u) << Pane();
+    EXPECT_EQ(rows[2].substr(0, 1), " ") << Pane();
+    EXPECT_EQ(rows[2].find(refused), 1u) << Pane();
     EXPECT_TRUE(Holds(rows, "Description code")) << Pane();
     EXPECT_EQ(rows.back().rfind(" Keys:", 0), 0u) << Pane();
     Type("3100");
