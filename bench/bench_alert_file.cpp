@@ -40,7 +40,8 @@ std::atomic<long long> heapBytes{0};
 std::atomic<long long> heapPeak{0};
 
 void NoteAllocation(void* memory) {
-  if (!counting) return;
+  if (!counting)
+    return;
   const long long now = heapBytes += static_cast<long long>(malloc_usable_size(memory));
   long long peak = heapPeak.load();
   while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
@@ -51,13 +52,16 @@ void NoteAllocation(void* memory) {
 
 void* operator new(std::size_t size) {
   void* memory = std::malloc(size == 0 ? 1 : size);
-  if (memory == nullptr) throw std::bad_alloc();
+  if (memory == nullptr)
+    throw std::bad_alloc();
   NoteAllocation(memory);
   return memory;
 }
 void operator delete(void* memory) noexcept {
-  if (memory == nullptr) return;
-  if (counting) heapBytes -= static_cast<long long>(malloc_usable_size(memory));
+  if (memory == nullptr)
+    return;
+  if (counting)
+    heapBytes -= static_cast<long long>(malloc_usable_size(memory));
   std::free(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
@@ -65,7 +69,8 @@ void operator delete(void* memory, std::size_t) noexcept { operator delete(memor
 void* operator new(std::size_t size, std::align_val_t alignment) {
   const auto align = static_cast<std::size_t>(alignment);
   void* memory = std::aligned_alloc(align, (size + align - 1) / align * align);
-  if (memory == nullptr) throw std::bad_alloc();
+  if (memory == nullptr)
+    throw std::bad_alloc();
   NoteAllocation(memory);
   return memory;
 }
@@ -173,15 +178,18 @@ Buffer PlainRead(const std::string& path, long size) {
   Buffer buffer{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size)),
                 static_cast<std::size_t>(size)};
   std::FILE* in = Open(path, "rb");
-  if (std::fread(buffer.bytes.get(), 1, buffer.size, in) != buffer.size) std::exit(1);
+  if (std::fread(buffer.bytes.get(), 1, buffer.size, in) != buffer.size)
+    std::exit(1);
   std::fclose(in);
   return buffer;
 }
 
 void PlainWrite(const Buffer& buffer, const std::string& path) {
   std::FILE* out = Open(path, "wb");
-  if (std::fwrite(buffer.bytes.get(), 1, buffer.size, out) != buffer.size) std::exit(1);
-  if (std::fclose(out) != 0) std::exit(1);
+  if (std::fwrite(buffer.bytes.get(), 1, buffer.size, out) != buffer.size)
+    std::exit(1);
+  if (std::fclose(out) != 0)
+    std::exit(1);
 }
 
 long FileSize(const std::string& path) {
@@ -219,8 +227,8 @@ int main(int argc, char** argv) {
   const Buffer bytes = PlainRead(source.path, size);
   const Timing plainWrite = Best<Nothing>([&](Nothing&) { PlainWrite(bytes, copy.path); });
 
-  const Timing load = Best<store::AlertList>(
-      [&](store::AlertList& list) { Load(list, source.path); });
+  const Timing load =
+      Best<store::AlertList>([&](store::AlertList& list) { Load(list, source.path); });
   store::AlertList loaded;
   counting = true;
   const long long heapBefore = heapBytes.load();
@@ -247,10 +255,11 @@ int main(int argc, char** argv) {
   line("plain write", plainWrite);
   line("load", load);
   line("save", save);
-  std::printf("load + save against plain read + write: %.2f times elapsed, %.2f times processor "
-              "(aim: within 3 in processor time)\n",
-              (load.elapsed + save.elapsed) / (plainRead.elapsed + plainWrite.elapsed),
-              (load.processor + save.processor) / (plainRead.processor + plainWrite.processor));
+  std::printf(
+      "load + save against plain read + write: %.2f times elapsed, %.2f times processor "
+      "(aim: within 3 in processor time)\n",
+      (load.elapsed + save.elapsed) / (plainRead.elapsed + plainWrite.elapsed),
+      (load.processor + save.processor) / (plainRead.processor + plainWrite.processor));
   std::printf("heap for the loaded model: %.1f MB, %.2f times the file\n",
               static_cast<double>(modelBytes) / (1024.0 * 1024.0),
               static_cast<double>(modelBytes) / static_cast<double>(size));
@@ -258,7 +267,8 @@ int main(int argc, char** argv) {
               static_cast<double>(loadPeak) / static_cast<double>(size));
   std::printf("record pools hold %.1f MB in chunks\n",
               static_cast<double>(store::HeldPooledBytes()) / (1024.0 * 1024.0));
-  std::printf("process peak resident size: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf("process peak resident size: %.1f MB\n",
+              static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::printf("saved file equals the loaded one: %s\n", same ? "yes" : "NO");
   return same ? 0 : 1;
 }

@@ -52,12 +52,14 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 struct ScratchFolder {
   ScratchFolder() {
     char name[] = "/tmp/quentaro-bench-program-XXXXXX";
-    if (mkdtemp(name) == nullptr) Die("no scratch folder");
+    if (mkdtemp(name) == nullptr)
+      Die("no scratch folder");
     path = name;
   }
   ~ScratchFolder() {
     const std::string command = "rm -rf '" + path + "'";
-    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", path.c_str());
+    if (std::system(command.c_str()) != 0)
+      std::fprintf(stderr, "cannot remove %s\n", path.c_str());
   }
   std::string path;
 };
@@ -75,9 +77,12 @@ bool SameBytes(const std::string& a, const std::string& b) {
   for (;;) {
     first.read(x.data(), static_cast<std::streamsize>(x.size()));
     second.read(y.data(), static_cast<std::streamsize>(y.size()));
-    if (first.gcount() != second.gcount()) return false;
-    if (std::memcmp(x.data(), y.data(), static_cast<std::size_t>(first.gcount())) != 0) return false;
-    if (first.gcount() == 0) return true;
+    if (first.gcount() != second.gcount())
+      return false;
+    if (std::memcmp(x.data(), y.data(), static_cast<std::size_t>(first.gcount())) != 0)
+      return false;
+    if (first.gcount() == 0)
+      return true;
   }
 }
 
@@ -85,7 +90,8 @@ bool SameBytes(const std::string& a, const std::string& b) {
 // does not hold all of it in memory.
 void WriteDefinitionFile(const std::string& path, int count) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) Die("cannot create " + path);
+  if (file == nullptr)
+    Die("cannot create " + path);
   constexpr int kBatch = 10000;
   bool first = true;
   for (int from = 0; from < count; from += kBatch) {
@@ -96,17 +102,21 @@ void WriteDefinitionFile(const std::string& path, int count) {
     char* bytes = nullptr;
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&bytes, &size);
-    if (memory == nullptr || store::WriteAlertFile(memory, list) != 0) Die("the writer failed");
+    if (memory == nullptr || store::WriteAlertFile(memory, list) != 0)
+      Die("the writer failed");
     std::fclose(memory);
     // Each batch is a whole file: its signature goes out once, its end marker only at the end.
     const std::size_t skip = first ? 0 : 16;
-    if (std::fwrite(bytes + skip, 1, size - skip - 2, file) != size - skip - 2) Die("short write");
+    if (std::fwrite(bytes + skip, 1, size - skip - 2, file) != size - skip - 2)
+      Die("short write");
     std::free(bytes);
     first = false;
-    while (!list.empty()) store::ReleaseDefinition(store::UnlinkDefinition(list, list.head()));
+    while (!list.empty())
+      store::ReleaseDefinition(store::UnlinkDefinition(list, list.head()));
   }
   const unsigned char end[2] = {0xFF, 0xFF};
-  if (std::fwrite(end, 1, 2, file) != 2 || std::fclose(file) != 0) Die("short write");
+  if (std::fwrite(end, 1, 2, file) != 2 || std::fclose(file) != 0)
+    Die("short write");
 }
 
 struct Run {
@@ -117,26 +127,32 @@ struct Run {
 // Runs a command to its end with its output sent where given (or nowhere).
 Run RunCommand(const std::vector<std::string>& arguments, const char* output = "/dev/null") {
   std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   const auto start = Clock::now();
   const pid_t child = fork();
-  if (child < 0) Die("fork failed");
+  if (child < 0)
+    Die("fork failed");
   if (child == 0) {
     const int out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int null = ::open("/dev/null", O_WRONLY);
-    if (out >= 0) ::dup2(out, 1);
-    if (null >= 0) ::dup2(null, 2);
+    if (out >= 0)
+      ::dup2(out, 1);
+    if (null >= 0)
+      ::dup2(null, 2);
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;
   rusage usage{};
-  if (::wait4(child, &status, 0, &usage) < 0) Die("wait failed");
+  if (::wait4(child, &status, 0, &usage) < 0)
+    Die("wait failed");
   Run run;
   run.seconds = Seconds(start, Clock::now());
   run.peakKilobytes = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Die("a command failed: " + arguments[0]);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    Die("a command failed: " + arguments[0]);
   return run;
 }
 
@@ -150,14 +166,18 @@ double Median(std::vector<double> values) {
 bool WaitForText(int terminal, const std::string& text, std::string& seen) {
   char buffer[1 << 16];
   for (;;) {
-    if (seen.find(text) != std::string::npos) return true;
+    if (seen.find(text) != std::string::npos)
+      return true;
     pollfd wait{terminal, POLLIN, 0};
-    if (::poll(&wait, 1, 120000) <= 0) return false;
+    if (::poll(&wait, 1, 120000) <= 0)
+      return false;
     const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-    if (got <= 0) return false;
+    if (got <= 0)
+      return false;
     seen.append(buffer, static_cast<std::size_t>(got));
     // Only the tail can still hold the beginning of the text.
-    if (seen.size() > (1 << 20)) seen.erase(0, seen.size() - (1 << 16));
+    if (seen.size() > (1 << 20))
+      seen.erase(0, seen.size() - (1 << 16));
   }
 }
 
@@ -165,7 +185,8 @@ long PeakResidentKilobytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::atol(line.c_str() + 6);
   }
   return 0;
 }
@@ -186,7 +207,8 @@ ScreenRun RunScreen(const std::string& program, const std::string& file) {
   int terminal = -1;
   const auto start = Clock::now();
   const pid_t child = forkpty(&terminal, nullptr, nullptr, &size);
-  if (child < 0) Die("forkpty failed");
+  if (child < 0)
+    Die("forkpty failed");
   if (child == 0) {
     ::setenv("TERM", "xterm", 1);
     ::execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
@@ -200,12 +222,14 @@ ScreenRun RunScreen(const std::string& program, const std::string& file) {
   run.toMainMenu = Seconds(start, Clock::now());
   run.peakAtMainMenu = PeakResidentKilobytes(child);
   seen.clear();
-  if (::write(terminal, "\x1b", 1) != 1) Die("cannot type");
+  if (::write(terminal, "\x1b", 1) != 1)
+    Die("cannot type");
   if (!WaitForText(terminal, messages::GetMessage(quentaro::msg::kLeaveTitle), seen)) {
     Die("the leave menu did not come");
   }
   const auto enter = Clock::now();
-  if (::write(terminal, "\r", 1) != 1) Die("cannot type");
+  if (::write(terminal, "\r", 1) != 1)
+    Die("cannot type");
   // The end: the terminal closes and the child is reaped.
   char buffer[4096];
   while (::read(terminal, buffer, sizeof buffer) > 0) {
@@ -214,13 +238,15 @@ ScreenRun RunScreen(const std::string& program, const std::string& file) {
   ::waitpid(child, &status, 0);
   run.save = Seconds(enter, Clock::now());
   ::close(terminal);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Die("the program did not end cleanly");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    Die("the program did not end cleanly");
   return run;
 }
 
 // The program's files beside the definition file, as a run leaves them.
 void RemoveBackups(const std::string& stem) {
-  for (const int extension : {quentaro::msg::kBackupExtension, quentaro::msg::kOlderBackupExtension}) {
+  for (const int extension :
+       {quentaro::msg::kBackupExtension, quentaro::msg::kOlderBackupExtension}) {
     std::remove((stem + messages::GetMessage(extension)).c_str());
   }
 }
@@ -240,7 +266,8 @@ void BenchSize(const std::string& program, int count, int rounds, const std::str
   // Made by a process of its own, so that the pools the writer's definitions took stay out of this
   // one: a child started from here counts this process's size in its own peak.
   const pid_t writer = fork();
-  if (writer < 0) Die("fork failed");
+  if (writer < 0)
+    Die("fork failed");
   if (writer == 0) {
     WriteDefinitionFile(original, count);
     std::fflush(nullptr);
@@ -273,11 +300,13 @@ void BenchSize(const std::string& program, int count, int rounds, const std::str
     RemoveBackups(stem);
     menuCat.push_back(RunCommand({"cat", file}).seconds);
     cp.push_back(RunCommand({"cp", file, copy}).seconds);
-    if (round == 0 && !SameBytes(file, original)) Die("the saved file differs from the loaded one");
+    if (round == 0 && !SameBytes(file, original))
+      Die("the saved file differs from the loaded one");
 
     for (int descriptions = 0; descriptions < 2; ++descriptions) {
       std::vector<std::string> command = {program, "--report"};
-      if (descriptions != 0) command.push_back("--descriptions");
+      if (descriptions != 0)
+        command.push_back("--descriptions");
       command.push_back(file);
       reportTime[descriptions].push_back(RunCommand(command).seconds);
       reportBytes[descriptions] = FileSize(report);
@@ -290,11 +319,13 @@ void BenchSize(const std::string& program, int count, int rounds, const std::str
   PrintRatio("main menu drawn against cat", Median(menu), Median(menuCat), "s", 3);
   const double peakMegabytes = Median(peak) * 1024.0 / 1e6;
   std::printf("  %-34s %9.1f MB against %9.1f MB: %6.2fx (aim <= 1.3x + a few MB)\n",
-              "peak resident at the main menu", peakMegabytes, megabytes, peakMegabytes / megabytes);
+              "peak resident at the main menu", peakMegabytes, megabytes,
+              peakMegabytes / megabytes);
   PrintRatio("save against cp", Median(save), Median(cp), "s", 2);
   for (int descriptions = 0; descriptions < 2; ++descriptions) {
     const double reportMegabytes = static_cast<double>(reportBytes[descriptions]) / 1e6;
-    const char* name = descriptions != 0 ? "--report --descriptions against cp" : "--report against cp";
+    const char* name =
+        descriptions != 0 ? "--report --descriptions against cp" : "--report against cp";
     PrintRatio(name, Median(reportTime[descriptions]), Median(reportCp[descriptions]), "s", 2);
     std::printf("  %-34s %9.1f MB of text, %7.1f MB/s (aim >= 500 MB/s)\n", "", reportMegabytes,
                 reportMegabytes / Median(reportTime[descriptions]));
@@ -319,9 +350,11 @@ int main(int argc, char** argv) {
   std::vector<int> counts = {50000, 500000};
   if (argc > 1) {
     counts.clear();
-    for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i)
+      counts.push_back(std::atoi(argv[i]));
   }
   ScratchFolder folder;
-  for (const int count : counts) BenchSize(program, count, count > 100000 ? 3 : 5, folder.path);
+  for (const int count : counts)
+    BenchSize(program, count, count > 100000 ? 3 : 5, folder.path);
   return 0;
 }

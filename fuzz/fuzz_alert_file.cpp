@@ -31,10 +31,13 @@ template <class Read>
 int ReadStream(const Byte* data, std::size_t size, Read read) {
   // fmemopen needs a buffer of at least one byte; an empty input is a stream already at its end.
   std::vector<Byte> copy(data, data + size);
-  if (copy.empty()) copy.push_back(0);
+  if (copy.empty())
+    copy.push_back(0);
   std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
-  if (in == nullptr) std::abort();
-  if (size == 0) std::fgetc(in);
+  if (in == nullptr)
+    std::abort();
+  if (size == 0)
+    std::fgetc(in);
   const int result = read(in);
   std::fclose(in);
   return result;
@@ -55,7 +58,8 @@ std::vector<Byte> WriteOf(AlertList& list, int& result, quentaro::store::WritePr
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
-  if (out == nullptr) std::abort();
+  if (out == nullptr)
+    std::abort();
   result = quentaro::store::WriteAlertFile(out, list, &problem);
   std::fclose(out);
   std::vector<Byte> bytes(buffer, buffer + size);
@@ -91,14 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int load = ReadStream(data, size, [&](std::FILE* in) {
     return quentaro::store::LoadAlertFile(in, loaded, nullptr, &loadError);
   });
-  if (checked != read || load != read) Fail("the one pass or the loading and the reader disagree");
+  if (checked != read || load != read)
+    Fail("the one pass or the loading and the reader disagree");
   if (read != 0 && (!SameError(checkError, error) || !SameError(loadError, error))) {
     Fail("the one pass or the loading refuses otherwise than the reader");
   }
   if (read != 0) {
-    if (error.fault == quentaro::store::ReadFault::kNone) Fail("a refusal without its fault");
-    if (error.description.empty()) Fail("a refusal without a description");
-    if (error.offset > size) Fail("a refusal placed beyond the input");
+    if (error.fault == quentaro::store::ReadFault::kNone)
+      Fail("a refusal without its fault");
+    if (error.description.empty())
+      Fail("a refusal without a description");
+    if (error.offset > size)
+      Fail("a refusal placed beyond the input");
     return 0;
   }
   int result = 0;
@@ -106,11 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<Byte> written = WriteOf(first, result, problem);
   const quentaro::store::FidelityReport fidelity =
       quentaro::store::CheckFidelity(std::span<const Byte>(data, size));
-  if (!fidelity.readable) Fail("the check does not read what the reader read");
-  if (fidelity.writable != (result == 0)) Fail("the check and the writer disagree on writing");
-  if (onePass.writable != fidelity.writable) Fail("the one pass and the check disagree on writing");
+  if (!fidelity.readable)
+    Fail("the check does not read what the reader read");
+  if (fidelity.writable != (result == 0))
+    Fail("the check and the writer disagree on writing");
+  if (onePass.writable != fidelity.writable)
+    Fail("the one pass and the check disagree on writing");
   if (fidelity.writable) {
-    if (onePass.unkept.size() != fidelity.unkept.size()) Fail("the one pass notes otherwise");
+    if (onePass.unkept.size() != fidelity.unkept.size())
+      Fail("the one pass notes otherwise");
     for (std::size_t i = 0; i < fidelity.unkept.size(); ++i) {
       if (onePass.unkept[i].offset != fidelity.unkept[i].offset ||
           onePass.unkept[i].description != fidelity.unkept[i].description) {
@@ -129,8 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (result == 0) {
     const bool same = written.size() == size && std::equal(written.begin(), written.end(), data);
-    if (!same && fidelity.unkept.empty()) Fail("a save changes the file and the check names nothing");
-    if (same && !fidelity.unkept.empty()) Fail("the check names bytes that a save keeps");
+    if (!same && fidelity.unkept.empty())
+      Fail("a save changes the file and the check names nothing");
+    if (same && !fidelity.unkept.empty())
+      Fail("the check names bytes that a save keeps");
   }
   if (result != 0) {
     // A record read without its X'93' block gains the 43 bytes of an empty one, which may take
@@ -165,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("the written file does not read");
   }
   const std::vector<Byte> again = WriteOf(second, result, problem);
-  if (result != 0 || again != written) Fail("writing what was read back changes the file");
+  if (result != 0 || again != written)
+    Fail("writing what was read back changes the file");
   return 0;
 }

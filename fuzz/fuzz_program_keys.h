@@ -20,14 +20,36 @@ struct KeyOfByte {
 
 // The keys the screens read; Alt F10 (the quit key) once, so that random runs mostly go on.
 inline constexpr std::array<KeyOfByte, 30> kKeys = {{
-    {Key::kEscape, 0}, {Key::kEnter, 0},   {Key::kTab, 0},     {Key::kBackspace, 0},
-    {Key::kInsert, 0}, {Key::kDelete, 0},  {Key::kHome, 0},    {Key::kEnd, 0},
-    {Key::kPageUp, 0}, {Key::kPageDown, 0}, {Key::kUp, 0},     {Key::kDown, 0},
-    {Key::kLeft, 0},   {Key::kRight, 0},   {Key::kF1, 0},      {Key::kF2, 0},
-    {Key::kF3, 0},     {Key::kF4, 0},      {Key::kF5, 0},      {Key::kF6, 0},
-    {Key::kF7, 0},     {Key::kF8, 0},      {Key::kF9, 0},      {Key::kF10, 0},
-    {Key::kPageUp, toolkit::kCtrl}, {Key::kPageDown, toolkit::kCtrl}, {Key::kLeft, toolkit::kCtrl},
-    {Key::kRight, toolkit::kCtrl}, {Key::kF1, toolkit::kShift}, {Key::kF10, toolkit::kAlt},
+    {Key::kEscape, 0},
+    {Key::kEnter, 0},
+    {Key::kTab, 0},
+    {Key::kBackspace, 0},
+    {Key::kInsert, 0},
+    {Key::kDelete, 0},
+    {Key::kHome, 0},
+    {Key::kEnd, 0},
+    {Key::kPageUp, 0},
+    {Key::kPageDown, 0},
+    {Key::kUp, 0},
+    {Key::kDown, 0},
+    {Key::kLeft, 0},
+    {Key::kRight, 0},
+    {Key::kF1, 0},
+    {Key::kF2, 0},
+    {Key::kF3, 0},
+    {Key::kF4, 0},
+    {Key::kF5, 0},
+    {Key::kF6, 0},
+    {Key::kF7, 0},
+    {Key::kF8, 0},
+    {Key::kF9, 0},
+    {Key::kF10, 0},
+    {Key::kPageUp, toolkit::kCtrl},
+    {Key::kPageDown, toolkit::kCtrl},
+    {Key::kLeft, toolkit::kCtrl},
+    {Key::kRight, toolkit::kCtrl},
+    {Key::kF1, toolkit::kShift},
+    {Key::kF10, toolkit::kAlt},
 }};
 
 inline bool Printable(std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F; }
@@ -44,7 +66,8 @@ inline void PushKeyOfByte(toolkit::MemoryDisplay& display, std::uint8_t byte) {
 // The byte of fuzz_program's input that gives key (the first one that does).
 inline std::uint8_t ByteOfKey(Key key, std::uint8_t modifiers = 0) {
   for (std::size_t i = 0; i < kKeys.size(); ++i) {
-    if (kKeys[i].key == key && kKeys[i].modifiers == modifiers) return static_cast<std::uint8_t>(i);
+    if (kKeys[i].key == key && kKeys[i].modifiers == modifiers)
+      return static_cast<std::uint8_t>(i);
   }
   return 0;
 }

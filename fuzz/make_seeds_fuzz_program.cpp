@@ -22,16 +22,20 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int kEditorMenuItems = 23;
 
 void Add(Bytes& bytes, Key key, int times = 1) {
-  for (int i = 0; i < times; ++i) bytes.push_back(keys::ByteOfKey(key));
+  for (int i = 0; i < times; ++i)
+    bytes.push_back(keys::ByteOfKey(key));
 }
 
-void AddText(Bytes& bytes, const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
+void AddText(Bytes& bytes, const std::string& text) {
+  bytes.insert(bytes.end(), text.begin(), text.end());
+}
 
 // Out of whatever screen the keys reached, back to the main menu, then saved or not.
 void Leave(Bytes& bytes, bool save) {
   Add(bytes, Key::kEscape, 8);
   Add(bytes, Key::kEscape);  // the leave menu
-  if (!save) Add(bytes, Key::kDown);
+  if (!save)
+    Add(bytes, Key::kDown);
   Add(bytes, Key::kEnter);
 }
 
@@ -55,7 +59,8 @@ void Edit(Bytes& bytes) {
 
 bool Write(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -79,7 +84,9 @@ int main(int argc, char** argv) {
       Add(bytes, Key::kDown, item);
       Edit(bytes);
       Leave(bytes, save);
-      written = Write(dir / ("seed-editor-" + std::to_string(item) + (save ? "-saved" : "")), bytes) && written;
+      written =
+          Write(dir / ("seed-editor-" + std::to_string(item) + (save ? "-saved" : "")), bytes) &&
+          written;
     }
     // The file without definitions: a new one, named, then its editor menu.
     Bytes empty = {1};
@@ -91,7 +98,8 @@ int main(int argc, char** argv) {
     Add(empty, Key::kEnter);
     Edit(empty);
     Leave(empty, save);
-    written = Write(dir / (std::string("seed-empty-file") + (save ? "-saved" : "")), empty) && written;
+    written =
+        Write(dir / (std::string("seed-empty-file") + (save ? "-saved" : "")), empty) && written;
   }
   // The report, plain and with descriptions.
   for (const Key answer : {Key::kEnter, Key::kF10}) {
@@ -100,8 +108,10 @@ int main(int argc, char** argv) {
     Add(report, Key::kEnter);
     Add(report, answer);
     Leave(report, false);
-    written = Write(dir / (std::string("seed-report") + (answer == Key::kF10 ? "-descriptions" : "")), report) &&
-              written;
+    written =
+        Write(dir / (std::string("seed-report") + (answer == Key::kF10 ? "-descriptions" : "")),
+              report) &&
+        written;
   }
   if (!written) {
     std::fprintf(stderr, "make_seeds_fuzz_program: cannot write into %s\n", argv[1]);

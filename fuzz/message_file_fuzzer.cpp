@@ -40,8 +40,10 @@ constexpr std::uint32_t kFirstNumbers = 300;
 
 void CheckText(int slot, std::uint32_t number, const char* text,
                std::span<const unsigned char> file, bool wholeFile) {
-  if (text == nullptr) Fail("null text", slot, number);
-  if (*text == '\0') return;
+  if (text == nullptr)
+    Fail("null text", slot, number);
+  if (*text == '\0')
+    return;
   const msg::SlotStorage storage = msg::SlotTextStorage(slot);
   const auto begin = reinterpret_cast<std::uintptr_t>(storage.data);
   const auto at = reinterpret_cast<std::uintptr_t>(text);
@@ -50,7 +52,8 @@ void CheckText(int slot, std::uint32_t number, const char* text,
   }
   const std::size_t offset = at - begin;
   const void* end = std::memchr(storage.data + offset, 0, storage.size - offset);
-  if (end == nullptr) Fail("text without its zero inside the slot's storage", slot, number);
+  if (end == nullptr)
+    Fail("text without its zero inside the slot's storage", slot, number);
   if (wholeFile) {
     const std::size_t length =
         static_cast<std::size_t>(static_cast<const unsigned char*>(end) - (storage.data + offset)) +
@@ -93,8 +96,10 @@ void LoadAndCheck(const Mode& mode, std::span<const unsigned char> file) {
     }
     const bool refused = result == msg::kFileNotOpened || result == msg::kFileTooLarge ||
                          result == msg::kFileUnreadable;
-    if (!refused) Fail("unexpected result of opening", slot, 0);
-    if (error.empty()) Fail("a refused file without its text", slot, 0);
+    if (!refused)
+      Fail("unexpected result of opening", slot, 0);
+    if (error.empty())
+      Fail("a refused file without its text", slot, 0);
   }
 }
 
@@ -102,27 +107,32 @@ void CompileAndCheck(std::span<const unsigned char> bytes) {
   namespace msgc = quentaro::msgc;
   msgc::MessageCatalog catalog;
   std::vector<msgc::SourceError> errors;
-  msgc::ParseMessageSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                           "fuzz.msgsrc", catalog, errors);
+  msgc::ParseMessageSource(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "fuzz.msgsrc",
+      catalog, errors);
   if (!errors.empty()) {
     for (const msgc::SourceError& error : errors) {
-      if (error.what.empty() || error.line <= 0) Fail("a source error without its line or text", 0, 0);
+      if (error.what.empty() || error.line <= 0)
+        Fail("a source error without its line or text", 0, 0);
     }
     return;
   }
   const std::map<int, std::string> texts = msgc::CatalogTexts(catalog);
   const std::vector<unsigned char> image = msg::EncodeMessageImage(texts);
-  if (image.size() > msg::kMaxWholeFileSize) return;  // the compiler refuses such a file
+  if (image.size() > msg::kMaxWholeFileSize)
+    return;  // the compiler refuses such a file
   msg::ResetMessageFiles();
   msg::ConfigureMessageFiles(msg::kWholeFileMode, nullptr, 256);
   std::string error;
-  if (msg::OpenMessageImage(msg::kProgramSlot, image, "compiled.msg", &error) != msg::kProgramSlot) {
+  if (msg::OpenMessageImage(msg::kProgramSlot, image, "compiled.msg", &error) !=
+      msg::kProgramSlot) {
     Fail("a compiled source does not load", msg::kProgramSlot, 0);
   }
   for (const auto& [number, text] : texts) {
     const char* found = msg::LookupMessage(msg::kProgramSlot, number);
     if (found == nullptr || text != found) {
-      Fail("a compiled text differs from its source", msg::kProgramSlot, static_cast<std::uint32_t>(number));
+      Fail("a compiled text differs from its source", msg::kProgramSlot,
+           static_cast<std::uint32_t>(number));
     }
   }
 }
@@ -131,7 +141,8 @@ void CompileAndCheck(std::span<const unsigned char> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const unsigned char> file(data, size);
-  for (const Mode& mode : kModes) LoadAndCheck(mode, file);
+  for (const Mode& mode : kModes)
+    LoadAndCheck(mode, file);
   CompileAndCheck(file);
   msg::ResetMessageFiles();
   return 0;

@@ -31,13 +31,15 @@ std::vector<unsigned char> WithLongHeader(std::size_t headerLength) {
 
 // A file built byte by byte: header text, the header end, the six reserved bytes, the index
 // entries (offsets relative to the index start) and whatever follows them.
-std::vector<unsigned char> RawFile(const std::string& header, const std::vector<std::uint32_t>& entries,
+std::vector<unsigned char> RawFile(const std::string& header,
+                                   const std::vector<std::uint32_t>& entries,
                                    const std::string& after) {
   std::vector<unsigned char> bytes(header.begin(), header.end());
   bytes.push_back(msg::kHeaderEnd);
   bytes.insert(bytes.end(), msg::kReservedBytes, 0);
   for (const std::uint32_t entry : entries) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(entry >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<unsigned char>(entry >> shift));
   }
   bytes.insert(bytes.end(), after.begin(), after.end());
   return bytes;
@@ -107,8 +109,10 @@ int main(int argc, char** argv) {
       {"seed-long-header.msg", WithLongHeader(409)},
   };
   bool written = true;
-  for (const auto& [name, bytes] : seeds) written = WriteSeed(dir / name, bytes) && written;
-  for (const auto& [name, bytes] : ConstructSeeds()) written = WriteSeed(dir / name, bytes) && written;
+  for (const auto& [name, bytes] : seeds)
+    written = WriteSeed(dir / name, bytes) && written;
+  for (const auto& [name, bytes] : ConstructSeeds())
+    written = WriteSeed(dir / name, bytes) && written;
 
   // Message sources, which the fuzzer also compiles: the project's own and one line of each form.
   for (const char* source : {"data/messages/dorakmsg.msgsrc", "data/messages/sysmsg.msgsrc",
@@ -118,14 +122,17 @@ int main(int argc, char** argv) {
                                std::filesystem::copy_options::overwrite_existing, error);
   }
   const std::string forms =
-      "# a comment\r\n\n0 \"plain\"\n0x1F Named \"hex number\"\n2 Escapes \"\\\\ \\\" \\n \\r \\t \\xB3\"\n"
+      "# a comment\r\n\n0 \"plain\"\n0x1F Named \"hex number\"\n2 Escapes \"\\\\ \\\" \\n \\r \\t "
+      "\\xB3\"\n"
       "3 Continued \"first\"\n   \" and more\"\n32767 Last \"\"\n";
-  written = WriteSeed(dir / "seed-source-forms.msgsrc", std::vector<unsigned char>(forms.begin(), forms.end())) &&
+  written = WriteSeed(dir / "seed-source-forms.msgsrc",
+                      std::vector<unsigned char>(forms.begin(), forms.end())) &&
             written;
   const std::string faults =
       "4 \"no end\n5 lower \"name\"\n6 \"bad \\q escape\"\n0x8000 \"too high\"\n4 \"twice\"\n"
       "  \"continues nothing\"\n7 \"\\x00\"\nX \"no number\"\n";
-  written = WriteSeed(dir / "seed-source-faults.msgsrc", std::vector<unsigned char>(faults.begin(), faults.end())) &&
+  written = WriteSeed(dir / "seed-source-faults.msgsrc",
+                      std::vector<unsigned char>(faults.begin(), faults.end())) &&
             written;
   for (const char* built : {"dorakmsg.msg", "SYS$MSG.MSG"}) {
     const std::filesystem::path from = std::filesystem::path(QUENTARO_DATA_DIR) / built;

@@ -62,7 +62,8 @@ using Files = std::map<std::string, std::string>;
 Files FilesIn(const fs::path& folder) {
   Files files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(no file)";
+    files[entry.path().filename().string()] =
+        entry.is_regular_file() ? ReadBytes(entry.path()) : "(no file)";
   }
   return files;
 }
@@ -73,7 +74,8 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "fuzz-program-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) Fail("no scratch folder");
+    if (::mkdtemp(pattern.data()) == nullptr)
+      Fail("no scratch folder");
     path_ = pattern;
   }
   ~ScratchFolder() {
@@ -106,28 +108,34 @@ void CheckSavedFile(const fs::path& file) {
   if (code != 0) {
     std::rewind(err);
     char line[512] = {};
-    if (std::fgets(line, sizeof line, err) != nullptr) why = line;
+    if (std::fgets(line, sizeof line, err) != nullptr)
+      why = line;
   }
   std::fclose(out);
   std::fclose(err);
-  if (code != 0) Fail("a saved file fails --check --strict: " + why);
+  if (code != 0)
+    Fail("a saved file fails --check --strict: " + why);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
+  if (size == 0)
+    return 0;
   const fs::path& scratch = Scratch();
-  for (const auto& entry : fs::directory_iterator(scratch)) fs::remove_all(entry.path());
+  for (const auto& entry : fs::directory_iterator(scratch))
+    fs::remove_all(entry.path());
   const std::string loaded = (data[0] & 1) == 0
                                  ? ReadBytes(fs::path(QUENTARO_DATA_DIR) / "samples" / "sample.adf")
                                  : EmptyDefinitionFile();
-  if (loaded.size() < 18) Fail("the sample file is missing");
+  if (loaded.size() < 18)
+    Fail("the sample file is missing");
   WriteBytes(scratch / "alerts.adf", loaded);
   const Files before = FilesIn(scratch);
 
   toolkit::MemoryDisplay display;
-  for (std::size_t i = 1; i < size && i <= kMaxKeys; ++i) fuzz_keys::PushKeyOfByte(display, data[i]);
+  for (std::size_t i = 1; i < size && i <= kMaxKeys; ++i)
+    fuzz_keys::PushKeyOfByte(display, data[i]);
   fuzz_keys::PushQuit(display);
 
   frame::ProgramEnvironment environment;
@@ -159,8 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Files after = FilesIn(scratch);
   after.erase("alerts.rpt");
   if (after.count("alerts.bak") != 0) {
-    if (after.at("alerts.bak") != loaded) Fail("a save did not keep the loaded file as the backup");
-    if (after.count("alerts.adf") == 0) Fail("a save left no file");
+    if (after.at("alerts.bak") != loaded)
+      Fail("a save did not keep the loaded file as the backup");
+    if (after.count("alerts.adf") == 0)
+      Fail("a save left no file");
     CheckSavedFile(scratch / "alerts.adf");
   } else if (after != before) {
     Fail("a run that did not save changed the files");

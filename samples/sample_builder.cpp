@@ -55,20 +55,22 @@ int CountEmpty(const CodePointList& list) {
 
 int ElementCount(const CodePointList& list) {
   int count = 0;
-  for (const DetailSlot& slot : list.detailSlots) count += slot.elementCount();
+  for (const DetailSlot& slot : list.detailSlots)
+    count += slot.elementCount();
   return count;
 }
 
 HierarchyList& HierarchyListOf(AlertBody& body, Byte key) {
-  if (!body.hierarchy) body.hierarchy = std::make_unique<HierarchySubvector>();
+  if (!body.hierarchy)
+    body.hierarchy = std::make_unique<HierarchySubvector>();
   auto& list = key == 0x10 ? body.hierarchy->namesList : body.hierarchy->resourcesList;
   if (!list) {
     list.emplace();
     list->key = key;
     list->contentLength = 1;
   }
-  body.hierarchy->subListCount =
-      static_cast<Byte>((body.hierarchy->namesList ? 1 : 0) + (body.hierarchy->resourcesList ? 1 : 0));
+  body.hierarchy->subListCount = static_cast<Byte>((body.hierarchy->namesList ? 1 : 0) +
+                                                   (body.hierarchy->resourcesList ? 1 : 0));
   return *list;
 }
 
@@ -81,18 +83,21 @@ void AddHierarchyEntry(HierarchyList& list, const char* name, Byte flag, Byte ty
   entry->entryType = type;
   list.entries.Append(std::move(entry));
   list.contentLength = static_cast<Byte>(list.contentLength + (length == 0 ? 3 : length + 3));
-  if (length == 0) ++list.emptyCount;
+  if (length == 0)
+    ++list.emptyCount;
 }
 
 ProductSetId& ProductSetOf(AlertBody& body) {
-  if (!body.productSet) body.productSet = std::make_unique<ProductSetId>();
+  if (!body.productSet)
+    body.productSet = std::make_unique<ProductSetId>();
   return *body.productSet;
 }
 
 // An empty subfield stays zero-filled, as the reader leaves one that the file does not hold.
 void SetSubfield(ProductSubfield& subfield, Byte key, const char* text) {
   const Byte length = TextLength(text, 31);
-  if (length == 0) return;
+  if (length == 0)
+    return;
   subfield.key = key;
   CopyText(subfield.data, text, 31);
   subfield.length = static_cast<Byte>(length + 2);
@@ -129,7 +134,8 @@ void SetGenericAlert(AlertBody& body, Byte alertType, CodePoint descriptionCode)
 ProbableCauseList& SetProbableCauses(AlertBody& body, std::initializer_list<CodePoint> codePoints) {
   body.probableCauses = std::make_unique<ProbableCauseList>();
   std::size_t i = 0;
-  for (CodePoint codePoint : codePoints) body.probableCauses->codePoints.at(i++) = codePoint;
+  for (CodePoint codePoint : codePoints)
+    body.probableCauses->codePoints.at(i++) = codePoint;
   body.probableCauses->codePointBytes = static_cast<Byte>(2 * i);
   return *body.probableCauses;
 }
@@ -146,7 +152,8 @@ void FillCodePoints(CodePointList& list, std::initializer_list<CodePoint> codePo
       element.productIndex = static_cast<Byte>(1 + i % 7);
     } else if (rule.kind == DetailKind::kDataElements) {
       Chain<DetailedDataElement> elements;
-      for (int k = 0; k < rule.dataElements; ++k) elements.Append(DetailFor(codePoint, k));
+      for (int k = 0; k < rule.dataElements; ++k)
+        elements.Append(DetailFor(codePoint, k));
       slot.SetChain(std::move(elements));
     }
     ++i;
@@ -228,7 +235,8 @@ std::unique_ptr<DetailedDataElement> EmptyElement(Byte dataId, Byte encoding) {
 
 DetailedDataSubvector& AddDetailedData(AlertBody& body,
                                        std::unique_ptr<DetailedDataElement> element) {
-  if (!body.detailedData) body.detailedData = std::make_unique<DetailedDataSubvector>();
+  if (!body.detailedData)
+    body.detailedData = std::make_unique<DetailedDataSubvector>();
   body.detailedData->elements.Append(std::move(element));
   return *body.detailedData;
 }
@@ -283,8 +291,8 @@ void AddHardwareProduct(AlertBody& body, Byte classification, const char* machin
                                       std::strlen(hardware.sequenceNumber.data()));
   SetSubfield(identifier->hardwareLevel, 0x0E, level);
   SetSubfield(identifier->extra, 0x0F, extra);
-  identifier->subfieldCount = static_cast<Byte>(1 + (level[0] != '\0' ? 1 : 0) +
-                                                (extra[0] != '\0' ? 1 : 0));
+  identifier->subfieldCount =
+      static_cast<Byte>(1 + (level[0] != '\0' ? 1 : 0) + (extra[0] != '\0' ? 1 : 0));
   identifier->length = IdentifierLength(*identifier);
   set.identifiers.Append(std::move(identifier));
   ++set.productCount;
@@ -314,7 +322,8 @@ void AddSoftwareProduct(AlertBody& body, Byte classification, const char* identi
 }
 
 FeEntry& AddFeEntry(AlertBody& body, Byte key, Byte format, std::vector<Byte> data) {
-  if (!body.feBlock) body.feBlock = std::make_unique<FeBlock>();
+  if (!body.feBlock)
+    body.feBlock = std::make_unique<FeBlock>();
   auto entry = std::make_unique<FeEntry>();
   entry->key = key;
   entry->dataFormat = format;
@@ -341,7 +350,8 @@ void Finish(AlertBody& body) {
   // The summary counts the alert editor menu computes when the operator leaves a definition.
   int subvectors = 0;
   int empty = 0;
-  if (body.probableCauses && body.probableCauses->codePointBytes != 0) ++subvectors;
+  if (body.probableCauses && body.probableCauses->codePointBytes != 0)
+    ++subvectors;
   for (const CauseSubvector* causes :
        {body.failureCauses.get(), body.userCauses.get(), body.installCauses.get()}) {
     if (causes != nullptr &&
@@ -367,8 +377,10 @@ void Finish(AlertBody& body) {
   }
   if (body.hierarchy) {
     ++subvectors;
-    if (body.hierarchy->namesList) empty += body.hierarchy->namesList->emptyCount;
-    if (body.hierarchy->resourcesList) empty += body.hierarchy->resourcesList->emptyCount;
+    if (body.hierarchy->namesList)
+      empty += body.hierarchy->namesList->emptyCount;
+    if (body.hierarchy->resourcesList)
+      empty += body.hierarchy->resourcesList->emptyCount;
   }
   if (body.feBlock) {
     for (const FeEntry* entry = body.feBlock->entries.first(); entry != nullptr;
@@ -396,7 +408,8 @@ void Finish(AlertBody& body) {
     body.productSetLength = static_cast<store::Word>(length);
   }
   int total = 333;
-  for (store::Word length : body.blockLengths) total += length;
+  for (store::Word length : body.blockLengths)
+    total += length;
   body.recordLength = static_cast<store::Word>(total);
 }
 
@@ -408,9 +421,9 @@ namespace {
 // A leased line that drops: failure causes with a plain cause, one with one element (digit A)
 // and actions with digit B; a hardware product; the smallest complete definition otherwise.
 void AddLineFailure(AlertList& list) {
-  AlertBody& body = *AddDefinition(list, "LINK", "LINEDROP",
-                                   "Leased line to the branch office lost its carrier")
-                         .body;
+  AlertBody& body =
+      *AddDefinition(list, "LINK", "LINEDROP", "Leased line to the branch office lost its carrier")
+           .body;
   SetGenericAlert(body, 0x01, {0x31, 0x00});
   SetProbableCauses(body, {{0x22, 0x00}, {0x22, 0x10}, {0x10, 0x05}});
   SetCauses(body, 0x96, {{0x22, 0x01}, {0x22, 0xA1}}, {{0x32, 0xB0}, {0x00, 0x01}});
@@ -421,8 +434,8 @@ void AddLineFailure(AlertList& list) {
 // A modem that reports no carrier: user and install causes with two (C) and three (D)
 // elements, detailed data of every encoding, including an empty element.
 void AddModemCarrier(AlertList& list) {
-  AlertBody& body = *AddDefinition(list, "MODEM", "NOCARRIER", "Modem reports no carrier detect")
-                         .body;
+  AlertBody& body =
+      *AddDefinition(list, "MODEM", "NOCARRIER", "Modem reports no carrier detect").body;
   SetGenericAlert(body, 0x02, {0x33, 0x02});
   SetProbableCauses(body, {{0x23, 0x00}});
   SetCauses(body, 0x94, {{0x01, 0xC1}}, {{0x01, 0x00}, {0x10, 0xA0}});
@@ -437,8 +450,8 @@ void AddModemCarrier(AlertList& list) {
 // A host channel error: a product set of two hardware identifiers and a software one, cause
 // undetermined with a product index (digit E), and a self-defining text with both subfields.
 void AddChannelError(AlertList& list) {
-  AlertBody& body = *AddDefinition(list, "HOST", "CHANNEL", "Channel adapter error on the host")
-                         .body;
+  AlertBody& body =
+      *AddDefinition(list, "HOST", "CHANNEL", "Channel adapter error on the host").body;
   SetGenericAlert(body, 0x01, {0x10, 0x01});
   SetProbableCauses(body, {{0x06, 0x00}, {0x06, 0x10}});
   SetCauses(body, 0x96, {{0x06, 0x01}}, {{0x32, 0xE1}, {0x00, 0x02}});
@@ -473,8 +486,8 @@ void AddApplicationEnd(AlertList& list) {
 
 // A route that fails: the hierarchy with both lists, one name left empty.
 void AddRouteFailure(AlertList& list) {
-  AlertBody& body = *AddDefinition(list, "NET", "ROUTE", "Explicit route to the data centre is down")
-                         .body;
+  AlertBody& body =
+      *AddDefinition(list, "NET", "ROUTE", "Explicit route to the data centre is down").body;
   SetGenericAlert(body, 0x01, {0x40, 0x01});
   SetProbableCauses(body, {{0x30, 0x00}});
   SetCauses(body, 0x95, {{0x30, 0x01}}, {{0x30, 0xC0}});
@@ -489,8 +502,16 @@ void AddRouteFailure(AlertList& list) {
 void AddDiskError(AlertList& list) {
   AlertBody& body = *AddDefinition(list, "", "IOERROR", "").body;
   SetGenericAlert(body, 0x03, {0x20, 0x00});
-  SetProbableCauses(body, {{0x02, 0x00}, {0x02, 0x01}, {0x02, 0x02}, {0x02, 0x03}, {0x02, 0x04},
-                           {0x02, 0x05}, {0x02, 0x06}, {0x02, 0x07}, {0x02, 0x08}, {0x02, 0x09},
+  SetProbableCauses(body, {{0x02, 0x00},
+                           {0x02, 0x01},
+                           {0x02, 0x02},
+                           {0x02, 0x03},
+                           {0x02, 0x04},
+                           {0x02, 0x05},
+                           {0x02, 0x06},
+                           {0x02, 0x07},
+                           {0x02, 0x08},
+                           {0x02, 0x09},
                            {0x02, 0x0A}});
   SetCauses(body, 0x96, {{0x02, 0x00}}, {{0x00, 0x03}});
   Finish(body);

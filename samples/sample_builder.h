@@ -36,7 +36,8 @@ store::CauseUndeterminedSubvector& SetCauseUndetermined(store::AlertBody& body,
 
 // Detailed data elements in each encoding; the qualifier is productCode (0, 2, 5, 9), flag, index.
 std::unique_ptr<store::DetailedDataElement> TextElement(Byte dataId, const char* text,
-                                                        Byte productCode = 0, Byte productIndex = 0);
+                                                        Byte productCode = 0,
+                                                        Byte productIndex = 0);
 std::unique_ptr<store::DetailedDataElement> HexElement(Byte dataId, std::vector<Byte> bytes);
 std::unique_ptr<store::DetailedDataElement> NumberElement(Byte dataId, long value);
 std::unique_ptr<store::DetailedDataElement> EmptyElement(Byte dataId, Byte encoding);

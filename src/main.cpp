@@ -61,17 +61,20 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   const quentaro::frame::ParsedCommandLine parsed =
       quentaro::frame::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (parsed.problem == quentaro::frame::UsageProblem::kNone && parsed.line.command == ProgramCommand::kVersion) {
+  if (parsed.problem == quentaro::frame::UsageProblem::kNone &&
+      parsed.line.command == ProgramCommand::kVersion) {
     std::printf("quentaro %s\n", QUENTARO_VERSION);
     return 0;
   }
-  if (parsed.problem != quentaro::frame::UsageProblem::kNone || parsed.line.command != ProgramCommand::kScreen) {
+  if (parsed.problem != quentaro::frame::UsageProblem::kNone ||
+      parsed.line.command != ProgramCommand::kScreen) {
     return RunWithoutScreen(argv[0], parsed);
   }
   quentaro::frame::MainMenuCommands commands;
   commands.runAlertList = quentaro::screens::RunAlertList;
   commands.writeReport = quentaro::screens::WriteSessionReport;
   const std::optional<std::string> fileName =
-      parsed.line.names.empty() ? std::nullopt : std::optional<std::string>(parsed.line.names.front());
+      parsed.line.names.empty() ? std::nullopt
+                                : std::optional<std::string>(parsed.line.names.front());
   return quentaro::frame::RunProgram(argv[0], fileName, commands);
 }

@@ -74,7 +74,8 @@ void BuildList(store::AlertList& list) {
     char name2[33];
     std::snprintf(name2, sizeof name2, "EVENT%06d", i);
     store::AlertBody& body =
-        *samples::AddDefinition(list, "NETWORK", name2, "A definition of the benchmark's list").body;
+        *samples::AddDefinition(list, "NETWORK", name2, "A definition of the benchmark's list")
+             .body;
     samples::SetGenericAlert(body, 0x01, {0x31, 0x00});
     samples::SetProbableCauses(body, {{0x22, 0x00}});
   }
@@ -99,7 +100,8 @@ int main(int /*argc*/, char** argv) {
   const double buildMs = Ms(Clock::now() - building);
 
   TimedScreen display;
-  for (int i = 0; i < kSteps; ++i) display.screen().PushKey(toolkit::Key::kDown);
+  for (int i = 0; i < kSteps; ++i)
+    display.screen().PushKey(toolkit::Key::kDown);
   for (int i = 0; i < kActions; ++i) {
     display.screen().PushKey(toolkit::Key::kDelete);  // the question, No current
     display.screen().PushKey(toolkit::Key::kEnter);   // No: the list is built and drawn again
@@ -124,7 +126,9 @@ int main(int /*argc*/, char** argv) {
   // reads a key in the question and one in the list built again.
   const std::vector<Clock::time_point>& reads = display.reads;
   std::vector<double> steps;
-  for (int i = 1; i <= kSteps; ++i) steps.push_back(Ms(reads[static_cast<std::size_t>(i)] - reads[static_cast<std::size_t>(i - 1)]));
+  for (int i = 1; i <= kSteps; ++i)
+    steps.push_back(
+        Ms(reads[static_cast<std::size_t>(i)] - reads[static_cast<std::size_t>(i - 1)]));
   std::vector<double> rebuilds;
   std::vector<std::size_t> heapAfterRebuild;
   for (int a = 0; a < kActions; ++a) {
@@ -135,8 +139,8 @@ int main(int /*argc*/, char** argv) {
   const Figures step = Of(steps);
   const Figures rebuild = Of(rebuilds);
   const double firstList = Ms(reads[0] - started);
-  const long long growth = static_cast<long long>(heapAfterRebuild.back()) -
-                           static_cast<long long>(heapAfterRebuild[1]);
+  const long long growth =
+      static_cast<long long>(heapAfterRebuild.back()) - static_cast<long long>(heapAfterRebuild[1]);
 
   std::printf("alert list over %d definitions (memory screen, 80 x 25)\n", kDefinitions);
   std::printf("  building the definitions in memory    %8.2f ms\n", buildMs);

@@ -49,7 +49,8 @@ double BestSeconds(const std::function<void()>& run) {
 // blanks: the bench's definitions pass every check, as an import of real data does.
 template <class Element>
 void GiveIndex(Element& element) {
-  if (element.productCode != 0 && element.productIndex == 0) element.productIndex = 1;
+  if (element.productCode != 0 && element.productIndex == 0)
+    element.productIndex = 1;
 }
 
 std::unique_ptr<store::AlertEntry> CheckedDefinition(int serial) {
@@ -58,12 +59,14 @@ std::unique_ptr<store::AlertEntry> CheckedDefinition(int serial) {
   for (auto* causes : {body.userCauses.get(), body.installCauses.get(), body.failureCauses.get()}) {
     for (auto* list : {&causes->causes, &causes->actions}) {
       for (store::DetailSlot& slot : list->detailSlots) {
-        if (auto* index = slot.productIndex()) GiveIndex(*index);
+        if (auto* index = slot.productIndex())
+          GiveIndex(*index);
       }
     }
   }
   for (store::DetailSlot& slot : body.causeUndetermined->actions.detailSlots) {
-    if (auto* index = slot.productIndex()) GiveIndex(*index);
+    if (auto* index = slot.productIndex())
+      GiveIndex(*index);
   }
   auto& resources = *body.hierarchy->resourcesList;
   for (auto* resource = resources.entries.first(); resource != nullptr; resource = resource->next) {
@@ -74,7 +77,8 @@ std::unique_ptr<store::AlertEntry> CheckedDefinition(int serial) {
   }
   resources.contentLength = 1;
   for (auto* resource = resources.entries.first(); resource != nullptr; resource = resource->next) {
-    resources.contentLength = static_cast<store::Byte>(resources.contentLength + resource->nameLength + 2);
+    resources.contentLength =
+        static_cast<store::Byte>(resources.contentLength + resource->nameLength + 2);
   }
   quentaro::samples::Finish(body);
   return entry;
@@ -96,7 +100,8 @@ void WriteWhole(const std::string& path, const void* bytes, std::size_t size) {
 std::size_t CatThroughPipe(const std::string& path) {
   const std::string command = "cat '" + path + "'";
   std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) std::exit(1);
+  if (pipe == nullptr)
+    std::exit(1);
   std::string bytes;
   std::vector<char> buffer(1 << 20);
   for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
@@ -122,12 +127,14 @@ int main(int, char** argv) {
     return 1;
   }
   store::AlertList list;
-  for (int i = 0; i < kDefinitions; ++i) store::AppendDefinition(list, CheckedDefinition(i));
+  for (int i = 0; i < kDefinitions; ++i)
+    store::AppendDefinition(list, CheckedDefinition(i));
   const std::string binaryPath = TempName(".adf");
   const std::string jsonPath = TempName(".json");
   {
     std::FILE* out = std::fopen(binaryPath.c_str(), "wb");
-    if (out == nullptr || store::WriteAlertFile(out, list) != 0 || store::FinishWrittenFile(out) != 0) {
+    if (out == nullptr || store::WriteAlertFile(out, list) != 0 ||
+        store::FinishWrittenFile(out) != 0) {
       return 1;
     }
   }
@@ -142,7 +149,8 @@ int main(int, char** argv) {
   const double exporting = BestSeconds([&] {
     store::AlertList read;
     std::FILE* in = std::fopen(binaryPath.c_str(), "rb");
-    if (in == nullptr || store::ReadAlertFile(in, read, nullptr, nullptr) != 0) std::exit(1);
+    if (in == nullptr || store::ReadAlertFile(in, read, nullptr, nullptr) != 0)
+      std::exit(1);
     std::fclose(in);
     std::string text;
     textform::ExportDefinitions(read, text);
@@ -153,9 +161,11 @@ int main(int, char** argv) {
     std::string text;
     {
       std::FILE* in = std::fopen(jsonPath.c_str(), "rb");
-      if (in == nullptr) std::exit(1);
+      if (in == nullptr)
+        std::exit(1);
       text.resize(json.size());
-      if (std::fread(text.data(), 1, text.size(), in) != text.size()) std::exit(1);
+      if (std::fread(text.data(), 1, text.size(), in) != text.size())
+        std::exit(1);
       std::fclose(in);
     }
     store::AlertList imported;
@@ -174,32 +184,38 @@ int main(int, char** argv) {
   const double simd = BestSeconds([&] {
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (parser.parse(json).get(root) != simdjson::SUCCESS) std::exit(1);
+    if (parser.parse(json).get(root) != simdjson::SUCCESS)
+      std::exit(1);
   });
   Print("parse alone: simdjson (document)", simd, megabytes, cat);
 #if defined(QUENTARO_BENCH_NLOHMANN)
   const double nlohmann = BestSeconds([&] {
     const auto root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded()) std::exit(1);
+    if (root.is_discarded())
+      std::exit(1);
   });
   Print("parse alone: nlohmann-json", nlohmann, megabytes, cat);
   const double dump = BestSeconds([&] {
     const auto root = nlohmann::json::parse(json, nullptr, false);
     const std::string text = root.dump(2);
-    if (text.empty()) std::exit(1);
+    if (text.empty())
+      std::exit(1);
   });
   Print("nlohmann-json parse + dump", dump, megabytes, cat);
 #endif
   // The alert list's search: the whole list looked through, the worst case (no definition holds
   // the text), and a match in the last definition from the first.
   const double noMatch = BestSeconds([&] {
-    if (quentaro::screens::FindDefinition(list, list.head(), "nowhere at all") != nullptr) std::exit(1);
+    if (quentaro::screens::FindDefinition(list, list.head(), "nowhere at all") != nullptr)
+      std::exit(1);
   });
   const double lastOne = BestSeconds([&] {
-    if (quentaro::screens::FindDefinition(list, list.head(), "event49999") != list.tail()) std::exit(1);
+    if (quentaro::screens::FindDefinition(list, list.head(), "event49999") != list.tail())
+      std::exit(1);
   });
-  std::printf("find in the alert list, %d definitions: %.1f ms without a match, %.1f ms to the last\n",
-              kDefinitions, noMatch * 1e3, lastOne * 1e3);
+  std::printf(
+      "find in the alert list, %d definitions: %.1f ms without a match, %.1f ms to the last\n",
+      kDefinitions, noMatch * 1e3, lastOne * 1e3);
   std::remove(binaryPath.c_str());
   std::remove(jsonPath.c_str());
   return 0;

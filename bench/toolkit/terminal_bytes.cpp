@@ -33,7 +33,7 @@ using namespace quentaro::toolkit;
 constexpr char kMarker[] = "\x01<end of refresh>\x01";
 constexpr int kRows = 25;
 constexpr int kCols = 80;
-constexpr std::uint8_t kNormal = 0x1F;     // the default scheme's normal text
+constexpr std::uint8_t kNormal = 0x1F;  // the default scheme's normal text
 constexpr std::uint8_t kFrame = 0x1E;
 constexpr std::uint8_t kHighlight = 0x30;  // the list bar, the current field
 
@@ -46,21 +46,26 @@ class PseudoTerminal {
     return openpty(&master_, &slave_, nullptr, nullptr, &size) == 0;
   }
   ~PseudoTerminal() {
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0)
+      close(master_);
+    if (slave_ >= 0)
+      close(slave_);
   }
   int slave() const { return slave_; }
 
   // The bytes written since the last call: a marker written behind them tells where they end.
   std::size_t CountOutput() {
-    if (write(slave_, kMarker, sizeof kMarker - 1) < 0) return 0;
+    if (write(slave_, kMarker, sizeof kMarker - 1) < 0)
+      return 0;
     std::string bytes;
     while (bytes.find(kMarker) == std::string::npos) {
       pollfd poller{master_, POLLIN, 0};
-      if (poll(&poller, 1, 10000) <= 0) break;
+      if (poll(&poller, 1, 10000) <= 0)
+        break;
       char buffer[8192];
       const ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) break;
+      if (got <= 0)
+        break;
       bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes.find(kMarker) == std::string::npos ? bytes.size() : bytes.find(kMarker);
@@ -116,11 +121,13 @@ struct Figures {
 
 Figures Summarise(const std::vector<std::size_t>& counts) {
   Figures figures;
-  if (counts.empty()) return figures;
+  if (counts.empty())
+    return figures;
   figures.min = *std::min_element(counts.begin(), counts.end());
   figures.max = *std::max_element(counts.begin(), counts.end());
   std::size_t total = 0;
-  for (const std::size_t count : counts) total += count;
+  for (const std::size_t count : counts)
+    total += count;
   figures.average = static_cast<double>(total) / static_cast<double>(counts.size());
   return figures;
 }
@@ -141,13 +148,18 @@ class CountingDisplay final : public Display {
   int cols() const override { return terminal_.cols(); }
   Cell cell(int row, int col) const override { return terminal_.cell(row, col); }
   void SetCell(int row, int col, Cell cell) override { terminal_.SetCell(row, col, cell); }
-  void SetCursor(int row, int col, bool visible) override { terminal_.SetCursor(row, col, visible); }
+  void SetCursor(int row, int col, bool visible) override {
+    terminal_.SetCursor(row, col, visible);
+  }
   void Refresh() override { terminal_.Refresh(); }
   void Beep() override { terminal_.Beep(); }
-  std::uint16_t DefineSequence(const char* bytes) override { return terminal_.DefineSequence(bytes); }
+  std::uint16_t DefineSequence(const char* bytes) override {
+    return terminal_.DefineSequence(bytes);
+  }
   InputEvent ReadInput(int /*timeoutMs*/) override {
     counts_.push_back(pty_.CountOutput());
-    if (script_.empty()) return InputEvent{};
+    if (script_.empty())
+      return InputEvent{};
     const InputEvent event = script_.front();
     script_.pop_front();
     return event;
@@ -185,8 +197,10 @@ std::time_t FixedClock() { return 0; }
 std::vector<std::size_t> MeasureRunList(CountingDisplay& display) {
   PushItemList();
   BeginItemList();
-  for (int n = 1; n <= 10; ++n) AppendItem(ItemText(n).c_str(), nullptr);
-  for (int step = 0; step < 9; ++step) display.PushKey(Key::kDown);
+  for (int n = 1; n <= 10; ++n)
+    AppendItem(ItemText(n).c_str(), nullptr);
+  for (int step = 0; step < 9; ++step)
+    display.PushKey(Key::kDown);
   display.PushKey(Key::kEscape);
   Item* cur = nullptr;
   RunList({.row = 0, .col = 0, .rows = 10, .width = 78, .flags = 0x0011, .cur = &cur});
@@ -202,13 +216,18 @@ std::vector<std::size_t> MeasureRunForm(CountingDisplay& display, const std::str
   std::array<char, 31> buffer{};
   PushItemList();
   BeginItemList();
-  AppendTextField({.row = 0, .col = 1, .width = 30, .flags = 0x84, .buffer = buffer.data(),
-                  .allowed = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-"});
+  AppendTextField({.row = 0,
+                   .col = 1,
+                   .width = 30,
+                   .flags = 0x84,
+                   .buffer = buffer.data(),
+                   .allowed = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-"});
   display.PushText(text);
   display.PushKey(Key::kEnter);
   display.PushKey(Key::kEscape);
-  RunForm({.place = {.top = 8, .left = 20, .height = 5, .width = 40, .virtualRows = 3,
-          .virtualCols = 38}});
+  RunForm(
+      {.place = {
+           .top = 8, .left = 20, .height = 5, .width = 40, .virtualRows = 3, .virtualCols = 38}});
   FreeFormFields();
   PopItemList();
   std::vector<std::size_t> counts = display.TakeCounts();
@@ -296,7 +315,8 @@ int main() {
   std::printf("  through the toolkit (RunList, RunForm):\n");
   Print("list bar, one step", Summarise(listSteps), listSteps.size(), "steps");
   Print("form field, one typed character", Summarise(formTyping), formTyping.size(), "characters");
-  std::printf("  aim: a step within the two changed rows plus cursor movement (a few hundred bytes),"
-              " never a repaint\n");
+  std::printf(
+      "  aim: a step within the two changed rows plus cursor movement (a few hundred bytes),"
+      " never a repaint\n");
   return 0;
 }

@@ -26,7 +26,8 @@ namespace quentaro::batch {
 // The text of a message, or the English one when the message file does not give it.
 const char* MessageText(int number) {
   const char* text = messages::GetMessage(number);
-  if (text != nullptr && text[0] != '\0') return text;
+  if (text != nullptr && text[0] != '\0')
+    return text;
   switch (number) {
     case msg::kFileDamaged:
       return "Not a valid alert definition file";
@@ -63,9 +64,11 @@ const char* MessageText(int number) {
 void PrintFailure(std::FILE* err, const std::string& subject, const char* text,
                   const std::string& detail) {
   std::string line = "quentaro: ";
-  if (!subject.empty()) line += subject + ": ";
+  if (!subject.empty())
+    line += subject + ": ";
   line += text;
-  if (!detail.empty()) line += " (" + detail + ")";
+  if (!detail.empty())
+    line += " (" + detail + ")";
   line += '\n';
   std::fputs(line.c_str(), err);
 }
@@ -84,7 +87,8 @@ void PrintOpenFailure(std::FILE* err, const std::string& fileName, int reason) {
   if (reason == ENOENT && screenName && *screenName != fileName &&
       ::stat(screenName->c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
     const std::string screenWorksOn = frame::MessageWith(msg::kScreenWorksOn, {*screenName});
-    if (!screenWorksOn.empty()) detail += "; " + screenWorksOn;
+    if (!screenWorksOn.empty())
+      detail += "; " + screenWorksOn;
   }
   PrintFailure(err, fileName, MessageText(kCannotOpenMessage), detail);
 }
@@ -102,7 +106,8 @@ common::FileHandle OpenDefinitions(const std::string& fileName, std::FILE* err) 
   frame::DiskOperations disk;
   int error = 0;
   common::FileHandle in(frame::OpenRegularForReading(disk, fileName, &error));
-  if (in) return in;
+  if (in)
+    return in;
   if (error == frame::kNotRegularFile) {
     PrintFailure(err, fileName, MessageText(msg::kNotRegularFile), "");
   } else {
@@ -115,7 +120,8 @@ common::FileHandle OpenDefinitions(const std::string& fileName, std::FILE* err) 
 // null after printing why it could not be opened or read. The file is then at its start again.
 common::FileHandle OpenCheckedDefinitions(const std::string& fileName, std::FILE* err) {
   common::FileHandle in = OpenDefinitions(fileName, err);
-  if (!in) return nullptr;
+  if (!in)
+    return nullptr;
   std::size_t definitions = 0;
   store::ReadError error;
   if (store::CheckAlertFile(in.get(), definitions, &error) != 0) {
@@ -126,7 +132,8 @@ common::FileHandle OpenCheckedDefinitions(const std::string& fileName, std::FILE
   return in;
 }
 
-void PrintRefusal(std::FILE* err, const std::string& reportFileName, report::ReportRefusal refusal) {
+void PrintRefusal(std::FILE* err, const std::string& reportFileName,
+                  report::ReportRefusal refusal) {
   switch (refusal) {
     case report::ReportRefusal::kDefinitionFile:
       PrintSystemFailure(err, reportFileName, msg::kReportIsDefinitionFile, 0);
@@ -147,10 +154,10 @@ bool ProgramMessagesLoaded() {
          messages::GetMessage(msg::kReportExtension)[0] != '\0';
 }
 
-
 int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err, bool strict) {
   const common::FileHandle in = OpenDefinitions(fileName, err);
-  if (!in) return 1;
+  if (!in)
+    return 1;
   std::size_t definitions = 0;
   store::ReadError error;
   store::FidelityReport fidelity;
@@ -159,9 +166,9 @@ int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err,
     return 1;
   }
   if (!fidelity.writable) {
-    PrintFailure(err, fileName, MessageText(msg::kFileNotSavable),
-                 fidelity.problemName1 + " " + fidelity.problemName2 + ": " +
-                     fidelity.problem.description);
+    PrintFailure(
+        err, fileName, MessageText(msg::kFileNotSavable),
+        fidelity.problemName1 + " " + fidelity.problemName2 + ": " + fidelity.problem.description);
     return 1;
   }
   std::fprintf(out, "%zu\n", definitions);
@@ -192,14 +199,16 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
   // Checked whole first, so that a malformed file leaves no report behind; then read again one
   // definition at a time as the report is written.
   const common::FileHandle in = OpenCheckedDefinitions(fileName, err);
-  if (!in) return 1;
+  if (!in)
+    return 1;
 
   const std::string reportFileName = frame::ReportFileName(fileName);
   const frame::ResolvedName reportTarget = frame::ResolveLinks(disk, reportFileName);
   if (reportTarget.refused()) {
     std::string text = MessageText(msg::kLinkNotFollowed);
     const std::size_t slot = text.find("%s");
-    if (slot != std::string::npos) text.replace(slot, 2, reportTarget.refusedLink);
+    if (slot != std::string::npos)
+      text.replace(slot, 2, reportTarget.refusedLink);
     PrintFailure(err, "", text.c_str(), "");
     return 1;
   }
@@ -224,8 +233,10 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
   };
   if (report::WriteReportFile(std::move(file), definitions, reportFileName, descriptions) != 0) {
     // The file changed between the two readings.
-    if (readResult != 0) PrintReadFailure(err, fileName, readError);
-    else PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
+    if (readResult != 0)
+      PrintReadFailure(err, fileName, readError);
+    else
+      PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
     return 1;
   }
   std::fprintf(out, "%s\n", reportFileName.c_str());

@@ -38,10 +38,10 @@ int RunCheckCommand(const std::string& fileName, std::FILE* out, std::FILE* err,
 // with the report file writer the main menu uses: once to see that it is whole, then one
 // definition at a time as the report is written, so its memory does not grow with the file.
 // Success prints the report's name. Failure
-// prints what RunCheckCommand would, or msg::kReportNotCreated with the system's reason when the report
-// cannot be created or written, or that the program's message file is missing (every label of
-// the report is a message, so no report is written without it). Needs the program's message
-// file in slot 1.
+// prints what RunCheckCommand would, or msg::kReportNotCreated with the system's reason when the
+// report cannot be created or written, or that the program's message file is missing (every label
+// of the report is a message, so no report is written without it). Needs the program's message file
+// in slot 1.
 int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* out,
                      std::FILE* err);
 

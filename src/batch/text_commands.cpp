@@ -34,7 +34,8 @@ bool ReadDefinitionFile(const std::string& fileName, store::AlertList& alerts, s
     return false;
   }
   store::ReadError error;
-  if (store::ReadAlertFile(in.get(), alerts, nullptr, &error) == 0) return true;
+  if (store::ReadAlertFile(in.get(), alerts, nullptr, &error) == 0)
+    return true;
   PrintReadFailure(err, fileName, error);
   return false;
 }
@@ -65,7 +66,8 @@ void PrintProblems(std::FILE* err, const std::string& jsonName,
         subject += " (" + problem.name1 + " / " + problem.name2 + ")";
       }
     }
-    if (!problem.pointer.empty()) subject += ": " + problem.pointer;
+    if (!problem.pointer.empty())
+      subject += ": " + problem.pointer;
     PrintFailure(err, subject, MessageText(problem.message), problem.detail);
   }
 }
@@ -80,13 +82,15 @@ bool ReadEitherForm(const std::string& fileName, store::AlertList& alerts, std::
     return false;
   }
   const std::size_t first = bytes.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos || bytes[first] != '{') return ReadDefinitionFile(fileName, alerts, err);
+  if (first == std::string::npos || bytes[first] != '{')
+    return ReadDefinitionFile(fileName, alerts, err);
   // Compared as they are: what the editors would refuse still differs or not.
   textform::ImportOptions options;
   options.checkValues = false;
   const std::vector<textform::ImportProblem> problems =
       textform::ImportDefinitions(bytes, alerts, options);
-  if (problems.empty()) return true;
+  if (problems.empty())
+    return true;
   PrintProblems(err, fileName, problems);
   return false;
 }
@@ -101,17 +105,21 @@ bool ReplaceThroughTemporary(frame::DiskOperations& disk, const std::string& tar
     int error = 0;
     std::FILE* file = frame::CreateForWriting(disk, temporary, 0600, &error);
     if (file == nullptr) {
-      if (error == EEXIST) continue;
+      if (error == EEXIST)
+        continue;
       errno = error;
       return false;
     }
     const int fd = ::fileno(file);
-    if (fd >= 0) ::fchmod(fd, mode);
+    if (fd >= 0)
+      ::fchmod(fd, mode);
     bool written = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0;
-    if (written && fd >= 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) written = false;
+    if (written && fd >= 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+      written = false;
     const int writeError = errno;
     const bool closed = store::FinishWrittenFile(file) == 0;
-    if (written && closed && disk.renameFile(temporary.c_str(), target.c_str()) == 0) return true;
+    if (written && closed && disk.renameFile(temporary.c_str(), target.c_str()) == 0)
+      return true;
     const int failure = written && closed ? errno : writeError;
     disk.removeFile(temporary.c_str());
     errno = failure != 0 ? failure : EIO;
@@ -137,7 +145,8 @@ bool WriteTarget(const frame::DiskOperations& disk, const std::string& name, std
 
 mode_t ModeOf(const std::string& name) {
   struct stat existing {};
-  if (::stat(name.c_str(), &existing) == 0) return static_cast<mode_t>(existing.st_mode & 07777);
+  if (::stat(name.c_str(), &existing) == 0)
+    return static_cast<mode_t>(existing.st_mode & 07777);
   return frame::NewFileMode();
 }
 
@@ -156,29 +165,33 @@ bool EncodeFile(store::AlertList& alerts, const std::string& fileName, std::vect
   std::fclose(stream);
   bytes.assign(buffer, buffer + size);
   std::free(buffer);
-  if (written == 0) return true;
+  if (written == 0)
+    return true;
   PrintFailure(err, fileName, MessageText(msg::kImportNotSavable),
-               problem.entry != nullptr ? std::string(problem.entry->name1.data()) + " / " +
-                                              problem.entry->name2.data() + ": " +
-                                              problem.description
-                                        : problem.description);
+               problem.entry != nullptr
+                   ? std::string(problem.entry->name1.data()) + " / " +
+                         problem.entry->name2.data() + ": " + problem.description
+                   : problem.description);
   return false;
 }
 
 // The backups as at start-up: an existing backup becomes the older backup, and the file's
 // present bytes the backup (a copy, so the file itself, or the link to it, stays in place).
-bool MakeBackups(frame::DiskOperations& disk, const std::string& fileName, const std::string& target,
-                 std::FILE* err) {
-  if (frame::KindOf(fileName) == frame::NameKind::kMissing) return true;
+bool MakeBackups(frame::DiskOperations& disk, const std::string& fileName,
+                 const std::string& target, std::FILE* err) {
+  if (frame::KindOf(fileName) == frame::NameKind::kMissing)
+    return true;
   const std::string backup = frame::WithLastExtensionReplaced(fileName, msg::kBackupExtension);
   const std::string older = frame::WithLastExtensionReplaced(fileName, msg::kOlderBackupExtension);
   const auto identity = frame::IdentityOf(target);
   if (backup == fileName || older == fileName ||
-      (identity && (frame::IdentityOf(backup) == identity || frame::IdentityOf(older) == identity))) {
+      (identity &&
+       (frame::IdentityOf(backup) == identity || frame::IdentityOf(older) == identity))) {
     PrintFailure(err, fileName, MessageText(msg::kBackupIsLoadedFile), "");
     return false;
   }
-  if (frame::KindOf(backup) == frame::NameKind::kOther || frame::KindOf(older) == frame::NameKind::kOther) {
+  if (frame::KindOf(backup) == frame::NameKind::kOther ||
+      frame::KindOf(older) == frame::NameKind::kOther) {
     PrintFailure(err, backup, MessageText(msg::kBackupNotMade), "");
     return false;
   }
@@ -205,7 +218,8 @@ bool MakeBackups(frame::DiskOperations& disk, const std::string& fileName, const
 int RunExportCommand(const std::string& fileName, const std::optional<std::string>& outName,
                      std::FILE* out, std::FILE* err) {
   store::AlertList alerts;
-  if (!ReadDefinitionFile(fileName, alerts, err)) return 1;
+  if (!ReadDefinitionFile(fileName, alerts, err))
+    return 1;
   std::string json;
   textform::ExportDefinitions(alerts, json);
   if (!outName) {
@@ -217,7 +231,8 @@ int RunExportCommand(const std::string& fileName, const std::optional<std::strin
   }
   frame::DiskOperations disk;
   std::string target;
-  if (!WriteTarget(disk, *outName, target, err)) return 1;
+  if (!WriteTarget(disk, *outName, target, err))
+    return 1;
   const auto outIdentity = frame::IdentityOf(target);
   if (outIdentity && outIdentity == frame::IdentityOf(fileName)) {
     PrintFailure(err, *outName, MessageText(msg::kOutputIsDefinitionFile), "");
@@ -244,7 +259,8 @@ int RunImportCommand(const std::string& jsonName, const std::string& fileName, s
     return 1;
   }
   std::string json;
-  if (!ReadJsonText(jsonName, json, err)) return 1;
+  if (!ReadJsonText(jsonName, json, err))
+    return 1;
   store::AlertList alerts;
   const std::vector<textform::ImportProblem> problems = textform::ImportDefinitions(json, alerts);
   if (!problems.empty()) {
@@ -274,13 +290,15 @@ int RunImportCommand(const std::string& jsonName, const std::string& fileName, s
       return 1;
   }
   std::string target;
-  if (!WriteTarget(disk, fileName, target, err)) return 1;
+  if (!WriteTarget(disk, fileName, target, err))
+    return 1;
   if (frame::KindOf(target) == frame::NameKind::kOther) {
     PrintFailure(err, fileName, MessageText(msg::kNotRegularFile), "");
     return 1;
   }
   const mode_t mode = ModeOf(target);
-  if (!MakeBackups(disk, fileName, target, err)) return 1;
+  if (!MakeBackups(disk, fileName, target, err))
+    return 1;
   if (!ReplaceThroughTemporary(disk, target, bytes.data(), bytes.size(), mode)) {
     PrintSystemFailure(err, fileName, msg::kOutputNotWritten, errno);
     return 1;
@@ -292,7 +310,8 @@ int RunImportCommand(const std::string& jsonName, const std::string& fileName, s
 int RunDiffCommand(const std::string& before, const std::string& after, std::FILE* out,
                    std::FILE* err) {
   store::AlertList a, b;
-  if (!ReadEitherForm(before, a, err) || !ReadEitherForm(after, b, err)) return 2;
+  if (!ReadEitherForm(before, a, err) || !ReadEitherForm(after, b, err))
+    return 2;
   const textform::DiffResult diff = textform::DiffDefinitions(a, b);
   if (std::fwrite(diff.text.data(), 1, diff.text.size(), out) != diff.text.size() ||
       std::fflush(out) != 0) {

@@ -3,7 +3,8 @@
 //
 //   quentaro --export FILE [-o OUT]   FILE's definitions as JSON, on standard output or into OUT
 //   quentaro --import JSON FILE       writes the definition file FILE from the JSON text
-//   quentaro --diff A B               what differs between two definition files (either may be JSON)
+//   quentaro --diff A B               what differs between two definition files (either may be
+//   JSON)
 //
 // Failures are lines as the other batch commands print them: quentaro: SUBJECT: TEXT (DETAIL).
 

@@ -12,7 +12,8 @@ namespace quentaro::common {
 
 struct FileCloser {
   void operator()(std::FILE* file) const noexcept {
-    if (file != nullptr) std::fclose(file);
+    if (file != nullptr)
+      std::fclose(file);
   }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;

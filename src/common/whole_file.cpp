@@ -13,13 +13,16 @@ template <class Bytes>
 WholeFileResult ReadInto(const std::string& path, std::size_t maxBytes, Bytes& bytes) {
   bytes.clear();
   const FileHandle file = OpenFile(path, "rb");
-  if (!file) return WholeFileResult::kCannotOpen;
+  if (!file)
+    return WholeFileResult::kCannotOpen;
   char chunk[4096];
   for (;;) {
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
     bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > maxBytes) return WholeFileResult::kTooLarge;
-    if (got < sizeof chunk) break;
+    if (bytes.size() > maxBytes)
+      return WholeFileResult::kTooLarge;
+    if (got < sizeof chunk)
+      break;
   }
   return std::ferror(file.get()) != 0 ? WholeFileResult::kReadError : WholeFileResult::kRead;
 }

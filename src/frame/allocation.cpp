@@ -33,17 +33,20 @@ void NewHandler() { OutOfMemory(); }
 }  // namespace
 
 std::unique_ptr<std::byte[]> AllocateCleared(std::size_t count, std::size_t size) {
-  if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) OutOfMemory();
+  if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size)
+    OutOfMemory();
   const std::size_t bytes = count * size > 0 ? count * size : 1;
   // Value-initialised, so zero-filled; a failed allocation runs the new-handler, which ends the
   // program, so the result is never null.
   std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[bytes]());
-  if (!block) OutOfMemory();
+  if (!block)
+    OutOfMemory();
   return block;
 }
 
 void InstallOutOfMemoryHandler() {
-  if (handlerInstalled) return;
+  if (handlerInstalled)
+    return;
   handlerInstalled = true;
   reserve = std::malloc(kReserveBytes);
   std::set_new_handler(NewHandler);
@@ -59,7 +62,8 @@ void OutOfMemory() {
     // screen is up, it would land among the screen's cells and be drawn over.
     ShowErrorBox(msg::kOutOfMemory, msg::kErrorTitle);
   }
-  if (depth <= 2) toolkit::ToolkitEnd();
+  if (depth <= 2)
+    toolkit::ToolkitEnd();
   std::fputs(kOutOfMemoryText, stdout);
   std::fflush(stdout);
   std::exit(1);

@@ -17,9 +17,11 @@ class BusyCount {
   // busy box came up or since it was last shown.
   void Done(std::size_t count) {
     // The clock is asked only every few definitions: a definition takes well under a microsecond.
-    if (count % kClockEvery != 0) return;
+    if (count % kClockEvery != 0)
+      return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - shown_ < std::chrono::milliseconds(250)) return;
+    if (now - shown_ < std::chrono::milliseconds(250))
+      return;
     shown_ = now;
     Show(count);
   }

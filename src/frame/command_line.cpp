@@ -51,28 +51,32 @@ constexpr std::string_view kOutputOption = "-o";
 
 const CommandRow& RowOf(ProgramCommand command) {
   for (const CommandRow& row : kCommands) {
-    if (row.command == command) return row;
+    if (row.command == command)
+      return row;
   }
   return kCommands[0];
 }
 
 const CommandRow* FindCommand(std::string_view option) {
   for (const CommandRow& row : kCommands) {
-    if (!row.option.empty() && row.option == option) return &row;
+    if (!row.option.empty() && row.option == option)
+      return &row;
   }
   return nullptr;
 }
 
 const OptionRow* FindOption(std::string_view option) {
   for (const OptionRow& row : kOptions) {
-    if (row.option == option) return &row;
+    if (row.option == option)
+      return &row;
   }
   return nullptr;
 }
 
 bool IsOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
 
-ParsedCommandLine Refused(UsageProblem problem, std::string_view argument, std::string_view command) {
+ParsedCommandLine Refused(UsageProblem problem, std::string_view argument,
+                          std::string_view command) {
   ParsedCommandLine parsed;
   parsed.problem = problem;
   parsed.argument = argument;
@@ -82,11 +86,13 @@ ParsedCommandLine Refused(UsageProblem problem, std::string_view argument, std::
 
 // The checks that need the whole line: the names each command takes, and the options given
 // for a command other than theirs.
-ParsedCommandLine Checked(ParsedCommandLine parsed, const std::vector<const OptionRow*>& optionsGiven) {
+ParsedCommandLine Checked(ParsedCommandLine parsed,
+                          const std::vector<const OptionRow*>& optionsGiven) {
   const CommandRow& command = RowOf(parsed.line.command);
   for (const OptionRow* option : optionsGiven) {
     if (option->goesWith != command.command) {
-      return Refused(UsageProblem::kOptionWithoutCommand, option->option, RowOf(option->goesWith).option);
+      return Refused(UsageProblem::kOptionWithoutCommand, option->option,
+                     RowOf(option->goesWith).option);
     }
   }
   const std::vector<std::string>& names = parsed.line.names;
@@ -137,7 +143,8 @@ std::string SearchedFolders() {
   for (const std::string& directory : messages::ProgramFileDirectories()) {
     lines += "  " + std::filesystem::path(directory).lexically_normal().string() + "\n";
   }
-  if (lines.empty()) lines = "  (the program's own folder is not known)\n";
+  if (lines.empty())
+    lines = "  (the program's own folder is not known)\n";
   return lines;
 }
 
@@ -164,12 +171,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         immediate.line.command = row->command;
         return immediate;
       }
-      if (command != nullptr) return Refused(UsageProblem::kSecondCommand, argument, command->option);
+      if (command != nullptr)
+        return Refused(UsageProblem::kSecondCommand, argument, command->option);
       command = row;
       parsed.line.command = row->command;
     } else if (const OptionRow* option = FindOption(argument)) {
       if (option->option == kOutputOption) {
-        if (i + 1 == arguments.size()) return Refused(UsageProblem::kNameMissing, "", kOutputOption);
+        if (i + 1 == arguments.size())
+          return Refused(UsageProblem::kNameMissing, "", kOutputOption);
         parsed.line.output = arguments[++i];
       }
       parsed.line.*(option->flag) = true;

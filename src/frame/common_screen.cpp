@@ -57,12 +57,14 @@ std::uint8_t FillCharacter() {
 
 // Blanks an area of the current portal the way every common window does.
 void Blank(int row, int col, int rows, int cols) {
-  toolkit::FillArea({.row = row, .col = col, .rows = rows, .cols = cols}, FillCharacter(), kAttrHighlight);
+  toolkit::FillArea({.row = row, .col = col, .rows = rows, .cols = cols}, FillCharacter(),
+                    kAttrHighlight);
 }
 
 // At most limit bytes of text, never half a double-byte character.
 std::string Cut(const char* text, int limit) {
-  if (text == nullptr || limit <= 0) return {};
+  if (text == nullptr || limit <= 0)
+    return {};
   std::string cut(static_cast<std::size_t>(limit) + 1, '\0');
   toolkit::CopyChars(cut.data(), text, limit);
   cut.resize(std::strlen(cut.c_str()));
@@ -74,11 +76,15 @@ void Write(int row, int col, const std::string& text) {
 }
 
 bool OpenHeaderLine() {
-  if (headerLine >= 0) return true;
-  const int handle = toolkit::OpenPortal({.top = kHeaderTop, .left = 0, .height = kHeaderRows,
-                                         .width = screenCols, .virtualRows = kHeaderRows,
-                                         .virtualCols = screenCols}, {.saveUnder = false,
-                                         .border = toolkit::kSingleFrame});
+  if (headerLine >= 0)
+    return true;
+  const int handle = toolkit::OpenPortal({.top = kHeaderTop,
+                                          .left = 0,
+                                          .height = kHeaderRows,
+                                          .width = screenCols,
+                                          .virtualRows = kHeaderRows,
+                                          .virtualCols = screenCols},
+                                         {.saveUnder = false, .border = toolkit::kSingleFrame});
   headerLine = handle >= 0 ? handle : -1;
   toolkit::SetPortalFollowsScreen(headerLine);
   return headerLine >= 0;
@@ -87,16 +93,19 @@ bool OpenHeaderLine() {
 // Runs draw inside the header line (opened when needed) and shows the result.
 template <class Draw>
 void DrawInHeaderLine(Draw draw) {
-  if (!toolkit::ToolkitRunning()) return;
+  if (!toolkit::ToolkitRunning())
+    return;
   const toolkit::ScreenStateScope scope(kNormalScheme);
-  if (!OpenHeaderLine()) return;
+  if (!OpenHeaderLine())
+    return;
   toolkit::UsePortal(headerLine);
   draw();
   toolkit::RefreshPortal();
 }
 
 void CloseWindow(int& handle) {
-  if (handle >= 0) toolkit::ClosePortal(handle);
+  if (handle >= 0)
+    toolkit::ClosePortal(handle);
   handle = -1;
 }
 
@@ -106,14 +115,19 @@ void CloseMessageBox() {
 }
 
 bool OpenMessageBox(int width) {
-  if (messageBox >= 0 && width <= messageBoxWidth) return true;
+  if (messageBox >= 0 && width <= messageBoxWidth)
+    return true;
   // A longer text than the open box holds: the box is opened again, wider.
   CloseMessageBox();
-  const int handle = toolkit::OpenPortal({.top = toolkit::TitleLineRows(), .left = 0,
-                                         .height = kInputErrorRows, .width = width + 2,
-                                         .virtualRows = kInputErrorRows, .virtualCols = width + 2},
+  const int handle = toolkit::OpenPortal({.top = toolkit::TitleLineRows(),
+                                          .left = 0,
+                                          .height = kInputErrorRows,
+                                          .width = width + 2,
+                                          .virtualRows = kInputErrorRows,
+                                          .virtualCols = width + 2},
                                          {.border = toolkit::kNoFrame});
-  if (handle < 0) return false;
+  if (handle < 0)
+    return false;
   messageBox = handle;
   messageBoxWidth = width;
   toolkit::ReservePlacementTopRows(kInputErrorRows);
@@ -131,7 +145,8 @@ void ComputeGeometry() {
 // every screen opened from here on is laid out on the new size.
 void FollowScreenSize() {
   ComputeGeometry();
-  if (headerLine >= 0) toolkit::MovePortal(headerLine, kHeaderTop, 0, kHeaderRows, screenCols);
+  if (headerLine >= 0)
+    toolkit::MovePortal(headerLine, kHeaderTop, 0, kHeaderRows, screenCols);
   if (keyHelpLine >= 0) {
     toolkit::MovePortal(keyHelpLine, screenRows - 1, 0, 1, screenCols);
     ShowKeyHelp(keyHelpFlags);
@@ -209,23 +224,35 @@ void ShowKeyHelp(int flags) {
     int msg;
   };
   static constexpr Entry kEntries[] = {
-      {kKeyHelpEscape, msg::kKeyEscapeBack},      {kKeyHelpEnter, msg::kKeyEnterOk},
-      {kKeyHelpInsert, msg::kKeyInsertAdd},       {kKeyHelpDelete, msg::kKeyDeleteErase},
-      {kKeyHelpPrevious, msg::kKeyPageUpPrevious}, {kKeyHelpNext, msg::kKeyPageDownNext},
-      {kKeyHelpTop, msg::kKeyPageUpTop},          {kKeyHelpBottom, msg::kKeyPageDownEnd},
-      {kKeyHelpF1, msg::kKeyHelp},                {kKeyHelpArrows, msg::kKeyArrows},
-      {kKeyHelpF10, msg::kKeyDeleteDefinition},   {kKeyHelpF10Report, msg::kKeyReportWithDescriptions},
-      {kKeyHelpF10Keep, msg::kKeyKeepText},     {kKeyHelpF3Find, msg::kKeyFind},
+      {kKeyHelpEscape, msg::kKeyEscapeBack},
+      {kKeyHelpEnter, msg::kKeyEnterOk},
+      {kKeyHelpInsert, msg::kKeyInsertAdd},
+      {kKeyHelpDelete, msg::kKeyDeleteErase},
+      {kKeyHelpPrevious, msg::kKeyPageUpPrevious},
+      {kKeyHelpNext, msg::kKeyPageDownNext},
+      {kKeyHelpTop, msg::kKeyPageUpTop},
+      {kKeyHelpBottom, msg::kKeyPageDownEnd},
+      {kKeyHelpF1, msg::kKeyHelp},
+      {kKeyHelpArrows, msg::kKeyArrows},
+      {kKeyHelpF10, msg::kKeyDeleteDefinition},
+      {kKeyHelpF10Report, msg::kKeyReportWithDescriptions},
+      {kKeyHelpF10Keep, msg::kKeyKeepText},
+      {kKeyHelpF3Find, msg::kKeyFind},
       {kKeyHelpF4Copy, msg::kKeyCopy},
   };
-  if (!toolkit::ToolkitRunning()) return;
+  if (!toolkit::ToolkitRunning())
+    return;
   const toolkit::ScreenStateScope scope(kNormalScheme);
   if (keyHelpLine < 0) {
-    const int handle = toolkit::OpenPortal({.top = screenRows - 1, .left = 0, .height = 1,
-                                           .width = screenCols, .virtualRows = 1,
-                                           .virtualCols = screenCols},
+    const int handle = toolkit::OpenPortal({.top = screenRows - 1,
+                                            .left = 0,
+                                            .height = 1,
+                                            .width = screenCols,
+                                            .virtualRows = 1,
+                                            .virtualCols = screenCols},
                                            {.border = toolkit::kNoFrame});
-    if (handle < 0) return;
+    if (handle < 0)
+      return;
     keyHelpLine = handle;
     toolkit::SetPortalFollowsScreen(keyHelpLine);
   }
@@ -235,7 +262,8 @@ void ShowKeyHelp(int flags) {
   Write(0, 1, Text(msg::kKeysLabel));
   int position = TextLength(msg::kKeysLabel) + 3;
   for (const Entry& entry : kEntries) {
-    if ((flags & entry.flag) == 0) continue;
+    if ((flags & entry.flag) == 0)
+      continue;
     Write(0, position, Text(entry.msg));
     position += TextLength(entry.msg) + 1;
   }
@@ -245,33 +273,43 @@ void ShowKeyHelp(int flags) {
 int CurrentKeyHelp() { return keyHelpFlags; }
 
 void ShowErrorBox(const char* text, const char* title) {
-  if (!toolkit::ToolkitRunning()) return;
+  if (!toolkit::ToolkitRunning())
+    return;
   const char* pressAnyKey = Text(msg::kPressAnyKey);
   const int keyLine = Length(pressAnyKey);
   // A text wider than the screen is wrapped, and the box grows in height to hold it.
-  std::vector<std::string> lines =
-      toolkit::WrapText(text != nullptr ? text : "", std::max(1, screenCols - 4), &toolkit::CharByteCount);
+  std::vector<std::string> lines = toolkit::WrapText(
+      text != nullptr ? text : "", std::max(1, screenCols - 4), &toolkit::CharByteCount);
   // Between the title line (and an input-error box under it) and the key-help line.
   const int firstRow = toolkit::PlacementFirstRow();
   const int maxLines = std::max(1, screenRows - 1 - firstRow - (kErrorBoxRows - 1));
-  if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
+  if (static_cast<int>(lines.size()) > maxLines)
+    lines.resize(static_cast<std::size_t>(maxLines));
   int longest = keyLine;
-  for (const std::string& line : lines) longest = std::max(longest, static_cast<int>(line.size()));
+  for (const std::string& line : lines)
+    longest = std::max(longest, static_cast<int>(line.size()));
   const int width = std::min(longest + 4, screenCols);
   const int height = kErrorBoxRows - 1 + static_cast<int>(lines.size());
   // Row 10 unless a tall box would reach the key-help line.
   const int top = std::max(firstRow, std::min(kErrorBoxTop, screenRows - 1 - height));
   const int left = std::max(0, menuCol - width / 2);
   const toolkit::ScreenStateScope scope(kErrorScheme);
-  const int box = toolkit::OpenPortal({.top = top, .left = left, .height = height, .width = width,
-                                      .virtualRows = height, .virtualCols = width},
+  const int box = toolkit::OpenPortal({.top = top,
+                                       .left = left,
+                                       .height = height,
+                                       .width = width,
+                                       .virtualRows = height,
+                                       .virtualCols = width},
                                       {.title = title != nullptr ? title : "",
-                                      .titleAttr = kAttrMarked, .borderAttr = kAttrHighlight});
-  if (box < 0) return;
+                                       .titleAttr = kAttrMarked,
+                                       .borderAttr = kAttrHighlight});
+  if (box < 0)
+    return;
   toolkit::UsePortal(box);
   const int keyRow = static_cast<int>(lines.size()) + 1;
   Blank(0, 0, keyRow + 1, width - 2);
-  for (std::size_t i = 0; i < lines.size(); ++i) Write(static_cast<int>(i), 1, lines[i]);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    Write(static_cast<int>(i), 1, lines[i]);
   Write(keyRow, std::max(0, width / 2 - keyLine / 2 - 1), pressAnyKey);
   toolkit::RefreshPortal();
   int key = 0;
@@ -282,7 +320,8 @@ void ShowErrorBox(const char* text, const char* title) {
 void ShowErrorBox(int textMsg, int titleMsg) { ShowErrorBox(Text(textMsg), Text(titleMsg)); }
 
 int ConfirmPrompt(int titleMsg) {
-  if (!toolkit::ToolkitRunning()) return 0;
+  if (!toolkit::ToolkitRunning())
+    return 0;
   ShowKeyHelp(kKeyHelpMenus);
   const toolkit::ScreenStateScope scope(kNormalScheme);
   if (!scope.listSaved()) {
@@ -298,15 +337,18 @@ int ConfirmPrompt(int titleMsg) {
 }
 
 void ShowInputError(const char* line1, const char* line2) {
-  if (!toolkit::ToolkitRunning()) return;
+  if (!toolkit::ToolkitRunning())
+    return;
   // Two rows between the title line and the header line: the heading with the subject, and
   // under them what is wrong.
   std::string first = Text(msg::kInputErrorHeading);
-  if (line1 != nullptr && *line1 != '\0') first += std::string(": ") + line1;
+  if (line1 != nullptr && *line1 != '\0')
+    first += std::string(": ") + line1;
   int width = std::max(Length(first.c_str()), std::min(Length(line2), kInputErrorMaxWidth));
   width = std::min(width, kInputErrorMaxWidth);
   const toolkit::ScreenStateScope scope(kErrorScheme);
-  if (!OpenMessageBox(width)) return;
+  if (!OpenMessageBox(width))
+    return;
   toolkit::UsePortal(messageBox);
   Blank(0, 0, kInputErrorRows, messageBoxWidth + 2);
   Write(0, 1, Cut(first.c_str(), messageBoxWidth));

@@ -73,22 +73,22 @@ void ClearContextTitle();
 // each flag set, in the order of this enumeration's comments, one blank apart.
 
 enum KeyHelpFlag : int {
-  kKeyHelpEscape = 0x001,    // 98, first
-  kKeyHelpEnter = 0x008,     // 99, second
-  kKeyHelpInsert = 0x002,    // 100
-  kKeyHelpDelete = 0x004,    // 101
-  kKeyHelpPrevious = 0x010,  // 102 (PgUp pages to the previous entry)
-  kKeyHelpNext = 0x020,      // 103
-  kKeyHelpTop = 0x100,       // 104 (PgUp to the first field)
-  kKeyHelpBottom = 0x200,    // 105
-  kKeyHelpF1 = 0x040,        // 106
-  kKeyHelpArrows = 0x080,    // 107
-  kKeyHelpF10 = 0x400,       // 187: F10 deletes the definition
-  kKeyHelpF10Report = 0x800, // msg::kKeyReportWithDescriptions: F10 writes the report with the
-                             // descriptions of the coded values
-  kKeyHelpF10Keep = 0x1000,  // msg::kKeyKeepText: F10 keeps the text of the pop-up editor
-  kKeyHelpF3Find = 0x2000,   // msg::kKeyFind: F3 finds a definition by a piece of its names
-  kKeyHelpF4Copy = 0x4000,   // msg::kKeyCopy: F4 copies the definition under the bar; last
+  kKeyHelpEscape = 0x001,     // 98, first
+  kKeyHelpEnter = 0x008,      // 99, second
+  kKeyHelpInsert = 0x002,     // 100
+  kKeyHelpDelete = 0x004,     // 101
+  kKeyHelpPrevious = 0x010,   // 102 (PgUp pages to the previous entry)
+  kKeyHelpNext = 0x020,       // 103
+  kKeyHelpTop = 0x100,        // 104 (PgUp to the first field)
+  kKeyHelpBottom = 0x200,     // 105
+  kKeyHelpF1 = 0x040,         // 106
+  kKeyHelpArrows = 0x080,     // 107
+  kKeyHelpF10 = 0x400,        // 187: F10 deletes the definition
+  kKeyHelpF10Report = 0x800,  // msg::kKeyReportWithDescriptions: F10 writes the report with the
+                              // descriptions of the coded values
+  kKeyHelpF10Keep = 0x1000,   // msg::kKeyKeepText: F10 keeps the text of the pop-up editor
+  kKeyHelpF3Find = 0x2000,    // msg::kKeyFind: F3 finds a definition by a piece of its names
+  kKeyHelpF4Copy = 0x4000,    // msg::kKeyCopy: F4 copies the definition under the bar; last
 };
 
 // The flag sets of the frame's own screens.

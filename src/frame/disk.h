@@ -21,13 +21,16 @@ struct DiskOperations {
   // std::rename and std::remove: 0 for success, else errno tells why.
   std::function<int(const char* from, const char* to)> renameFile =
       [](const char* from, const char* to) { return std::rename(from, to); };
-  std::function<int(const char* name)> removeFile = [](const char* name) { return std::remove(name); };
+  std::function<int(const char* name)> removeFile = [](const char* name) {
+    return std::remove(name);
+  };
   // open(2): a descriptor, or -1 with errno set.
   std::function<int(const char* name, int flags, mode_t mode)> openFile = DefaultOpen;
   // The stream over a descriptor just opened (mode "rb" or "wb"); it owns the descriptor. Null
   // with errno set when it cannot be made (the descriptor is then still the caller's).
-  std::function<std::FILE*(int fd, const char* mode)> streamOf =
-      [](int fd, const char* mode) { return fdopen(fd, mode); };
+  std::function<std::FILE*(int fd, const char* mode)> streamOf = [](int fd, const char* mode) {
+    return fdopen(fd, mode);
+  };
   // The user the program acts for: whose links it follows in a shared folder and whose files it
   // may write. A test run as root stands for another user through it.
   std::function<uid_t()> operatorUser = [] { return ::geteuid(); };
@@ -53,8 +56,8 @@ bool LinkRuleAllows(const DiskOperations& disk, const std::string& link);
 
 // Where a name leads once the symbolic links of its last component are followed.
 struct ResolvedName {
-  std::string target;     // the file a write through the name writes (the name when no link)
-  std::string canonical;  // the same, absolute, with every folder's links resolved
+  std::string target;       // the file a write through the name writes (the name when no link)
+  std::string canonical;    // the same, absolute, with every folder's links resolved
   std::string refusedLink;  // the link the rule above refused to follow, or empty
   bool refused() const { return !refusedLink.empty(); }
 };

@@ -22,7 +22,8 @@ constexpr int kAttempts = 8;
 bool StillNamed(int fd, const std::string& name) {
   struct stat opened {};
   struct stat named {};
-  if (::fstat(fd, &opened) != 0 || ::lstat(name.c_str(), &named) != 0) return false;
+  if (::fstat(fd, &opened) != 0 || ::lstat(name.c_str(), &named) != 0)
+    return false;
   return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
@@ -31,7 +32,8 @@ bool StillNamed(int fd, const std::string& name) {
 DefinitionLock::~DefinitionLock() { Release(); }
 
 DefinitionLock::DefinitionLock(DefinitionLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_),
+    : fd_(std::exchange(other.fd_, -1)),
+      error_(other.error_),
       lockFileName_(std::move(other.lockFileName_)) {}
 
 DefinitionLock& DefinitionLock::operator=(DefinitionLock&& other) noexcept {
@@ -44,20 +46,23 @@ DefinitionLock& DefinitionLock::operator=(DefinitionLock&& other) noexcept {
   return *this;
 }
 
-std::string DefinitionLock::LockFileName(const DiskOperations& disk, const std::string& definitionName) {
+std::string DefinitionLock::LockFileName(const DiskOperations& disk,
+                                         const std::string& definitionName) {
   return ResolveLinks(disk, definitionName).canonical + kLockSuffix;
 }
 
 bool DefinitionLock::InUse(const DiskOperations& disk, const std::string& definitionName) {
   const int fd = ::open(LockFileName(disk, definitionName).c_str(),
                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0)
+    return false;
   const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);
   return held;
 }
 
-DefinitionLock::Result DefinitionLock::Take(DiskOperations& disk, const std::string& definitionName) {
+DefinitionLock::Result DefinitionLock::Take(DiskOperations& disk,
+                                            const std::string& definitionName) {
   Release();
   refusedLink_.clear();
   const ResolvedName resolved = ResolveLinks(disk, definitionName);
@@ -68,8 +73,8 @@ DefinitionLock::Result DefinitionLock::Take(DiskOperations& disk, const std::str
   const std::string name = resolved.canonical + kLockSuffix;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     // Never through a symbolic link, never blocking on something that is not a file.
-    const int fd = disk.openFile(name.c_str(),
-                                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    const int fd = disk.openFile(
+        name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
       error_ = errno;
       return Result::kFailed;
@@ -92,7 +97,8 @@ DefinitionLock::Result DefinitionLock::Take(DiskOperations& disk, const std::str
 }
 
 bool DefinitionLock::Guards(const DiskOperations& disk, const std::string& definitionName) const {
-  if (fd_ < 0) return false;
+  if (fd_ < 0)
+    return false;
   struct stat held {};
   struct stat other {};
   if (::fstat(fd_, &held) != 0 || ::stat(LockFileName(disk, definitionName).c_str(), &other) != 0) {
@@ -102,7 +108,8 @@ bool DefinitionLock::Guards(const DiskOperations& disk, const std::string& defin
 }
 
 void DefinitionLock::Release() {
-  if (fd_ < 0) return;
+  if (fd_ < 0)
+    return;
   // Removed while still locked, so no other run can take a lock on the file that goes.
   ::unlink(lockFileName_.c_str());
   ::close(fd_);

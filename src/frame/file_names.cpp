@@ -46,7 +46,8 @@ bool HoldsSlash(const std::string& name) {
 // component has none.
 std::size_t LastComponentDot(const std::string& fileName) {
   const std::optional<std::size_t> found = FindLastChar(fileName, fileName.size(), IsDotOrSlash);
-  if (!found || IsSlash(fileName[*found])) return fileName.size();
+  if (!found || IsSlash(fileName[*found]))
+    return fileName.size();
   return *found;
 }
 
@@ -59,21 +60,27 @@ std::string ExtensionText(int msg, int maxBytes) {
 }
 
 std::optional<std::size_t> FindExtensionPosition(const std::string& name) {
-  if (!name.empty() && name[0] == '.' && !HoldsSlash(name)) return std::nullopt;
+  if (!name.empty() && name[0] == '.' && !HoldsSlash(name))
+    return std::nullopt;
   const std::optional<std::size_t> found = FindLastChar(name, name.size(), IsDotOrSlash);
   // A name without a last component would make a hidden file of the bare extension.
-  if (name.empty() || (found && *found + 1 == name.size() && IsSlash(name[*found]))) return std::nullopt;
-  if (!found || IsSlash(name[*found])) return name.size();
-  if (*found == 0) return std::nullopt;
+  if (name.empty() || (found && *found + 1 == name.size() && IsSlash(name[*found])))
+    return std::nullopt;
+  if (!found || IsSlash(name[*found]))
+    return name.size();
+  if (*found == 0)
+    return std::nullopt;
   const char* start = name.c_str();
   const char* before = toolkit::PrevChar(start, start + *found);
   const bool oneByte = toolkit::CharByteCount(static_cast<unsigned char>(*before)) == 1;
-  if (oneByte && IsDotOrSlash(*before)) return std::nullopt;
+  if (oneByte && IsDotOrSlash(*before))
+    return std::nullopt;
   return *found;
 }
 
 bool ExtensionEquals(const std::string& name, std::size_t position, int msg) {
-  if (position > name.size()) return false;
+  if (position > name.size())
+    return false;
   return toolkit::CompareText(name.c_str() + position, toolkit::ToolkitText(msg)) == 0;
 }
 
@@ -83,7 +90,8 @@ std::string WithExtension(const std::string& name, std::size_t position, int msg
 
 std::optional<std::string> ScreenFileName(const std::string& name) {
   const std::optional<std::size_t> extension = FindExtensionPosition(name);
-  if (!extension || ExtensionEquals(name, *extension, msg::kBackupExtension)) return std::nullopt;
+  if (!extension || ExtensionEquals(name, *extension, msg::kBackupExtension))
+    return std::nullopt;
   return WithExtension(name, *extension, msg::kDefinitionExtension);
 }
 
@@ -100,8 +108,7 @@ std::vector<std::string> FamilyNames(const std::string& name) {
 std::string ReportFileName(const std::string& fileName) {
   std::string name = fileName.substr(0, LastComponentDot(fileName));
   char extension[kReportExtensionBytes + 1] = {};
-  toolkit::CopyChars(extension, messages::GetMessage(msg::kReportExtension),
-                     kReportExtensionBytes);
+  toolkit::CopyChars(extension, messages::GetMessage(msg::kReportExtension), kReportExtensionBytes);
   name += extension;
   return name;
 }

@@ -30,9 +30,11 @@ constexpr FilteredKey kFilteredKeys[] = {
 
 int FormKeyFilter(int& key, int allowed) {
   FormAction = kFormActionNone;
-  if (key == toolkit::kKeyEscape) return key;
+  if (key == toolkit::kKeyEscape)
+    return key;
   for (const FilteredKey& filtered : kFilteredKeys) {
-    if (key != filtered.key) continue;
+    if (key != filtered.key)
+      continue;
     if ((allowed & filtered.flag) != 0) {
       FormAction = filtered.action;
       key = filtered.replacement;

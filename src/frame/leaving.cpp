@@ -50,17 +50,25 @@ int RunLeaveMenu() {
 // name then holds what was typed.
 bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   const toolkit::ItemListScope list;
-  toolkit::AppendTextField({.row = 0, .col = 1, .width = kNameFieldWidth, .flags = kNameFieldFlags,
-                           .buffer = name.data(), .allowed = Text(msg::kCharacterData)});
+  toolkit::AppendTextField({.row = 0,
+                            .col = 1,
+                            .width = kNameFieldWidth,
+                            .flags = kNameFieldFlags,
+                            .buffer = name.data(),
+                            .allowed = Text(msg::kCharacterData)});
   ShowKeyHelp(kKeyHelpNameForm);
   // A form that cannot be shown sets no action: the operator is taken back to the leave menu.
   FormAction = kFormActionNone;
-  const int result = toolkit::RunForm({.titleMsg = msg::kSaveAsTitle, .place = {.top = kNameFormTop,
-                                      .left = menuCol - 19, .height = kNameFormRows,
-                                      .width = kNameFormWidth, .virtualRows = kNameFormRows,
-                                      .virtualCols = kNameFormWidth}, .askIfChanged = 16,
-                                      .keyFlags = kNameFormKeyFlags,
-                                      .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
+  const int result = toolkit::RunForm({.titleMsg = msg::kSaveAsTitle,
+                                       .place = {.top = kNameFormTop,
+                                                 .left = menuCol - 19,
+                                                 .height = kNameFormRows,
+                                                 .width = kNameFormWidth,
+                                                 .virtualRows = kNameFormRows,
+                                                 .virtualCols = kNameFormWidth},
+                                       .askIfChanged = 16,
+                                       .keyFlags = kNameFormKeyFlags,
+                                       .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return result == 1 || FormAction == kFormActionSelect;
 }
 
@@ -83,16 +91,19 @@ bool ConfirmOverwrite(const std::vector<std::string>& lines) {
   toolkit::AppendFormLabel({.row = questionRow, .col = 1}, Text(msg::kOverwriteQuestion));
   const int questionLength = static_cast<int>(std::strlen(Text(msg::kOverwriteQuestion)));
   toolkit::FormField* field = toolkit::AppendYesNoField({.row = questionRow,
-                                                        .col = questionLength + 2, .flags = 0,
-                                                        .value = &answer, .yesMsg = msg::kYes,
-                                                        .noMsg = msg::kNo});
+                                                         .col = questionLength + 2,
+                                                         .flags = 0,
+                                                         .value = &answer,
+                                                         .yesMsg = msg::kYes,
+                                                         .noMsg = msg::kNo});
   bool escaped = false;
   if (field != nullptr && field->editRoutine) {
     field->editRoutine = [edit = field->editRoutine, &escaped](toolkit::FormField& f, int action,
-                                                                int& redraw, int& changed) -> int {
+                                                               int& redraw, int& changed) -> int {
       const int key = edit(f, action, redraw, changed);
       // Nothing comes back only from an Escape that left the answer as it was.
-      if (key != toolkit::kKeyEscape && (key != toolkit::kKeyNothing || action == toolkit::kActionInsert)) {
+      if (key != toolkit::kKeyEscape &&
+          (key != toolkit::kKeyNothing || action == toolkit::kActionInsert)) {
         return key;
       }
       escaped = true;
@@ -101,10 +112,15 @@ bool ConfirmOverwrite(const std::vector<std::string>& lines) {
   }
   ShowKeyHelp(kKeyHelpNameForm);
   FormAction = kFormActionNone;
-  toolkit::RunForm({.titleMsg = msg::kAttentionTitle, .place = {.top = kNameFormTop,
-                   .left = menuCol - width / 2, .height = rows, .width = width, .virtualRows = rows,
-                   .virtualCols = width}, .keyFlags = kNameFormKeyFlags,
-                   .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
+  toolkit::RunForm({.titleMsg = msg::kAttentionTitle,
+                    .place = {.top = kNameFormTop,
+                              .left = menuCol - width / 2,
+                              .height = rows,
+                              .width = width,
+                              .virtualRows = rows,
+                              .virtualCols = width},
+                    .keyFlags = kNameFormKeyFlags,
+                    .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return !escaped && FormAction == kFormActionSelect && answer == 1;
 }
 
@@ -113,7 +129,8 @@ bool ConfirmOverwrite(const std::vector<std::string>& lines) {
 std::vector<std::string> WhatIsReplaced(const Session& session, const std::string& chosen) {
   std::vector<std::string> lines = {Text(msg::kFileExists)};
   const std::string target = ResolveLinks(session.disk, chosen).target;
-  if (target != chosen) lines.push_back(MessageWith(msg::kLinkLeadsTo, {target}));
+  if (target != chosen)
+    lines.push_back(MessageWith(msg::kLinkLeadsTo, {target}));
   struct stat status {};
   if (::stat(target.c_str(), &status) == 0 && !OperatorMayWrite(session.disk, status)) {
     lines.push_back(MessageWith(msg::kNotYoursToWrite, {OwnerName(status.st_uid)}));
@@ -128,7 +145,8 @@ void ShowWithReason(int msg, int error) {
 // Takes the lock of the chosen name, unless it is the default file's own (the same file under
 // another spelling). False after the error box: another run works on it, or it cannot be locked.
 bool LockChosenName(Session& session, const std::string& chosen) {
-  if (session.lock.Guards(session.disk, chosen)) return true;
+  if (session.lock.Guards(session.disk, chosen))
+    return true;
   return TakeDefinitionLock(session, session.chosenLock, chosen, msg::kFileNotCreated);
 }
 
@@ -144,7 +162,8 @@ bool TakeDefinitionLock(Session& session, DefinitionLock& lock, const std::strin
       ShowErrorBox(msg::kFileInUse, msg::kErrorTitle);
       return false;
     case DefinitionLock::Result::kLinkRefused:
-      ShowErrorBox(MessageWith(msg::kLinkNotFollowed, {lock.refusedLink()}).c_str(), Text(msg::kErrorTitle));
+      ShowErrorBox(MessageWith(msg::kLinkNotFollowed, {lock.refusedLink()}).c_str(),
+                   Text(msg::kErrorTitle));
       return false;
     case DefinitionLock::Result::kFailed:
       break;
@@ -170,7 +189,8 @@ void ReleaseChosenLock(Session& session) {
 std::optional<std::string> ChooseFileName(Session& session) {
   std::array<char, kNameBufferBytes> name{};
   for (;;) {
-    if (!RunNameForm(name)) return std::nullopt;
+    if (!RunNameForm(name))
+      return std::nullopt;
     std::string chosen = name.data();
     if (chosen.empty()) {
       ShowErrorBox(msg::kFileNameRequired, msg::kAttentionTitle);
@@ -194,7 +214,8 @@ std::optional<std::string> ChooseFileName(Session& session) {
       ShowErrorBox(msg::kNotRegularFile, msg::kErrorTitle);
       continue;
     }
-    if (!LockChosenName(session, chosen)) continue;
+    if (!LockChosenName(session, chosen))
+      continue;
     if (kind != NameKind::kMissing && !ConfirmOverwrite(WhatIsReplaced(session, chosen))) {
       ReleaseChosenLock(session);
       continue;
@@ -223,16 +244,18 @@ bool WriteAndClose(std::FILE* file, Session& session) {
                  std::fflush(file) == 0;
   // A stream of the tests has no descriptor; a disk that cannot sync has the bytes all the same.
   const int fd = ::fileno(file);
-  if (written && fd >= 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) written = false;
+  if (written && fd >= 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    written = false;
   const bool closed = store::FinishWrittenFile(file) == 0;
   toolkit::HideBusyBox();
-  if (written && closed) return true;
+  if (written && closed)
+    return true;
   if (problem.entry != nullptr) {
-    ShowErrorBox(MessageWith(msg::kDefinitionNotWritable,
-                             {problem.entry->name1.data(), problem.entry->name2.data(),
-                              problem.description})
-                     .c_str(),
-                 Text(msg::kErrorTitle));
+    ShowErrorBox(
+        MessageWith(msg::kDefinitionNotWritable,
+                    {problem.entry->name1.data(), problem.entry->name2.data(), problem.description})
+            .c_str(),
+        Text(msg::kErrorTitle));
   } else {
     ShowErrorBox(msg::kWriteFailed, msg::kErrorTitle);
   }
@@ -252,7 +275,8 @@ FileHandle CreateBeside(Session& session, const std::string& target, int* error)
     const EndingSignalsHeld held;
     FileHandle file(CreateForWriting(session.disk, name, 0600, error));
     if (!file) {
-      if (*error == EEXIST) continue;
+      if (*error == EEXIST)
+        continue;
       return nullptr;
     }
     session.pendingSaveName = name;
@@ -260,7 +284,8 @@ FileHandle CreateBeside(Session& session, const std::string& target, int* error)
     const int fd = ::fileno(file.get());
     if (fd >= 0) {
       // Only a privileged run can give the file another owner; otherwise it is the operator's.
-      if (replacing) static_cast<void>(::fchown(fd, existing.st_uid, existing.st_gid));
+      if (replacing)
+        static_cast<void>(::fchown(fd, existing.st_uid, existing.st_gid));
       ::fchmod(fd, mode);
     }
     return file;
@@ -271,7 +296,8 @@ FileHandle CreateBeside(Session& session, const std::string& target, int* error)
 
 void DropPendingSave(Session& session) {
   const EndingSignalsHeld held;
-  if (!session.pendingSaveName.empty()) session.disk.removeFile(session.pendingSaveName.c_str());
+  if (!session.pendingSaveName.empty())
+    session.disk.removeFile(session.pendingSaveName.c_str());
   session.pendingSaveName.clear();
   KeepPutBackReady(&session);
 }
@@ -279,9 +305,11 @@ void DropPendingSave(Session& session) {
 // Deletes a file that a save has made needless. One that stays is named: the operator would take
 // it for a backup of this save. One that is not there is no failure.
 void RemoveAfterSave(Session& session, const std::string& name) {
-  if (name.empty()) return;
+  if (name.empty())
+    return;
   errno = 0;
-  if (session.disk.removeFile(name.c_str()) == 0 || errno == ENOENT) return;
+  if (session.disk.removeFile(name.c_str()) == 0 || errno == ENOENT)
+    return;
   ShowErrorBox(MessageWith(msg::kSavedButNotDeleted, {name, SystemReason(errno)}).c_str(),
                Text(msg::kErrorTitle));
 }
@@ -320,7 +348,8 @@ int SaveUnderChosenName(Session& session, const std::string& chosen) {
       session.saved = true;
       KeepPutBackReady(&session);
       // The default file goes once its data are safe elsewhere, unless it was the chosen file.
-      if (!chosenIsDefault) removeAfterwards = defaultFile;
+      if (!chosenIsDefault)
+        removeAfterwards = defaultFile;
       saved = true;
     }
   }
@@ -346,7 +375,8 @@ int SaveIntoWorkingFile(Session& session) {
       return 0;
     }
   }
-  if (!WriteAndClose(session.definitionFile.release(), session)) return 0;
+  if (!WriteAndClose(session.definitionFile.release(), session))
+    return 0;
   {
     const EndingSignalsHeld held;
     session.saved = true;
@@ -363,9 +393,11 @@ int SaveIntoWorkingFile(Session& session) {
 }  // namespace
 
 int SaveDefinitions(Session& session) {
-  if (!session.unnamedRun) return SaveIntoWorkingFile(session);
+  if (!session.unnamedRun)
+    return SaveIntoWorkingFile(session);
   const std::optional<std::string> chosen = ChooseFileName(session);
-  if (!chosen) return 0;
+  if (!chosen)
+    return 0;
   return SaveUnderChosenName(session, *chosen);
 }
 
@@ -383,7 +415,8 @@ int LeaveProgram(Session& session) {
   for (;;) {
     const int choice = RunLeaveMenu();
     if (choice == kSaveChoice) {
-      if (SaveDefinitions(session) == 0) continue;
+      if (SaveDefinitions(session) == 0)
+        continue;
       return -1;
     }
     if (choice == kDiscardChoice) {

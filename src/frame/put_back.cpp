@@ -20,11 +20,11 @@ namespace {
 // SIGTRAP) is left alone: the memory the steps live in may be what failed, and the backup is on
 // disk in any case. SIGXFSZ is not here: the program ignores it, so that a write beyond a size
 // limit fails and says so instead.
-constexpr std::array kFixedEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
-                                            SIGUSR2, SIGALRM, SIGPIPE,   SIGXCPU, SIGVTALRM,
-                                            SIGPROF, SIGPOLL, SIGPWR,
+constexpr std::array kFixedEndingSignals = {
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGPIPE,   SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
 #ifdef SIGSTKFLT
-                                            SIGSTKFLT,
+    SIGSTKFLT,
 #endif
 };
 
@@ -97,13 +97,15 @@ extern "C" void PutBackAndEnd(int signal) {
 sigset_t EndingSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : EndingSignals()) sigaddset(&set, signal);
+  for (const int signal : EndingSignals())
+    sigaddset(&set, signal);
   return set;
 }
 
 int RunStep(DiskOperations& disk, const PutBackStep& step) {
   errno = 0;
-  if (step.kind == PutBackStep::Kind::kRename) return disk.renameFile(step.from.c_str(), step.to.c_str());
+  if (step.kind == PutBackStep::Kind::kRename)
+    return disk.renameFile(step.from.c_str(), step.to.c_str());
   return disk.removeFile(step.from.c_str());
 }
 
@@ -112,22 +114,28 @@ int RunStep(DiskOperations& disk, const PutBackStep& step) {
 std::vector<PutBackStep> PutBackSteps(const Session& session) {
   std::vector<PutBackStep> steps;
   auto remove = [&steps](const std::string& name) {
-    if (!name.empty()) steps.push_back({PutBackStep::Kind::kRemove, name, {}});
+    if (!name.empty())
+      steps.push_back({PutBackStep::Kind::kRemove, name, {}});
   };
   auto rename = [&steps](const std::string& from, const std::string& to) {
     steps.push_back({PutBackStep::Kind::kRename, from, to});
   };
   if (!session.saved) {
     remove(session.pendingSaveName);
-    if (session.workingFileCreated) remove(session.workingFileName);
-    if (session.loadedFileMoved) rename(session.backupFileName, session.loadedFileName);
-    if (session.earlierBackupMoved) rename(session.olderBackupFileName, session.backupFileName);
+    if (session.workingFileCreated)
+      remove(session.workingFileName);
+    if (session.loadedFileMoved)
+      rename(session.backupFileName, session.loadedFileName);
+    if (session.earlierBackupMoved)
+      rename(session.olderBackupFileName, session.backupFileName);
     if (!session.heldOlderBackupName.empty()) {
       rename(session.heldOlderBackupName, session.olderBackupFileName);
     }
   }
-  if (session.chosenLock.held()) remove(session.chosenLock.lockFileName());
-  if (session.lock.held()) remove(session.lock.lockFileName());
+  if (session.chosenLock.held())
+    remove(session.chosenLock.lockFileName());
+  if (session.lock.held())
+    remove(session.lock.lockFileName());
   return steps;
 }
 
@@ -140,17 +148,24 @@ bool PutFilesBack(Session& session, std::string* failed, int* error) {
     for (const PutBackStep& step : PutBackSteps(session)) {
       // The lock files go with the locks, below.
       if (step.kind == PutBackStep::Kind::kRemove &&
-          (step.from == session.lock.lockFileName() || step.from == session.chosenLock.lockFileName())) {
+          (step.from == session.lock.lockFileName() ||
+           step.from == session.chosenLock.lockFileName())) {
         continue;
       }
-      const bool blocked = step.kind == PutBackStep::Kind::kRename &&
-                           std::find(stillThere.begin(), stillThere.end(), step.to) != stillThere.end();
-      if (blocked) errno = EEXIST;
-      if (!blocked && RunStep(session.disk, step) == 0) continue;
-      if (step.kind == PutBackStep::Kind::kRename) stillThere.push_back(step.from);
+      const bool blocked =
+          step.kind == PutBackStep::Kind::kRename &&
+          std::find(stillThere.begin(), stillThere.end(), step.to) != stillThere.end();
+      if (blocked)
+        errno = EEXIST;
+      if (!blocked && RunStep(session.disk, step) == 0)
+        continue;
+      if (step.kind == PutBackStep::Kind::kRename)
+        stillThere.push_back(step.from);
       if (allDone) {
-        if (failed != nullptr) *failed = step.kind == PutBackStep::Kind::kRename ? step.to : step.from;
-        if (error != nullptr) *error = errno;
+        if (failed != nullptr)
+          *failed = step.kind == PutBackStep::Kind::kRename ? step.to : step.from;
+        if (error != nullptr)
+          *error = errno;
       }
       allDone = false;
     }
@@ -169,11 +184,13 @@ bool PutFilesBack(Session& session, std::string* failed, int* error) {
 void KeepPutBackReady(const Session* session) {
   const EndingSignalsHeld held;
   g_readyCount = 0;
-  if (session == nullptr) return;
+  if (session == nullptr)
+    return;
   const std::vector<PutBackStep> steps = PutBackSteps(*session);
   std::size_t count = 0;
   for (const PutBackStep& step : steps) {
-    if (count == kMaxSteps || step.from.size() >= kMaxName || step.to.size() >= kMaxName) break;
+    if (count == kMaxSteps || step.from.size() >= kMaxName || step.to.size() >= kMaxName)
+      break;
     ReadyStep& ready = g_ready.steps[count++];
     ready.rename = step.kind == PutBackStep::Kind::kRename;
     CopyName(ready.from, step.from);
@@ -187,11 +204,13 @@ EndingSignalsScope::EndingSignalsScope() {
   action.sa_handler = PutBackAndEnd;
   sigemptyset(&action.sa_mask);
   // The other ending signals wait while the steps run: each step runs once.
-  for (const int signal : EndingSignals()) sigaddset(&action.sa_mask, signal);
+  for (const int signal : EndingSignals())
+    sigaddset(&action.sa_mask, signal);
   action.sa_flags = 0;
   for (const int signal : EndingSignals()) {
     g_savedValid[signal] = sigaction(signal, nullptr, &g_saved[signal]) == 0;
-    if (g_savedValid[signal] && g_saved[signal].sa_handler == SIG_IGN) continue;  // nohup's wish
+    if (g_savedValid[signal] && g_saved[signal].sa_handler == SIG_IGN)
+      continue;  // nohup's wish
     sigaction(signal, &action, nullptr);
   }
 }
@@ -199,7 +218,8 @@ EndingSignalsScope::EndingSignalsScope() {
 EndingSignalsScope::~EndingSignalsScope() {
   KeepPutBackReady(nullptr);
   for (const int signal : EndingSignals()) {
-    if (g_savedValid[signal]) sigaction(signal, &g_saved[signal], nullptr);
+    if (g_savedValid[signal])
+      sigaction(signal, &g_saved[signal], nullptr);
     g_savedValid[signal] = false;
   }
 }
@@ -210,7 +230,8 @@ EndingSignalsHeld::EndingSignalsHeld() {
 }
 
 EndingSignalsHeld::~EndingSignalsHeld() {
-  if (held_) sigprocmask(SIG_SETMASK, &saved_, nullptr);
+  if (held_)
+    sigprocmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 }  // namespace quentaro::frame

@@ -94,7 +94,8 @@ bool ChooseWorkingFile(Session& session, const std::optional<std::string>& fileN
   }
   // The name is taken whole, however long: paths on this system are long.
   session.workingFileName = *fileName;
-  if (!NormaliseCommandLineName(session.workingFileName)) return false;
+  if (!NormaliseCommandLineName(session.workingFileName))
+    return false;
   session.loadedFileName = session.workingFileName;
   session.unnamedRun = false;
   ShowFileLine(session.workingFileName.c_str());
@@ -109,9 +110,11 @@ bool ExtensionsUsable() {
       ExtensionText(msg::kBackupExtension), ExtensionText(msg::kDefinitionExtension),
       ExtensionText(msg::kOlderBackupExtension), ExtensionText(msg::kReportExtension, 4)};
   for (std::size_t i = 0; i < extensions.size(); ++i) {
-    if (extensions[i].empty()) return false;
+    if (extensions[i].empty())
+      return false;
     for (std::size_t j = 0; j < i; ++j) {
-      if (toolkit::CompareText(extensions[i].c_str(), extensions[j].c_str()) == 0) return false;
+      if (toolkit::CompareText(extensions[i].c_str(), extensions[j].c_str()) == 0)
+        return false;
     }
   }
   return true;
@@ -127,14 +130,16 @@ void ShowUnreadable(int error) {
     ShowErrorBox(msg::kNotRegularFile, msg::kErrorTitle);
     return;
   }
-  ShowErrorBox(MessageWith(msg::kFileNotReadable, {SystemReason(error)}).c_str(), Text(msg::kErrorTitle));
+  ShowErrorBox(MessageWith(msg::kFileNotReadable, {SystemReason(error)}).c_str(),
+               Text(msg::kErrorTitle));
 }
 
 // Moves one file and records it, with the ending signals held off so that the record and the
 // disk agree whenever a signal comes.
 bool MoveRecorded(Session& session, const std::string& from, const std::string& to, bool& record) {
   const EndingSignalsHeld held;
-  if (session.disk.renameFile(from.c_str(), to.c_str()) != 0) return false;
+  if (session.disk.renameFile(from.c_str(), to.c_str()) != 0)
+    return false;
   record = true;
   KeepPutBackReady(&session);
   return true;
@@ -153,10 +158,13 @@ bool HoldOlderBackup(Session& session) {
                              "-" + std::to_string(attempt);
     int error = 0;
     FileHandle placeholder(CreateForWriting(session.disk, name, 0600, &error));
-    if (placeholder) held = name;
-    else if (error != EEXIST) return false;
+    if (placeholder)
+      held = name;
+    else if (error != EEXIST)
+      return false;
   }
-  if (held.empty()) return false;
+  if (held.empty())
+    return false;
   bool moved = false;
   const EndingSignalsHeld signalsHeld;
   if (session.disk.renameFile(session.olderBackupFileName.c_str(), held.c_str()) != 0) {
@@ -179,12 +187,14 @@ bool MakeBackups(Session& session) {
                                   session.earlierBackupMoved)) &&
                     MoveRecorded(session, session.loadedFileName, session.backupFileName,
                                  session.loadedFileMoved);
-  if (made) return true;
+  if (made)
+    return true;
   std::string failed;
   if (PutFilesBack(session, &failed)) {
     ShowErrorBox(msg::kBackupNotMade, msg::kErrorTitle);
   } else {
-    ShowErrorBox(MessageWith(msg::kBackupNotMadeNorUndone, {failed}).c_str(), Text(msg::kErrorTitle));
+    ShowErrorBox(MessageWith(msg::kBackupNotMadeNorUndone, {failed}).c_str(),
+                 Text(msg::kErrorTitle));
   }
   return false;
 }
@@ -214,7 +224,8 @@ bool SettleBackupNames(Session& session) {
 // back (a kill, a power cut): the data are in the backup, and the operator is told so.
 bool LeftByAnEndedRun(std::FILE* in, const Session& session) {
   struct stat status {};
-  if (::fstat(::fileno(in), &status) != 0 || status.st_size != 0) return false;
+  if (::fstat(::fileno(in), &status) != 0 || status.st_size != 0)
+    return false;
   return KindOf(session.backupFileName) == NameKind::kRegular;
 }
 
@@ -224,8 +235,10 @@ bool LeftByAnEndedRun(std::FILE* in, const Session& session) {
 // them. The operator chooses: leave (the first answer, and Escape), told how to get the data
 // back, or start with an empty list, which leaves the backup as it is. True to go on.
 bool StartBesideALoneBackup(Session& session) {
-  const std::string backup = WithLastExtensionReplaced(session.loadedFileName, msg::kBackupExtension);
-  if (KindOf(backup) != NameKind::kRegular) return true;
+  const std::string backup =
+      WithLastExtensionReplaced(session.loadedFileName, msg::kBackupExtension);
+  if (KindOf(backup) != NameKind::kRegular)
+    return true;
   ShowKeyHelp(kKeyHelpMenus);
   int answer = -1;
   {
@@ -235,7 +248,8 @@ bool StartBesideALoneBackup(Session& session) {
     answer = toolkit::RunMenu(msg::kMissingBesideBackup, menuRow, menuCol,
                               toolkit::CurrentItemList().head);
   }
-  if (answer == 1) return true;
+  if (answer == 1)
+    return true;
   ShowErrorBox(MessageWith(msg::kRenameBackupToGoOn, {backup, session.loadedFileName}).c_str(),
                Text(msg::kErrorTitle));
   return false;
@@ -266,12 +280,16 @@ bool LoadDefinitions(Session& session) {
   }
   struct stat loaded {};
   if (::fstat(::fileno(in.get()), &loaded) == 0) {
-    session.loadedStatus = LoadedFileStatus{static_cast<mode_t>(loaded.st_mode & 0777), loaded.st_gid};
+    session.loadedStatus =
+        LoadedFileStatus{static_cast<mode_t>(loaded.st_mode & 0777), loaded.st_gid};
   }
-  if (!SettleBackupNames(session)) return false;
+  if (!SettleBackupNames(session))
+    return false;
   if (LeftByAnEndedRun(in.get(), session)) {
-    ShowErrorBox(MessageWith(msg::kEmptyBesideBackup, {session.backupFileName, session.loadedFileName}).c_str(),
-                 Text(msg::kErrorTitle));
+    ShowErrorBox(
+        MessageWith(msg::kEmptyBesideBackup, {session.backupFileName, session.loadedFileName})
+            .c_str(),
+        Text(msg::kErrorTitle));
     return false;
   }
   BusyBoxProgress progress;
@@ -294,9 +312,11 @@ bool LoadDefinitions(Session& session) {
 // Gives the working file the loaded file's mode, and its group where the operator may set it: a
 // private file stays private, also while it is empty during the run.
 void TakeLoadedFileStatus(const Session& session) {
-  if (!session.loadedStatus) return;
+  if (!session.loadedStatus)
+    return;
   const int fd = ::fileno(session.definitionFile.get());
-  if (fd < 0) return;
+  if (fd < 0)
+    return;
   static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), session.loadedStatus->group));
   ::fchmod(fd, session.loadedStatus->mode);
 }
@@ -310,7 +330,8 @@ bool CreateWorkingFile(Session& session) {
   {
     const EndingSignalsHeld held;
     const mode_t mode = session.loadedStatus ? 0600 : NewFileMode();
-    session.definitionFile.reset(CreateForWriting(session.disk, session.workingFileName, mode, &error));
+    session.definitionFile.reset(
+        CreateForWriting(session.disk, session.workingFileName, mode, &error));
     if (session.definitionFile) {
       session.workingFileCreated = true;
       KeepPutBackReady(&session);
@@ -366,8 +387,10 @@ bool StartUp(Session& session, const std::optional<std::string>& fileName) {
     ShowErrorBox(msg::kExtensionsUnusable, msg::kErrorTitle);
     return false;
   }
-  if (!ChooseWorkingFile(session, fileName) || !TakeLock(session)) return false;
-  if (session.unnamedRun) return PrepareDefaultFile(session);
+  if (!ChooseWorkingFile(session, fileName) || !TakeLock(session))
+    return false;
+  if (session.unnamedRun)
+    return PrepareDefaultFile(session);
   return LoadDefinitions(session) && CreateWorkingFile(session);
 }
 
@@ -375,7 +398,8 @@ int RunMainMenuOnce(const Session& session) {
   toolkit::BeginItemList();
   toolkit::AppendMenuItem(msg::kEditDefinitions, kEditChoice);
   toolkit::AppendMenuItem(msg::kLeave, kLeaveChoice);
-  if (!session.alerts.empty()) toolkit::AppendMenuItem(msg::kWriteReport, kReportChoice);
+  if (!session.alerts.empty())
+    toolkit::AppendMenuItem(msg::kWriteReport, kReportChoice);
   ShowKeyHelp(kKeyHelpMenus);
   const int choice = toolkit::RunMenu(msg::kMainMenuTitle, menuRow, menuCol, nullptr);
   toolkit::FreeItemList();
@@ -383,7 +407,8 @@ int RunMainMenuOnce(const Session& session) {
 }
 
 void ReleaseDefinitions(store::AlertList& alerts) {
-  while (!alerts.empty()) store::ReleaseDefinition(store::UnlinkDefinition(alerts, alerts.head()));
+  while (!alerts.empty())
+    store::ReleaseDefinition(store::UnlinkDefinition(alerts, alerts.head()));
 }
 
 void CleanUp(Session& session) {
@@ -402,7 +427,8 @@ Session* activeSession = nullptr;
 // The quit key's Yes, and a keyboard that is gone, end the process from inside the toolkit: the
 // disk is put back as leaving without saving would.
 void EndingWithoutLeaving(int code) {
-  if (code == 0 && activeSession != nullptr) PutFilesBack(*activeSession);
+  if (code == 0 && activeSession != nullptr)
+    PutFilesBack(*activeSession);
 }
 
 class ActiveSessionScope {
@@ -422,14 +448,17 @@ void RunMainMenu(Session& session, const MainMenuCommands& commands) {
   for (;;) {
     switch (RunMainMenuOnce(session)) {
       case kEditChoice:
-        if (commands.runAlertList != nullptr) commands.runAlertList(session);
+        if (commands.runAlertList != nullptr)
+          commands.runAlertList(session);
         break;
       case kReportChoice:
-        if (commands.writeReport != nullptr) commands.writeReport(session);
+        if (commands.writeReport != nullptr)
+          commands.writeReport(session);
         break;
       case kLeaveChoice:
       case -1:
-        if (LeaveProgram(session) == -1) return;
+        if (LeaveProgram(session) == -1)
+          return;
         break;
       default:
         break;
@@ -449,7 +478,8 @@ int RunProgram(const char* programPath, const std::optional<std::string>& fileNa
   toolkit::ToolkitInit(msg::kTitle, msg::kSubtitle, msg::kProgramId, 0, EndingWithoutLeaving,
                        std::move(environment.toolkit));
   StartCommonScreen();
-  if (StartUp(session, fileName)) RunMainMenu(session, commands);
+  if (StartUp(session, fileName))
+    RunMainMenu(session, commands);
   CleanUp(session);
   return 0;
 }

@@ -8,24 +8,30 @@
 namespace quentaro::frame {
 
 int FindInvalidChar(const char* allowed, const char* text, bool firstOnly) {
-  if (text == nullptr) return 0;
+  if (text == nullptr)
+    return 0;
   const char* set = allowed != nullptr ? allowed : "";
   int position = 1;
   for (const char* p = text; *p != '\0'; ++position) {
     int bytes = toolkit::CharByteCount(static_cast<unsigned char>(*p));
     // A lead byte right before the terminator is a character of one byte.
-    if (bytes == 2 && p[1] == '\0') bytes = 1;
+    if (bytes == 2 && p[1] == '\0')
+      bytes = 1;
     char character[3] = {p[0], bytes == 2 ? p[1] : '\0', '\0'};
-    if (toolkit::FindText(set, character) == nullptr) return position;
-    if (firstOnly) return 0;
+    if (toolkit::FindText(set, character) == nullptr)
+      return position;
+    if (firstOnly)
+      return 0;
     p += bytes;
   }
   return 0;
 }
 
 void StripLineBreaks(char* text, int mode) {
-  if (text == nullptr) return;
-  if (mode != kLineBreaksToBlanks && mode != kRemoveLineBreaks && mode != kRemoveLineBreaksAndBlanks) {
+  if (text == nullptr)
+    return;
+  if (mode != kLineBreaksToBlanks && mode != kRemoveLineBreaks &&
+      mode != kRemoveLineBreaksAndBlanks) {
     return;
   }
   const std::size_t length = std::strlen(text);

@@ -12,8 +12,8 @@ int FindInvalidChar(const char* allowed, const char* text, bool firstOnly);
 
 // Modes of StripLineBreaks.
 enum LineBreakMode : int {
-  kLineBreaksToBlanks = -1,  // each carriage return and line feed becomes a blank
-  kRemoveLineBreaks = 0,     // carriage returns and line feeds are removed
+  kLineBreaksToBlanks = -1,        // each carriage return and line feed becomes a blank
+  kRemoveLineBreaks = 0,           // carriage returns and line feeds are removed
   kRemoveLineBreaksAndBlanks = 1,  // blanks are removed as well
 };
 

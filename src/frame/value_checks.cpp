@@ -32,7 +32,6 @@ bool Holds(int allowedMsg, const char* text) {
 
 int LengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
 
-
 // Hexadecimal data is checked with its blanks and line breaks taken out, as the editor does.
 std::string WithoutBlanks(const char* text) {
   std::string stripped(text);
@@ -44,8 +43,10 @@ std::string WithoutBlanks(const char* text) {
 }  // namespace
 
 int CodePointRefusal(const char* text) {
-  if (!Holds(msg::kHexDigitCharacters, text)) return msg::kOnlyHexDigits;
-  if (toolkit::CountChars(text, kCodePointChars) != kCodePointChars) return msg::kTooFewCharacters;
+  if (!Holds(msg::kHexDigitCharacters, text))
+    return msg::kOnlyHexDigits;
+  if (toolkit::CountChars(text, kCodePointChars) != kCodePointChars)
+    return msg::kTooFewCharacters;
   return -1;
 }
 
@@ -64,15 +65,18 @@ std::span<const int> OfferedDataEncodings() { return kDataEncodings; }
 std::span<const int> OfferedSenderIds() { return kSenderIds; }
 
 int ProductIndexRefusal(int productCode, const char* indexText) {
-  if (productCode != 0 && std::atoi(indexText) == 0) return msg::kProductCodeNeedsIndex;
-  if (!Holds(msg::kProductIndexCharacters, indexText)) return msg::kProductIndexNotADigit;
+  if (productCode != 0 && std::atoi(indexText) == 0)
+    return msg::kProductCodeNeedsIndex;
+  if (!Holds(msg::kProductIndexCharacters, indexText))
+    return msg::kProductIndexNotADigit;
   return -1;
 }
 
 std::string TrimBlanks(const char* text) {
   std::string trimmed(text);
   const auto first = trimmed.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
+  if (first == std::string::npos)
+    return {};
   const auto last = trimmed.find_last_not_of(' ');
   return trimmed.substr(first, last - first + 1);
 }
@@ -81,14 +85,18 @@ bool ReadBinaryNumber(const char* text, std::int32_t& number) {
   const std::string digits(text);
   std::size_t pos = digits.starts_with('-') ? 1 : 0;
   const std::size_t count = digits.size() - pos;
-  if (count < 1 || count > 10) return false;
+  if (count < 1 || count > 10)
+    return false;
   std::int64_t value = 0;
   for (; pos < digits.size(); ++pos) {
-    if (digits[pos] < '0' || digits[pos] > '9') return false;
+    if (digits[pos] < '0' || digits[pos] > '9')
+      return false;
     value = value * 10 + (digits[pos] - '0');
   }
-  if (digits.starts_with('-')) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return false;
+  if (digits.starts_with('-'))
+    value = -value;
+  if (value < INT32_MIN || value > INT32_MAX)
+    return false;
   number = static_cast<std::int32_t>(value);
   return true;
 }
@@ -97,12 +105,15 @@ int DataElementRefusal(int encoding, const char* data) {
   switch (encoding) {
     case kEncodingHexadecimal: {
       const std::string digits = WithoutBlanks(data);
-      if (!Holds(msg::kHexDigitCharacters, digits.c_str())) return msg::kOnlyHexDigits;
-      if (LengthOf(digits.c_str()) > 2 * kDataBytes) return msg::kDataTooLong;
+      if (!Holds(msg::kHexDigitCharacters, digits.c_str()))
+        return msg::kOnlyHexDigits;
+      if (LengthOf(digits.c_str()) > 2 * kDataBytes)
+        return msg::kDataTooLong;
       return -1;
     }
     case kEncodingBinaryNumber: {
-      if (!Holds(msg::kDecimalNumberCharacters, data)) return msg::kOnlyDecimalNumber;
+      if (!Holds(msg::kDecimalNumberCharacters, data))
+        return msg::kOnlyDecimalNumber;
       const std::string trimmed = TrimBlanks(data);
       std::int32_t number = 0;
       if (!trimmed.empty() && !ReadBinaryNumber(trimmed.c_str(), number)) {
@@ -111,8 +122,10 @@ int DataElementRefusal(int encoding, const char* data) {
       return -1;
     }
     case kEncodingCharacters:
-      if (!Holds(msg::kCharacterData, data)) return msg::kTextCharacterNotAllowed;
-      if (LengthOf(data) > kDataBytes) return msg::kTextTooLong;
+      if (!Holds(msg::kCharacterData, data))
+        return msg::kTextCharacterNotAllowed;
+      if (LengthOf(data) > kDataBytes)
+        return msg::kTextTooLong;
       return -1;
     default:
       return -1;
@@ -121,13 +134,17 @@ int DataElementRefusal(int encoding, const char* data) {
 
 ValueRefusal HardwareProductRefusal(const char* machineType, const char* model, const char* plant,
                                     const char* serial, const char* name) {
-  if (LengthOf(machineType) < 4) return {msg::kMachineTypeLabel, msg::kTooFewCharacters};
+  if (LengthOf(machineType) < 4)
+    return {msg::kMachineTypeLabel, msg::kTooFewCharacters};
   if (!Holds(msg::kDecimalNumberCharacters, machineType)) {
     return {msg::kMachineTypeLabel, msg::kOnlyDecimalNumber};
   }
-  if (LengthOf(model) < 3) return {msg::kModelLabel, msg::kTooFewCharacters};
-  if (LengthOf(plant) < 2) return {msg::kPlantLabel, msg::kTooFewCharacters};
-  if (LengthOf(serial) < 7) return {msg::kSerialNumberLabel, msg::kTooFewCharacters};
+  if (LengthOf(model) < 3)
+    return {msg::kModelLabel, msg::kTooFewCharacters};
+  if (LengthOf(plant) < 2)
+    return {msg::kPlantLabel, msg::kTooFewCharacters};
+  if (LengthOf(serial) < 7)
+    return {msg::kSerialNumberLabel, msg::kTooFewCharacters};
   if (!Holds(msg::kCommonNameCharacters, name)) {
     return {msg::kHardwareNameLabel, msg::kNameCharacterNotAllowed};
   }
@@ -136,12 +153,15 @@ ValueRefusal HardwareProductRefusal(const char* machineType, const char* model, 
 
 ValueRefusal SoftwareProductRefusal(const char* name, const char* version, const char* release,
                                     const char* modification) {
-  if (name[0] == '\0') return {msg::kSoftwareNameLabel, msg::kTextRequired};
+  if (name[0] == '\0')
+    return {msg::kSoftwareNameLabel, msg::kTextRequired};
   if (!Holds(msg::kCommonNameCharacters, name)) {
     return {msg::kSoftwareNameLabel, msg::kNameCharacterNotAllowed};
   }
-  if (!Holds(msg::kDecimalNumberCharacters, version)) return {msg::kVersionLabel, msg::kOnlyDecimalNumber};
-  if (!Holds(msg::kDecimalNumberCharacters, release)) return {msg::kReleaseLabel, msg::kOnlyDecimalNumber};
+  if (!Holds(msg::kDecimalNumberCharacters, version))
+    return {msg::kVersionLabel, msg::kOnlyDecimalNumber};
+  if (!Holds(msg::kDecimalNumberCharacters, release))
+    return {msg::kReleaseLabel, msg::kOnlyDecimalNumber};
   if (!Holds(msg::kDecimalNumberCharacters, modification)) {
     return {msg::kModificationLabel, msg::kOnlyDecimalNumber};
   }
@@ -160,7 +180,8 @@ int SelfDefiningTextRefusal(const char* text) {
 }
 
 int LanguageIdRefusal(const char* language) {
-  if (language[0] == '\0') return msg::kTextRequired;
+  if (language[0] == '\0')
+    return msg::kTextRequired;
   return Holds(msg::kLanguageIdCharacters, language) ? -1 : msg::kOnlyLettersAToZ;
 }
 

@@ -3,8 +3,8 @@
 // A slot trusts nothing in its file beyond what was checked at loading: the header end, and an
 // index as long as the texts' offsets imply (the 6 bytes after the header end mean nothing to
 // the reader). Every lookup then checks its number against that entry count and its text
-// against the index and the end of the file, so a damaged file gives empty texts, never a read outside
-// the bytes that were read.
+// against the index and the end of the file, so a damaged file gives empty texts, never a read
+// outside the bytes that were read.
 
 #include "messages/message_files.h"
 
@@ -87,7 +87,8 @@ Library& State() {
 }
 
 void SetError(std::string* errorText, std::string text) {
-  if (errorText != nullptr) *errorText = std::move(text);
+  if (errorText != nullptr)
+    *errorText = std::move(text);
 }
 
 std::string NotFoundAfterSearchText(const std::string& name) {
@@ -132,9 +133,11 @@ std::string SlotInUseText(const std::string& name) {
 }
 
 std::optional<std::uint64_t> FileLength(std::FILE* file) {
-  if (::fseeko(file, 0, SEEK_END) != 0) return std::nullopt;
+  if (::fseeko(file, 0, SEEK_END) != 0)
+    return std::nullopt;
   const off_t length = ::ftello(file);
-  if (length < 0 || ::fseeko(file, 0, SEEK_SET) != 0) return std::nullopt;
+  if (length < 0 || ::fseeko(file, 0, SEEK_SET) != 0)
+    return std::nullopt;
   return static_cast<std::uint64_t>(length);
 }
 
@@ -146,7 +149,8 @@ bool SeekTo(std::FILE* file, std::uint64_t offset) {
 std::uint64_t EndOfTerminatedTexts(const ByteBlock& image) {
   const unsigned char* begin = image.data.get();
   for (std::size_t i = image.size; i > 0; --i) {
-    if (begin[i - 1] == 0) return i;
+    if (begin[i - 1] == 0)
+      return i;
   }
   return 0;
 }
@@ -229,7 +233,8 @@ int LoadForDisk(LoadedFile& loaded, int bufferSize, std::string* errorText) {
 
 int LoadOpenedFile(LoadedFile& loaded, std::string* errorText) {
   const Library& library = State();
-  if (library.mode == kWholeFileMode) return LoadWholeFile(loaded, errorText);
+  if (library.mode == kWholeFileMode)
+    return LoadWholeFile(loaded, errorText);
   return LoadForDisk(loaded, library.bufferSize, errorText);
 }
 
@@ -256,7 +261,8 @@ int StoreInSlot(int slot, LoadedFile&& loaded, const std::string& name, std::str
 
 int LoadAndStore(int slot, LoadedFile&& loaded, const std::string& name, std::string* errorText) {
   const int result = LoadOpenedFile(loaded, errorText);
-  if (result != 0) return result;
+  if (result != 0)
+    return result;
   return StoreInSlot(slot, std::move(loaded), name, errorText);
 }
 
@@ -271,9 +277,11 @@ const char* LookupInImage(const LoadedFile& file, std::uint32_t number) {
   const unsigned char* image = file.image.data.get();
   const std::uint32_t entry =
       ReadLittleEndian32(image + file.layout.indexStart + std::size_t{number} * kIndexEntrySize);
-  if (!NamesText(file.layout, entry)) return kEmptyText;
+  if (!NamesText(file.layout, entry))
+    return kEmptyText;
   const std::uint64_t textStart = file.layout.indexStart + std::uint64_t{entry};
-  if (textStart >= file.textEnd) return kEmptyText;
+  if (textStart >= file.textEnd)
+    return kEmptyText;
   return TextAt(image + textStart);
 }
 
@@ -285,14 +293,17 @@ const char* LookupOnDisk(LoadedFile& file, std::uint32_t number) {
     return kEmptyText;
   }
   const std::uint32_t entry = ReadLittleEndian32(entryBytes.data());
-  if (!NamesText(file.layout, entry)) return kEmptyText;
+  if (!NamesText(file.layout, entry))
+    return kEmptyText;
   const std::uint64_t textStart = file.layout.indexStart + std::uint64_t{entry};
-  if (textStart >= file.fileSize || !SeekTo(stream, textStart)) return kEmptyText;
+  if (textStart >= file.fileSize || !SeekTo(stream, textStart))
+    return kEmptyText;
   unsigned char* buffer = file.buffer.data.get();
   const auto wanted = static_cast<std::size_t>(
       std::min<std::uint64_t>(file.buffer.size, file.fileSize - textStart));
   const std::size_t got = std::fread(buffer, 1, wanted, stream);
-  if (std::memchr(buffer, 0, got) != nullptr) return TextAt(buffer);
+  if (std::memchr(buffer, 0, got) != nullptr)
+    return TextAt(buffer);
   // A full buffer without the zero holds the start of a longer text: it is cut to the buffer.
   if (got == file.buffer.size && got > 0) {
     buffer[got - 1] = 0;
@@ -310,7 +321,8 @@ const char* LookupOnDisk(LoadedFile& file, std::uint32_t number) {
     library.endingOnLostFiles = true;
     library.lostFilePath = MessageFilePath(kProgramSlot);
     library.nesting = 0;
-    if (library.hooks.shutdown != nullptr) library.hooks.shutdown();
+    if (library.hooks.shutdown != nullptr)
+      library.hooks.shutdown();
   }
   std::printf("Unable to access the message file \"%s\".\r\n", library.lostFilePath.c_str());
   std::fflush(stdout);
@@ -319,8 +331,10 @@ const char* LookupOnDisk(LoadedFile& file, std::uint32_t number) {
 
 const char* TextForNumber(int number) {
   const Library& library = State();
-  if (number >= 0) return LookupMessage(library.currentSlot, number);
-  if (number == -1) return kEmptyText;
+  if (number >= 0)
+    return LookupMessage(library.currentSlot, number);
+  if (number == -1)
+    return kEmptyText;
   if (number <= kFirstSpecialNumber && number >= kLastSpecialNumber) {
     const char* text = library.specialTexts[static_cast<std::size_t>(kFirstSpecialNumber - number)];
     return text != nullptr ? text : kEmptyText;
@@ -332,10 +346,13 @@ const char* TextForNumber(int number) {
 
 int ConfigureMessageFiles(int mode, const char* toolkitFileName, int bufferSize) {
   Library& library = State();
-  if (library.firstOpenDone) return 0;
+  if (library.firstOpenDone)
+    return 0;
   library.mode = mode;
-  if (toolkitFileName != nullptr) library.toolkitFileName = toolkitFileName;
-  if (bufferSize != 256 && bufferSize != 2048) return 0;
+  if (toolkitFileName != nullptr)
+    library.toolkitFileName = toolkitFileName;
+  if (bufferSize != 256 && bufferSize != 2048)
+    return 0;
   library.bufferSize = bufferSize;
   return bufferSize;
 }
@@ -383,15 +400,18 @@ int OpenMessageImage(int slot, std::span<const unsigned char> bytes, const char*
 }
 
 const char* LookupMessage(int slot, int number) {
-  if (slot < 0 || slot >= kMessageSlots || number < -0x8000 || number > 0xFFFF) return kEmptyText;
+  if (slot < 0 || slot >= kMessageSlots || number < -0x8000 || number > 0xFFFF)
+    return kEmptyText;
   auto word = static_cast<std::uint32_t>(number) & 0xFFFFU;
   if ((word & 0x8000U) != 0) {
     slot = kToolkitSlot;
     word &= 0x7FFFU;
   }
   Slot& chosen = State().slots[static_cast<std::size_t>(slot)];
-  if (!chosen.inUse || word >= chosen.file.layout.entryCount) return kEmptyText;
-  if (chosen.file.image.data) return LookupInImage(chosen.file, word);
+  if (!chosen.inUse || word >= chosen.file.layout.entryCount)
+    return kEmptyText;
+  if (chosen.file.image.data)
+    return LookupInImage(chosen.file, word);
   return LookupOnDisk(chosen.file, word);
 }
 
@@ -418,7 +438,8 @@ void SetSpecialText(int number, const char* text) {
 }
 
 void SetMessageSlot(int slot) {
-  if (slot >= 1 && slot < kMessageSlots) State().currentSlot = slot;
+  if (slot >= 1 && slot < kMessageSlots)
+    State().currentSlot = slot;
 }
 
 int GetMessageSlot() { return State().currentSlot; }
@@ -433,7 +454,8 @@ void CloseMessageFiles() {
 const std::string& ToolkitMessageFileName() { return State().toolkitFileName; }
 
 const char* MessageFilePath(int slot) {
-  if (slot < 0 || slot >= kMessageSlots) return kEmptyText;
+  if (slot < 0 || slot >= kMessageSlots)
+    return kEmptyText;
   const Slot& chosen = State().slots[static_cast<std::size_t>(slot)];
   return chosen.inUse ? chosen.file.path.c_str() : kEmptyText;
 }
@@ -447,9 +469,11 @@ void ResetMessageFiles() {
 }
 
 SlotStorage SlotTextStorage(int slot) {
-  if (slot < 0 || slot >= kMessageSlots) return {};
+  if (slot < 0 || slot >= kMessageSlots)
+    return {};
   const Slot& chosen = State().slots[static_cast<std::size_t>(slot)];
-  if (!chosen.inUse) return {};
+  if (!chosen.inUse)
+    return {};
   const ByteBlock& block = chosen.file.image.data ? chosen.file.image : chosen.file.buffer;
   return {block.data.get(), block.size, chosen.file.layout.entryCount};
 }

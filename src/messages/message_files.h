@@ -65,8 +65,8 @@ int OpenMessageFile(int slot, const char* fileName, std::string* errorText);
 //      subdirectories in byte order of their names.
 // <load> is the load directory, <data> the data directory <load>/../share/quentaro, and after it
 // the installed data directory as seen from the installed program when the installation put it
-// elsewhere (searched only when the load directory is known). A path counts when it names a regular file.
-// Returns 0 with the path, as built, in result; 1 when not found (result unchanged).
+// elsewhere (searched only when the load directory is known). A path counts when it names a regular
+// file. Returns 0 with the path, as built, in result; 1 when not found (result unchanged).
 int FindSupportFile(const char* fileName, std::string& result, std::string* errorText);
 
 // The folders of steps 2, 5 and 6 of the search above, in the order searched: the load directory,

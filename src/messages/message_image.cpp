@@ -15,9 +15,11 @@ std::optional<IndexLayout> FindIndexLayout(std::span<const unsigned char> head,
   const std::size_t searched = std::min(searchLimit, head.size());
   const auto searchEnd = head.begin() + static_cast<std::ptrdiff_t>(searched);
   const auto headerEnd = std::find(head.begin(), searchEnd, kHeaderEnd);
-  if (headerEnd == searchEnd) return std::nullopt;
+  if (headerEnd == searchEnd)
+    return std::nullopt;
   const auto afterHeader = static_cast<std::size_t>(headerEnd - head.begin()) + 1;
-  if (head.size() - afterHeader < kReservedBytes) return std::nullopt;
+  if (head.size() - afterHeader < kReservedBytes)
+    return std::nullopt;
   IndexLayout layout;
   layout.indexStart = afterHeader + kReservedBytes;
   return layout;
@@ -31,7 +33,8 @@ std::uint32_t ImpliedEntryCount(std::span<const unsigned char> index) {
     const std::uint64_t offset = ReadLittleEndian32(index.data() + count * kIndexEntrySize);
     ++count;
     // An offset into the entries read so far names no text (and bounds nothing).
-    if (offset >= count * kIndexEntrySize) textsBegin = std::min(textsBegin, offset);
+    if (offset >= count * kIndexEntrySize)
+      textsBegin = std::min(textsBegin, offset);
   }
   return static_cast<std::uint32_t>(count);
 }
@@ -70,7 +73,8 @@ std::vector<unsigned char> EncodeMessageImage(const std::map<int, std::string>& 
     PutLittleEndian32(out, indexStart + std::size_t{n} * kIndexEntrySize, emptyOffset);
   }
   for (const auto& [number, text] : texts) {
-    if (text.empty()) continue;
+    if (text.empty())
+      continue;
     const auto offset = static_cast<std::uint32_t>(out.size() - indexStart);
     PutLittleEndian32(out, indexStart + static_cast<std::size_t>(number) * kIndexEntrySize, offset);
     out.insert(out.end(), text.begin(), text.end());

@@ -50,9 +50,11 @@ constexpr std::string_view kInstalledDataDirectory = kBuildDataDirectory;
 constexpr std::string_view kLanguageDirectory = "NLS";
 
 std::string JoinPath(std::string_view directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
+  if (directory.empty())
+    return std::string(name);
   std::string path(directory);
-  if (path.back() != '/') path += '/';
+  if (path.back() != '/')
+    path += '/';
   path += name;
   return path;
 }
@@ -78,8 +80,10 @@ std::vector<std::string> SplitList(const std::string& list, std::string_view sep
   std::size_t start = 0;
   while (start <= list.size()) {
     std::size_t end = list.find_first_of(separators, start);
-    if (end == std::string::npos) end = list.size();
-    if (end > start) entries.push_back(list.substr(start, end - start));
+    if (end == std::string::npos)
+      end = list.size();
+    if (end > start)
+      entries.push_back(list.substr(start, end - start));
     start = end + 1;
   }
   return entries;
@@ -94,11 +98,14 @@ struct DirectoryCloser {
 std::vector<std::string> Subdirectories(const std::string& directory) {
   std::vector<std::string> names;
   const std::unique_ptr<DIR, DirectoryCloser> listing(::opendir(directory.c_str()));
-  if (!listing) return names;
+  if (!listing)
+    return names;
   while (const dirent* entry = ::readdir(listing.get())) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (IsDirectory(JoinPath(directory, name))) names.emplace_back(name);
+    if (name == "." || name == "..")
+      continue;
+    if (IsDirectory(JoinPath(directory, name)))
+      names.emplace_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -108,7 +115,8 @@ std::vector<std::string> Subdirectories(const std::string& directory) {
 std::vector<std::string> SearchRoots() {
   const std::string& load = State().directory;
   std::vector<std::string> roots{load};
-  if (load.empty()) return roots;
+  if (load.empty())
+    return roots;
   roots.push_back(JoinPath(load, kBuildDataDirectory));
   if (kInstalledDataDirectory != kBuildDataDirectory) {
     roots.push_back(JoinPath(load, kInstalledDataDirectory));
@@ -127,7 +135,8 @@ std::optional<std::string> FindInLanguages(const std::string& languages, std::st
   for (const std::string& language : SplitList(languages, ",:")) {
     for (const std::string& root : SearchRoots()) {
       std::string path = LanguagePath(root, language, name);
-      if (IsRegularFile(path)) return path;
+      if (IsRegularFile(path))
+        return path;
     }
   }
   return std::nullopt;
@@ -136,16 +145,19 @@ std::optional<std::string> FindInLanguages(const std::string& languages, std::st
 std::optional<std::string> FindInDirectoryList(const std::string& list, std::string_view name) {
   for (const std::string& directory : SplitList(list, ":")) {
     std::string path = JoinPath(directory, name);
-    if (IsRegularFile(path)) return path;
+    if (IsRegularFile(path))
+      return path;
   }
   return std::nullopt;
 }
 
 std::optional<std::string> FindInRoots(std::string_view name) {
   for (const std::string& root : SearchRoots()) {
-    if (root.empty()) continue;  // the current directory was searched first
+    if (root.empty())
+      continue;  // the current directory was searched first
     std::string path = JoinPath(root, name);
-    if (IsRegularFile(path)) return path;
+    if (IsRegularFile(path))
+      return path;
   }
   return std::nullopt;
 }
@@ -155,7 +167,8 @@ std::optional<std::string> FindInAnyLanguage(std::string_view name) {
     const std::string languages = JoinPath(root, kLanguageDirectory);
     for (const std::string& language : Subdirectories(languages)) {
       std::string path = LanguagePath(root, language, name);
-      if (IsRegularFile(path)) return path;
+      if (IsRegularFile(path))
+        return path;
     }
   }
   return std::nullopt;
@@ -168,18 +181,25 @@ std::string LanguageNotFoundText(const std::string& name, const std::string& lan
 }
 
 std::optional<std::string> SearchSupportFile(const std::string& name, std::string* errorText) {
-  if (IsRegularFile(name)) return name;
+  if (IsRegularFile(name))
+    return name;
   // A directory put before an absolute name would name nothing sensible.
-  if (name.front() == '/') return std::nullopt;
+  if (name.front() == '/')
+    return std::nullopt;
 
   const std::string languages = EnvironmentValue("LANGUAGE");
   if (!languages.empty()) {
-    if (auto found = FindInLanguages(languages, name)) return found;
-    if (errorText != nullptr) *errorText = LanguageNotFoundText(name, languages);
+    if (auto found = FindInLanguages(languages, name))
+      return found;
+    if (errorText != nullptr)
+      *errorText = LanguageNotFoundText(name, languages);
   }
-  if (auto found = FindInDirectoryList(EnvironmentValue("DPATH"), name)) return found;
-  if (auto found = FindInDirectoryList(EnvironmentValue("PATH"), name)) return found;
-  if (auto found = FindInRoots(name)) return found;
+  if (auto found = FindInDirectoryList(EnvironmentValue("DPATH"), name))
+    return found;
+  if (auto found = FindInDirectoryList(EnvironmentValue("PATH"), name))
+    return found;
+  if (auto found = FindInRoots(name))
+    return found;
   return FindInAnyLanguage(name);
 }
 
@@ -187,7 +207,8 @@ std::optional<std::string> SearchSupportFile(const std::string& name, std::strin
 std::string DirectoryOfRunningExecutable() {
   std::string path(4096, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size())
+    return {};
   path.resize(static_cast<std::size_t>(length));
   return search::DirectoryOfPath(path);
 }
@@ -202,8 +223,10 @@ void ResetLoadDirectory() { State() = LoadDirectoryState{}; }
 
 std::string DirectoryOfPath(const std::string& programPath) {
   const std::size_t slash = programPath.rfind('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
+  if (slash == std::string::npos)
+    return {};
+  if (slash == 0)
+    return "/";
   return programPath.substr(0, slash);
 }
 
@@ -222,15 +245,18 @@ const std::string& LoadDirectory() { return State().directory; }
 std::vector<std::string> ProgramFileDirectories() {
   std::vector<std::string> directories;
   for (const std::string& root : SearchRoots()) {
-    if (!root.empty()) directories.push_back(root);
+    if (!root.empty())
+      directories.push_back(root);
   }
   return directories;
 }
 
 int FindSupportFile(const char* fileName, std::string& result, std::string* errorText) {
-  if (fileName == nullptr || *fileName == '\0') return 1;
+  if (fileName == nullptr || *fileName == '\0')
+    return 1;
   std::optional<std::string> found = SearchSupportFile(fileName, errorText);
-  if (!found) return 1;
+  if (!found)
+    return 1;
   result = std::move(*found);
   return 0;
 }

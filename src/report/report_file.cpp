@@ -15,7 +15,8 @@ namespace {
 
 bool SameFile(const struct stat& opened, const std::string& name) {
   struct stat other {};
-  if (name.empty() || ::stat(name.c_str(), &other) != 0) return false;
+  if (name.empty() || ::stat(name.c_str(), &other) != 0)
+    return false;
   return opened.st_dev == other.st_dev && opened.st_ino == other.st_ino;
 }
 
@@ -28,8 +29,10 @@ common::FileHandle OpenReportFile(const std::string& reportFileName,
   // Without O_TRUNC: nothing is lost before the identity is known. O_NONBLOCK: a FIFO never
   // holds the open.
   constexpr int kFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = open ? open(reportFileName.c_str(), kFlags, 0666) : ::open(reportFileName.c_str(), kFlags, 0666);
-  if (fd < 0) return nullptr;
+  const int fd = open ? open(reportFileName.c_str(), kFlags, 0666)
+                      : ::open(reportFileName.c_str(), kFlags, 0666);
+  if (fd < 0)
+    return nullptr;
   struct stat opened {};
   if (::fstat(fd, &opened) != 0) {
     const int error = errno;
@@ -39,7 +42,8 @@ common::FileHandle OpenReportFile(const std::string& reportFileName,
   }
   ReportRefusal verdict = ReportRefusal::kNone;
   for (const std::string& name : definitionFiles) {
-    if (SameFile(opened, name)) verdict = ReportRefusal::kDefinitionFile;
+    if (SameFile(opened, name))
+      verdict = ReportRefusal::kDefinitionFile;
   }
   if (verdict != ReportRefusal::kNone) {
     ::close(fd);
@@ -59,11 +63,14 @@ common::FileHandle OpenReportFile(const std::string& reportFileName,
 }
 
 int EmptyReportFile(std::FILE* file) {
-  if (std::fflush(file) != 0) return -1;
+  if (std::fflush(file) != 0)
+    return -1;
   // A device or a pipe the report's name leads to has nothing to empty.
   struct stat status {};
-  if (::fstat(::fileno(file), &status) != 0) return -1;
-  if (!S_ISREG(status.st_mode)) return 0;
+  if (::fstat(::fileno(file), &status) != 0)
+    return -1;
+  if (!S_ISREG(status.st_mode))
+    return 0;
   return ::ftruncate(::fileno(file), 0) == 0 ? 0 : -1;
 }
 

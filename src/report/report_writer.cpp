@@ -46,58 +46,88 @@ constexpr int kNoDescription = -1;
 
 int AlertTypeText(Byte value) {
   switch (value) {
-    case 0x01: return msg::kAlertTypeX01;
-    case 0x02: return msg::kAlertTypeX02;
-    case 0x03: return msg::kAlertTypeX03;
-    case 0x10: return msg::kAlertTypeX10;
-    case 0x11: return msg::kAlertTypeX11;
-    case 0x12: return msg::kAlertTypeX12;
-    case 0x14: return msg::kAlertTypeX14;
-    case 0x15: return msg::kAlertTypeX15;
-    default: return kNoDescription;
+    case 0x01:
+      return msg::kAlertTypeX01;
+    case 0x02:
+      return msg::kAlertTypeX02;
+    case 0x03:
+      return msg::kAlertTypeX03;
+    case 0x10:
+      return msg::kAlertTypeX10;
+    case 0x11:
+      return msg::kAlertTypeX11;
+    case 0x12:
+      return msg::kAlertTypeX12;
+    case 0x14:
+      return msg::kAlertTypeX14;
+    case 0x15:
+      return msg::kAlertTypeX15;
+    default:
+      return kNoDescription;
   }
 }
 
 int ClassificationText(Byte value) {
   switch (value) {
-    case 0x03: return msg::kClassificationX03;
-    case 0x09: return msg::kClassificationX09;
-    case 0x0E: return msg::kClassificationX0E;
-    case 0x0C: return msg::kClassificationX0C;
-    default: return kNoDescription;
+    case 0x03:
+      return msg::kClassificationX03;
+    case 0x09:
+      return msg::kClassificationX09;
+    case 0x0E:
+      return msg::kClassificationX0E;
+    case 0x0C:
+      return msg::kClassificationX0C;
+    default:
+      return kNoDescription;
   }
 }
 
 // A product index element offers more product codes than a detailed data element does.
 int IndexProductCodeText(Byte value) {
   switch (value) {
-    case 0: return msg::kProductCode0;
-    case 2: return msg::kProductCode2;
-    case 3: return msg::kProductCode3;
-    case 4: return msg::kProductCode4;
-    case 5: return msg::kProductCode5;
-    case 6: return msg::kProductCode6;
-    case 9: return msg::kProductCode9;
-    default: return kNoDescription;
+    case 0:
+      return msg::kProductCode0;
+    case 2:
+      return msg::kProductCode2;
+    case 3:
+      return msg::kProductCode3;
+    case 4:
+      return msg::kProductCode4;
+    case 5:
+      return msg::kProductCode5;
+    case 6:
+      return msg::kProductCode6;
+    case 9:
+      return msg::kProductCode9;
+    default:
+      return kNoDescription;
   }
 }
 
 // The heading of the cause subvector of key X'94', X'95' or X'96'.
 int CauseHeading(Byte key) {
   switch (key) {
-    case 0x95: return msg::kInstallCausesTitle;
-    case 0x96: return msg::kFailureCausesTitle;
-    default: return msg::kUserCausesTitle;
+    case 0x95:
+      return msg::kInstallCausesTitle;
+    case 0x96:
+      return msg::kFailureCausesTitle;
+    default:
+      return msg::kUserCausesTitle;
   }
 }
 
 int ElementProductCodeText(Byte value) {
   switch (value) {
-    case 0: return msg::kProductCode0;
-    case 2: return msg::kProductCode2;
-    case 5: return msg::kProductCode5;
-    case 9: return msg::kProductCode9;
-    default: return kNoDescription;
+    case 0:
+      return msg::kProductCode0;
+    case 2:
+      return msg::kProductCode2;
+    case 5:
+      return msg::kProductCode5;
+    case 9:
+      return msg::kProductCode9;
+    default:
+      return kNoDescription;
   }
 }
 
@@ -105,20 +135,29 @@ int ProductFlagText(Byte value) { return value == 0 ? msg::kProductFlagOff : msg
 
 int EncodingText(Byte value) {
   switch (value) {
-    case 0x00: return msg::kEncodingHexadecimal;
-    case 0x01: return msg::kEncodingBinaryNumber;
-    case 0x11: return msg::kEncodingCharacters;
-    default: return kNoDescription;
+    case 0x00:
+      return msg::kEncodingHexadecimal;
+    case 0x01:
+      return msg::kEncodingBinaryNumber;
+    case 0x11:
+      return msg::kEncodingCharacters;
+    default:
+      return kNoDescription;
   }
 }
 
 int SenderIdText(Byte value) {
   switch (value) {
-    case 0x01: return msg::kSenderIdX01;
-    case 0x02: return msg::kSenderIdX02;
-    case 0x11: return msg::kSenderIdX11;
-    case 0x12: return msg::kSenderIdX12;
-    default: return kNoDescription;
+    case 0x01:
+      return msg::kSenderIdX01;
+    case 0x02:
+      return msg::kSenderIdX02;
+    case 0x11:
+      return msg::kSenderIdX11;
+    case 0x12:
+      return msg::kSenderIdX12;
+    default:
+      return kNoDescription;
   }
 }
 
@@ -151,7 +190,8 @@ std::string_view AlertReportWriter::Text(int number) {
     return messages::GetMessage(number);
   }
   std::string_view& text = texts_[static_cast<std::size_t>(number)];
-  if (text.data() == nullptr) text = messages::GetMessage(number);
+  if (text.data() == nullptr)
+    text = messages::GetMessage(number);
   return text;
 }
 
@@ -161,16 +201,19 @@ AlertReportWriter::AlertReportWriter(std::FILE* file, bool descriptions)
       buffer_(std::make_unique_for_overwrite<char[]>(kBufferBytes)) {}
 
 int AlertReportWriter::Flush() {
-  if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) failed_ = true;
+  if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_)
+    failed_ = true;
   used_ = 0;
-  if (std::ferror(file_) != 0) failed_ = true;
+  if (std::ferror(file_) != 0)
+    failed_ = true;
   return failed_ ? 1 : 0;
 }
 
 void AlertReportWriter::PutLong(std::string_view text) {
   if (text.size() > kBufferBytes) {
     Flush();
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+      failed_ = true;
     return;
   }
   std::memcpy(Reserve(text.size()), text.data(), text.size());
@@ -182,7 +225,8 @@ void AlertReportWriter::Put(Hex number) {
     // Wider than a byte: every digit, as %02X writes it.
     char digits[8];
     const auto end = std::to_chars(digits, digits + sizeof digits, number.value, 16).ptr;
-    for (char* c = digits; c != end; ++c) *c = static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
+    for (char* c = digits; c != end; ++c)
+      *c = static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
     Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     return;
   }
@@ -249,20 +293,27 @@ void AlertReportWriter::WriteDefinition(const store::AlertEntry& entry, int numb
   // A loaded definition whose body was never needed is decoded for its block alone, so the
   // report of a whole file does not keep every body.
   std::unique_ptr<store::AlertBody> decoded;
-  if (!entry.body && !entry.record.empty()) decoded = store::DecodeRecord(entry.record);
+  if (!entry.body && !entry.record.empty())
+    decoded = store::DecodeRecord(entry.record);
   const store::AlertBody* found = entry.body ? entry.body.get() : decoded.get();
-  if (found == nullptr) return;
+  if (found == nullptr)
+    return;
   const store::AlertBody& body = *found;
-  if (body.productSet) WriteProductSet(*body.productSet);
+  if (body.productSet)
+    WriteProductSet(*body.productSet);
   WriteGenericAlertData(body.alertData);
   WriteProbableCauses(body.probableCauses.get());
   for (const Byte key : {Byte{0x94}, Byte{0x95}, Byte{0x96}, Byte{0x97}}) {
     WriteCauseSubvector(body, key);
   }
-  if (body.detailedData) WriteDetailedData(*body.detailedData);
-  if (body.selfDefiningText) WriteSelfDefiningText(*body.selfDefiningText);
-  if (body.feBlock) WriteFeBlock(*body.feBlock);
-  if (body.hierarchy) WriteHierarchy(*body.hierarchy);
+  if (body.detailedData)
+    WriteDetailedData(*body.detailedData);
+  if (body.selfDefiningText)
+    WriteSelfDefiningText(*body.selfDefiningText);
+  if (body.feBlock)
+    WriteFeBlock(*body.feBlock);
+  if (body.hierarchy)
+    WriteHierarchy(*body.hierarchy);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,10 +324,11 @@ void AlertReportWriter::WriteProductSet(const store::ProductSetId& set) {
   for (const store::ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
        identifier = identifier->next) {
     Emit("  ", Text(msg::kProductIdentifierTitle), " ", Hex(0x11), "\r\n");
-    const int description = withDescriptions_ ? ClassificationText(identifier->classification)
-                                              : kNoDescription;
+    const int description =
+        withDescriptions_ ? ClassificationText(identifier->classification) : kNoDescription;
     if (description != kNoDescription) {
-      Emit("    ", Text(msg::kClassificationTitle), "  ", Hex(identifier->classification), " ", Text(description), "\r\n");
+      Emit("    ", Text(msg::kClassificationTitle), "  ", Hex(identifier->classification), " ",
+           Text(description), "\r\n");
     } else {
       Emit("    ", Text(msg::kClassificationTitle), "  ", Hex(identifier->classification), "\r\n");
     }
@@ -300,7 +352,8 @@ void AlertReportWriter::WriteHardwareProduct(const store::ProductIdentifier& ide
   Emit("          ", Text(msg::kPlantLabel), "  ", TextOf(hardware.plantOfManufacture), "\r\n");
   Emit("          ", Text(msg::kSerialNumberLabel), "  ", TextOf(hardware.sequenceNumber), "\r\n");
   Emit("      ", Text(msg::kHardwareCommonNameHeading), " ", Hex(0x0E), "\r\n");
-  Emit("        ", Text(msg::kHardwareNameLabel), "  ", TextOf(identifier.hardwareLevel.data), "\r\n");
+  Emit("        ", Text(msg::kHardwareNameLabel), "  ", TextOf(identifier.hardwareLevel.data),
+       "\r\n");
   Emit("      ", Text(msg::kAdditionalTextHeading), " ", Hex(0x0F), "\r\n");
   Emit("        ", Text(msg::kAdditionalTextLabel), "  ", TextOf(identifier.extra.data), "\r\n");
 }
@@ -324,17 +377,20 @@ void AlertReportWriter::WriteGenericAlertData(const store::GenericAlertData& dat
   Emit("\r\n", Text(msg::kGenericAlertTitle), " ", Hex(0x92), "\r\n");
   const int description = withDescriptions_ ? AlertTypeText(data.alertType) : kNoDescription;
   if (description != kNoDescription) {
-    Emit("  ", Text(msg::kAlertTypeLabel), "   ", Hex(data.alertType), "  ", Text(description), "\r\n");
+    Emit("  ", Text(msg::kAlertTypeLabel), "   ", Hex(data.alertType), "  ", Text(description),
+         "\r\n");
   } else {
     Emit("  ", Text(msg::kAlertTypeLabel), "   ", Hex(data.alertType), "\r\n");
   }
-  Emit("  ", Text(msg::kDescriptionCodeLabel), "   ", Hex(data.alertDescriptionCode[0]), Hex(data.alertDescriptionCode[1]), "\r\n");
+  Emit("  ", Text(msg::kDescriptionCodeLabel), "   ", Hex(data.alertDescriptionCode[0]),
+       Hex(data.alertDescriptionCode[1]), "\r\n");
 }
 
 void AlertReportWriter::WriteCodePointRun(const store::CodePoint* codePoints, int count,
                                           const char* lineBreak) {
   for (int k = 0; k < count; ++k) {
-    if (k % 10 == 0) Emit(lineBreak);
+    if (k % 10 == 0)
+      Emit(lineBreak);
     const store::CodePoint& codePoint = codePoints[k];
     Emit(" ", Hex(codePoint[0]), Hex(codePoint[1]));
   }
@@ -359,14 +415,16 @@ void AlertReportWriter::WriteCauseSubvector(const store::AlertBody& body, Byte k
     case 0x95:
     case 0x96: {
       const store::CauseSubvector* subvector = store::CauseSubvectorOf(body, key);
-      if (subvector == nullptr) return;
+      if (subvector == nullptr)
+        return;
       heading = CauseHeading(key);
       causes = &subvector->causes;
       actions = &subvector->actions;
       break;
     }
     case 0x97:
-      if (!body.causeUndetermined) return;
+      if (!body.causeUndetermined)
+        return;
       heading = msg::kCauseUndeterminedTitle;
       actions = &body.causeUndetermined->actions;
       break;
@@ -396,16 +454,19 @@ void AlertReportWriter::WriteCodePointList(const store::CodePointList& list) {
 void AlertReportWriter::WriteProductIndexElement(const store::ProductIndexElement& element) {
   Emit("      ", Text(msg::kProductSetIndexTitle), "  ", Hex(0x83), "\r\n");
   if (!withDescriptions_) {
-    Emit("        ", Text(msg::kQualifierLabel), "  ", Hex(store::QualifierByteOf(element)), "\r\n");
+    Emit("        ", Text(msg::kQualifierLabel), "  ", Hex(store::QualifierByteOf(element)),
+         "\r\n");
     return;
   }
   const int code = IndexProductCodeText(element.productCode);
   if (code != kNoDescription) {
-    Emit("        ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), " ", Text(code), "\r\n");
+    Emit("        ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), " ", Text(code),
+         "\r\n");
   } else {
     Emit("        ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), "\r\n");
   }
-  Emit("        ", Text(msg::kProductFlagLabel), "  ", Hex(element.productFlag), " ", Text(ProductFlagText(element.productFlag)), "\r\n");
+  Emit("        ", Text(msg::kProductFlagLabel), "  ", Hex(element.productFlag), " ",
+       Text(ProductFlagText(element.productFlag)), "\r\n");
   Emit("        ", Text(msg::kProductIndexLabel), "  ", Hex(element.productIndex), "\r\n");
 }
 
@@ -427,15 +488,18 @@ void AlertReportWriter::WriteDataElement(const store::DetailedDataElement& eleme
   } else {
     const int code = ElementProductCodeText(element.productCode);
     if (code != kNoDescription) {
-      Emit("          ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), " ", Text(code), "\r\n");
+      Emit("          ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), " ",
+           Text(code), "\r\n");
     } else {
       Emit("          ", Text(msg::kProductCodeLabel), "  ", Hex(element.productCode), "\r\n");
     }
-    Emit("          ", Text(msg::kProductFlagLabel), "  ", Hex(element.productFlag), " ", Text(ProductFlagText(element.productFlag)), "\r\n");
+    Emit("          ", Text(msg::kProductFlagLabel), "  ", Hex(element.productFlag), " ",
+         Text(ProductFlagText(element.productFlag)), "\r\n");
     Emit("          ", Text(msg::kProductIndexLabel), "  ", Hex(element.productIndex), "\r\n");
     const int encoding = EncodingText(element.dataEncoding);
     if (encoding != kNoDescription) {
-      Emit("        ", Text(msg::kDataEncodingLabel), "  ", Hex(element.dataEncoding), " ", Text(encoding), "\r\n");
+      Emit("        ", Text(msg::kDataEncodingLabel), "  ", Hex(element.dataEncoding), " ",
+           Text(encoding), "\r\n");
     } else {
       Emit("        ", Text(msg::kDataEncodingLabel), "  ", Hex(element.dataEncoding), "\r\n");
     }
@@ -454,7 +518,8 @@ void AlertReportWriter::WriteElementData(const store::DetailedDataElement& eleme
   } else if (element.dataEncoding == 0x00) {
     // The length counts the data bytes + 3; the element holds at most 44 of them.
     const int count = std::clamp(element.length - 3, 0, store::kDetailDataBytes);
-    for (int i = 0; i < count; ++i) Emit(Hex(element.data[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < count; ++i)
+      Emit(Hex(element.data[static_cast<std::size_t>(i)]));
   } else {
     Emit(Dec(BinaryNumberOf(element)));
   }
@@ -472,7 +537,8 @@ void AlertReportWriter::WriteDetailedData(const store::DetailedDataSubvector& su
 void AlertReportWriter::WriteSelfDefiningText(const store::SelfDefiningText& text) {
   Emit("\r\n", Text(msg::kSelfDefiningTextTitle), " ", Hex(0x31), "\r\n");
   Emit("  ", Text(msg::kCodedCharacterSetLabel), " ", Hex(0x02), "\r\n");
-  Emit("    ", Hex(text.characterSetId[0]), Hex(text.characterSetId[1]), " ", Hex(text.codePageId[0]), Hex(text.codePageId[1]), "\r\n");
+  Emit("    ", Hex(text.characterSetId[0]), Hex(text.characterSetId[1]), " ",
+       Hex(text.codePageId[0]), Hex(text.codePageId[1]), "\r\n");
   Emit("  ", Text(msg::kTextReportLabel), " ", Hex(0x30), "\r\n");
   Emit("    ", TextOf(text.text), "\r\n");
   if (text.subfieldX21) {
@@ -506,20 +572,22 @@ struct FeLayout {
   int dataLabel;          // message before the data
 };
 
-constexpr FeLayout kEntryLayout{"  ", "\r\n    ", msg::kSubvectorFormatLabel, msg::kSubvectorDataLabel};
-constexpr FeLayout kSubEntryLayout{"    ", "\r\n      ", msg::kSubfieldFormatLabel, msg::kSubfieldDataLabel};
+constexpr FeLayout kEntryLayout{"  ", "\r\n    ", msg::kSubvectorFormatLabel,
+                                msg::kSubvectorDataLabel};
+constexpr FeLayout kSubEntryLayout{"    ", "\r\n      ", msg::kSubfieldFormatLabel,
+                                   msg::kSubfieldDataLabel};
 
 }  // namespace
 
 void AlertReportWriter::WriteFeBlock(const store::FeBlock& block) {
-  for (const store::FeEntry* entry = block.entries.first(); entry != nullptr;
-       entry = entry->next) {
+  for (const store::FeEntry* entry = block.entries.first(); entry != nullptr; entry = entry->next) {
     Emit("\r\n", Text(msg::kAdditionalSubvectorTitle), " ", Hex(entry->key), "\r\n");
     WriteFeData(entry->dataFormat, entry->data, entry->dataLength, 0);
     int number = 1;
     for (const store::FeSubEntry* sub = entry->subEntries.first(); sub != nullptr;
          sub = sub->next) {
-      Emit("  ", Text(msg::kNumberLabel), " ", Dec(number++), "    ", Text(msg::kSubfieldKeyLabel), " ", Hex(sub->key), "\r\n");
+      Emit("  ", Text(msg::kNumberLabel), " ", Dec(number++), "    ", Text(msg::kSubfieldKeyLabel),
+           " ", Hex(sub->key), "\r\n");
       WriteFeData(sub->dataFormat, sub->data, sub->dataLength, 1);
     }
   }
@@ -539,7 +607,8 @@ void AlertReportWriter::WriteFeData(Byte dataFormat, const store::FeData& data, 
       Emit(layout.indent, Text(layout.formatLabel), "  ", Text(msg::kEncodingHexadecimal), "\r\n");
       Emit(layout.indent, Text(layout.dataLabel));
       for (std::size_t i = 0; i < length; ++i) {
-        if (i % 16 == 0) Emit(layout.lineBreak);
+        if (i % 16 == 0)
+          Emit(layout.lineBreak);
         Emit(Hex(data[i]), " ");
       }
       break;
@@ -548,7 +617,8 @@ void AlertReportWriter::WriteFeData(Byte dataFormat, const store::FeData& data, 
       Emit(layout.indent, Text(layout.formatLabel), "  ", Text(msg::kFormatDecimalNumbers), "\r\n");
       Emit(layout.indent, Text(layout.dataLabel));
       for (std::size_t i = 0; i < length; i += 2) {
-        if (i % 20 == 0) Emit(layout.lineBreak);
+        if (i % 20 == 0)
+          Emit(layout.lineBreak);
         Emit(Dec2(DecimalPairOf(data, i)), " ");
       }
       break;
@@ -556,7 +626,8 @@ void AlertReportWriter::WriteFeData(Byte dataFormat, const store::FeData& data, 
       Emit(layout.indent, Text(layout.formatLabel), "  ", Text(msg::kFormatCharacters), "\r\n");
       Emit(layout.indent, Text(layout.dataLabel));
       for (std::size_t i = 0; i < length; ++i) {
-        if (i % 64 == 0) Emit(layout.lineBreak);
+        if (i % 64 == 0)
+          Emit(layout.lineBreak);
         Emit(Char(static_cast<char>(data[i])));
       }
       break;
@@ -569,8 +640,10 @@ void AlertReportWriter::WriteFeData(Byte dataFormat, const store::FeData& data, 
 
 void AlertReportWriter::WriteHierarchy(const store::HierarchySubvector& hierarchy) {
   Emit("\r\n", Text(msg::kHierarchyTitle), " ", Hex(0x05), "\r\n");
-  if (hierarchy.namesList) WriteHierarchyList(*hierarchy.namesList, true);
-  if (hierarchy.resourcesList) WriteHierarchyList(*hierarchy.resourcesList, false);
+  if (hierarchy.namesList)
+    WriteHierarchyList(*hierarchy.namesList, true);
+  if (hierarchy.resourcesList)
+    WriteHierarchyList(*hierarchy.resourcesList, false);
 }
 
 void AlertReportWriter::WriteHierarchyList(const store::HierarchyList& list, bool names) {
@@ -586,7 +659,8 @@ void AlertReportWriter::WriteHierarchyList(const store::HierarchyList& list, boo
     Emit("      ", Text(msg::kEntryNameLabel), "  ", TextOf(entry->name), "\r\n");
     if (names) {
       if (withDescriptions_) {
-        Emit("      ", Text(msg::kEntryFlagLabel), "  ", Hex(entry->entryFlag), " ", Text(HierarchyFlagText(entry->entryFlag)), "\r\n");
+        Emit("      ", Text(msg::kEntryFlagLabel), "  ", Hex(entry->entryFlag), " ",
+             Text(HierarchyFlagText(entry->entryFlag)), "\r\n");
       } else {
         Emit("      ", Text(msg::kEntryFlagLabel), "  ", Hex(entry->entryFlag), "\r\n");
       }

@@ -106,7 +106,8 @@ class AlertReportWriter {
       return;
     }
     char* to = Reserve(text.size());
-    for (const char c : text) *to++ = c;
+    for (const char c : text)
+      *to++ = c;
     used_ += text.size();
   }
   void PutLong(std::string_view text);
@@ -117,7 +118,8 @@ class AlertReportWriter {
   void Put(Char character);
   // Room for count more bytes in the buffer (written out first when it has not got it).
   char* Reserve(std::size_t count) {
-    if (kBufferBytes - used_ < count) Flush();
+    if (kBufferBytes - used_ < count)
+      Flush();
     return buffer_.get() + used_;
   }
   // The text of a program message, looked up once.

@@ -40,7 +40,6 @@ using store::AlertEntry;
 using store::Byte;
 using store::Word;
 
-
 // ---------------------------------------------------------------------------------------------
 // The editors of the parts.
 //
@@ -82,15 +81,15 @@ constexpr BlockEditor kDetailedDataEditor = [](AlertEntry& e) {  // X'98'
 constexpr BlockEditor kSelfDefiningTextEditor = [](AlertEntry& e) {  // X'31'
   return static_cast<Word>(EditSelfDefiningText(e));
 };
-constexpr FeBlockEditor kFeBlockEditor = &EditFeBlock;     // X'FE'
+constexpr FeBlockEditor kFeBlockEditor = &EditFeBlock;  // X'FE'
 
 // What the menu keeps of an editor's result.
 enum class Storage {
-  kNothing,        // the editor writes the body itself
-  kBlockLength,    // into blockLengths[block]
+  kNothing,      // the editor writes the body itself
+  kBlockLength,  // into blockLengths[block]
   kProductSetLength,
-  kNames,          // the identification: the entry's names into the body
-  kFeBlock,        // the menu's own handling of the X'FE' block
+  kNames,    // the identification: the entry's names into the body
+  kFeBlock,  // the menu's own handling of the X'FE' block
 };
 
 struct MenuPart {
@@ -129,7 +128,8 @@ void ClearProbableCauses(AlertBody& body) { body.probableCauses.reset(); }
 void ClearProductSet(AlertBody& body) {
   // The length says whether the set is in the file, so it decides (the writer keeps the two in
   // step).
-  if (body.productSetLength == 0 && body.productSet == nullptr) return;
+  if (body.productSetLength == 0 && body.productSet == nullptr)
+    return;
   body.productSetLength = 0;
   body.productSet.reset();
 }
@@ -150,9 +150,8 @@ const std::array<MenuPart, kMenuItemCount> kParts = {{
      Present<&AlertBody::productSet>, ClearProductSet, Storage::kProductSetLength,
      kProductSetEditor, store::kBlockCount},
     {msg::kMenuUserCausesDefined, msg::kMenuUserCauses, msg::kUserCausesTitle,
-     Present<&AlertBody::userCauses>,
-     ReleaseBlock<&AlertBody::userCauses, store::kUserCausesBlock>, Storage::kBlockLength,
-     kUserCausesEditor, store::kUserCausesBlock},
+     Present<&AlertBody::userCauses>, ReleaseBlock<&AlertBody::userCauses, store::kUserCausesBlock>,
+     Storage::kBlockLength, kUserCausesEditor, store::kUserCausesBlock},
     {msg::kMenuInstallCausesDefined, msg::kMenuInstallCauses, msg::kInstallCausesTitle,
      Present<&AlertBody::installCauses>,
      ReleaseBlock<&AlertBody::installCauses, store::kInstallCausesBlock>, Storage::kBlockLength,
@@ -166,9 +165,8 @@ const std::array<MenuPart, kMenuItemCount> kParts = {{
      ReleaseBlock<&AlertBody::causeUndetermined, store::kCauseUndeterminedBlock>,
      Storage::kBlockLength, kCauseUndeterminedEditor, store::kCauseUndeterminedBlock},
     {msg::kMenuHierarchyDefined, msg::kMenuHierarchy, msg::kHierarchyTitle,
-     Present<&AlertBody::hierarchy>,
-     ReleaseBlock<&AlertBody::hierarchy, store::kHierarchyBlock>, Storage::kBlockLength,
-     kHierarchyEditor, store::kHierarchyBlock},
+     Present<&AlertBody::hierarchy>, ReleaseBlock<&AlertBody::hierarchy, store::kHierarchyBlock>,
+     Storage::kBlockLength, kHierarchyEditor, store::kHierarchyBlock},
     {msg::kMenuDetailedDataDefined, msg::kMenuDetailedData, msg::kDetailedDataTitle,
      Present<&AlertBody::detailedData>,
      ReleaseBlock<&AlertBody::detailedData, store::kDetailedDataBlock>, Storage::kBlockLength,
@@ -190,9 +188,8 @@ const std::array<MenuPart, kMenuItemCount> kParts = {{
 
 constexpr int kMenuActions =
     toolkit::kListEscape | toolkit::kListDelete | toolkit::kListEnter | toolkit::kListF10;
-constexpr int kMenuKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter |
-                             frame::kKeyHelpDelete | frame::kKeyHelpF1 | frame::kKeyHelpArrows |
-                             frame::kKeyHelpF10;
+constexpr int kMenuKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter | frame::kKeyHelpDelete |
+                             frame::kKeyHelpF1 | frame::kKeyHelpArrows | frame::kKeyHelpF10;
 
 struct MenuChoice {
   int action = toolkit::kListEscape;
@@ -214,13 +211,18 @@ MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
     width = std::max(width, static_cast<int>(std::strlen(text)));
   }
   toolkit::Item* cursor = items[static_cast<std::size_t>(cursorIndex)];
-  choice.action = toolkit::RunList({.titleMsg = msg::kAlertEditorTitle, .row = frame::menuRow,
-                                   .col = frame::menuCol, .rows = kMenuItemCount, .width = width,
-                                   .flags = kMenuActions, .cur = &cursor});
+  choice.action = toolkit::RunList({.titleMsg = msg::kAlertEditorTitle,
+                                    .row = frame::menuRow,
+                                    .col = frame::menuCol,
+                                    .rows = kMenuItemCount,
+                                    .width = width,
+                                    .flags = kMenuActions,
+                                    .cur = &cursor});
   HideMenuLegend();
   // The item is found by its handle, so the menu does not depend on the texts being distinct.
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i] == cursor && cursor != nullptr) choice.index = static_cast<int>(i);
+    if (items[i] == cursor && cursor != nullptr)
+      choice.index = static_cast<int>(i);
   }
   return choice;
 }
@@ -229,16 +231,19 @@ MenuChoice RunMenuPass(const AlertBody& body, int cursorIndex) {
 // Editing, clearing, deleting.
 
 void RunFeBlockEditor(AlertBody& body) {
-  if (!body.feBlock) body.feBlock = std::make_unique<store::FeBlock>();
+  if (!body.feBlock)
+    body.feBlock = std::make_unique<store::FeBlock>();
   kFeBlockEditor(*body.feBlock);
-  if (body.feBlock->count() == 0) body.feBlock.reset();
+  if (body.feBlock->count() == 0)
+    body.feBlock.reset();
   body.blockLengths[store::kFeBlockBlock] =
       static_cast<Word>(store::EncodedBlockLength(body, store::kFeBlockBlock));
 }
 
 void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
   const MenuPart& part = kParts[static_cast<std::size_t>(index)];
-  if (part.titleMsg >= 0) frame::ShowContextTitle(part.titleMsg);
+  if (part.titleMsg >= 0)
+    frame::ShowContextTitle(part.titleMsg);
   AlertBody& body = store::DecodeBody(entry);
   switch (index) {
     case kGenericDataItem:
@@ -252,7 +257,8 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
   }
   switch (part.storage) {
     case Storage::kNames:
-      if (RunIdentificationForm(alerts, entry) == 1) store::StoreNamesInBody(entry);
+      if (RunIdentificationForm(alerts, entry) == 1)
+        store::StoreNamesInBody(entry);
       return;
     case Storage::kFeBlock:
       RunFeBlockEditor(body);
@@ -263,7 +269,8 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
       }
       return;
     case Storage::kProductSetLength:
-      if (part.editor != nullptr) body.productSetLength = part.editor(entry);
+      if (part.editor != nullptr)
+        body.productSetLength = part.editor(entry);
       return;
     case Storage::kNothing:
       return;
@@ -272,9 +279,12 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
 
 void ClearPart(AlertBody& body, int index) {
   const MenuPart& part = kParts[static_cast<std::size_t>(index)];
-  if (part.titleMsg >= 0) frame::ShowContextTitle(part.titleMsg);
-  if (!part.defined(body)) return;
-  if (frame::ConfirmPrompt(msg::kDeleteQuestion) == 1) part.clear(body);
+  if (part.titleMsg >= 0)
+    frame::ShowContextTitle(part.titleMsg);
+  if (!part.defined(body))
+    return;
+  if (frame::ConfirmPrompt(msg::kDeleteQuestion) == 1)
+    part.clear(body);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,7 +299,8 @@ struct ByteCount {
 std::size_t EmptyElements(const store::Chain<store::DetailedDataElement>& elements) {
   std::size_t empty = 0;
   for (const auto* element = elements.first(); element != nullptr; element = element->next) {
-    if (element->emptyFlag != 0) ++empty;
+    if (element->emptyFlag != 0)
+      ++empty;
   }
   return empty;
 }
@@ -297,14 +308,17 @@ std::size_t EmptyElements(const store::Chain<store::DetailedDataElement>& elemen
 std::size_t EmptyDetails(const store::CodePointList& list) {
   std::size_t empty = 0;
   for (const store::DetailSlot& slot : list.detailSlots) {
-    if (const auto* elements = slot.chain()) empty += EmptyElements(*elements);
+    if (const auto* elements = slot.chain())
+      empty += EmptyElements(*elements);
   }
   return empty;
 }
 
 void CountCauses(const store::CauseSubvector* cause, ByteCount& subvectors, ByteCount& empty) {
-  if (cause == nullptr) return;
-  if (cause->causes.codePointBytes == 0 && cause->actions.codePointBytes == 0) return;
+  if (cause == nullptr)
+    return;
+  if (cause->causes.codePointBytes == 0 && cause->actions.codePointBytes == 0)
+    return;
   subvectors.Add(1);
   empty.Add(CountEmptyDetails(*cause));
 }
@@ -362,19 +376,25 @@ Byte CountEmptyDetails(const store::CauseSubvector& cause) {
 }
 
 void ShowMenuLegend() {
-  if (!toolkit::ToolkitRunning()) return;
+  if (!toolkit::ToolkitRunning())
+    return;
   const toolkit::ScreenStateScope state(kLegendScheme);
   const int cols = frame::screenCols;
   if (legendPortal < 0) {
-    const int handle = toolkit::OpenPortal({.top = frame::screenRows - 2, .left = 0, .height = 1,
-                                           .width = cols, .virtualRows = 1, .virtualCols = cols},
-                                           {.titleAttr = 0, .border = toolkit::kNoFrame,
-                                           .borderAttr = 0});
+    const int handle =
+        toolkit::OpenPortal({.top = frame::screenRows - 2,
+                             .left = 0,
+                             .height = 1,
+                             .width = cols,
+                             .virtualRows = 1,
+                             .virtualCols = cols},
+                            {.titleAttr = 0, .border = toolkit::kNoFrame, .borderAttr = 0});
     legendPortal = handle >= 0 ? handle : -1;
   }
   if (legendPortal >= 0) {
     toolkit::UsePortal(legendPortal);
-    toolkit::FillArea({.row = 0, .col = 0, .rows = 1, .cols = cols}, static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]), kLegendFillAttr);
+    toolkit::FillArea({.row = 0, .col = 0, .rows = 1, .cols = cols},
+                      static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]), kLegendFillAttr);
     int col = 1;
     for (const int msg : {msg::kLegendLabel, msg::kLegendDefined, msg::kLegendRequired,
                           msg::kLegendRequiredCauses}) {
@@ -392,7 +412,8 @@ void HideMenuLegend() {
   if (legendPortal >= 0) {
     toolkit::ClosePortal(legendPortal);
     // The legend was the current portal: there is none to give back.
-    if (outer.remembered() == legendPortal) outer.Forget();
+    if (outer.remembered() == legendPortal)
+      outer.Forget();
     legendPortal = -1;
   }
 }
@@ -402,19 +423,22 @@ LeaveRefusal CheckLeaving(const AlertBody& body) {
   const bool anything = body.alertData.alertType != 0 || body.probableCauses || anyCause ||
                         body.causeUndetermined || body.detailedData || body.selfDefiningText ||
                         body.hierarchy || body.productSet || body.feBlock;
-  if (!anything) return {msg::kNothingDefined, kGenericDataItem, {}};
-  if (body.alertData.alertType == 0) return {msg::kGenericAlertMissing, kGenericDataItem, {}};
+  if (!anything)
+    return {msg::kNothingDefined, kGenericDataItem, {}};
+  if (body.alertData.alertType == 0)
+    return {msg::kGenericAlertMissing, kGenericDataItem, {}};
   if (!body.probableCauses || body.probableCauses->codePointBytes == 0) {
     return {msg::kProbableCauseMissing, kProbableCausesItem, {}};
   }
-  if (!anyCause) return {msg::kCauseMissing, kFailureCausesItem, {}};
+  if (!anyCause)
+    return {msg::kCauseMissing, kFailureCausesItem, {}};
   const std::int64_t length = EncodedRecordLength(body);
   if (length > static_cast<std::int64_t>(store::layout::kMaxRecordBytes)) {
     // Only X'FE' entries can make a record this long: the bar goes to them.
     return {msg::kDefinitionTooLong, kFeBlockItem,
-            frame::MessageWith(msg::kDefinitionTooLong,
-                               {std::to_string(length),
-                                std::to_string(store::layout::kMaxRecordBytes)})};
+            frame::MessageWith(
+                msg::kDefinitionTooLong,
+                {std::to_string(length), std::to_string(store::layout::kMaxRecordBytes)})};
   }
   return {};
 }
@@ -431,12 +455,14 @@ std::int64_t EncodedRecordLength(const AlertBody& body) {
 LeavingCounts CountForLeaving(const AlertBody& body) {
   ByteCount subvectors;
   ByteCount empty;
-  if (body.probableCauses && body.probableCauses->codePointBytes != 0) subvectors.Add(1);
+  if (body.probableCauses && body.probableCauses->codePointBytes != 0)
+    subvectors.Add(1);
   CountCauses(body.failureCauses.get(), subvectors, empty);
   CountCauses(body.userCauses.get(), subvectors, empty);
   CountCauses(body.installCauses.get(), subvectors, empty);
   if (const auto* undetermined = body.causeUndetermined.get()) {
-    if (undetermined->actions.codePointBytes != 0) subvectors.Add(1);
+    if (undetermined->actions.codePointBytes != 0)
+      subvectors.Add(1);
     empty.Add(EmptyDetails(undetermined->actions));
   }
   if (const auto* detailed = body.detailedData.get()) {
@@ -444,19 +470,24 @@ LeavingCounts CountForLeaving(const AlertBody& body) {
     empty.Add(EmptyElements(detailed->elements));
   }
   if (const auto* text = body.selfDefiningText.get()) {
-    if (text->subfieldCount != 0) subvectors.Add(1);
-    if (text->emptyFlag != 0) empty.Add(1);
+    if (text->subfieldCount != 0)
+      subvectors.Add(1);
+    if (text->emptyFlag != 0)
+      empty.Add(1);
   }
   if (const auto* hierarchy = body.hierarchy.get()) {
     subvectors.Add(1);
-    if (hierarchy->namesList) empty.Add(hierarchy->namesList->emptyCount);
-    if (hierarchy->resourcesList) empty.Add(hierarchy->resourcesList->emptyCount);
+    if (hierarchy->namesList)
+      empty.Add(hierarchy->namesList->emptyCount);
+    if (hierarchy->resourcesList)
+      empty.Add(hierarchy->resourcesList->emptyCount);
   }
   if (const auto* block = body.feBlock.get()) {
     for (const auto* fe = block->entries.first(); fe != nullptr; fe = fe->next) {
       subvectors.Add(1);
       for (const auto* sub = fe->subEntries.first(); sub != nullptr; sub = sub->next) {
-        if (sub->emptyFlag != 0) empty.Add(1);
+        if (sub->emptyFlag != 0)
+          empty.Add(1);
       }
     }
   }

@@ -18,18 +18,18 @@ namespace quentaro::screens {
 
 // The menu's items, in the order shown; the index is also where the menu's cursor stands.
 enum MenuIndex : int {
-  kGenericDataItem = 0,       // X'92'
-  kProbableCausesItem = 1,    // X'93'
-  kProductSetItem = 2,        // X'10'
-  kUserCausesItem = 3,        // X'94'
-  kInstallCausesItem = 4,     // X'95'
-  kFailureCausesItem = 5,     // X'96'
-  kCauseUndeterminedItem = 6, // X'97'
-  kHierarchyItem = 7,         // X'05'
-  kDetailedDataItem = 8,      // X'98'
-  kSelfDefiningTextItem = 9,  // X'31'
+  kGenericDataItem = 0,        // X'92'
+  kProbableCausesItem = 1,     // X'93'
+  kProductSetItem = 2,         // X'10'
+  kUserCausesItem = 3,         // X'94'
+  kInstallCausesItem = 4,      // X'95'
+  kFailureCausesItem = 5,      // X'96'
+  kCauseUndeterminedItem = 6,  // X'97'
+  kHierarchyItem = 7,          // X'05'
+  kDetailedDataItem = 8,       // X'98'
+  kSelfDefiningTextItem = 9,   // X'31'
   kIdentificationItem = 10,
-  kFeBlockItem = 11,          // X'FE'
+  kFeBlockItem = 11,  // X'FE'
   kMenuItemCount = 12,
 };
 
@@ -43,7 +43,6 @@ bool EditAlertDefinition(store::AlertList& alerts, store::AlertEntry& entry);
 // code point (with the detailed data entry form), and the two product identifier forms.
 const kit::DetailEditors& MenuDetailEditors();
 const kit::IdentifierForms& MenuIdentifierForms();
-
 
 // The number of detailed data elements marked empty in both lists of the cause subvector (slots
 // that hold a product index element count nothing), as a byte.

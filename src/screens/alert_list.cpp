@@ -43,8 +43,6 @@ constexpr int kListWidth = 78;
 constexpr int kListActions = toolkit::kListEscape | toolkit::kListInsert | toolkit::kListDelete |
                              toolkit::kListEnter | toolkit::kListF3 | toolkit::kListF4;
 
-
-
 // The data of a list line: the definition's key, so that a chosen line finds its definition by
 // its names, never by its position.
 struct KeyBlock final : toolkit::ItemData {
@@ -74,7 +72,8 @@ toolkit::Item* AppendDefinitionLines(const store::AlertList& alerts, std::string
   for (const store::AlertEntry* entry = alerts.head(); entry != nullptr; entry = entry->next) {
     BuildListLine(*entry, line);
     toolkit::Item* item = toolkit::AppendItem(line.c_str(), std::make_unique<KeyBlock>(*entry));
-    if (entry == alerts.currentEntry) cursor = item;
+    if (entry == alerts.currentEntry)
+      cursor = item;
   }
   return cursor;
 }
@@ -94,9 +93,14 @@ ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
     const kit::FormScope list;
     toolkit::Item* cursor = AppendDefinitionLines(alerts, line);
     frame::ShowKeyHelp(frame::kKeyHelpAlertListKeys);
-    choice.action = toolkit::RunList({.titleMsg = msg::kAlertListTitle, .row = 0, .col = 0,
-                                     .rows = kListRows, .width = kListWidth, .flags = kListActions,
-                                     .cur = &cursor, .heading = heading.c_str()});
+    choice.action = toolkit::RunList({.titleMsg = msg::kAlertListTitle,
+                                      .row = 0,
+                                      .col = 0,
+                                      .rows = kListRows,
+                                      .width = kListWidth,
+                                      .flags = kListActions,
+                                      .cur = &cursor,
+                                      .heading = heading.c_str()});
     if (const KeyBlock* key = toolkit::DataOf<KeyBlock>(cursor)) {
       choice.onItem = true;
       choice.name1 = key->name1;
@@ -107,7 +111,8 @@ ListChoice RunListOnce(const store::AlertList& alerts, std::string& line) {
 }
 
 store::AlertEntry* ChosenEntry(const store::AlertList& alerts, const ListChoice& choice) {
-  if (!choice.onItem) return nullptr;
+  if (!choice.onItem)
+    return nullptr;
   return store::FindEntryByKey(alerts, choice.name1.data(), choice.name2.data());
 }
 
@@ -131,7 +136,8 @@ void AddDefinition(store::AlertList& alerts, store::AlertEntry* underCursor) {
   store::StoreNamesInBody(*entry);
   const bool kept = EditAlertDefinition(alerts, *entry);
   frame::ClearDefinitionLine();
-  if (kept) alerts.currentEntry = entry;
+  if (kept)
+    alerts.currentEntry = entry;
 }
 
 void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
@@ -171,15 +177,23 @@ bool AskFindText(std::array<char, 33>& text) {
   const kit::FormScope form;
   frame::ShowKeyHelp(frame::kKeyHelpEscape | frame::kKeyHelpEnter);
   toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kFindLabel));
-  toolkit::AppendTextField({.row = 1, .col = 0, .width = kFindWidth - 4, .flags = kFindFieldFlags,
-                            .buffer = text.data(), .allowed = Text(msg::kCharacterData)});
+  toolkit::AppendTextField({.row = 1,
+                            .col = 0,
+                            .width = kFindWidth - 4,
+                            .flags = kFindFieldFlags,
+                            .buffer = text.data(),
+                            .allowed = Text(msg::kCharacterData)});
   frame::FormAction = frame::kFormActionNone;
-  const int result = toolkit::RunForm(
-      {.titleMsg = msg::kFindTitle,
-       .place = {.top = kFindTop, .left = kFindLeft, .height = kFindRows, .width = kFindWidth,
-                 .virtualRows = kFindRows, .virtualCols = kFindWidth},
-       .keyFlags = kFindKeyFlags,
-       .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
+  const int result =
+      toolkit::RunForm({.titleMsg = msg::kFindTitle,
+                        .place = {.top = kFindTop,
+                                  .left = kFindLeft,
+                                  .height = kFindRows,
+                                  .width = kFindWidth,
+                                  .virtualRows = kFindRows,
+                                  .virtualCols = kFindWidth},
+                        .keyFlags = kFindKeyFlags,
+                        .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
   return result != -1 && frame::FormAction == frame::kFormActionSelect && text[0] != '\0';
 }
 
@@ -191,13 +205,15 @@ const store::AlertEntry* FindDefinition(const store::AlertList& alerts,
   for (const char* c = text; *c != '\0'; ++c) {
     wanted += static_cast<char>(toolkit::CapitalOf(static_cast<std::uint8_t>(*c)));
   }
-  if (wanted.empty()) return nullptr;
+  if (wanted.empty())
+    return nullptr;
   const auto holds = [&wanted](const char* name) {
     // Capitals and small letters alike: both sides in capitals, a window at a time.
     char capitals[65];
     std::size_t length = 0;
     for (; name[length] != '\0' && length < sizeof capitals - 1; ++length) {
-      capitals[length] = static_cast<char>(toolkit::CapitalOf(static_cast<std::uint8_t>(name[length])));
+      capitals[length] =
+          static_cast<char>(toolkit::CapitalOf(static_cast<std::uint8_t>(name[length])));
     }
     return std::string_view(capitals, length).find(wanted) != std::string_view::npos;
   };
@@ -206,11 +222,13 @@ const store::AlertEntry* FindDefinition(const store::AlertList& alerts,
   };
   const store::AlertEntry* start = after != nullptr ? after->next : alerts.head();
   for (const store::AlertEntry* entry = start; entry != nullptr; entry = entry->next) {
-    if (matches(*entry)) return entry;
+    if (matches(*entry))
+      return entry;
   }
   // Round from the top, up to and with the definition the search started on.
   for (const store::AlertEntry* entry = alerts.head(); entry != start; entry = entry->next) {
-    if (matches(*entry)) return entry;
+    if (matches(*entry))
+      return entry;
   }
   return nullptr;
 }
@@ -220,7 +238,8 @@ namespace {
 // F3: the first press opens the search line; pressed again while the bar stands on what the
 // search found, it goes on to the next match with the same text.
 void FindNext(store::AlertList& alerts, store::AlertEntry* underCursor, FindState& find) {
-  const bool goingOn = find.text[0] != '\0' && underCursor != nullptr && underCursor == find.lastMatch;
+  const bool goingOn =
+      find.text[0] != '\0' && underCursor != nullptr && underCursor == find.lastMatch;
   if (!goingOn && !AskFindText(find.text)) {
     alerts.currentEntry = underCursor;
     return;
@@ -242,11 +261,11 @@ void CopyDefinition(store::AlertList& alerts, store::AlertEntry& original) {
   std::unique_ptr<store::AlertEntry> copy = store::CopyDefinition(original, &problem);
   alerts.currentEntry = &original;
   if (!copy) {
-    frame::ShowErrorBox(frame::MessageWith(msg::kDefinitionNotCopied,
-                                           {original.name1.data(), original.name2.data(),
-                                            problem.description})
-                            .c_str(),
-                        Text(msg::kErrorTitle));
+    frame::ShowErrorBox(
+        frame::MessageWith(msg::kDefinitionNotCopied,
+                           {original.name1.data(), original.name2.data(), problem.description})
+            .c_str(),
+        Text(msg::kErrorTitle));
     return;
   }
   // The form opens on the original's names; the copy is added only under a pair of its own.
@@ -259,7 +278,8 @@ void CopyDefinition(store::AlertList& alerts, store::AlertEntry& original) {
   store::StoreNamesInBody(*entry);
   const bool kept = EditAlertDefinition(alerts, *entry);
   frame::ClearDefinitionLine();
-  if (kept) alerts.currentEntry = entry;
+  if (kept)
+    alerts.currentEntry = entry;
 }
 
 }  // namespace
@@ -281,19 +301,22 @@ void RunAlertList(frame::Session& session) {
     store::AlertEntry* entry = ChosenEntry(alerts, choice);
     switch (choice.action) {
       case toolkit::kListEnter:
-        if (entry != nullptr) OpenDefinition(alerts, *entry);
+        if (entry != nullptr)
+          OpenDefinition(alerts, *entry);
         break;
       case toolkit::kListInsert:
         AddDefinition(alerts, entry);
         break;
       case toolkit::kListDelete:
-        if (entry != nullptr) DeleteDefinition(alerts, *entry);
+        if (entry != nullptr)
+          DeleteDefinition(alerts, *entry);
         break;
       case toolkit::kListF3:
         FindNext(alerts, entry, find);
         break;
       case toolkit::kListF4:
-        if (entry != nullptr) CopyDefinition(alerts, *entry);
+        if (entry != nullptr)
+          CopyDefinition(alerts, *entry);
         break;
       default:
         return;

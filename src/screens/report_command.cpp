@@ -58,17 +58,21 @@ int AskReportKind() {
   toolkit::AppendItem(toolkit::ToolkitText(msg::kNo), nullptr);
   toolkit::Item* cursor = toolkit::AppendItem(toolkit::ToolkitText(msg::kYes), nullptr);
   const char* title = toolkit::ToolkitText(msg::kWriteReport);
-  const int action =
-      toolkit::RunList({.titleMsg = msg::kWriteReport, .row = frame::menuRow, .col = frame::menuCol,
-                       .rows = kQuestionRows, .width = static_cast<int>(std::strlen(title)),
-                       .flags = kQuestionFlags, .cur = &cursor});
+  const int action = toolkit::RunList({.titleMsg = msg::kWriteReport,
+                                       .row = frame::menuRow,
+                                       .col = frame::menuCol,
+                                       .rows = kQuestionRows,
+                                       .width = static_cast<int>(std::strlen(title)),
+                                       .flags = kQuestionFlags,
+                                       .cur = &cursor});
   const int answer = AnswerOf(action, cursor);
   toolkit::FreeItemList();
   return answer;
 }
 
 void WriteAlertReport(const store::AlertList& alerts, const std::string& workingFileName,
-                      const std::vector<std::string>& definitionFiles, const report::ReportOpener& open) {
+                      const std::vector<std::string>& definitionFiles,
+                      const report::ReportOpener& open) {
   const std::string reportFileName = frame::ReportFileName(workingFileName);
   const frame::ResolvedName target = frame::ResolveLinks(frame::DiskOperations{}, reportFileName);
   if (target.refused()) {
@@ -79,8 +83,9 @@ void WriteAlertReport(const store::AlertList& alerts, const std::string& working
   report::ReportRefusal refusal = report::ReportRefusal::kNone;
   common::FileHandle file = report::OpenReportFile(reportFileName, definitionFiles, &refusal, open);
   if (!file) {
-    frame::ShowErrorBox(refusal == report::ReportRefusal::kDefinitionFile ? msg::kReportIsDefinitionFile
-                                                                          : msg::kReportNotCreated,
+    frame::ShowErrorBox(refusal == report::ReportRefusal::kDefinitionFile
+                            ? msg::kReportIsDefinitionFile
+                            : msg::kReportNotCreated,
                         msg::kErrorTitle);
     return;
   }
@@ -89,13 +94,15 @@ void WriteAlertReport(const store::AlertList& alerts, const std::string& working
     frame::ShowErrorBox(msg::kReportNotCreated, msg::kErrorTitle);
     return;
   }
-  if (AskReportKind() == 0) return;  // the file is closed, and stays empty
+  if (AskReportKind() == 0)
+    return;  // the file is closed, and stays empty
 
   toolkit::ShowBusyBox(frame::screenRows - kBusyBoxRowsAboveBottom, kBusyBoxCol);
   const int written =
       report::WriteReportFile(std::move(file), alerts, reportFileName, withDescriptions);
   toolkit::HideBusyBox();
-  if (written != 0) frame::ShowErrorBox(msg::kReportNotCreated, msg::kErrorTitle);
+  if (written != 0)
+    frame::ShowErrorBox(msg::kReportNotCreated, msg::kErrorTitle);
 }
 
 }  // namespace quentaro::screens

@@ -55,14 +55,16 @@ class RecordParser {
     }
     body.emptyDataCount = cursor_.TakeByte();
     body.subvectorCount = cursor_.TakeByte();
-    for (Word& length : body.blockLengths) length = cursor_.TakeWord();
+    for (Word& length : body.blockLengths)
+      length = cursor_.TakeWord();
     if (body.productSetLength == 0) {
       body.unusedProductSetArea = area;
       return true;
     }
     body.productSet = std::make_unique<ProductSetId>();
     AreaFault areaFault;
-    if (DecodeProductSetArea(area, *body.productSet, areaFault)) return true;
+    if (DecodeProductSetArea(area, *body.productSet, areaFault))
+      return true;
     return Fail(layout::kProductSetArea + areaFault.position, std::move(areaFault.description));
   }
 
@@ -76,15 +78,18 @@ class RecordParser {
         return true;
       }
       NoteBlockPlace(key, start);
-      if (!ParseBlock(body, key, start)) return false;
+      if (!ParseBlock(body, key, start))
+        return false;
     }
   }
 
  private:
   // What a save would not keep at the blocks' end: bytes after the stop byte, or no X'93' list.
   void NoteBlocksEnd(const AlertBody& body, std::size_t start) {
-    if (cursor_.Has(1)) Note(start, texts::AfterStopByte(cursor_.remaining()));
-    if (!body.probableCauses) Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
+    if (cursor_.Has(1))
+      Note(start, texts::AfterStopByte(cursor_.remaining()));
+    if (!body.probableCauses)
+      Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
   }
 
   // The one block whose key stands at start.
@@ -114,7 +119,8 @@ class RecordParser {
   // A block given twice (the last one counts) or after one that a save writes later.
   void NoteBlockPlace(Byte key, std::size_t start) {
     const int order = FileOrder(key);
-    if (order < 0) return;
+    if (order < 0)
+      return;
     const auto bit = std::size_t(order);
     if (seenBlocks_[bit]) {
       Note(start, texts::SecondBlock(key));
@@ -126,7 +132,8 @@ class RecordParser {
   }
 
   void Note(std::size_t position, std::string description) {
-    if (unkept_ != nullptr) unkept_->push_back({recordOffset_ + position, std::move(description)});
+    if (unkept_ != nullptr)
+      unkept_->push_back({recordOffset_ + position, std::move(description)});
   }
 
   template <std::size_t From, std::size_t To>
@@ -137,9 +144,7 @@ class RecordParser {
   }
 
   // Checks that count more bytes are left in the record for the named thing.
-  bool Need(std::size_t count, const char* what) {
-    return cursor_.Has(count) || RunsPast(what);
-  }
+  bool Need(std::size_t count, const char* what) { return cursor_.Has(count) || RunsPast(what); }
 
   bool RunsPast(const std::string& what) {
     return Fail(cursor_.position(), texts::RunsPast(what.c_str()));
@@ -156,18 +161,21 @@ class RecordParser {
   }
 
   bool CheckCodePointBytes(Byte codePointBytes, std::size_t position) {
-    if (codePointBytes <= layout::kMaxCodePointBytes) return true;
+    if (codePointBytes <= layout::kMaxCodePointBytes)
+      return true;
     return Fail(position, texts::CodePointBytes(codePointBytes));
   }
 
   bool ParseProbableCauses(std::unique_ptr<ProbableCauseList>& slot) {
-    if (!Need(layout::kCodePointListBytes, "the X'93' block")) return false;
+    if (!Need(layout::kCodePointListBytes, "the X'93' block"))
+      return false;
     auto list = std::make_unique<ProbableCauseList>();
     list->key = cursor_.TakeByte();
     const std::size_t countPosition = cursor_.position();
     list->codePointBytes = cursor_.TakeByte();
     list->reserved = cursor_.TakeByte();
-    if (!CheckCodePointBytes(list->codePointBytes, countPosition)) return false;
+    if (!CheckCodePointBytes(list->codePointBytes, countPosition))
+      return false;
     cursor_.TakeCodePoints(list->codePoints);
     slot = std::move(list);
     return true;
@@ -190,12 +198,14 @@ class RecordParser {
   }
 
   bool ParseCauseUndetermined(std::unique_ptr<CauseUndeterminedSubvector>& slot) {
-    if (!Need(layout::kCauseHeaderBytes, "the X'97' block")) return false;
+    if (!Need(layout::kCauseHeaderBytes, "the X'97' block"))
+      return false;
     auto undetermined = std::make_unique<CauseUndeterminedSubvector>();
     undetermined->key = cursor_.TakeByte();
     undetermined->reserved = cursor_.TakeByte();
     undetermined->subfieldCount = cursor_.TakeByte();
-    if (!ParseCodePointList(undetermined->actions, layout::kCauseUndeterminedKey)) return false;
+    if (!ParseCodePointList(undetermined->actions, layout::kCauseUndeterminedKey))
+      return false;
     slot = std::move(undetermined);
     return true;
   }
@@ -210,7 +220,8 @@ class RecordParser {
     list.reserved = cursor_.TakeByte();
     const std::size_t countPosition = cursor_.position();
     list.codePointBytes = cursor_.TakeByte();
-    if (!CheckCodePointBytes(list.codePointBytes, countPosition)) return false;
+    if (!CheckCodePointBytes(list.codePointBytes, countPosition))
+      return false;
     // The 40 bytes are there (the list's 43 were checked). The details are chosen from the
     // record's bytes rather than from the copy just made: reading single bytes back from a wide
     // copy stalls the processor, twenty times a list.
@@ -218,16 +229,19 @@ class RecordParser {
     std::memcpy(list.codePoints.data(), places, 2 * kMaxCodePoints);
     for (std::size_t i = 0; i < list.codePoints.size(); ++i) {
       const CodePoint codePoint = {places[2 * i], places[2 * i + 1]};
-      if (!ParseDetail(codePoint, list.detailSlots[i])) return false;
+      if (!ParseDetail(codePoint, list.detailSlots[i]))
+        return false;
     }
     return true;
   }
 
   bool ParseDetail(CodePoint codePoint, DetailSlot& slot) {
     const DetailRule rule = DetailRuleOf(codePoint);
-    if (rule.kind == DetailKind::kNone) return true;
+    if (rule.kind == DetailKind::kNone)
+      return true;
     if (rule.kind == DetailKind::kProductIndex) {
-      if (!cursor_.Has(layout::kProductIndexBytes)) return DetailRunsPast(codePoint);
+      if (!cursor_.Has(layout::kProductIndexBytes))
+        return DetailRunsPast(codePoint);
       ProductIndexElement& element = slot.SetProductIndex(nullptr);
       element.key = cursor_.TakeByte();
       element.reserved = cursor_.TakeByte();
@@ -235,12 +249,15 @@ class RecordParser {
       SetQualifierByte(element, cursor_.TakeByte());
       return true;
     }
-    if (rule.kind != DetailKind::kDataElements) return true;
+    if (rule.kind != DetailKind::kDataElements)
+      return true;
     Chain<DetailedDataElement> elements;
     for (int k = 0; k < rule.dataElements; ++k) {
-      if (!cursor_.Has(layout::kDataElementBytes)) return DetailRunsPast(codePoint);
+      if (!cursor_.Has(layout::kDataElementBytes))
+        return DetailRunsPast(codePoint);
       auto element = std::make_unique<DetailedDataElement>();
-      if (!ParseDataElement(*element)) return false;
+      if (!ParseDataElement(*element))
+        return false;
       elements.Append(std::move(element));
     }
     slot.SetChain(std::move(elements));
@@ -257,13 +274,15 @@ class RecordParser {
     element.dataEncoding = cursor_.TakeByte();
     cursor_.TakeInto(element.data, kDetailDataBytes);
     SetQualifierByte(element, cursor_.TakeByte());
-    if (element.length <= layout::kMaxElementLength) return true;
+    if (element.length <= layout::kMaxElementLength)
+      return true;
     // The length counts data bytes + 3; more than 44 data bytes do not fit the element.
     return Fail(lengthPosition, texts::ElementLength(element.length));
   }
 
   bool ParseDetailedData(std::unique_ptr<DetailedDataSubvector>& slot) {
-    if (!Need(3, "the X'98' block")) return false;
+    if (!Need(3, "the X'98' block"))
+      return false;
     auto detailed = std::make_unique<DetailedDataSubvector>();
     detailed->key = cursor_.TakeByte();
     detailed->reserved = cursor_.TakeByte();
@@ -273,7 +292,8 @@ class RecordParser {
     }
     for (int k = 0; k < count; ++k) {
       auto element = std::make_unique<DetailedDataElement>();
-      if (!ParseDataElement(*element)) return false;
+      if (!ParseDataElement(*element))
+        return false;
       detailed->elements.Append(std::move(element));
     }
     slot = std::move(detailed);
@@ -281,7 +301,8 @@ class RecordParser {
   }
 
   bool ParseSelfDefiningText(std::unique_ptr<SelfDefiningText>& slot) {
-    if (!Need(layout::kSelfDefiningTextBytes, "the X'31' block")) return false;
+    if (!Need(layout::kSelfDefiningTextBytes, "the X'31' block"))
+      return false;
     auto text = std::make_unique<SelfDefiningText>();
     text->key = cursor_.TakeByte();
     text->reserved = cursor_.TakeByte();
@@ -300,7 +321,8 @@ class RecordParser {
       return Fail(lengthPosition, texts::TextLength(text->textLength));
     }
     if (cursor_.Peek() == layout::kSubfieldX12Key) {
-      if (!Need(layout::kSubfieldX12Bytes, "the X'12' subfield")) return false;
+      if (!Need(layout::kSubfieldX12Bytes, "the X'12' subfield"))
+        return false;
       text->subfieldX12.emplace();
       text->subfieldX12->key = cursor_.TakeByte();
       text->subfieldX12->reserved = cursor_.TakeByte();
@@ -308,7 +330,8 @@ class RecordParser {
       cursor_.TakeInto(text->subfieldX12->characters);
     }
     if (cursor_.Peek() == layout::kSubfieldX21Key) {
-      if (!Need(layout::kSubfieldX21Bytes, "the X'21' subfield")) return false;
+      if (!Need(layout::kSubfieldX21Bytes, "the X'21' subfield"))
+        return false;
       text->subfieldX21.emplace();
       text->subfieldX21->key = cursor_.TakeByte();
       text->subfieldX21->reserved = cursor_.TakeByte();
@@ -320,18 +343,21 @@ class RecordParser {
   }
 
   bool CheckDataLength(Byte dataLength, std::size_t position) {
-    if (dataLength <= kMaxDataLength) return true;
+    if (dataLength <= kMaxDataLength)
+      return true;
     return Fail(position, texts::DataLength(dataLength));
   }
 
   bool ParseFeBlock(std::unique_ptr<FeBlock>& slot) {
-    if (!Need(2, "the X'FE' block")) return false;
+    if (!Need(2, "the X'FE' block"))
+      return false;
     auto block = std::make_unique<FeBlock>();
     block->key = cursor_.TakeByte();
     const Byte count = cursor_.TakeByte();
     for (int k = 0; k < count; ++k) {
       auto entry = std::make_unique<FeEntry>();
-      if (!ParseFeEntry(*entry)) return false;
+      if (!ParseFeEntry(*entry))
+        return false;
       block->entries.Append(std::move(entry));
     }
     slot = std::move(block);
@@ -339,25 +365,31 @@ class RecordParser {
   }
 
   bool ParseFeEntry(FeEntry& entry) {
-    if (!Need(layout::kFeHeaderBytes, "an X'FE' entry")) return false;
+    if (!Need(layout::kFeHeaderBytes, "an X'FE' entry"))
+      return false;
     entry.key = cursor_.TakeByte();
     const std::size_t lengthPosition = cursor_.position();
     entry.dataLength = cursor_.TakeByte();
     const Byte subEntryCount = cursor_.TakeByte();
     entry.dataFormat = cursor_.TakeByte();
-    if (!CheckDataLength(entry.dataLength, lengthPosition)) return false;
-    if (!Need(entry.dataLength, "the data of an X'FE' entry")) return false;
+    if (!CheckDataLength(entry.dataLength, lengthPosition))
+      return false;
+    if (!Need(entry.dataLength, "the data of an X'FE' entry"))
+      return false;
     entry.data.Assign(cursor_.Take(entry.dataLength), entry.dataLength);
     for (int k = 0; k < subEntryCount; ++k) {
       auto sub = std::make_unique<FeSubEntry>();
-      if (!Need(layout::kFeHeaderBytes, "an X'FE' sub-entry")) return false;
+      if (!Need(layout::kFeHeaderBytes, "an X'FE' sub-entry"))
+        return false;
       sub->key = cursor_.TakeByte();
       sub->emptyFlag = cursor_.TakeByte();
       const std::size_t subLengthPosition = cursor_.position();
       sub->dataLength = cursor_.TakeByte();
       sub->dataFormat = cursor_.TakeByte();
-      if (!CheckDataLength(sub->dataLength, subLengthPosition)) return false;
-      if (!Need(sub->dataLength, "the data of an X'FE' sub-entry")) return false;
+      if (!CheckDataLength(sub->dataLength, subLengthPosition))
+        return false;
+      if (!Need(sub->dataLength, "the data of an X'FE' sub-entry"))
+        return false;
       sub->data.Assign(cursor_.Take(sub->dataLength), sub->dataLength);
       entry.subEntries.Append(std::move(sub));
     }
@@ -365,7 +397,8 @@ class RecordParser {
   }
 
   bool ParseHierarchy(std::unique_ptr<HierarchySubvector>& slot) {
-    if (!Need(3, "the X'05' block")) return false;
+    if (!Need(3, "the X'05' block"))
+      return false;
     auto hierarchy = std::make_unique<HierarchySubvector>();
     hierarchy->key = cursor_.TakeByte();
     hierarchy->reserved = cursor_.TakeByte();
@@ -386,7 +419,8 @@ class RecordParser {
   }
 
   bool ParseHierarchyList(std::optional<HierarchyList>& slot, const char* what) {
-    if (!Need(layout::kHierarchyListHeaderBytes, what)) return false;
+    if (!Need(layout::kHierarchyListHeaderBytes, what))
+      return false;
     HierarchyList* list = &slot.emplace();
     list->key = cursor_.TakeByte();
     list->emptyCount = cursor_.TakeByte();
@@ -424,18 +458,23 @@ int ReadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadEr
   const int result = reader.Read(
       [&] {
         started = true;
-        if (progress != nullptr) progress->Started();
+        if (progress != nullptr)
+          progress->Started();
       },
       [&](std::span<const Byte> record, std::uint64_t offset, RecordFault& fault) {
         auto entry = NewDefinition();
         RecordParser parser(record, fault, unkept, offset);
-        if (!parser.ParseFixedPart(*entry)) return false;
-        if (progress != nullptr) progress->DefinitionRead(*entry);
-        if (!parser.ParseBlocks(*entry->body)) return false;
+        if (!parser.ParseFixedPart(*entry))
+          return false;
+        if (progress != nullptr)
+          progress->DefinitionRead(*entry);
+        if (!parser.ParseBlocks(*entry->body))
+          return false;
         AppendDefinition(list, std::move(entry));
         return true;
       });
-  if (started && progress != nullptr) progress->Finished(result);
+  if (started && progress != nullptr)
+    progress->Finished(result);
   return result;
 }
 
@@ -454,22 +493,24 @@ std::unique_ptr<AlertBody> DecodeRecord(std::span<const Byte> record) {
 }
 
 AlertBody& DecodeBody(AlertEntry& entry) {
-  if (!entry.body) entry.body = DecodeRecord(entry.record);
+  if (!entry.body)
+    entry.body = DecodeRecord(entry.record);
   return *entry.body;
 }
 
 int ReadAlertFileEach(std::FILE* in, ReadError* error,
                       const std::function<void(const AlertEntry&)>& use) {
   FileReader reader(in, error);
-  return reader.Read([] {}, [&](std::span<const Byte> record, std::uint64_t offset,
-                                RecordFault& fault) {
-    auto entry = NewDefinition();
-    RecordParser parser(record, fault, nullptr, offset);
-    if (!parser.ParseFixedPart(*entry) || !parser.ParseBlocks(*entry->body)) return false;
-    use(*entry);
-    ReleaseDefinition(std::move(entry));
-    return true;
-  });
+  return reader.Read([] {},
+                     [&](std::span<const Byte> record, std::uint64_t offset, RecordFault& fault) {
+                       auto entry = NewDefinition();
+                       RecordParser parser(record, fault, nullptr, offset);
+                       if (!parser.ParseFixedPart(*entry) || !parser.ParseBlocks(*entry->body))
+                         return false;
+                       use(*entry);
+                       ReleaseDefinition(std::move(entry));
+                       return true;
+                     });
 }
 
 }  // namespace quentaro::store

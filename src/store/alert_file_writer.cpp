@@ -30,9 +30,11 @@ class RecordEncoder {
     AlertBody& body = *entry.body;
     bytes_.clear();
     sink_.PutZeros(layout::kFixedPartBytes);  // filled in once the lengths are known
-    if (!EncodeProbableCauses(body.probableCauses.get())) return false;
+    if (!EncodeProbableCauses(body.probableCauses.get()))
+      return false;
     std::array<Word, kBlockCount> lengths{};
-    if (!EncodeBlocks(body, lengths)) return false;
+    if (!EncodeBlocks(body, lengths))
+      return false;
     if (bytes_.size() > layout::kMaxRecordBytes) {
       return Fail(Describe("the record of %zu bytes is longer than %zu", bytes_.size(),
                            layout::kMaxRecordBytes));
@@ -44,7 +46,8 @@ class RecordEncoder {
     if (body.productSet) {
       area.fill(0);
       productSetLength = EncodeProductSetArea(*body.productSet, area, problem_);
-      if (productSetLength < 0) return false;
+      if (productSetLength < 0)
+        return false;
     }
     body.recordLength = static_cast<Word>(bytes_.size());
     body.productSetLength = static_cast<Word>(productSetLength);
@@ -72,7 +75,8 @@ class RecordEncoder {
     };
     for (const Step& step : kFileOrder) {
       const std::size_t start = bytes_.size();
-      if (!(this->*step.encode)(body)) return false;
+      if (!(this->*step.encode)(body))
+        return false;
       const std::size_t length = bytes_.size() - start;
       if (length > layout::kMaxRecordBytes) {
         return Fail(Describe("a block of %zu bytes does not fit a record", length));
@@ -108,13 +112,15 @@ class RecordEncoder {
   }
 
   bool CheckCodePointBytes(Byte codePointBytes, Byte blockKey) {
-    if (codePointBytes <= layout::kMaxCodePointBytes) return true;
+    if (codePointBytes <= layout::kMaxCodePointBytes)
+      return true;
     return Fail(Describe("the X'%02X' block has a code point byte count of %u", blockKey,
                          unsigned{codePointBytes}));
   }
 
   bool CheckCount(std::size_t count, const char* what) {
-    if (count <= static_cast<std::size_t>(layout::kMaxCount)) return true;
+    if (count <= static_cast<std::size_t>(layout::kMaxCount))
+      return true;
     return Fail(Describe("%s holds %zu, more than %d", what, count, layout::kMaxCount));
   }
 
@@ -125,7 +131,8 @@ class RecordEncoder {
       sink_.PutZeros(layout::kCodePointListBytes - 1);
       return true;
     }
-    if (!CheckCodePointBytes(list->codePointBytes, layout::kProbableCausesKey)) return false;
+    if (!CheckCodePointBytes(list->codePointBytes, layout::kProbableCausesKey))
+      return false;
     sink_.Put(list->codePointBytes);
     sink_.Put(list->reserved);
     sink_.PutCodePoints(list->codePoints);
@@ -146,7 +153,8 @@ class RecordEncoder {
   // dispatches on.
   bool EncodeCauses(const AlertBody& body, Byte key) {
     const CauseSubvector* causes = CauseSubvectorOf(body, key);
-    if (causes == nullptr) return true;
+    if (causes == nullptr)
+      return true;
     sink_.Put(key);
     sink_.Put(causes->reserved);
     sink_.Put(causes->subfieldCount);
@@ -155,7 +163,8 @@ class RecordEncoder {
 
   bool EncodeCauseUndetermined(const AlertBody& body) {
     const CauseUndeterminedSubvector* undetermined = body.causeUndetermined.get();
-    if (undetermined == nullptr) return true;
+    if (undetermined == nullptr)
+      return true;
     sink_.Put(layout::kCauseUndeterminedKey);
     sink_.Put(undetermined->reserved);
     sink_.Put(undetermined->subfieldCount);
@@ -163,23 +172,27 @@ class RecordEncoder {
   }
 
   bool EncodeCodePointList(const CodePointList& list, Byte blockKey) {
-    if (!CheckCodePointBytes(list.codePointBytes, blockKey)) return false;
+    if (!CheckCodePointBytes(list.codePointBytes, blockKey))
+      return false;
     sink_.Put(list.key);
     sink_.Put(list.reserved);
     sink_.Put(list.codePointBytes);
     sink_.PutCodePoints(list.codePoints);
     for (std::size_t i = 0; i < list.codePoints.size(); ++i) {
-      if (!EncodeDetail(list.codePoints[i], list.detailSlots[i], blockKey)) return false;
+      if (!EncodeDetail(list.codePoints[i], list.detailSlots[i], blockKey))
+        return false;
     }
     return true;
   }
 
   bool EncodeDetail(CodePoint codePoint, const DetailSlot& slot, Byte blockKey) {
-    if (slot.empty() && DetailRuleOf(codePoint).kind == DetailKind::kNone) return true;
+    if (slot.empty() && DetailRuleOf(codePoint).kind == DetailKind::kNone)
+      return true;
     if (!SlotMatchesCodePoint(slot, codePoint)) {
-      return Fail(Describe("code point X'%02X%02X' of the X'%02X' block holds %d detail "
-                           "elements of the wrong kind or number for its third digit",
-                           codePoint[0], codePoint[1], blockKey, slot.elementCount()));
+      return Fail(
+          Describe("code point X'%02X%02X' of the X'%02X' block holds %d detail "
+                   "elements of the wrong kind or number for its third digit",
+                   codePoint[0], codePoint[1], blockKey, slot.elementCount()));
     }
     if (const ProductIndexElement* element = slot.productIndex()) {
       sink_.Put(element->key);
@@ -191,7 +204,8 @@ class RecordEncoder {
     if (const Chain<DetailedDataElement>* elements = slot.chain()) {
       for (const DetailedDataElement* element = elements->first(); element != nullptr;
            element = element->next) {
-        if (!EncodeDataElement(*element)) return false;
+        if (!EncodeDataElement(*element))
+          return false;
       }
     }
     return true;
@@ -214,24 +228,28 @@ class RecordEncoder {
 
   bool EncodeDetailedData(const AlertBody& body) {
     const DetailedDataSubvector* detailed = body.detailedData.get();
-    if (detailed == nullptr) return true;
-    if (!CheckCount(detailed->count(), "the X'98' block")) return false;
+    if (detailed == nullptr)
+      return true;
+    if (!CheckCount(detailed->count(), "the X'98' block"))
+      return false;
     sink_.Put(layout::kDetailedDataKey);
     sink_.Put(detailed->reserved);
     sink_.Put(static_cast<Byte>(detailed->count()));
     for (const DetailedDataElement* element = detailed->elements.first(); element != nullptr;
          element = element->next) {
-      if (!EncodeDataElement(*element)) return false;
+      if (!EncodeDataElement(*element))
+        return false;
     }
     return true;
   }
 
   bool EncodeSelfDefiningText(const AlertBody& body) {
     const SelfDefiningText* text = body.selfDefiningText.get();
-    if (text == nullptr) return true;
+    if (text == nullptr)
+      return true;
     if (text->textLength > kTextBytes) {
-      return Fail(Describe("the X'31' text length %u is above %d", unsigned{text->textLength},
-                           kTextBytes));
+      return Fail(
+          Describe("the X'31' text length %u is above %d", unsigned{text->textLength}, kTextBytes));
     }
     sink_.Put(layout::kSelfDefiningTextKey);
     sink_.Put(text->reserved);
@@ -261,15 +279,18 @@ class RecordEncoder {
   }
 
   bool CheckDataLength(Byte dataLength, const char* what) {
-    if (dataLength <= kMaxDataLength) return true;
+    if (dataLength <= kMaxDataLength)
+      return true;
     return Fail(Describe("%s has the data length %u, above %d", what, unsigned{dataLength},
                          kMaxDataLength));
   }
 
   bool EncodeFeBlock(const AlertBody& body) {
     const FeBlock* block = body.feBlock.get();
-    if (block == nullptr) return true;
-    if (!CheckCount(block->count(), "the X'FE' block")) return false;
+    if (block == nullptr)
+      return true;
+    if (!CheckCount(block->count(), "the X'FE' block"))
+      return false;
     sink_.Put(layout::kFeBlockKey);
     sink_.Put(static_cast<Byte>(block->count()));
     for (const FeEntry* entry = block->entries.first(); entry != nullptr; entry = entry->next) {
@@ -283,7 +304,8 @@ class RecordEncoder {
       sink_.Put(entry->dataFormat);
       PutData(entry->data, entry->dataLength);
       for (const FeSubEntry* sub = entry->subEntries.first(); sub != nullptr; sub = sub->next) {
-        if (!CheckDataLength(sub->dataLength, "an X'FE' sub-entry")) return false;
+        if (!CheckDataLength(sub->dataLength, "an X'FE' sub-entry"))
+          return false;
         sink_.Put(sub->key);
         sink_.Put(sub->emptyFlag);
         sink_.Put(sub->dataLength);
@@ -295,13 +317,15 @@ class RecordEncoder {
   }
 
   void PutData(const FeData& data, Byte dataLength) {
-    for (std::size_t i = 0; i < dataLength; ++i) sink_.Put(data[i]);
+    for (std::size_t i = 0; i < dataLength; ++i)
+      sink_.Put(data[i]);
   }
 
   // A hierarchy with neither sub-list is not written at all.
   bool EncodeHierarchy(const AlertBody& body) {
     const HierarchySubvector* hierarchy = body.hierarchy.get();
-    if (hierarchy == nullptr || (!hierarchy->namesList && !hierarchy->resourcesList)) return true;
+    if (hierarchy == nullptr || (!hierarchy->namesList && !hierarchy->resourcesList))
+      return true;
     sink_.Put(layout::kHierarchyKey);
     sink_.Put(hierarchy->reserved);
     sink_.Put(hierarchy->subListCount);
@@ -310,8 +334,10 @@ class RecordEncoder {
   }
 
   bool EncodeHierarchyList(const std::optional<HierarchyList>& list, Byte key) {
-    if (!list) return true;
-    if (!CheckCount(list->count(), "a hierarchy list")) return false;
+    if (!list)
+      return true;
+    if (!CheckCount(list->count(), "a hierarchy list"))
+      return false;
     sink_.Put(key);
     sink_.Put(list->emptyCount);
     sink_.Put(list->contentLength);
@@ -342,7 +368,8 @@ bool WriteBytes(std::FILE* out, const Byte* bytes, std::size_t count) {
 int DetailBytes(const CodePointList& list) {
   int bytes = 0;
   for (const DetailSlot& slot : list.detailSlots) {
-    if (slot.holdsProductIndex()) bytes += static_cast<int>(layout::kProductIndexBytes);
+    if (slot.holdsProductIndex())
+      bytes += static_cast<int>(layout::kProductIndexBytes);
     if (const auto* elements = slot.chain()) {
       bytes += static_cast<int>(elements->size() * layout::kDataElementBytes);
     }
@@ -351,19 +378,22 @@ int DetailBytes(const CodePointList& list) {
 }
 
 int CauseLength(const CauseSubvector* causes) {
-  if (causes == nullptr) return 0;
+  if (causes == nullptr)
+    return 0;
   return static_cast<int>(layout::kCauseHeaderBytes + 2 * layout::kCodePointListBytes) +
          DetailBytes(causes->causes) + DetailBytes(causes->actions);
 }
 
 int HierarchyListLength(const std::optional<HierarchyList>& list) {
-  if (!list) return 0;
+  if (!list)
+    return 0;
   return static_cast<int>(layout::kHierarchyListHeaderBytes +
                           list->count() * layout::kHierarchyEntryBytes);
 }
 
 int FeBlockLength(const FeBlock* block) {
-  if (block == nullptr) return 0;
+  if (block == nullptr)
+    return 0;
   std::size_t length = 2;
   for (const FeEntry* entry = block->entries.first(); entry != nullptr; entry = entry->next) {
     length += layout::kFeHeaderBytes + entry->dataLength;
@@ -378,7 +408,8 @@ int FeBlockLength(const FeBlock* block) {
 
 int EncodedBlockLength(const AlertBody& body, BlockIndex block) {
   for (const CauseKind& kind : kCauseKinds) {
-    if (kind.block == block) return CauseLength((body.*(kind.subvector)).get());
+    if (kind.block == block)
+      return CauseLength((body.*(kind.subvector)).get());
   }
   switch (block) {
     case kFailureCausesBlock:
@@ -386,22 +417,26 @@ int EncodedBlockLength(const AlertBody& body, BlockIndex block) {
     case kInstallCausesBlock:
       break;  // the cause subvectors, above
     case kCauseUndeterminedBlock:
-      if (!body.causeUndetermined) return 0;
+      if (!body.causeUndetermined)
+        return 0;
       return static_cast<int>(layout::kCauseHeaderBytes + layout::kCodePointListBytes) +
              DetailBytes(body.causeUndetermined->actions);
     case kDetailedDataBlock:
-      if (!body.detailedData) return 0;
+      if (!body.detailedData)
+        return 0;
       return static_cast<int>(3 + body.detailedData->count() * layout::kDataElementBytes);
     case kSelfDefiningTextBlock: {
       const SelfDefiningText* text = body.selfDefiningText.get();
-      if (text == nullptr) return 0;
+      if (text == nullptr)
+        return 0;
       return static_cast<int>(layout::kSelfDefiningTextBytes +
                               (text->subfieldX12 ? layout::kSubfieldX12Bytes : 0) +
                               (text->subfieldX21 ? layout::kSubfieldX21Bytes : 0));
     }
     case kHierarchyBlock: {
       const HierarchySubvector* hierarchy = body.hierarchy.get();
-      if (hierarchy == nullptr || (!hierarchy->namesList && !hierarchy->resourcesList)) return 0;
+      if (hierarchy == nullptr || (!hierarchy->namesList && !hierarchy->resourcesList))
+        return 0;
       return 3 + HierarchyListLength(hierarchy->namesList) +
              HierarchyListLength(hierarchy->resourcesList);
     }
@@ -445,9 +480,11 @@ int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem,
       }
       batch.insert(batch.end(), record.begin(), record.end());
     }
-    if (progress != nullptr) progress->DefinitionsWritten(++written);
+    if (progress != nullptr)
+      progress->DefinitionsWritten(++written);
     if (batch.size() >= kBatchBytes) {
-      if (!WriteBytes(out, batch.data(), batch.size())) return 1;
+      if (!WriteBytes(out, batch.data(), batch.size()))
+        return 1;
       batch.clear();
     }
   }
@@ -475,16 +512,19 @@ std::unique_ptr<AlertEntry> CopyDefinition(AlertEntry& entry, WriteProblem* prob
   file.push_back(0xFF);
   file.push_back(0xFF);
   std::FILE* in = fmemopen(file.data(), file.size(), "rb");
-  if (in == nullptr) return nullptr;
+  if (in == nullptr)
+    return nullptr;
   AlertList copied;
   const int read = ReadAlertFile(in, copied, nullptr, nullptr);
   std::fclose(in);
-  if (read != 0 || copied.empty()) return nullptr;
+  if (read != 0 || copied.empty())
+    return nullptr;
   return copied.entries.Unlink(copied.head());
 }
 
 int FinishWrittenFile(std::FILE* file) {
-  if (file == nullptr) return 1;
+  if (file == nullptr)
+    return 1;
   const bool flushed = std::fflush(file) == 0;
   const bool clean = std::ferror(file) == 0;
   const bool closed = std::fclose(file) == 0;

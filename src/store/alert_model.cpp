@@ -25,7 +25,8 @@ std::unique_ptr<AlertEntry> UnlinkDefinition(AlertList& list, AlertEntry* entry)
 void ReleaseDefinition(std::unique_ptr<AlertEntry> entry) { entry.reset(); }
 
 int FreeDetailSlot(CodePointList& list, int i) {
-  if (i >= 0 && i < kMaxCodePoints) list.detailSlots[static_cast<std::size_t>(i)].Clear();
+  if (i >= 0 && i < kMaxCodePoints)
+    list.detailSlots[static_cast<std::size_t>(i)].Clear();
   return 0;
 }
 
@@ -50,12 +51,14 @@ void StoreNamesInBody(AlertEntry& entry) {
   CopyZeroFilled(entry.name2, body.name2);
   const std::size_t length = ::strnlen(entry.name3.data(), body.name3.size());
   std::memcpy(body.name3.data(), entry.name3.data(), length);
-  if (length < body.name3.size()) body.name3[length] = '\0';
+  if (length < body.name3.size())
+    body.name3[length] = '\0';
 }
 
 AlertEntry* FindEntryByKey(const AlertList& list, const char* name1, const char* name2) {
   for (AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next) {
-    if (HasKey(*entry, name1, name2)) return entry;
+    if (HasKey(*entry, name1, name2))
+      return entry;
   }
   return nullptr;
 }
@@ -63,7 +66,8 @@ AlertEntry* FindEntryByKey(const AlertList& list, const char* name1, const char*
 bool IsDuplicateKey(const AlertList& list, const AlertEntry* entry, const char* name1,
                     const char* name2) {
   for (const AlertEntry* other = list.head(); other != nullptr; other = other->next) {
-    if (other != entry && HasKey(*other, name1, name2)) return true;
+    if (other != entry && HasKey(*other, name1, name2))
+      return true;
   }
   return false;
 }

@@ -9,9 +9,10 @@
 // self-defining text) plus the program's own X'FE' block of further subvectors.
 //
 // Records own their children: a null pointer, an empty optional or an empty chain means the thing
-// is absent, and releasing a definition releases its whole tree. Every record starts zero-filled apart from its
-// key byte; fields named reserved are carried unchanged from the file and zero otherwise. The
-// file reader and writer (alert_file.h) convert between these records and the file's bytes.
+// is absent, and releasing a definition releases its whole tree. Every record starts zero-filled
+// apart from its key byte; fields named reserved are carried unchanged from the file and zero
+// otherwise. The file reader and writer (alert_file.h) convert between these records and the file's
+// bytes.
 
 #include <algorithm>
 #include <array>
@@ -82,8 +83,8 @@ constexpr DetailRule DetailRuleOf(CodePoint codePoint) {
 // apart.
 struct DetailedDataElement : Links<DetailedDataElement>, Pooled<DetailedDataElement> {
   Byte key = 0x82;
-  Byte emptyFlag = 0;     // 1 when the element carries no data bytes
-  Byte length = 0;        // number of data bytes + 3
+  Byte emptyFlag = 0;  // 1 when the element carries no data bytes
+  Byte length = 0;     // number of data bytes + 3
   Byte dataId = 0;
   Byte dataEncoding = 0;  // 0 hexadecimal bytes, 1 binary number (4 bytes), X'11' characters
   std::array<Byte, kDetailDataBytes + 1> data{};  // 44 bytes in the file, zero after the data
@@ -143,7 +144,8 @@ class DetailSlot {
   // The number of detail elements the slot holds: each detailed data element and each product
   // index element counts one.
   int elementCount() const {
-    if (const auto* elements = chain()) return static_cast<int>(elements->size());
+    if (const auto* elements = chain())
+      return static_cast<int>(elements->size());
     return holdsProductIndex() ? 1 : 0;
   }
 
@@ -171,8 +173,10 @@ class DetailSlot {
 // definition in which this does not hold, since its file would be misread from that list on.
 inline bool SlotMatchesCodePoint(const DetailSlot& slot, CodePoint codePoint) {
   const DetailRule rule = DetailRuleOf(codePoint);
-  if (slot.empty()) return rule.kind == DetailKind::kNone;
-  if (rule.kind == DetailKind::kProductIndex) return slot.holdsProductIndex();
+  if (slot.empty())
+    return rule.kind == DetailKind::kNone;
+  if (rule.kind == DetailKind::kProductIndex)
+    return slot.holdsProductIndex();
   return rule.kind == DetailKind::kDataElements && slot.holdsChain() &&
          slot.elementCount() == rule.dataElements;
 }
@@ -256,9 +260,9 @@ struct SelfDefiningText : Pooled<SelfDefiningText> {
   std::array<Byte, 2> characterSetId{};
   std::array<Byte, 2> codePageId{};
   Byte textKey = 0x30;
-  Byte emptyFlag = 0;   // 1 when the text is empty
-  Byte textLength = 0;  // 0 to 254
-  std::array<char, kTextBytes + 1> text{};  // 254 bytes in the file, zero after the text
+  Byte emptyFlag = 0;                          // 1 when the text is empty
+  Byte textLength = 0;                         // 0 to 254
+  std::array<char, kTextBytes + 1> text{};     // 254 bytes in the file, zero after the text
   std::optional<TextSubfieldX12> subfieldX12;  // held in the record: empty while absent
   std::optional<TextSubfieldX21> subfieldX21;
 };
@@ -269,7 +273,7 @@ struct SelfDefiningText : Pooled<SelfDefiningText> {
 struct HierarchyEntry : Links<HierarchyEntry>, Pooled<HierarchyEntry> {
   Byte nameLength = 0;  // length of the name + 1; 0 when the name is empty
   std::array<char, kHierarchyNameBytes + 1> name{};  // 56 bytes in the file, zero after the name
-  Byte entryFlag = 0;   // X'10' entries: 0 or 1; X'11' entries: 0
+  Byte entryFlag = 0;                                // X'10' entries: 0 or 1; X'11' entries: 0
   Byte entryType = 0;
 };
 
@@ -287,7 +291,7 @@ struct HierarchyList {
 struct HierarchySubvector : Pooled<HierarchySubvector> {
   Byte key = 0x05;
   Byte reserved = 0;
-  Byte subListCount = 0;  // 0, 1 or 2
+  Byte subListCount = 0;                       // 0, 1 or 2
   std::optional<HierarchyList> namesList;      // key X'10'; held in the record, empty while absent
   std::optional<HierarchyList> resourcesList;  // key X'11'
 };
@@ -331,9 +335,9 @@ struct ProductIdentifier : Links<ProductIdentifier>, Pooled<ProductIdentifier> {
   Byte length = 0;  // encoded length of this X'11' subvector
   Byte key = 0x11;
   Byte classification = 0;
-  Byte subfieldCount = 0;       // hardware: 1 + one per optional subfield present
-  HardwareProductId hardware;   // identity of a hardware product
-  ProductSubfield softwareId;   // identity of a software product
+  Byte subfieldCount = 0;         // hardware: 1 + one per optional subfield present
+  HardwareProductId hardware;     // identity of a hardware product
+  ProductSubfield softwareId;     // identity of a software product
   ProductSubfield hardwareLevel;  // X'0E', hardware only
   SoftwareLevel softwareLevel;    // X'04', software only
   ProductSubfield extra;          // X'0F'
@@ -368,13 +372,16 @@ class FeData {
 
   // Writes byte i; an index of 254 or above changes nothing.
   void Set(std::size_t i, Byte value) {
-    if (i >= kSize) return;
-    if (i >= stored_.size()) stored_.resize(i + 1, 0);
+    if (i >= kSize)
+      return;
+    if (i >= stored_.size())
+      stored_.resize(i + 1, 0);
     stored_[i] = value;
   }
   // Writes count bytes (at most 254) to the front of the area.
   void Assign(const Byte* bytes, std::size_t count) {
-    if (count > kSize) count = kSize;
+    if (count > kSize)
+      count = kSize;
     if (count >= stored_.size()) {
       stored_.assign(bytes, bytes + count);
       return;
@@ -385,8 +392,10 @@ class FeData {
   void Clear() { stored_.clear(); }
   // The first count bytes (at most 254) into `to`.
   void CopyTo(Byte* to, std::size_t count) const {
-    if (count > kSize) count = kSize;
-    for (std::size_t i = 0; i < count; ++i) to[i] = (*this)[i];
+    if (count > kSize)
+      count = kSize;
+    for (std::size_t i = 0; i < count; ++i)
+      to[i] = (*this)[i];
   }
 
  private:
@@ -428,14 +437,14 @@ struct FeBlock : Pooled<FeBlock> {
 
 // The order of the blockLengths words.
 enum BlockIndex : int {
-  kFailureCausesBlock = 0,     // X'96'
-  kUserCausesBlock = 1,        // X'94'
-  kInstallCausesBlock = 2,     // X'95'
-  kCauseUndeterminedBlock = 3, // X'97'
-  kDetailedDataBlock = 4,      // X'98'
-  kSelfDefiningTextBlock = 5,  // X'31'
-  kHierarchyBlock = 6,         // X'05'
-  kFeBlockBlock = 7,           // X'FE'
+  kFailureCausesBlock = 0,      // X'96'
+  kUserCausesBlock = 1,         // X'94'
+  kInstallCausesBlock = 2,      // X'95'
+  kCauseUndeterminedBlock = 3,  // X'97'
+  kDetailedDataBlock = 4,       // X'98'
+  kSelfDefiningTextBlock = 5,   // X'31'
+  kHierarchyBlock = 6,          // X'05'
+  kFeBlockBlock = 7,            // X'FE'
   kBlockCount = 8,
 };
 
@@ -499,7 +508,8 @@ inline constexpr std::array<CauseKind, 3> kCauseKinds = {{
 // The entry of kCauseKinds for a key, or null when the key is none of the three.
 constexpr const CauseKind* FindCauseKind(Byte key) {
   for (const CauseKind& kind : kCauseKinds) {
-    if (kind.key == key) return &kind;
+    if (kind.key == key)
+      return &kind;
   }
   return nullptr;
 }

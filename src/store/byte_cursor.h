@@ -54,7 +54,8 @@ class ByteCursor {
   template <class T, std::size_t N>
   void TakeInto(std::array<T, N>& to, std::size_t count = N) {
     static_assert(sizeof(T) == 1);
-    if (count > N) count = N;
+    if (count > N)
+      count = N;
     const std::size_t available = count <= remaining() ? count : remaining();
     std::memcpy(to.data(), bytes_.data() + position_, available);
     position_ += available;
@@ -94,7 +95,8 @@ class ByteSink {
   template <class T, std::size_t N>
   void PutFrom(const std::array<T, N>& from, std::size_t count = N) {
     static_assert(sizeof(T) == 1);
-    if (count > N) count = N;
+    if (count > N)
+      count = N;
     const auto* first = reinterpret_cast<const Byte*>(from.data());
     bytes_.insert(bytes_.end(), first, first + count);
   }
@@ -114,7 +116,8 @@ class ByteSink {
   template <class T, std::size_t N>
   void ArrayAt(std::size_t offset, const std::array<T, N>& from) {
     static_assert(sizeof(T) == 1);
-    if (offset + N <= bytes_.size()) std::memcpy(bytes_.data() + offset, from.data(), N);
+    if (offset + N <= bytes_.size())
+      std::memcpy(bytes_.data() + offset, from.data(), N);
   }
   void ByteAt(std::size_t offset, Byte value) { bytes_.at(offset) = value; }
 

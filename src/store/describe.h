@@ -10,7 +10,8 @@ namespace quentaro::store {
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
-inline std::string Describe(const char* format, ...) {
+inline std::string
+Describe(const char* format, ...) {
   char text[160];
   va_list arguments;
   va_start(arguments, format);

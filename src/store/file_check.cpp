@@ -20,11 +20,11 @@ namespace quentaro::store {
 
 namespace {
 
-
 // The place of each block key's length word, or -1 (X'93' has none).
 constexpr int LengthWordOf(Byte key) {
   for (std::size_t i = 0; i < kLengthWordKeys.size(); ++i) {
-    if (kLengthWordKeys[i] == key) return static_cast<int>(i);
+    if (kLengthWordKeys[i] == key)
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -51,7 +51,8 @@ class RecordScanner {
   bool ScanFixedPart(ProductSetId& set, bool& hasSet) {
     for (std::size_t i = 0; i < 3; ++i) {
       const Byte reserved = record_[layout::kReserved + i];
-      if (reserved != 0) Note(layout::kReserved + i, texts::ReservedByte(reserved));
+      if (reserved != 0)
+        Note(layout::kReserved + i, texts::ReservedByte(reserved));
     }
     hasSet = WordAt(record_ + layout::kProductSetLength) != 0;
     if (hasSet) {
@@ -72,14 +73,18 @@ class RecordScanner {
       const Byte* start = at_;
       const Byte key = Peek(0, layout::kStopKey);
       if (key == layout::kStopKey) {
-        if (Has(1)) Note(Position(), texts::AfterStopByte(Remaining()));
-        if (!seenBlocks_[0]) Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
+        if (Has(1))
+          Note(Position(), texts::AfterStopByte(Remaining()));
+        if (!seenBlocks_[0])
+          Note(layout::kFixedPartBytes, texts::kNoProbableCauses);
         return true;
       }
       NoteBlockPlace(key);
-      if (!ScanBlock(key)) return false;
+      if (!ScanBlock(key))
+        return false;
       const int word = LengthWordOf(key);
-      if (word < 0) continue;
+      if (word < 0)
+        continue;
       const bool leftOut = key == layout::kHierarchyKey && !hierarchyHasLists_;
       lengths_[static_cast<std::size_t>(word)] = leftOut ? 0 : static_cast<Word>(at_ - start);
     }
@@ -89,7 +94,8 @@ class RecordScanner {
   // hierarchy without lists is left out) and the 43 bytes of X'93', given or not.
   std::size_t WrittenBytes() const {
     std::size_t bytes = layout::kFixedPartBytes + layout::kCodePointListBytes;
-    for (const Word length : lengths_) bytes += length;
+    for (const Word length : lengths_)
+      bytes += length;
     return bytes;
   }
 
@@ -98,7 +104,8 @@ class RecordScanner {
     for (std::size_t i = 0; i < kLengthWordKeys.size(); ++i) {
       const std::size_t at = layout::kBlockLengths + 2 * i;
       const Word word = WordAt(record_ + at);
-      if (word == lengths_[i]) continue;
+      if (word == lengths_[i])
+        continue;
       Note(at, texts::LengthWord(kLengthWordKeys[i], word, int{lengths_[i]}));
     }
   }
@@ -108,9 +115,11 @@ class RecordScanner {
   bool CheckProductSet(ProductSetId& set, std::string& problem) {
     std::array<Byte, kProductSetAreaBytes> encoded{};
     const int length = EncodeProductSetArea(set, encoded, problem);
-    if (length < 0) return false;
-    NoteProductSetDifferences(record_, encoded, length,
-                              [this](std::size_t at, std::string what) { Note(at, std::move(what)); });
+    if (length < 0)
+      return false;
+    NoteProductSetDifferences(record_, encoded, length, [this](std::size_t at, std::string what) {
+      Note(at, std::move(what));
+    });
     return true;
   }
 
@@ -123,7 +132,8 @@ class RecordScanner {
   }
 
   void Note(std::size_t position, std::string description) {
-    if (unkept_ != nullptr) unkept_->push_back({offset_ + position, std::move(description)});
+    if (unkept_ != nullptr)
+      unkept_->push_back({offset_ + position, std::move(description)});
   }
 
   bool Fail(std::size_t position, std::string description) {
@@ -137,18 +147,22 @@ class RecordScanner {
   bool ScanBlock(Byte key) {
     switch (key) {
       case layout::kProbableCausesKey:
-        if (!Need(layout::kCodePointListBytes, "the X'93' block")) return false;
-        if (!CheckCodePointBytes(at_[1], Position() + 1)) return false;
+        if (!Need(layout::kCodePointListBytes, "the X'93' block"))
+          return false;
+        if (!CheckCodePointBytes(at_[1], Position() + 1))
+          return false;
         at_ += layout::kCodePointListBytes;
         return true;
       case layout::kUserCausesKey:
       case layout::kInstallCausesKey:
       case layout::kFailureCausesKey:
-        if (!Has(layout::kCauseHeaderBytes)) return RunsPast(texts::Block(key));
+        if (!Has(layout::kCauseHeaderBytes))
+          return RunsPast(texts::Block(key));
         at_ += layout::kCauseHeaderBytes;
         return ScanCodePointList(key) && ScanCodePointList(key);
       case layout::kCauseUndeterminedKey:
-        if (!Need(layout::kCauseHeaderBytes, "the X'97' block")) return false;
+        if (!Need(layout::kCauseHeaderBytes, "the X'97' block"))
+          return false;
         at_ += layout::kCauseHeaderBytes;
         return ScanCodePointList(key);
       case layout::kDetailedDataKey:
@@ -166,7 +180,8 @@ class RecordScanner {
 
   void NoteBlockPlace(Byte key) {
     const int order = FileOrder(key);
-    if (order < 0) return;
+    if (order < 0)
+      return;
     const auto bit = std::size_t(order);
     if (seenBlocks_[bit]) {
       Note(Position(), texts::SecondBlock(key));
@@ -178,32 +193,40 @@ class RecordScanner {
   }
 
   bool CheckCodePointBytes(Byte codePointBytes, std::size_t position) {
-    if (codePointBytes <= layout::kMaxCodePointBytes) return true;
+    if (codePointBytes <= layout::kMaxCodePointBytes)
+      return true;
     return Fail(position, texts::CodePointBytes(codePointBytes));
   }
 
   bool ScanCodePointList(Byte blockKey) {
-    if (!Has(layout::kCodePointListBytes)) return RunsPast(texts::ListOfBlock(blockKey));
-    if (!CheckCodePointBytes(at_[2], Position() + 2)) return false;
+    if (!Has(layout::kCodePointListBytes))
+      return RunsPast(texts::ListOfBlock(blockKey));
+    if (!CheckCodePointBytes(at_[2], Position() + 2))
+      return false;
     const Byte* places = at_ + 3;
     at_ += layout::kCodePointListBytes;
     for (int i = 0; i < kMaxCodePoints; ++i) {
-      if (!ScanDetail(places[2 * i], places[2 * i + 1])) return false;
+      if (!ScanDetail(places[2 * i], places[2 * i + 1]))
+        return false;
     }
     return true;
   }
 
   bool ScanDetail(Byte first, Byte second) {
     const DetailRule rule = DetailRuleOf({first, second});
-    if (rule.kind == DetailKind::kNone) return true;
+    if (rule.kind == DetailKind::kNone)
+      return true;
     if (rule.kind == DetailKind::kProductIndex) {
-      if (!Has(layout::kProductIndexBytes)) return RunsPast(texts::DetailOf(first, second));
+      if (!Has(layout::kProductIndexBytes))
+        return RunsPast(texts::DetailOf(first, second));
       at_ += layout::kProductIndexBytes;
       return true;
     }
     for (int k = 0; k < rule.dataElements; ++k) {
-      if (!Has(layout::kDataElementBytes)) return RunsPast(texts::DetailOf(first, second));
-      if (!ScanDataElement()) return false;
+      if (!Has(layout::kDataElementBytes))
+        return RunsPast(texts::DetailOf(first, second));
+      if (!ScanDataElement())
+        return false;
     }
     return true;
   }
@@ -213,66 +236,81 @@ class RecordScanner {
     const Byte length = at_[2];
     const std::size_t lengthPosition = Position() + 2;
     at_ += layout::kDataElementBytes;
-    if (length <= layout::kMaxElementLength) return true;
+    if (length <= layout::kMaxElementLength)
+      return true;
     return Fail(lengthPosition, texts::ElementLength(length));
   }
 
   bool ScanDetailedData() {
-    if (!Need(3, "the X'98' block")) return false;
+    if (!Need(3, "the X'98' block"))
+      return false;
     const Byte count = at_[2];
     at_ += 3;
     if (!Has(std::size_t{count} * layout::kDataElementBytes)) {
       return Fail(Position() - 1, texts::DetailedDataCount(count));
     }
     for (int k = 0; k < count; ++k) {
-      if (!ScanDataElement()) return false;
+      if (!ScanDataElement())
+        return false;
     }
     return true;
   }
 
   bool ScanSelfDefiningText() {
-    if (!Need(layout::kSelfDefiningTextBytes, "the X'31' block")) return false;
+    if (!Need(layout::kSelfDefiningTextBytes, "the X'31' block"))
+      return false;
     constexpr std::size_t kTextLength = 12;  // key, 0, count, 7 code set bytes, X'30', empty flag
     const Byte textLength = at_[kTextLength];
     const std::size_t lengthPosition = Position() + kTextLength;
     at_ += layout::kSelfDefiningTextBytes;
-    if (textLength > kTextBytes) return Fail(lengthPosition, texts::TextLength(textLength));
+    if (textLength > kTextBytes)
+      return Fail(lengthPosition, texts::TextLength(textLength));
     if (Peek() == layout::kSubfieldX12Key) {
-      if (!Need(layout::kSubfieldX12Bytes, "the X'12' subfield")) return false;
+      if (!Need(layout::kSubfieldX12Bytes, "the X'12' subfield"))
+        return false;
       at_ += layout::kSubfieldX12Bytes;
     }
     if (Peek() == layout::kSubfieldX21Key) {
-      if (!Need(layout::kSubfieldX21Bytes, "the X'21' subfield")) return false;
+      if (!Need(layout::kSubfieldX21Bytes, "the X'21' subfield"))
+        return false;
       at_ += layout::kSubfieldX21Bytes;
     }
     return true;
   }
 
   bool CheckDataLength(Byte dataLength, std::size_t position) {
-    if (dataLength <= kMaxDataLength) return true;
+    if (dataLength <= kMaxDataLength)
+      return true;
     return Fail(position, texts::DataLength(dataLength));
   }
 
   bool ScanFeBlock() {
-    if (!Need(2, "the X'FE' block")) return false;
+    if (!Need(2, "the X'FE' block"))
+      return false;
     const Byte count = at_[1];
     at_ += 2;
     for (int k = 0; k < count; ++k) {
-      if (!Need(layout::kFeHeaderBytes, "an X'FE' entry")) return false;
+      if (!Need(layout::kFeHeaderBytes, "an X'FE' entry"))
+        return false;
       const Byte dataLength = at_[1];
       const Byte subEntryCount = at_[2];
       const std::size_t lengthPosition = Position() + 1;
       at_ += layout::kFeHeaderBytes;
-      if (!CheckDataLength(dataLength, lengthPosition)) return false;
-      if (!Need(dataLength, "the data of an X'FE' entry")) return false;
+      if (!CheckDataLength(dataLength, lengthPosition))
+        return false;
+      if (!Need(dataLength, "the data of an X'FE' entry"))
+        return false;
       at_ += dataLength;
       for (int j = 0; j < subEntryCount; ++j) {
-        if (!Need(layout::kFeHeaderBytes, "an X'FE' sub-entry")) return false;
+        if (!Need(layout::kFeHeaderBytes, "an X'FE' sub-entry"))
+          return false;
         const Byte subLength = at_[2];
         const std::size_t subLengthPosition = Position() + 2;
         at_ += layout::kFeHeaderBytes;
-        if (!CheckDataLength(subLength, subLengthPosition)) return false;
-        if (!Need(subLength, "the data of an X'FE' sub-entry")) return false;
+        if (!CheckDataLength(subLength, subLengthPosition))
+          return false;
+        if (!Need(subLength, "the data of an X'FE' sub-entry"))
+          return false;
         at_ += subLength;
       }
     }
@@ -280,24 +318,29 @@ class RecordScanner {
   }
 
   bool ScanHierarchy() {
-    if (!Need(3, "the X'05' block")) return false;
+    if (!Need(3, "the X'05' block"))
+      return false;
     at_ += 3;
     bool lists = false;
     if (Peek() == layout::kNamesListKey) {
-      if (!ScanHierarchyList(texts::kNamesList)) return false;
+      if (!ScanHierarchyList(texts::kNamesList))
+        return false;
       lists = true;
     }
     if (Peek() == layout::kResourcesListKey) {
-      if (!ScanHierarchyList(texts::kResourcesList)) return false;
+      if (!ScanHierarchyList(texts::kResourcesList))
+        return false;
       lists = true;
     }
-    if (!lists) Note(Position() - 3, texts::kHierarchyWithoutLists);
+    if (!lists)
+      Note(Position() - 3, texts::kHierarchyWithoutLists);
     hierarchyHasLists_ = lists;
     return true;
   }
 
   bool ScanHierarchyList(const char* what) {
-    if (!Need(layout::kHierarchyListHeaderBytes, what)) return false;
+    if (!Need(layout::kHierarchyListHeaderBytes, what))
+      return false;
     const Byte count = at_[4];
     at_ += layout::kHierarchyListHeaderBytes;
     if (!Has(std::size_t{count} * layout::kHierarchyEntryBytes)) {
@@ -354,7 +397,8 @@ WholeFile ReadWholeFile(std::FILE* in) {
     }
     const std::size_t got = std::fread(file.bytes.get() + file.size, 1, capacity - file.size, in);
     file.size += got;
-    if (got == 0) break;
+    if (got == 0)
+      break;
   }
   file.readFailed = std::ferror(in) != 0;
   return file;
@@ -380,20 +424,24 @@ int LoadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadEr
   const int result = reader.Read(
       [&] {
         started = true;
-        if (progress != nullptr) progress->Started();
+        if (progress != nullptr)
+          progress->Started();
       },
       [&](std::span<const Byte> record, std::uint64_t offset, RecordFault& fault) {
         notes.clear();
         RecordScanner scanner(record, offset, fault, &notes);
         ProductSetId set;
         bool hasSet = false;
-        if (!scanner.ScanFixedPart(set, hasSet)) return false;
+        if (!scanner.ScanFixedPart(set, hasSet))
+          return false;
         auto entry = std::make_unique<AlertEntry>();
         CopyName<32>(record.data() + layout::kName1, entry->name1);
         CopyName<32>(record.data() + layout::kName2, entry->name2);
         CopyName<64>(record.data() + layout::kName3, entry->name3);
-        if (progress != nullptr) progress->DefinitionRead(*entry);
-        if (!scanner.ScanBlocks()) return false;
+        if (progress != nullptr)
+          progress->DefinitionRead(*entry);
+        if (!scanner.ScanBlocks())
+          return false;
         // Kept as it stands only when a save would write these very bytes: nothing noted, the
         // product set its own encoding, the record not too long once written.
         scanner.CheckLengthWords();
@@ -405,7 +453,8 @@ int LoadAlertFile(std::FILE* in, AlertList& list, ReadProgress* progress, ReadEr
         AppendDefinition(list, std::move(entry));
         return true;
       });
-  if (started && progress != nullptr) progress->Finished(result);
+  if (started && progress != nullptr)
+    progress->Finished(result);
   return result;
 }
 
@@ -416,38 +465,42 @@ int CheckAlertFile(std::FILE* in, std::size_t& definitions, ReadError* error,
   report.readable = true;
   report.writable = true;
   FileReader reader(in, error);
-  const int result = reader.Read([] {}, [&](std::span<const Byte> record, std::uint64_t offset,
-                                            RecordFault& fault) {
-    // Once a definition cannot be written back, only whether the rest reads counts.
-    const bool noting = fidelity != nullptr && report.writable;
-    RecordScanner scanner(record, offset, fault, noting ? &report.unkept : nullptr);
-    ProductSetId set;
-    bool hasSet = false;
-    if (!scanner.Scan(set, hasSet)) return false;
-    ++definitions;
-    if (!noting) return true;
-    scanner.CheckLengthWords();
-    std::string problem;
-    const bool encodable = !hasSet || scanner.CheckProductSet(set, problem);
-    const std::size_t written = scanner.WrittenBytes();
-    if (written > layout::kMaxRecordBytes) {
-      problem = Describe("the record of %zu bytes is longer than %zu", written,
-                         layout::kMaxRecordBytes);
-    } else if (encodable) {
-      return true;
-    }
-    report.writable = false;
-    report.problem.description = std::move(problem);
-    report.problemName1 = NameAt(record, layout::kName1, 32);
-    report.problemName2 = NameAt(record, layout::kName2, 32);
-    return true;
-  });
-  if (result != 0 || fidelity == nullptr) return result;
+  const int result =
+      reader.Read([] {},
+                  [&](std::span<const Byte> record, std::uint64_t offset, RecordFault& fault) {
+                    // Once a definition cannot be written back, only whether the rest reads counts.
+                    const bool noting = fidelity != nullptr && report.writable;
+                    RecordScanner scanner(record, offset, fault, noting ? &report.unkept : nullptr);
+                    ProductSetId set;
+                    bool hasSet = false;
+                    if (!scanner.Scan(set, hasSet))
+                      return false;
+                    ++definitions;
+                    if (!noting)
+                      return true;
+                    scanner.CheckLengthWords();
+                    std::string problem;
+                    const bool encodable = !hasSet || scanner.CheckProductSet(set, problem);
+                    const std::size_t written = scanner.WrittenBytes();
+                    if (written > layout::kMaxRecordBytes) {
+                      problem = Describe("the record of %zu bytes is longer than %zu", written,
+                                         layout::kMaxRecordBytes);
+                    } else if (encodable) {
+                      return true;
+                    }
+                    report.writable = false;
+                    report.problem.description = std::move(problem);
+                    report.problemName1 = NameAt(record, layout::kName1, 32);
+                    report.problemName2 = NameAt(record, layout::kName2, 32);
+                    return true;
+                  });
+  if (result != 0 || fidelity == nullptr)
+    return result;
   const std::uint64_t after = reader.CountBytesAfterEndMarker();
   if (after > 0 && report.writable) {
-    report.unkept.push_back({reader.endMarkerOffset() + 2,
-                             Describe("%llu bytes after the end marker",
-                                      static_cast<unsigned long long>(after))});
+    report.unkept.push_back(
+        {reader.endMarkerOffset() + 2,
+         Describe("%llu bytes after the end marker", static_cast<unsigned long long>(after))});
   }
   std::stable_sort(report.unkept.begin(), report.unkept.end(),
                    [](const UnkeptBytes& a, const UnkeptBytes& b) { return a.offset < b.offset; });

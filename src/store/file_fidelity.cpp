@@ -18,7 +18,6 @@ namespace quentaro::store {
 
 namespace {
 
-
 using Bytes = std::vector<Byte>;
 
 Word WordAt(std::span<const Byte> bytes, std::size_t at) {
@@ -36,7 +35,8 @@ Bytes FileOfOneRecord(std::span<const Byte> record) {
 
 int ReadBytes(Bytes& file, AlertList& list, std::vector<UnkeptBytes>* unkept) {
   std::FILE* in = fmemopen(file.data(), file.size(), "rb");
-  if (in == nullptr) return 1;
+  if (in == nullptr)
+    return 1;
   const int result = ReadAlertFile(in, list, nullptr, nullptr, unkept);
   std::fclose(in);
   return result;
@@ -46,17 +46,20 @@ std::optional<Bytes> WriteBytes(AlertList& list, WriteProblem& problem) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
-  if (out == nullptr) return std::nullopt;
+  if (out == nullptr)
+    return std::nullopt;
   const int result = WriteAlertFile(out, list, &problem);
   std::fclose(out);
   Bytes bytes(buffer, buffer + size);
   std::free(buffer);
-  if (result != 0) return std::nullopt;
+  if (result != 0)
+    return std::nullopt;
   return bytes;
 }
 
 void ReleaseAll(AlertList& list) {
-  while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+  while (!list.empty())
+    ReleaseDefinition(UnlinkDefinition(list, list.head()));
 }
 
 // The notes of one record, its offsets from the record's start.
@@ -71,20 +74,24 @@ class RecordCheck {
 
   // The product set area and its length word against the encoding a save writes.
   void CheckProductSet(AlertBody& body) {
-    if (!body.productSet) return;
+    if (!body.productSet)
+      return;
     std::array<Byte, kProductSetAreaBytes> encoded{};
     std::string problem;
     const int length = EncodeProductSetArea(*body.productSet, encoded, problem);
-    if (length < 0) return;  // the writer refuses it, which the report says
-    NoteProductSetDifferences(record_.data(), encoded, length,
-                              [this](std::size_t at, std::string what) { Note(at, std::move(what)); });
+    if (length < 0)
+      return;  // the writer refuses it, which the report says
+    NoteProductSetDifferences(
+        record_.data(), encoded, length,
+        [this](std::size_t at, std::string what) { Note(at, std::move(what)); });
   }
 
   void CheckLengthWords(const AlertBody& body) {
     for (std::size_t i = 0; i < kLengthWordKeys.size(); ++i) {
       const std::size_t at = layout::kBlockLengths + 2 * i;
       const int encoded = EncodedBlockLength(body, static_cast<BlockIndex>(i));
-      if (WordAt(record_, at) == encoded) continue;
+      if (WordAt(record_, at) == encoded)
+        continue;
       Note(at, texts::LengthWord(kLengthWordKeys[i], WordAt(record_, at), encoded));
     }
   }
@@ -92,15 +99,18 @@ class RecordCheck {
   // Whatever else makes the record come back differently, named by its first differing byte,
   // so that no difference goes unnamed.
   void CompareWith(std::span<const Byte> written) {
-    if (std::equal(record_.begin(), record_.end(), written.begin(), written.end())) return;
-    if (noted_ != unkept_.size()) return;
-    const auto differ = std::mismatch(record_.begin(), record_.end(), written.begin(), written.end());
+    if (std::equal(record_.begin(), record_.end(), written.begin(), written.end()))
+      return;
+    if (noted_ != unkept_.size())
+      return;
+    const auto differ =
+        std::mismatch(record_.begin(), record_.end(), written.begin(), written.end());
     const auto at = static_cast<std::size_t>(differ.first - record_.begin());
     if (differ.first == record_.end() || differ.second == written.end()) {
       Note(at, "record bytes a save does not write as they are");
     } else {
-      Note(at, Describe("a save writes X'%02X' where the file holds X'%02X'", unsigned{*differ.second},
-                        unsigned{*differ.first}));
+      Note(at, Describe("a save writes X'%02X' where the file holds X'%02X'",
+                        unsigned{*differ.second}, unsigned{*differ.first}));
     }
   }
 
@@ -127,7 +137,8 @@ bool CheckRecord(std::span<const Byte> record, std::uint64_t at, FidelityReport&
   const std::size_t before = report.unkept.size();
   // The reader's notes stand at offsets of the one-record file.
   for (UnkeptBytes& note : notes) {
-    report.unkept.push_back({at + note.offset - layout::kSignature.size(), std::move(note.description)});
+    report.unkept.push_back(
+        {at + note.offset - layout::kSignature.size(), std::move(note.description)});
   }
   RecordCheck check(record, report.unkept, at);
   check.BeginAfter(before);
@@ -145,7 +156,8 @@ bool CheckRecord(std::span<const Byte> record, std::uint64_t at, FidelityReport&
     return false;
   }
   const std::span<const Byte> bytes(*written);
-  check.CompareWith(bytes.subspan(layout::kSignature.size(), bytes.size() - layout::kSignature.size() - 2));
+  check.CompareWith(
+      bytes.subspan(layout::kSignature.size(), bytes.size() - layout::kSignature.size() - 2));
   ReleaseAll(list);
   return true;
 }
@@ -174,7 +186,8 @@ FidelityReport CheckFidelity(std::FILE* in) {
       return report;
     }
     const Word length = WordAt(word, 0);
-    if (length == layout::kEndMarker) break;
+    if (length == layout::kEndMarker)
+      break;
     if (length < 2) {
       report.readable = false;
       return report;
@@ -185,15 +198,17 @@ FidelityReport CheckFidelity(std::FILE* in) {
       report.readable = false;
       return report;
     }
-    if (!CheckRecord(record, at, report)) return report;
+    if (!CheckRecord(record, at, report))
+      return report;
     at += length;
   }
   std::uint64_t after = 0;
   std::array<Byte, 4096> chunk{};
-  for (std::size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), in)) > 0;) after += got;
+  for (std::size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), in)) > 0;)
+    after += got;
   if (after > 0) {
-    report.unkept.push_back(
-        {at + 2, Describe("%llu bytes after the end marker", static_cast<unsigned long long>(after))});
+    report.unkept.push_back({at + 2, Describe("%llu bytes after the end marker",
+                                              static_cast<unsigned long long>(after))});
   }
   std::stable_sort(report.unkept.begin(), report.unkept.end(),
                    [](const UnkeptBytes& a, const UnkeptBytes& b) { return a.offset < b.offset; });
@@ -205,8 +220,10 @@ FidelityReport CheckFidelity(std::span<const Byte> file) {
   Bytes copy(std::max<std::size_t>(file.size(), 1), 0);
   std::copy(file.begin(), file.end(), copy.begin());
   std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
-  if (in == nullptr) return {};
-  if (file.empty()) std::fgetc(in);
+  if (in == nullptr)
+    return {};
+  if (file.empty())
+    std::fgetc(in);
   FidelityReport report = CheckFidelity(in);
   std::fclose(in);
   return report;

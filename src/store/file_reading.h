@@ -74,8 +74,8 @@ inline constexpr const char* kNamesList = "the X'10' list of the X'05' block";
 inline constexpr const char* kResourcesList = "the X'11' list of the X'05' block";
 
 inline std::string LengthWord(Byte key, Word word, int length) {
-  return Describe("the length word of the X'%02X' block says %u, the block takes %d",
-                  unsigned{key}, unsigned{word}, length);
+  return Describe("the length word of the X'%02X' block says %u, the block takes %d", unsigned{key},
+                  unsigned{word}, length);
 }
 
 }  // namespace texts
@@ -86,8 +86,8 @@ template <class Note>
 void NoteProductSetDifferences(const Byte* record,
                                const std::array<Byte, kProductSetAreaBytes>& encoded, int length,
                                Note note) {
-  const auto lengthWord =
-      static_cast<Word>(record[layout::kProductSetLength] | (record[layout::kProductSetLength + 1] << 8));
+  const auto lengthWord = static_cast<Word>(record[layout::kProductSetLength] |
+                                            (record[layout::kProductSetLength + 1] << 8));
   if (lengthWord != length) {
     note(layout::kProductSetLength,
          Describe("the product set length word says %u, its encoding takes %d",
@@ -95,7 +95,8 @@ void NoteProductSetDifferences(const Byte* record,
   }
   const Byte* area = record + layout::kProductSetArea;
   const auto differ = std::mismatch(encoded.begin(), encoded.end(), area);
-  if (differ.first == encoded.end()) return;
+  if (differ.first == encoded.end())
+    return;
   const auto i = static_cast<std::size_t>(differ.first - encoded.begin());
   if (i >= static_cast<std::size_t>(length)) {
     note(layout::kProductSetArea + i, "bytes after the encoded product set");
@@ -129,8 +130,12 @@ class FileReader {
   // bytes are only what could be read before a read error of the system, which is then told
   // where the bytes end, as a reader of the stream would have met it.
   FileReader(std::span<const Byte> file, bool readFailed, ReadError* error)
-      : error_(error), memory_(true), readFailed_(readFailed), base_(file.data()),
-        end_(file.size()), fileOffset_(file.size()) {}
+      : error_(error),
+        memory_(true),
+        readFailed_(readFailed),
+        base_(file.data()),
+        end_(file.size()),
+        fileOffset_(file.size()) {}
 
   // Reads the signature and every record, handing each to
   // record(std::span<const Byte> bytes, std::uint64_t offset, RecordFault& fault) -> bool
@@ -138,19 +143,23 @@ class FileReader {
   // word has been read. Returns 0 when the end marker was reached, else 1 with the error.
   template <class Started, class Record>
   int Read(Started started, Record record) {
-    if (!ReadSignature()) return 1;
+    if (!ReadSignature())
+      return 1;
     Word length = 0;
-    if (!ReadLengthWord(length)) return 1;
+    if (!ReadLengthWord(length))
+      return 1;
     started();
     while (length != layout::kEndMarker) {
       const std::span<const Byte> bytes = TakeRecord(length);
-      if (bytes.empty()) return 1;
+      if (bytes.empty())
+        return 1;
       RecordFault fault;
       if (!record(bytes, recordOffset_, fault)) {
         Fail(ReadFault::kDamaged, recordOffset_ + fault.position, std::move(fault.description));
         return 1;
       }
-      if (!ReadLengthWord(length)) return 1;
+      if (!ReadLengthWord(length))
+        return 1;
     }
     endMarkerOffset_ = recordOffset_;
     return 0;
@@ -178,8 +187,10 @@ class FileReader {
   // as the window holds. False when the file ends (or cannot be read) before; then the window
   // holds what there was.
   bool Fill(std::size_t count) {
-    if (end_ - start_ >= count) return true;
-    if (memory_) return false;
+    if (end_ - start_ >= count)
+      return true;
+    if (memory_)
+      return false;
     if (start_ > 0) {
       std::memmove(window_.data(), window_.data() + start_, end_ - start_);
       end_ -= start_;
@@ -187,13 +198,15 @@ class FileReader {
     }
     const std::size_t grown = std::min(kBlockBytes, std::max(kFirstBlockBytes, 2 * window_.size()));
     const std::size_t capacity = std::max(count, grown);
-    if (window_.size() < capacity) window_.resize(capacity);
+    if (window_.size() < capacity)
+      window_.resize(capacity);
     base_ = window_.data();
     while (end_ < count && !atEnd_) {
       const std::size_t got = std::fread(window_.data() + end_, 1, window_.size() - end_, in_);
       end_ += got;
       fileOffset_ += got;
-      if (got == 0) atEnd_ = true;
+      if (got == 0)
+        atEnd_ = true;
     }
     return end_ >= count;
   }
@@ -224,7 +237,8 @@ class FileReader {
   // the window: it is the record's first field.
   bool ReadLengthWord(Word& length) {
     recordOffset_ = offset_;
-    if (!Fill(2)) return ShortRead(recordOffset_, "the file ends without its end marker X'FFFF'");
+    if (!Fill(2))
+      return ShortRead(recordOffset_, "the file ends without its end marker X'FFFF'");
     length = static_cast<Word>(base_[start_] | (base_[start_ + 1] << 8));
     return true;
   }
@@ -265,7 +279,7 @@ class FileReader {
 
   std::FILE* in_ = nullptr;
   ReadError* error_;
-  bool memory_ = false;             // the whole file is in memory at base_, and nothing is read
+  bool memory_ = false;  // the whole file is in memory at base_, and nothing is read
   bool readFailed_ = false;
   const Byte* base_ = nullptr;      // the window's bytes: window_'s, or the file in memory
   bool atEnd_ = false;              // a read has returned nothing: the end, or an error
@@ -274,7 +288,7 @@ class FileReader {
   std::vector<Byte> window_;        // the file's bytes from start_ to end_ are not yet taken
   std::size_t start_ = 0;
   std::size_t end_ = 0;
-  std::uint64_t fileOffset_ = 0;    // bytes read from the file so far
+  std::uint64_t fileOffset_ = 0;  // bytes read from the file so far
   std::uint64_t endMarkerOffset_ = 0;
 };
 

@@ -39,7 +39,8 @@ class AreaDecoder {
         return Fail(cursor_.position(), "a product identifier runs past the product set area");
       }
       auto identifier = std::make_unique<ProductIdentifier>();
-      if (!DecodeIdentifier(*identifier, set)) return false;
+      if (!DecodeIdentifier(*identifier, set))
+        return false;
       set.identifiers.Append(std::move(identifier));
       if (!cursor_.Has(1)) {
         return Fail(kProductSetAreaBytes - 1,
@@ -77,11 +78,13 @@ class AreaDecoder {
     cursor_.TakeInto(hardware.sequenceNumber, 7);
     identifier.subfieldCount = 1;
     if (SubfieldFollows(kHardwareLevelKey)) {
-      if (!DecodeSubfield(identifier.hardwareLevel)) return false;
+      if (!DecodeSubfield(identifier.hardwareLevel))
+        return false;
       ++identifier.subfieldCount;
     }
     if (SubfieldFollows(kExtraKey)) {
-      if (!DecodeSubfield(identifier.extra)) return false;
+      if (!DecodeSubfield(identifier.extra))
+        return false;
       ++identifier.subfieldCount;
     }
     return true;
@@ -90,7 +93,8 @@ class AreaDecoder {
   // The subfield count is counted as for hardware (the identity and each optional subfield),
   // the way the software identifier form stores it.
   bool DecodeSoftware(ProductIdentifier& identifier) {
-    if (!DecodeSubfield(identifier.softwareId)) return false;
+    if (!DecodeSubfield(identifier.softwareId))
+      return false;
     identifier.subfieldCount = 1;
     if (SubfieldFollows(kSoftwareLevelKey)) {
       if (!cursor_.Has(kSoftwareLevelBytes)) {
@@ -105,7 +109,8 @@ class AreaDecoder {
       ++identifier.subfieldCount;
     }
     if (SubfieldFollows(kExtraKey)) {
-      if (!DecodeSubfield(identifier.extra)) return false;
+      if (!DecodeSubfield(identifier.extra))
+        return false;
       ++identifier.subfieldCount;
     }
     return true;
@@ -118,7 +123,8 @@ class AreaDecoder {
   bool DecodeSubfield(ProductSubfield& subfield) {
     const std::size_t start = cursor_.position();
     const Byte length = cursor_.Peek();
-    if (!cursor_.Has(1)) return Fail(start, "a product subfield runs past the area");
+    if (!cursor_.Has(1))
+      return Fail(start, "a product subfield runs past the area");
     if (length < 2) {
       return Fail(start, Describe("a product subfield length %u is shorter than its header",
                                   unsigned{length}));
@@ -127,7 +133,8 @@ class AreaDecoder {
       return Fail(start, Describe("a product subfield length %u is above %d", unsigned{length},
                                   kMaxSubfieldLength));
     }
-    if (!cursor_.Has(length)) return Fail(start, "a product subfield runs past the area");
+    if (!cursor_.Has(length))
+      return Fail(start, "a product subfield runs past the area");
     subfield.length = cursor_.TakeByte();
     subfield.key = cursor_.TakeByte();
     cursor_.TakeInto(subfield.data, static_cast<std::size_t>(length - 2));
@@ -162,16 +169,19 @@ class AreaSink {
   std::size_t size() const { return size_; }
   const Byte* data() const { return bytes_.data(); }
   void Put(Byte value) {
-    if (size_ < bytes_.size()) bytes_[size_] = value;
+    if (size_ < bytes_.size())
+      bytes_[size_] = value;
     ++size_;
   }
   template <class T, std::size_t N>
   void PutFrom(const std::array<T, N>& from, std::size_t count) {
     static_assert(sizeof(T) == 1);
-    for (std::size_t i = 0; i < count && i < N; ++i) Put(static_cast<Byte>(from[i]));
+    for (std::size_t i = 0; i < count && i < N; ++i)
+      Put(static_cast<Byte>(from[i]));
   }
   void ByteAt(std::size_t offset, Byte value) {
-    if (offset < bytes_.size()) bytes_[offset] = value;
+    if (offset < bytes_.size())
+      bytes_[offset] = value;
   }
 
  private:
@@ -184,7 +194,8 @@ class AreaSink {
 class IdentifierLengths {
  public:
   void push_back(Byte length) {
-    if (count_ < lengths_.size()) lengths_[count_] = length;
+    if (count_ < lengths_.size())
+      lengths_[count_] = length;
     ++count_;
   }
   Byte operator[](std::size_t i) const { return i < lengths_.size() ? lengths_[i] : Byte{0}; }
@@ -206,7 +217,8 @@ class AreaEncoder {
     for (const ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
          identifier = identifier->next) {
       const std::size_t start = sink_.size();
-      if (!EncodeIdentifier(*identifier)) return false;
+      if (!EncodeIdentifier(*identifier))
+        return false;
       // An identifier is at most 3 + 19 + 33 + 33 bytes, so its length fits its byte.
       const auto length = static_cast<Byte>(sink_.size() - start);
       identifierLengths.push_back(length);
@@ -241,7 +253,8 @@ class AreaEncoder {
       return EncodeOptional(identifier.hardwareLevel, kHardwareLevelKey) &&
              EncodeOptional(identifier.extra, kExtraKey);
     }
-    if (!EncodeSubfield(identifier.softwareId, identifier.softwareId.key, 2)) return false;
+    if (!EncodeSubfield(identifier.softwareId, identifier.softwareId.key, 2))
+      return false;
     const SoftwareLevel& level = identifier.softwareLevel;
     if (SoftwareLevelPresent(level)) {
       // A level record whose length byte was never set is written with the level's own length,
@@ -257,7 +270,8 @@ class AreaEncoder {
 
   // An optional subfield is written only when its data, read as a text, is not empty.
   bool EncodeOptional(const ProductSubfield& subfield, Byte key) {
-    if (IsEmptyText(subfield.data.data())) return true;
+    if (IsEmptyText(subfield.data.data()))
+      return true;
     return EncodeSubfield(subfield, key, 3);
   }
 
@@ -300,7 +314,8 @@ int EncodeProductSetArea(ProductSetId& set, std::array<Byte, kProductSetAreaByte
   }
   AreaEncoder encoder(problem);
   IdentifierLengths identifierLengths;
-  if (!encoder.Encode(set, identifierLengths)) return -1;
+  if (!encoder.Encode(set, identifierLengths))
+    return -1;
   area.fill(0);
   std::memcpy(area.data(), encoder.bytes().data(), encoder.bytes().size());
   set.length = area[0];
@@ -313,12 +328,14 @@ int EncodeProductSetArea(ProductSetId& set, std::array<Byte, kProductSetAreaByte
 }
 
 int EncodedProductSetLength(const ProductSetId& set) {
-  if (set.identifiers.empty()) return 0;
+  if (set.identifiers.empty())
+    return 0;
   std::string problem;
   AreaEncoder encoder(problem);
   IdentifierLengths identifierLengths;
   // Too long for the area is still a length; only a subfield the writer refuses has none.
-  if (!encoder.Encode(set, identifierLengths) && encoder.subfieldRefused()) return -1;
+  if (!encoder.Encode(set, identifierLengths) && encoder.subfieldRefused())
+    return -1;
   return static_cast<int>(encoder.bytes().size());
 }
 

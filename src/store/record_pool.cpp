@@ -22,8 +22,9 @@ std::size_t ChunkBytes(std::size_t chunkCount) {
 // Through operator new, so that memory that runs out takes the program's one way out (the
 // new-handler) as every other allocation does.
 void* NewChunk(std::size_t bytes) {
-  if (bytes < kHugePageBytes) return ::operator new(bytes);
-  void* chunk = ::operator new(bytes, std::align_val_t{kHugePageBytes});
+  if (bytes < kHugePageBytes)
+    return ::operator new(bytes);
+  void* chunk = ::operator new (bytes, std::align_val_t{kHugePageBytes});
 #if defined(MADV_HUGEPAGE)
   ::madvise(chunk, bytes, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
 #endif
@@ -34,7 +35,7 @@ void DeleteChunk(void* chunk, std::size_t bytes) {
   if (bytes < kHugePageBytes) {
     ::operator delete(chunk);
   } else {
-    ::operator delete(chunk, std::align_val_t{kHugePageBytes});
+    ::operator delete (chunk, std::align_val_t{kHugePageBytes});
   }
 }
 
@@ -58,7 +59,6 @@ BlockPool::~BlockPool() {
   }
 }
 
-
 void BlockPool::AddChunk() {
   const std::size_t bytes = ChunkBytes(chunks_.size());
   chunks_.reserve(chunks_.size() + 1);  // so that a chunk is never lost to a failed push_back
@@ -74,25 +74,29 @@ void BlockPool::AddChunk() {
 
 BlockPool& PoolForSize(std::size_t blockSize) {
   BlockPool*& pool = Pools()[blockSize];
-  if (pool == nullptr) pool = new BlockPool(blockSize);
+  if (pool == nullptr)
+    pool = new BlockPool(blockSize);
   return *pool;
 }
 
 std::size_t LivePooledBlocks() {
   std::size_t live = 0;
-  for (const auto& [size, pool] : Pools()) live += pool->liveBlocks();
+  for (const auto& [size, pool] : Pools())
+    live += pool->liveBlocks();
   return live;
 }
 
 std::size_t LivePooledBytes() {
   std::size_t live = 0;
-  for (const auto& [size, pool] : Pools()) live += pool->liveBlocks() * pool->blockSize();
+  for (const auto& [size, pool] : Pools())
+    live += pool->liveBlocks() * pool->blockSize();
   return live;
 }
 
 std::size_t HeldPooledBytes() {
   std::size_t held = 0;
-  for (const auto& [size, pool] : Pools()) held += pool->heldBytes();
+  for (const auto& [size, pool] : Pools())
+    held += pool->heldBytes();
   return held;
 }
 

@@ -48,7 +48,8 @@ class BlockPool {
       free_ = block->next;
       return block;
     }
-    if (next_ == end_) AddChunk();
+    if (next_ == end_)
+      AddChunk();
     std::byte* block = next_;
     next_ += blockSize_;
     Unpoison(block);
@@ -124,11 +125,13 @@ template <class T>
 struct Pooled {
   static void* operator new(std::size_t size) {
     // A type derived further than T has another size and goes to the general heap.
-    if (size != sizeof(T)) return ::operator new(size);
+    if (size != sizeof(T))
+      return ::operator new(size);
     return Pool().Allocate();
   }
   static void operator delete(void* block, std::size_t size) noexcept {
-    if (block == nullptr) return;
+    if (block == nullptr)
+      return;
     if (size != sizeof(T)) {
       // Unsized: clang does not declare the sized global form unless asked to.
       ::operator delete(block);

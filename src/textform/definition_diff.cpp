@@ -30,15 +30,20 @@ struct Side {
     ExportDefinitions(list, json);
     dom::element root;
     // The text is this program's own export: it parses.
-    if (parser.parse(json).get(root) != simdjson::SUCCESS) return;
+    if (parser.parse(json).get(root) != simdjson::SUCCESS)
+      return;
     dom::array array;
-    if (root[f::kDefinitions].get_array().get(array) != simdjson::SUCCESS) return;
+    if (root[f::kDefinitions].get_array().get(array) != simdjson::SUCCESS)
+      return;
     for (const dom::element definition : array) {
       dom::object object;
-      if (definition.get_object().get(object) != simdjson::SUCCESS) continue;
+      if (definition.get_object().get(object) != simdjson::SUCCESS)
+        continue;
       std::string_view name1, name2;
-      if (object[f::kName1].get_string().get(name1) != simdjson::SUCCESS) name1 = {};
-      if (object[f::kName2].get_string().get(name2) != simdjson::SUCCESS) name2 = {};
+      if (object[f::kName1].get_string().get(name1) != simdjson::SUCCESS)
+        name1 = {};
+      if (object[f::kName2].get_string().get(name2) != simdjson::SUCCESS)
+        name2 = {};
       definitions.push_back(definition);
       names.emplace_back(std::string(name1), std::string(name2));
     }
@@ -48,15 +53,18 @@ struct Side {
 // A value as one line of text: a scalar as it stands, a container in short.
 std::string Shown(dom::element value) {
   std::string_view text;
-  if (value.get_string().get(text) == simdjson::SUCCESS) return std::string(text);
+  if (value.get_string().get(text) == simdjson::SUCCESS)
+    return std::string(text);
   int64_t number = 0;
-  if (value.get_int64().get(number) == simdjson::SUCCESS) return std::to_string(number);
+  if (value.get_int64().get(number) == simdjson::SUCCESS)
+    return std::to_string(number);
   dom::array array;
   if (value.get_array().get(array) == simdjson::SUCCESS) {
     std::string shown = "[";
     bool first = true;
     for (const dom::element item : array) {
-      if (!first) shown += ", ";
+      if (!first)
+        shown += ", ";
       first = false;
       shown += item.is_object() || item.is_array() ? std::string("...") : Shown(item);
     }
@@ -67,7 +75,8 @@ std::string Shown(dom::element value) {
 
 bool ScalarArray(dom::array array) {
   for (const dom::element item : array) {
-    if (item.is_object() || item.is_array()) return false;
+    if (item.is_object() || item.is_array())
+      return false;
   }
   return true;
 }
@@ -104,7 +113,8 @@ class FieldDiff {
 
   static std::string Listed(const std::vector<std::string>& items) {
     std::string listed = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) listed += (i != 0 ? ", " : "") + items[i];
+    for (std::size_t i = 0; i < items.size(); ++i)
+      listed += (i != 0 ? ", " : "") + items[i];
     return listed + "]";
   }
 
@@ -134,8 +144,10 @@ class FieldDiff {
   void Arrays(const std::string& path, dom::array before, dom::array after) {
     if (ScalarArray(before) && ScalarArray(after)) {
       std::vector<std::string> removed, added;
-      for (const dom::element item : before) removed.push_back(Shown(item));
-      for (const dom::element item : after) added.push_back(Shown(item));
+      for (const dom::element item : before)
+        removed.push_back(Shown(item));
+      for (const dom::element item : after)
+        added.push_back(Shown(item));
       const std::vector<std::string> beforeItems = removed;
       const std::vector<std::string> afterItems = added;
       // What both hold cancels out, one for one.
@@ -148,8 +160,10 @@ class FieldDiff {
         added.erase(match);
         it = removed.erase(it);
       }
-      for (const std::string& item : removed) Line(path, "- " + item);
-      for (const std::string& item : added) Line(path, "+ " + item);
+      for (const std::string& item : removed)
+        Line(path, "- " + item);
+      for (const std::string& item : added)
+        Line(path, "+ " + item);
       if (removed.empty() && added.empty() && beforeItems != afterItems) {
         Line(path, Listed(beforeItems) + " -> " + Listed(afterItems));
       }
@@ -179,9 +193,11 @@ std::vector<bool> Moved(const std::vector<std::size_t>& positions) {
   std::vector<std::size_t> tails;           // index into positions of the tail of each run length
   std::vector<std::size_t> previous(n, n);  // the item before on the best run ending here
   for (std::size_t i = 0; i < n; ++i) {
-    const auto at = std::lower_bound(tails.begin(), tails.end(), positions[i],
-                                     [&](std::size_t k, std::size_t p) { return positions[k] < p; });
-    if (at != tails.begin()) previous[i] = *(at - 1);
+    const auto at =
+        std::lower_bound(tails.begin(), tails.end(), positions[i],
+                         [&](std::size_t k, std::size_t p) { return positions[k] < p; });
+    if (at != tails.begin())
+      previous[i] = *(at - 1);
     if (at == tails.end()) {
       tails.push_back(i);
     } else {
@@ -189,7 +205,8 @@ std::vector<bool> Moved(const std::vector<std::size_t>& positions) {
     }
   }
   std::vector<bool> moved(n, true);
-  for (std::size_t i = tails.empty() ? n : tails.back(); i < n; i = previous[i]) moved[i] = false;
+  for (std::size_t i = tails.empty() ? n : tails.back(); i < n; i = previous[i])
+    moved[i] = false;
   return moved;
 }
 
@@ -202,15 +219,18 @@ std::string Named(const std::pair<std::string, std::string>& names) {
 DiffResult DiffDefinitions(const store::AlertList& before, const store::AlertList& after) {
   const Side a(before), b(after);
   std::map<std::pair<std::string, std::string>, std::size_t> inB;
-  for (std::size_t i = 0; i < b.names.size(); ++i) inB.emplace(b.names[i], i);
+  for (std::size_t i = 0; i < b.names.size(); ++i)
+    inB.emplace(b.names[i], i);
   std::map<std::pair<std::string, std::string>, std::size_t> inA;
-  for (std::size_t i = 0; i < a.names.size(); ++i) inA.emplace(a.names[i], i);
+  for (std::size_t i = 0; i < a.names.size(); ++i)
+    inA.emplace(a.names[i], i);
 
   // The definitions both hold, in the order before, and where each stands after.
   std::vector<std::size_t> commonA, positions;
   for (std::size_t i = 0; i < a.names.size(); ++i) {
     const auto found = inB.find(a.names[i]);
-    if (found == inB.end()) continue;
+    if (found == inB.end())
+      continue;
     commonA.push_back(i);
     positions.push_back(found->second);
   }
@@ -236,13 +256,15 @@ DiffResult DiffDefinitions(const store::AlertList& before, const store::AlertLis
         "position " + std::to_string(i + 1) + " -> " + std::to_string(j + 1);
     if (diff.any()) {
       result.text += "~ " + Named(b.names[j]) + "\n" + fields;
-      if (wasMoved) result.text += "    " + position + "\n";
+      if (wasMoved)
+        result.text += "    " + position + "\n";
     } else if (wasMoved) {
       result.text += "> " + Named(b.names[j]) + ": " + position + "\n";
     }
   }
   for (std::size_t i = 0; i < a.names.size(); ++i) {
-    if (inB.find(a.names[i]) == inB.end()) result.text += "- " + Named(a.names[i]) + "\n";
+    if (inB.find(a.names[i]) == inB.end())
+      result.text += "- " + Named(a.names[i]) + "\n";
   }
   result.differ = !result.text.empty();
   return result;

@@ -35,14 +35,16 @@ std::string_view TextOf(const std::array<char, N>& field, std::size_t width = N)
 bool IsTextThenZeros(const char* field, std::size_t width) {
   const std::size_t length = ::strnlen(field, width);
   for (std::size_t i = length; i < width; ++i) {
-    if (field[i] != '\0') return false;
+    if (field[i] != '\0')
+      return false;
   }
   return true;
 }
 
 // The bytes count trailing zero bytes left out: import fills a kept field with zeros.
 std::size_t WithoutTrailingZeros(const Byte* bytes, std::size_t count) {
-  while (count > 0 && bytes[count - 1] == 0) --count;
+  while (count > 0 && bytes[count - 1] == 0)
+    --count;
   return count;
 }
 
@@ -50,7 +52,8 @@ std::size_t WithoutTrailingZeros(const Byte* bytes, std::size_t count) {
 class Kept {
  public:
   void Byte1(std::string_view name, Byte stored, Byte derived) {
-    if (stored != derived) items_.push_back({name, HexOf(&stored, 1), {}});
+    if (stored != derived)
+      items_.push_back({name, HexOf(&stored, 1), {}});
   }
   void Bytes(std::string_view name, const void* stored, std::size_t count) {
     const auto* bytes = static_cast<const Byte*>(stored);
@@ -58,14 +61,16 @@ class Kept {
   }
   // A text field whose bytes are not its text followed by zeros.
   void TextField(std::string_view name, const char* field, std::size_t width) {
-    if (!IsTextThenZeros(field, width)) Bytes(name, field, width);
+    if (!IsTextThenZeros(field, width))
+      Bytes(name, field, width);
   }
   void Structured(std::string_view name, std::function<void(JsonWriter&)> write) {
     items_.push_back({name, {}, std::move(write)});
   }
 
   void WriteTo(JsonWriter& out) const {
-    if (items_.empty()) return;
+    if (items_.empty())
+      return;
     out.Key(f::kKept);
     out.BeginObject();
     for (const Item& item : items_) {
@@ -129,22 +134,29 @@ class Exporter {
     out_.Cp437(TextOf(body.name3));
     kept.TextField(f::kComment, body.name3.data(), body.name3.size());
     GenericAlert(body.alertData);
-    if (body.probableCauses) ProbableCauses(*body.probableCauses);
+    if (body.probableCauses)
+      ProbableCauses(*body.probableCauses);
     static constexpr std::pair<std::string_view, Byte> kCauses[] = {
         {f::kUserCauses, 0x94}, {f::kInstallCauses, 0x95}, {f::kFailureCauses, 0x96}};
     for (const auto& [name, key] : kCauses) {
-      if (const CauseSubvector* causes = CauseSubvectorOf(body, key)) Causes(name, *causes);
+      if (const CauseSubvector* causes = CauseSubvectorOf(body, key))
+        Causes(name, *causes);
     }
-    if (body.causeUndetermined) CauseUndetermined(*body.causeUndetermined);
-    if (body.detailedData) DetailedData(*body.detailedData);
-    if (body.selfDefiningText) SelfDefining(*body.selfDefiningText);
-    if (body.hierarchy) Hierarchy(*body.hierarchy);
+    if (body.causeUndetermined)
+      CauseUndetermined(*body.causeUndetermined);
+    if (body.detailedData)
+      DetailedData(*body.detailedData);
+    if (body.selfDefiningText)
+      SelfDefining(*body.selfDefiningText);
+    if (body.hierarchy)
+      Hierarchy(*body.hierarchy);
     if (body.productSet) {
       ProductSet(*body.productSet);
     } else if (WithoutTrailingZeros(body.unusedProductSetArea.data(), kProductSetAreaBytes) != 0) {
       kept.Bytes(f::kProductSetArea, body.unusedProductSetArea.data(), kProductSetAreaBytes);
     }
-    if (body.feBlock) AdditionalSubvectors(*body.feBlock);
+    if (body.feBlock)
+      AdditionalSubvectors(*body.feBlock);
     const screens::LeavingCounts counts = screens::CountForLeaving(body);
     kept.Byte1(f::kEmptyDataCount, body.emptyDataCount, counts.emptyDataCount);
     kept.Byte1(f::kSubvectorCount, body.subvectorCount, counts.subvectorCount);
@@ -156,7 +168,8 @@ class Exporter {
     const bool anyFlag = data.flags[0] != 0 || data.flags[1] != 0;
     const bool anyId = WithoutTrailingZeros(data.alertIdNumber.data(), 4) != 0;
     const bool anyCode = data.alertDescriptionCode[0] != 0 || data.alertDescriptionCode[1] != 0;
-    if (data.alertType == 0 && !anyFlag && !anyId && !anyCode) return;
+    if (data.alertType == 0 && !anyFlag && !anyId && !anyCode)
+      return;
     out_.Key(f::kGenericAlertData);
     out_.BeginObject();
     out_.Key(f::kAlertType);
@@ -164,8 +177,10 @@ class Exporter {
     out_.Key(f::kDescriptionCode);
     CodePoint(data.alertDescriptionCode);
     Kept kept;
-    if (anyFlag) kept.Bytes(f::kFlags, data.flags.data(), 2);
-    if (anyId) kept.Bytes(f::kAlertIdNumber, data.alertIdNumber.data(), 4);
+    if (anyFlag)
+      kept.Bytes(f::kFlags, data.flags.data(), 2);
+    if (anyId)
+      kept.Bytes(f::kAlertIdNumber, data.alertIdNumber.data(), 4);
     kept.WriteTo(out_);
     out_.EndObject();
   }
@@ -174,7 +189,8 @@ class Exporter {
     out_.Key(f::kProbableCauses);
     const int count = list.codePointBytes / 2;
     std::vector<std::string> places;
-    for (int i = 0; i < count; ++i) places.push_back(HexOf(list.codePoints[U(i)].data(), 2));
+    for (int i = 0; i < count; ++i)
+      places.push_back(HexOf(list.codePoints[U(i)].data(), 2));
     const bool plain = list.reserved == 0 && list.codePointBytes % 2 == 0 &&
                        WithoutTrailingZeros(list.codePoints[0].data(), 2 * kMaxCodePoints) <=
                            static_cast<std::size_t>(2 * count);
@@ -204,15 +220,18 @@ class Exporter {
   // The places of a list from first up to (not including) end.
   void Places(const CodePointList& list, int first, int end) {
     bool plain = true;
-    for (int i = first; i < end; ++i) plain = plain && list.detailSlots[U(i)].empty();
+    for (int i = first; i < end; ++i)
+      plain = plain && list.detailSlots[U(i)].empty();
     if (plain) {
       std::vector<std::string> places;
-      for (int i = first; i < end; ++i) places.push_back(HexOf(list.codePoints[U(i)].data(), 2));
+      for (int i = first; i < end; ++i)
+        places.push_back(HexOf(list.codePoints[U(i)].data(), 2));
       out_.InlineStrings(places);
       return;
     }
     out_.BeginArray();
-    for (int i = first; i < end; ++i) Place(list.codePoints[U(i)], list.detailSlots[U(i)]);
+    for (int i = first; i < end; ++i)
+      Place(list.codePoints[U(i)], list.detailSlots[U(i)]);
     out_.EndArray();
   }
 
@@ -244,7 +263,8 @@ class Exporter {
     int used = list.codePointCount();
     for (int i = used; i < kMaxCodePoints; ++i) {
       const auto& place = list.codePoints[static_cast<std::size_t>(i)];
-      if (place[0] != 0 || place[1] != 0 || !list.detailSlots[static_cast<std::size_t>(i)].empty()) {
+      if (place[0] != 0 || place[1] != 0 ||
+          !list.detailSlots[static_cast<std::size_t>(i)].empty()) {
         used = i + 1;
       }
     }
@@ -340,8 +360,10 @@ class Exporter {
     kept.Byte1(f::kEmptyFlag, element.emptyFlag, dataBytes == 0 ? 1 : 0);
     kept.Byte1(f::kLength, element.length, static_cast<Byte>(dataBytes + 3));
     bool zerosAfter = true;
-    for (int i = dataBytes; i < kDetailDataBytes; ++i) zerosAfter = zerosAfter && element.data[U(i)] == 0;
-    if (!zerosAfter) kept.Bytes(f::kDataArea, element.data.data(), kDetailDataBytes);
+    for (int i = dataBytes; i < kDetailDataBytes; ++i)
+      zerosAfter = zerosAfter && element.data[U(i)] == 0;
+    if (!zerosAfter)
+      kept.Bytes(f::kDataArea, element.data.data(), kDetailDataBytes);
     kept.WriteTo(out_);
     out_.EndObject();
   }
@@ -437,7 +459,8 @@ class Exporter {
     Kept kept;
     std::vector<std::string> names;
     names.reserve(6);
-    if (hierarchy.namesList) HierarchyList(f::kNamesList, *hierarchy.namesList, kept, names);
+    if (hierarchy.namesList)
+      HierarchyList(f::kNamesList, *hierarchy.namesList, kept, names);
     if (hierarchy.resourcesList) {
       HierarchyList(f::kResourceList, *hierarchy.resourcesList, kept, names);
     }
@@ -452,7 +475,8 @@ class Exporter {
   void OptionalSubfield(std::string_view name, std::string_view lengthName,
                         const ProductSubfield& subfield, Kept& kept) {
     const std::string_view text = TextOf(subfield.data, 31);
-    if (text.empty()) return;
+    if (text.empty())
+      return;
     out_.Key(name);
     out_.Cp437(text);
     SubfieldKept(name, lengthName, subfield, text, kept);
@@ -508,7 +532,8 @@ class Exporter {
       const bool present = !TextOf(level.version, 2).empty() || !TextOf(level.release, 2).empty() ||
                            !TextOf(level.modification, 2).empty();
       for (const auto& [partName, part] : parts) {
-        if (!present) break;
+        if (!present)
+          break;
         if (!TextOf(*part, 2).empty()) {
           out_.Key(partName);
           out_.Cp437(TextOf(*part, 2));

@@ -145,7 +145,8 @@ inline int DataBytesOf(const store::DetailedDataElement& element) {
 
 inline int DetailElements(const store::CodePointList& list) {
   int elements = 0;
-  for (const store::DetailSlot& slot : list.detailSlots) elements += slot.elementCount();
+  for (const store::DetailSlot& slot : list.detailSlots)
+    elements += slot.elementCount();
   return elements;
 }
 
@@ -169,7 +170,8 @@ inline Byte HierarchyNameLength(const store::HierarchyEntry& entry) {
 inline Byte HierarchyEmptyCount(const store::HierarchyList& list) {
   int empty = 0;
   for (const auto* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-    if (entry->nameLength == 0) ++empty;
+    if (entry->nameLength == 0)
+      ++empty;
   }
   return static_cast<Byte>(empty);
 }

@@ -44,9 +44,11 @@ struct Path {
   Path Item(std::size_t i) const { return {this, {}, static_cast<long>(i)}; }
 
   std::string Pointer() const {
-    if (parent == nullptr) return {};
+    if (parent == nullptr)
+      return {};
     std::string pointer = parent->Pointer() + "/";
-    if (index >= 0) return pointer + std::to_string(index);
+    if (index >= 0)
+      return pointer + std::to_string(index);
     for (const char c : key) {
       if (c == '~') {
         pointer += "~0";
@@ -67,7 +69,8 @@ struct Problems {
   std::string name1, name2;
 
   void Add(const Path& path, int message, std::string detail = {}) {
-    if (list.size() >= limit) return;
+    if (list.size() >= limit)
+      return;
     list.push_back({definition, name1, name2, path.Pointer(), message, std::move(detail)});
   }
 };
@@ -77,12 +80,14 @@ class Members {
  public:
   Members(dom::object object, const Path& path, Problems& problems)
       : path_(path), problems_(problems) {
-    for (const dom::key_value_pair field : object) members_.push_back({field.key, field.value, false});
+    for (const dom::key_value_pair field : object)
+      members_.push_back({field.key, field.value, false});
   }
   // Reports the members nobody asked for.
   ~Members() {
     for (const Member& member : members_) {
-      if (!member.used) problems_.Add(path_.Member(member.key), msg::kJsonUnknownField);
+      if (!member.used)
+        problems_.Add(path_.Member(member.key), msg::kJsonUnknownField);
     }
   }
   Members(const Members&) = delete;
@@ -170,19 +175,22 @@ class Importer {
   // ---- values ---------------------------------------------------------------------------------
 
   bool Object(dom::element value, const Path& path, dom::object& object) {
-    if (value.get_object().get(object) == simdjson::SUCCESS) return true;
+    if (value.get_object().get(object) == simdjson::SUCCESS)
+      return true;
     problems_.Add(path, msg::kJsonWrongType, "an object");
     return false;
   }
 
   bool Array(dom::element value, const Path& path, dom::array& array) {
-    if (value.get_array().get(array) == simdjson::SUCCESS) return true;
+    if (value.get_array().get(array) == simdjson::SUCCESS)
+      return true;
     problems_.Add(path, msg::kJsonWrongType, "an array");
     return false;
   }
 
   bool String(dom::element value, const Path& path, std::string_view& text) {
-    if (value.get_string().get(text) == simdjson::SUCCESS) return true;
+    if (value.get_string().get(text) == simdjson::SUCCESS)
+      return true;
     problems_.Add(path, msg::kJsonWrongType, "a text");
     return false;
   }
@@ -190,14 +198,16 @@ class Importer {
   // A member that must be there.
   std::optional<dom::element> Required(Members& members, std::string_view name) {
     auto value = members.Get(name);
-    if (!value) problems_.Add(members.path().Member(name), msg::kJsonFieldMissing);
+    if (!value)
+      problems_.Add(members.path().Member(name), msg::kJsonFieldMissing);
     return value;
   }
 
   // Hexadecimal bytes, exactly count of them (any number when count is -1).
   bool HexValue(dom::element value, const Path& path, std::vector<Byte>& bytes, int count) {
     std::string_view text;
-    if (!String(value, path, text)) return false;
+    if (!String(value, path, text))
+      return false;
     const std::string digits(text);
     if (check_) {
       if (count == 2) {
@@ -217,8 +227,9 @@ class Importer {
       return false;
     }
     if (count >= 0 && read->size() != static_cast<std::size_t>(count)) {
-      problems_.Add(path, read->size() < static_cast<std::size_t>(count) ? msg::kTooFewCharacters
-                                                                         : msg::kJsonTooLong,
+      problems_.Add(path,
+                    read->size() < static_cast<std::size_t>(count) ? msg::kTooFewCharacters
+                                                                   : msg::kJsonTooLong,
                     std::to_string(2 * count) + " hexadecimal digits");
       return false;
     }
@@ -228,16 +239,19 @@ class Importer {
 
   bool HexMember(Members& members, std::string_view name, Byte* into, int count, bool required) {
     const auto value = required ? Required(members, name) : members.Get(name);
-    if (!value) return !required;
+    if (!value)
+      return !required;
     std::vector<Byte> bytes;
-    if (!HexValue(*value, members.path().Member(name), bytes, count)) return false;
+    if (!HexValue(*value, members.path().Member(name), bytes, count))
+      return false;
     std::copy(bytes.begin(), bytes.end(), into);
     return true;
   }
 
   bool NumberMember(Members& members, std::string_view name, int low, int high, int& number) {
     const auto value = Required(members, name);
-    if (!value) return false;
+    if (!value)
+      return false;
     const Path path = members.path().Member(name);
     int64_t read = 0;
     if (value->get_int64().get(read) != simdjson::SUCCESS) {
@@ -256,7 +270,8 @@ class Importer {
   // A text as code page 437 bytes, at most width of them.
   bool TextValue(dom::element value, const Path& path, std::size_t width, std::string& bytes) {
     std::string_view text;
-    if (!String(value, path, text)) return false;
+    if (!String(value, path, text))
+      return false;
     std::size_t bad = 0;
     if (!toolkit::Utf8ToCp437(text, bytes, &bad) || bytes.find('\0') != std::string::npos) {
       problems_.Add(path, msg::kJsonNotCodePage437, "at byte " + std::to_string(bad));
@@ -272,7 +287,8 @@ class Importer {
   bool TextMember(Members& members, std::string_view name, std::size_t width, std::string& bytes,
                   bool required) {
     const auto value = required ? Required(members, name) : members.Get(name);
-    if (!value) return !required;
+    if (!value)
+      return !required;
     return TextValue(*value, members.path().Member(name), width, bytes);
   }
 
@@ -297,12 +313,15 @@ class Importer {
 
     // Bytes of a field of count bytes; trailing zero bytes may be left out.
     bool Bytes(std::string_view name, void* field, std::size_t count) {
-      if (!members_) return true;
+      if (!members_)
+        return true;
       const auto value = members_->Get(name);
-      if (!value) return true;
+      if (!value)
+        return true;
       const Path path = path_.Member(name);
       std::string_view text;
-      if (!importer_.String(*value, path, text)) return false;
+      if (!importer_.String(*value, path, text))
+        return false;
       const auto bytes = ReadHex(text);
       if (!bytes) {
         importer_.problems_.Add(path, msg::kOnlyHexDigits);
@@ -321,7 +340,8 @@ class Importer {
     bool Byte1(std::string_view name, Byte& field) { return Bytes(name, &field, 1); }
 
     std::optional<dom::element> Structured(std::string_view name) {
-      if (!members_) return std::nullopt;
+      if (!members_)
+        return std::nullopt;
       return members_->Get(name);
     }
     const Path& path() const { return path_; }
@@ -336,15 +356,16 @@ class Importer {
 
   bool Definition(dom::element value, const Path& path, AlertEntry& entry) {
     dom::object object;
-    if (!Object(value, path, object)) return false;
+    if (!Object(value, path, object))
+      return false;
     const std::size_t before = problems_.list.size();
     AlertBody& body = *entry.body;
     {
       Members members(object, path, problems_);
       std::string name1, name2, comment;
       const bool named = All({TextMember(members, f::kName1, 32, name1, true),
-           TextMember(members, f::kName2, 32, name2, true),
-           TextMember(members, f::kComment, 64, comment, false)});
+                              TextMember(members, f::kName2, 32, name2, true),
+                              TextMember(members, f::kComment, 64, comment, false)});
       problems_.name1 = toolkit::Cp437ToUtf8(name1);
       problems_.name2 = toolkit::Cp437ToUtf8(name2);
       if (named) {
@@ -352,7 +373,8 @@ class Importer {
         PutText(name2, entry.name2);
         PutText(comment, entry.name3);
         StoreNamesInBody(entry);
-        if (check_) CheckNames(members, entry);
+        if (check_)
+          CheckNames(members, entry);
       }
       GenericAlert(members, body.alertData);
       ProbableCauses(members, body);
@@ -400,7 +422,8 @@ class Importer {
       }
       kept.Byte1(f::kEmptyDataCount, body.emptyDataCount);
       kept.Byte1(f::kSubvectorCount, body.subvectorCount);
-      if (check_ && problems_.list.size() == before) CheckLeaving(path, body);
+      if (check_ && problems_.list.size() == before)
+        CheckLeaving(path, body);
     }
     return problems_.list.size() == before;
   }
@@ -423,7 +446,8 @@ class Importer {
   // What the editor menu asks of a definition before the operator may leave it.
   void CheckLeaving(const Path& path, const AlertBody& body) {
     const screens::LeaveRefusal refusal = screens::CheckLeaving(body);
-    if (refusal.msg == -1) return;
+    if (refusal.msg == -1)
+      return;
     std::string_view field;
     switch (refusal.msg) {
       case msg::kGenericAlertMissing:
@@ -446,17 +470,20 @@ class Importer {
 
   void GenericAlert(Members& owner, GenericAlertData& data) {
     const auto value = owner.Get(f::kGenericAlertData);
-    if (!value) return;
+    if (!value)
+      return;
     const Path path = owner.path().Member(f::kGenericAlertData);
     dom::object object;
-    if (!Object(*value, path, object)) return;
+    if (!Object(*value, path, object))
+      return;
     Members members(object, path, problems_);
     HexMember(members, f::kAlertType, &data.alertType, 1, true);
     HexMember(members, f::kDescriptionCode, data.alertDescriptionCode.data(), 2, true);
     Kept kept(*this, members);
     kept.Bytes(f::kFlags, data.flags.data(), 2);
     kept.Bytes(f::kAlertIdNumber, data.alertIdNumber.data(), 4);
-    if (!check_) return;
+    if (!check_)
+      return;
     if (!frame::IsOffered(data.alertType, frame::OfferedAlertTypes())) {
       problems_.Add(path.Member(f::kAlertType), msg::kJsonValueNotOffered);
     } else if (data.alertDescriptionCode[0] == 0 && data.alertDescriptionCode[1] == 0) {
@@ -468,10 +495,12 @@ class Importer {
 
   // Code points (plain texts, or objects with their details) into the places of a list from
   // first on; the number read, or -1.
-  int Places(dom::element value, const Path& path, std::array<store::CodePoint, kMaxCodePoints>& codePoints,
+  int Places(dom::element value, const Path& path,
+             std::array<store::CodePoint, kMaxCodePoints>& codePoints,
              std::array<DetailSlot, kMaxCodePoints>* slots, int first) {
     dom::array array;
-    if (!Array(value, path, array)) return -1;
+    if (!Array(value, path, array))
+      return -1;
     int i = first;
     bool good = true;
     for (const dom::element place : array) {
@@ -491,19 +520,23 @@ class Importer {
   bool Place(dom::element value, const Path& path, store::CodePoint& codePoint, DetailSlot* slot) {
     std::vector<Byte> bytes;
     if (value.type() == dom::element_type::STRING || slot == nullptr) {
-      if (!HexValue(value, path, bytes, 2)) return false;
+      if (!HexValue(value, path, bytes, 2))
+        return false;
       codePoint = {bytes[0], bytes[1]};
       return slot == nullptr || DetailsMatch(path, codePoint, *slot);
     }
     dom::object object;
-    if (!Object(value, path, object)) return false;
+    if (!Object(value, path, object))
+      return false;
     Members members(object, path, problems_);
     const auto code = Required(members, f::kCodePoint);
-    if (!code || !HexValue(*code, path.Member(f::kCodePoint), bytes, 2)) return false;
+    if (!code || !HexValue(*code, path.Member(f::kCodePoint), bytes, 2))
+      return false;
     codePoint = {bytes[0], bytes[1]};
     if (const auto index = members.Get(f::kProductIndexElement)) {
       ProductIndexElement& element = slot->SetProductIndex(nullptr);
-      if (!ProductIndex(*index, path.Member(f::kProductIndexElement), element)) return false;
+      if (!ProductIndex(*index, path.Member(f::kProductIndexElement), element))
+        return false;
     }
     if (const auto data = members.Get(f::kDetailedData)) {
       if (slot->holdsProductIndex()) {
@@ -512,12 +545,14 @@ class Importer {
       }
       dom::array array;
       const Path dataPath = path.Member(f::kDetailedData);
-      if (!Array(*data, dataPath, array)) return false;
+      if (!Array(*data, dataPath, array))
+        return false;
       Chain<DetailedDataElement> elements;
       std::size_t k = 0;
       for (const dom::element item : array) {
         auto element = std::make_unique<DetailedDataElement>();
-        if (!DataElement(item, dataPath.Item(k++), *element)) return false;
+        if (!DataElement(item, dataPath.Item(k++), *element))
+          return false;
         elements.Append(std::move(element));
       }
       slot->SetChain(std::move(elements));
@@ -526,35 +561,42 @@ class Importer {
   }
 
   bool DetailsMatch(const Path& path, store::CodePoint codePoint, const DetailSlot& slot) {
-    if (SlotMatchesCodePoint(slot, codePoint)) return true;
+    if (SlotMatchesCodePoint(slot, codePoint))
+      return true;
     const DetailRule rule = DetailRuleOf(codePoint);
     std::string wanted = "no details";
-    if (rule.kind == DetailKind::kProductIndex) wanted = "one product set index";
+    if (rule.kind == DetailKind::kProductIndex)
+      wanted = "one product set index";
     if (rule.kind == DetailKind::kDataElements) {
       wanted = std::to_string(rule.dataElements) + " detailed data elements";
     }
-    problems_.Add(path, msg::kJsonDetailMismatch, "code point " + HexOf(codePoint.data(), 2) +
-                                                      " takes " + wanted);
+    problems_.Add(path, msg::kJsonDetailMismatch,
+                  "code point " + HexOf(codePoint.data(), 2) + " takes " + wanted);
     return false;
   }
 
   void ProbableCauses(Members& owner, AlertBody& body) {
     const auto value = owner.Get(f::kProbableCauses);
-    if (!value) return;
+    if (!value)
+      return;
     const Path path = owner.path().Member(f::kProbableCauses);
     auto list = std::make_unique<ProbableCauseList>();
     if (value->type() == dom::element_type::ARRAY) {
       const int count = Places(*value, path, list->codePoints, nullptr, 0);
-      if (count < 0) return;
+      if (count < 0)
+        return;
       list->codePointBytes = static_cast<Byte>(2 * count);
     } else {
       dom::object object;
-      if (!Object(*value, path, object)) return;
+      if (!Object(*value, path, object))
+        return;
       Members members(object, path, problems_);
       const auto places = Required(members, f::kCodePoints);
-      if (!places) return;
+      if (!places)
+        return;
       const int count = Places(*places, path.Member(f::kCodePoints), list->codePoints, nullptr, 0);
-      if (count < 0) return;
+      if (count < 0)
+        return;
       list->codePointBytes = static_cast<Byte>(2 * count);
       Kept kept(*this, members);
       kept.Byte1(f::kReserved, list->reserved);
@@ -572,31 +614,38 @@ class Importer {
   // One list of a cause or cause-undetermined subvector, and its kept values.
   bool List(Members& members, std::string_view name, CodePointList& list, Kept& kept) {
     const auto value = Required(members, name);
-    if (!value) return false;
-    const int count = Places(*value, members.path().Member(name), list.codePoints, &list.detailSlots, 0);
-    if (count < 0) return false;
+    if (!value)
+      return false;
+    const int count =
+        Places(*value, members.path().Member(name), list.codePoints, &list.detailSlots, 0);
+    if (count < 0)
+      return false;
     list.codePointBytes = static_cast<Byte>(2 * count);
     const std::string prefix = std::string(name) + " ";
     if (const auto unused = kept.Structured(prefix + std::string(f::kUnusedPlaces))) {
-      if (Places(*unused, kept.path().Member(name), list.codePoints, &list.detailSlots, count) < 0) {
+      if (Places(*unused, kept.path().Member(name), list.codePoints, &list.detailSlots, count) <
+          0) {
         return false;
       }
     }
     return All({kept.Byte1(prefix + std::string(f::kListKey), list.key),
-         kept.Byte1(prefix + std::string(f::kReserved), list.reserved),
-         kept.Byte1(prefix + std::string(f::kCodePointBytes), list.codePointBytes)});
+                kept.Byte1(prefix + std::string(f::kReserved), list.reserved),
+                kept.Byte1(prefix + std::string(f::kCodePointBytes), list.codePointBytes)});
   }
 
-  void Causes(dom::element value, const Path& path, Byte key, std::unique_ptr<CauseSubvector>& slot) {
+  void Causes(dom::element value, const Path& path, Byte key,
+              std::unique_ptr<CauseSubvector>& slot) {
     dom::object object;
-    if (!Object(value, path, object)) return;
+    if (!Object(value, path, object))
+      return;
     Members members(object, path, problems_);
     auto causes = std::make_unique<CauseSubvector>();
     causes->key = key;
     Kept kept(*this, members);
     const bool listed = All({List(members, f::kCauses, causes->causes, kept),
                              List(members, f::kActions, causes->actions, kept)});
-    if (!listed) return;
+    if (!listed)
+      return;
     causes->subfieldCount = f::CauseSubfieldCount(*causes);
     kept.Byte1(f::kReserved, causes->reserved);
     kept.Byte1(f::kSubfieldCount, causes->subfieldCount);
@@ -605,11 +654,13 @@ class Importer {
 
   void CauseUndetermined(dom::element value, const Path& path, AlertBody& body) {
     dom::object object;
-    if (!Object(value, path, object)) return;
+    if (!Object(value, path, object))
+      return;
     Members members(object, path, problems_);
     auto undetermined = std::make_unique<CauseUndeterminedSubvector>();
     Kept kept(*this, members);
-    if (!List(members, f::kActions, undetermined->actions, kept)) return;
+    if (!List(members, f::kActions, undetermined->actions, kept))
+      return;
     undetermined->subfieldCount = f::UndeterminedSubfieldCount(*undetermined);
     kept.Byte1(f::kReserved, undetermined->reserved);
     kept.Byte1(f::kSubfieldCount, undetermined->subfieldCount);
@@ -624,13 +675,15 @@ class Importer {
                  bool needsIndex) {
     int code = 0, flag = 0, index = 0;
     const bool read = All({NumberMember(members, f::kProductCode, 0, 15, code),
-         NumberMember(members, f::kProductFlag, 0, 1, flag),
-         NumberMember(members, f::kProductIndex, 0, 7, index)});
-    if (!read) return false;
+                           NumberMember(members, f::kProductFlag, 0, 1, flag),
+                           NumberMember(members, f::kProductIndex, 0, 7, index)});
+    if (!read)
+      return false;
     element.productCode = static_cast<Byte>(code);
     element.productFlag = static_cast<Byte>(flag);
     element.productIndex = static_cast<Byte>(index);
-    if (!check_) return true;
+    if (!check_)
+      return true;
     if (!frame::IsOffered(code, offeredCodes)) {
       problems_.Add(members.path().Member(f::kProductCode), msg::kJsonValueNotOffered);
       return false;
@@ -648,23 +701,24 @@ class Importer {
 
   bool ProductIndex(dom::element value, const Path& path, ProductIndexElement& element) {
     dom::object object;
-    if (!Object(value, path, object)) return false;
+    if (!Object(value, path, object))
+      return false;
     Members members(object, path, problems_);
     if (!Qualifier(members, element, frame::OfferedIndexProductCodes(), true)) {
       return false;
     }
     Kept kept(*this, members);
-    return All({kept.Byte1(f::kKey, element.key),
-         kept.Byte1(f::kReserved, element.reserved),
-         kept.Byte1(f::kLength, element.length)});
+    return All({kept.Byte1(f::kKey, element.key), kept.Byte1(f::kReserved, element.reserved),
+                kept.Byte1(f::kLength, element.length)});
   }
 
   bool DataElement(dom::element value, const Path& path, DetailedDataElement& element) {
     dom::object object;
-    if (!Object(value, path, object)) return false;
+    if (!Object(value, path, object))
+      return false;
     Members members(object, path, problems_);
     bool good = All({HexMember(members, f::kDataId, &element.dataId, 1, true),
-         HexMember(members, f::kDataEncoding, &element.dataEncoding, 1, true)});
+                     HexMember(members, f::kDataEncoding, &element.dataEncoding, 1, true)});
     std::vector<Byte> data;
     const auto dataValue = Required(members, f::kData);
     good = dataValue && HexValue(*dataValue, path.Member(f::kData), data, -1) && good;
@@ -673,16 +727,17 @@ class Importer {
       good = false;
     }
     good = Qualifier(members, element, frame::OfferedProductCodes(), false) && good;
-    if (!good) return false;
+    if (!good)
+      return false;
     std::copy(data.begin(), data.end(), element.data.begin());
     element.length = static_cast<Byte>(data.size() + 3);
     element.emptyFlag = data.empty() ? 1 : 0;
-    if (check_ && !CheckElementData(path, element.dataEncoding, data)) return false;
+    if (check_ && !CheckElementData(path, element.dataEncoding, data))
+      return false;
     Kept kept(*this, members);
-    return All({kept.Byte1(f::kKey, element.key),
-         kept.Byte1(f::kEmptyFlag, element.emptyFlag),
-         kept.Byte1(f::kLength, element.length),
-         kept.Bytes(f::kDataArea, element.data.data(), kDetailDataBytes)});
+    return All({kept.Byte1(f::kKey, element.key), kept.Byte1(f::kEmptyFlag, element.emptyFlag),
+                kept.Byte1(f::kLength, element.length),
+                kept.Bytes(f::kDataArea, element.data.data(), kDetailDataBytes)});
   }
 
   // The data in the text form its editor shows it in, through the editor's checks.
@@ -692,8 +747,10 @@ class Importer {
       return false;
     }
     std::string shown;
-    if (encoding == 0x00) shown = HexOf(data.data(), data.size());
-    if (encoding == 0x11) shown.assign(data.begin(), data.end());
+    if (encoding == 0x00)
+      shown = HexOf(data.data(), data.size());
+    if (encoding == 0x11)
+      shown.assign(data.begin(), data.end());
     if (encoding == 0x01) {
       if (data.size() != 4 && !data.empty()) {
         problems_.Add(path.Member(f::kData), msg::kOnlyDecimalNumber, "a binary number of 4 bytes");
@@ -702,20 +759,23 @@ class Importer {
       return true;
     }
     const int refusal = frame::DataElementRefusal(encoding, shown.c_str());
-    if (refusal == -1) return true;
+    if (refusal == -1)
+      return true;
     problems_.Add(path.Member(f::kData), refusal);
     return false;
   }
 
   void DetailedData(dom::element value, const Path& path, AlertBody& body) {
     dom::object object;
-    if (!Object(value, path, object)) return;
+    if (!Object(value, path, object))
+      return;
     Members members(object, path, problems_);
     auto detailed = std::make_unique<DetailedDataSubvector>();
     const auto elements = Required(members, f::kElements);
     dom::array array;
     const Path elementsPath = path.Member(f::kElements);
-    if (!elements || !Array(*elements, elementsPath, array)) return;
+    if (!elements || !Array(*elements, elementsPath, array))
+      return;
     std::size_t k = 0;
     bool good = true;
     for (const dom::element item : array) {
@@ -723,23 +783,26 @@ class Importer {
       good = DataElement(item, elementsPath.Item(k++), *element) && good;
       detailed->elements.Append(std::move(element));
     }
-    if (k > 255) problems_.Add(elementsPath, msg::kJsonTooLong, "at most 255 elements");
+    if (k > 255)
+      problems_.Add(elementsPath, msg::kJsonTooLong, "at most 255 elements");
     Kept kept(*this, members);
     kept.Byte1(f::kReserved, detailed->reserved);
-    if (good) body.detailedData = std::move(detailed);
+    if (good)
+      body.detailedData = std::move(detailed);
   }
 
   // ---- self-defining text ------------------------------------------------------------------
 
   void SelfDefining(dom::element value, const Path& path, AlertBody& body) {
     dom::object object;
-    if (!Object(value, path, object)) return;
+    if (!Object(value, path, object))
+      return;
     Members members(object, path, problems_);
     auto text = std::make_unique<SelfDefiningText>();
     std::string shown, language;
     bool good = All({HexMember(members, f::kCharacterSet, text->characterSetId.data(), 2, true),
-         HexMember(members, f::kCodePage, text->codePageId.data(), 2, true),
-         TextMember(members, f::kText, kTextBytes, shown, true)});
+                     HexMember(members, f::kCodePage, text->codePageId.data(), 2, true),
+                     TextMember(members, f::kText, kTextBytes, shown, true)});
     if (const auto languageValue = members.Get(f::kLanguageId)) {
       if (TextValue(*languageValue, path.Member(f::kLanguageId), 3, language)) {
         text->subfieldX12.emplace();
@@ -757,7 +820,8 @@ class Importer {
     if (members.Get(f::kSenderId)) {
       text->subfieldX21.emplace();
       good = HexMember(members, f::kSenderId, &text->subfieldX21->value, 1, true) && good;
-      if (good && check_ && !frame::IsOffered(text->subfieldX21->value, frame::OfferedSenderIds())) {
+      if (good && check_ &&
+          !frame::IsOffered(text->subfieldX21->value, frame::OfferedSenderIds())) {
         problems_.Add(path.Member(f::kSenderId), msg::kJsonValueNotOffered);
         good = false;
       }
@@ -768,7 +832,8 @@ class Importer {
         good = false;
       }
     }
-    if (!good) return;
+    if (!good)
+      return;
     std::memcpy(text->text.data(), shown.data(), shown.size());
     text->textLength = static_cast<Byte>(shown.size());
     text->emptyFlag = shown.empty() ? 1 : 0;
@@ -800,10 +865,12 @@ class Importer {
   bool HierarchyList(Members& owner, std::string_view name, Byte key,
                      std::optional<store::HierarchyList>& slot, Kept& kept) {
     const auto value = owner.Get(name);
-    if (!value) return true;
+    if (!value)
+      return true;
     const Path path = owner.path().Member(name);
     dom::array array;
-    if (!Array(*value, path, array)) return false;
+    if (!Array(*value, path, array))
+      return false;
     store::HierarchyList& list = slot.emplace();
     list.key = key;
     std::size_t k = 0;
@@ -820,8 +887,8 @@ class Importer {
       std::string entryName;
       int flag = 0;
       const bool read = All({TextMember(members, f::kName, kHierarchyNameBytes, entryName, true),
-           NumberMember(members, f::kFlag, 0, 255, flag),
-           HexMember(members, f::kType, &entry->entryType, 1, true)});
+                             NumberMember(members, f::kFlag, 0, 255, flag),
+                             HexMember(members, f::kType, &entry->entryType, 1, true)});
       if (!read) {
         good = false;
         continue;
@@ -844,7 +911,8 @@ class Importer {
       entryKept.Bytes(f::kName, entry->name.data(), kHierarchyNameBytes);
       list.entries.Append(std::move(entry));
     }
-    if (k > 255) problems_.Add(path, msg::kJsonTooLong, "at most 255 entries");
+    if (k > 255)
+      problems_.Add(path, msg::kJsonTooLong, "at most 255 entries");
     list.emptyCount = f::HierarchyEmptyCount(list);
     list.contentLength = f::HierarchyContentLength(list);
     if (check_ && !ContentFits(list)) {
@@ -869,7 +937,8 @@ class Importer {
 
   void Hierarchy(dom::element value, const Path& path, AlertBody& body) {
     dom::object object;
-    if (!Object(value, path, object)) return;
+    if (!Object(value, path, object))
+      return;
     Members members(object, path, problems_);
     auto hierarchy = std::make_unique<HierarchySubvector>();
     Kept kept(*this, members);
@@ -879,7 +948,8 @@ class Importer {
     hierarchy->subListCount = f::SubListCount(*hierarchy);
     kept.Byte1(f::kReserved, hierarchy->reserved);
     kept.Byte1(f::kSubListCount, hierarchy->subListCount);
-    if (good) body.hierarchy = std::move(hierarchy);
+    if (good)
+      body.hierarchy = std::move(hierarchy);
   }
 
   // ---- product set -------------------------------------------------------------------------
@@ -888,26 +958,31 @@ class Importer {
   bool Subfield(Members& members, std::string_view name, std::string_view lengthName, Byte key,
                 ProductSubfield& subfield, Kept& kept, bool required) {
     std::string text;
-    if (!TextMember(members, name, 31, text, required)) return false;
+    if (!TextMember(members, name, 31, text, required))
+      return false;
     subfield.key = key;
     PutText(text, subfield.data);
     subfield.data.back() = '\0';
     subfield.length = text.empty() ? 0 : static_cast<Byte>(text.size() + 2);
-    if (required && text.empty()) subfield.length = 2;
+    if (required && text.empty())
+      subfield.length = 2;
     kept.Byte1(lengthName, subfield.length);
     std::array<char, 31> bytes{};
     std::memcpy(bytes.data(), subfield.data.data(), 31);
-    if (!kept.Bytes(name, bytes.data(), 31)) return false;
+    if (!kept.Bytes(name, bytes.data(), 31))
+      return false;
     std::memcpy(subfield.data.data(), bytes.data(), 31);
     return true;
   }
 
   bool Identifier(dom::element value, const Path& path, ProductIdentifier& identifier) {
     dom::object object;
-    if (!Object(value, path, object)) return false;
+    if (!Object(value, path, object))
+      return false;
     Members members(object, path, problems_);
     int classification = 0;
-    if (!NumberMember(members, f::kClassification, 0, 255, classification)) return false;
+    if (!NumberMember(members, f::kClassification, 0, 255, classification))
+      return false;
     identifier.classification = static_cast<Byte>(classification);
     Kept kept(*this, members);
     bool good = true;
@@ -936,11 +1011,12 @@ class Importer {
       kept.Byte1(f::kHardwareLength, hardware.length);
       kept.Byte1(f::kHardwareKey, hardware.key);
       good = Subfield(members, f::kHardwareName, f::kHardwareNameLength, 0x0E,
-                      identifier.hardwareLevel, kept, false) && good;
+                      identifier.hardwareLevel, kept, false) &&
+             good;
       if (good && check_) {
-        const frame::ValueRefusal refusal = frame::HardwareProductRefusal(
-            texts[0].c_str(), texts[1].c_str(), texts[2].c_str(), texts[3].c_str(),
-            identifier.hardwareLevel.data.data());
+        const frame::ValueRefusal refusal =
+            frame::HardwareProductRefusal(texts[0].c_str(), texts[1].c_str(), texts[2].c_str(),
+                                          texts[3].c_str(), identifier.hardwareLevel.data.data());
         if (refusal) {
           problems_.Add(path, refusal.errorMsg, ToolkitLabel(refusal.subjectMsg));
           good = false;
@@ -965,12 +1041,13 @@ class Importer {
         part->back() = '\0';
       }
       level.length = f::kSoftwareLevelBytes;
-      for (const auto& [name, part] : parts) kept.Bytes(name, part->data(), 2);
+      for (const auto& [name, part] : parts)
+        kept.Bytes(name, part->data(), 2);
       kept.Byte1(f::kLevelLength, level.length);
       if (good && check_) {
-        const frame::ValueRefusal refusal = frame::SoftwareProductRefusal(
-            identifier.softwareId.data.data(), level.version.data(), level.release.data(),
-            level.modification.data());
+        const frame::ValueRefusal refusal =
+            frame::SoftwareProductRefusal(identifier.softwareId.data.data(), level.version.data(),
+                                          level.release.data(), level.modification.data());
         if (refusal) {
           problems_.Add(path, refusal.errorMsg, ToolkitLabel(refusal.subjectMsg));
           good = false;
@@ -978,7 +1055,8 @@ class Importer {
       }
     }
     good = Subfield(members, f::kAdditionalText, f::kAdditionalTextLength, 0x0F, identifier.extra,
-                    kept, false) && good;
+                    kept, false) &&
+           good;
     return good;
   }
 
@@ -988,13 +1066,15 @@ class Importer {
 
   void ProductSet(dom::element value, const Path& path, AlertBody& body) {
     dom::object object;
-    if (!Object(value, path, object)) return;
+    if (!Object(value, path, object))
+      return;
     Members members(object, path, problems_);
     auto set = std::make_unique<ProductSetId>();
     const auto identifiers = Required(members, f::kIdentifiers);
     const Path listPath = path.Member(f::kIdentifiers);
     dom::array array;
-    if (!identifiers || !Array(*identifiers, listPath, array)) return;
+    if (!identifiers || !Array(*identifiers, listPath, array))
+      return;
     std::size_t k = 0;
     bool good = true;
     for (const dom::element item : array) {
@@ -1004,8 +1084,10 @@ class Importer {
     }
     Kept kept(*this, members);
     kept.Byte1(f::kReserved, set->reserved);
-    if (!good) return;
-    if (EncodedProductSetLength(*set) < 0 || EncodedProductSetLength(*set) >= kProductSetAreaBytes) {
+    if (!good)
+      return;
+    if (EncodedProductSetLength(*set) < 0 ||
+        EncodedProductSetLength(*set) >= kProductSetAreaBytes) {
       problems_.Add(listPath, msg::kJsonTooLong, "the product set does not fit its 128 bytes");
       return;
     }
@@ -1020,10 +1102,11 @@ class Importer {
     int format = 0;
     std::vector<Byte> data;
     bool good = All({HexMember(members, f::kKey, &record.key, 1, true),
-         NumberMember(members, f::kFormat, 0, 255, format)});
+                     NumberMember(members, f::kFormat, 0, 255, format)});
     const auto dataValue = Required(members, f::kData);
     good = dataValue && HexValue(*dataValue, path.Member(f::kData), data, -1) && good;
-    if (!good) return false;
+    if (!good)
+      return false;
     if (data.size() > static_cast<std::size_t>(kMaxDataLength)) {
       problems_.Add(path.Member(f::kData), msg::kJsonTooLong, "at most 254 bytes");
       return false;
@@ -1045,7 +1128,8 @@ class Importer {
   // The subfields of one X'FE' entry; false when they are no array (the entry is then dropped).
   bool FeSubfields(Members& members, const Path& entryPath, FeEntry& entry, bool& good) {
     const auto subs = members.Get(f::kSubfields);
-    if (!subs) return true;
+    if (!subs)
+      return true;
     const Path subsPath = entryPath.Member(f::kSubfields);
     dom::array subArray;
     if (!Array(*subs, subsPath, subArray)) {
@@ -1056,17 +1140,20 @@ class Importer {
     for (const dom::element subItem : subArray) {
       good = FeSubfield(subItem, subsPath.Item(s++), entry) && good;
     }
-    if (s > 255) problems_.Add(subsPath, msg::kJsonTooLong, "at most 255 subfields");
+    if (s > 255)
+      problems_.Add(subsPath, msg::kJsonTooLong, "at most 255 subfields");
     return true;
   }
 
   // One subfield, appended to the entry unless it cannot be read; false when a value fails.
   bool FeSubfield(dom::element subItem, const Path& subPath, FeEntry& entry) {
     dom::object subObject;
-    if (!Object(subItem, subPath, subObject)) return false;
+    if (!Object(subItem, subPath, subObject))
+      return false;
     Members subMembers(subObject, subPath, problems_);
     auto sub = std::make_unique<FeSubEntry>();
-    if (!FeFields(subMembers, subPath, *sub)) return false;
+    if (!FeFields(subMembers, subPath, *sub))
+      return false;
     bool good = true;
     if (check_ && sub->key == 0) {
       problems_.Add(subPath.Member(f::kKey), msg::kValueNotZero);
@@ -1081,7 +1168,8 @@ class Importer {
 
   void AdditionalSubvectors(dom::element value, const Path& path, AlertBody& body) {
     dom::array array;
-    if (!Array(value, path, array)) return;
+    if (!Array(value, path, array))
+      return;
     auto block = std::make_unique<FeBlock>();
     std::size_t k = 0;
     bool good = true;
@@ -1095,11 +1183,14 @@ class Importer {
       Members members(object, entryPath, problems_);
       auto entry = std::make_unique<FeEntry>();
       good = FeFields(members, entryPath, *entry) && good;
-      if (!FeSubfields(members, entryPath, *entry, good)) continue;
+      if (!FeSubfields(members, entryPath, *entry, good))
+        continue;
       block->entries.Append(std::move(entry));
     }
-    if (k > 255) problems_.Add(path, msg::kJsonTooLong, "at most 255 subvectors");
-    if (good && !block->entries.empty()) body.feBlock = std::move(block);
+    if (k > 255)
+      problems_.Add(path, msg::kJsonTooLong, "at most 255 subvectors");
+    if (good && !block->entries.empty())
+      body.feBlock = std::move(block);
   }
 
   Problems& problems_;
@@ -1124,7 +1215,8 @@ std::vector<ImportProblem> ImportDefinitions(std::string_view json, AlertList& l
   Importer importer(problems, options);
   importer.Definitions(root, read);
   if (problems.list.empty()) {
-    while (AlertEntry* entry = read.head()) AppendDefinition(list, read.entries.Unlink(entry));
+    while (AlertEntry* entry = read.head())
+      AppendDefinition(list, read.entries.Unlink(entry));
   }
   return std::move(problems.list);
 }

@@ -9,9 +9,12 @@ namespace {
 constexpr char kDigits[] = "0123456789ABCDEF";
 
 int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
   return -1;
 }
 
@@ -51,12 +54,14 @@ std::string HexOf(const Byte* bytes, std::size_t count) {
 }
 
 std::optional<std::vector<Byte>> ReadHex(std::string_view text) {
-  if (text.size() % 2 != 0) return std::nullopt;
+  if (text.size() % 2 != 0)
+    return std::nullopt;
   std::vector<Byte> bytes(text.size() / 2);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const int high = DigitValue(text[2 * i]);
     const int low = DigitValue(text[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
+    if (high < 0 || low < 0)
+      return std::nullopt;
     bytes[i] = static_cast<Byte>(high * 16 + low);
   }
   return bytes;
@@ -99,8 +104,10 @@ void JsonWriter::BeforeValue() {
     afterKey_ = false;
     return;
   }
-  if (!first_) out_ += ',';
-  if (depth_ > 0) NewLine();
+  if (!first_)
+    out_ += ',';
+  if (depth_ > 0)
+    NewLine();
   first_ = false;
 }
 
@@ -113,10 +120,12 @@ void JsonWriter::Open(char bracket) {
 
 void JsonWriter::Close(char bracket) {
   --depth_;
-  if (!first_) NewLine();
+  if (!first_)
+    NewLine();
   out_ += bracket;
   first_ = false;
-  if (depth_ == 0) out_ += '\n';
+  if (depth_ == 0)
+    out_ += '\n';
 }
 
 void JsonWriter::Key(std::string_view name) {
@@ -152,7 +161,8 @@ void JsonWriter::InlineStrings(const std::vector<std::string>& utf8) {
   BeforeValue();
   out_ += '[';
   for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (i != 0) out_ += ", ";
+    if (i != 0)
+      out_ += ", ";
     AppendJsonString(utf8[i], out_);
   }
   out_ += ']';

@@ -39,8 +39,8 @@ class JsonWriter {
 
   // A member's name; the value follows through one of the calls below.
   void Key(std::string_view name);
-  void String(std::string_view utf8);       // UTF-8 text
-  void Cp437(std::string_view bytes);       // code page 437 bytes
+  void String(std::string_view utf8);  // UTF-8 text
+  void Cp437(std::string_view bytes);  // code page 437 bytes
   void Hex(const Byte* bytes, std::size_t count);
   void Number(long long value);
   // An array of scalars on one line: ["2200", "1234"].
@@ -54,7 +54,7 @@ class JsonWriter {
 
   std::string& out_;
   int depth_ = 0;
-  bool first_ = true;     // no item yet at this level
+  bool first_ = true;      // no item yet at this level
   bool afterKey_ = false;  // a member name was written, its value comes next
 };
 

@@ -69,11 +69,11 @@ TEST_F(CheckCommand, TellsWhatWasWrongAndWhere) {
     const char* line;  // a pattern of the whole line
   };
   const Case cases[] = {
-      {"unknown block key",
-       File({Record(FixedPart(), {ProbableCauses({}), {0x7A}})}),
+      {"unknown block key", File({Record(FixedPart(), {ProbableCauses({}), {0x7A}})}),
        "quentaro: .*\\.adf: .+ \\(unknown block key X'7A' at byte offset 349\\)\n"},
       {"signature", Concat({Repeat(0x41, 16), EndMarker()}),
-       "quentaro: .*\\.adf: .+ \\(the file does not begin with the signature at byte offset 0\\)\n"},
+       "quentaro: .*\\.adf: .+ \\(the file does not begin with the signature at byte offset "
+       "0\\)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,10 +106,12 @@ TEST_F(CheckCommand, NamesWhatASaveWouldNotKeepAndFailsOnlyWhenStrict) {
     EXPECT_EQ(RunCheckCommand(path_, out, err, strict), strict ? 1 : 0);
     EXPECT_EQ(Contents(out), "1\n");
     const std::string lines = Contents(err);
-    EXPECT_TRUE(std::regex_search(lines, std::regex("quentaro: .*\\.adf: .+ \\(an X'05' block without "
-                                                    "lists.* at byte offset 349\\)\n")))
+    EXPECT_TRUE(
+        std::regex_search(lines, std::regex("quentaro: .*\\.adf: .+ \\(an X'05' block without "
+                                            "lists.* at byte offset 349\\)\n")))
         << lines;
-    EXPECT_TRUE(std::regex_search(lines, std::regex("\\(2 bytes after the end marker at byte offset 354\\)\n")))
+    EXPECT_TRUE(std::regex_search(
+        lines, std::regex("\\(2 bytes after the end marker at byte offset 354\\)\n")))
         << lines;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
     std::fclose(out);
@@ -122,8 +124,9 @@ TEST_F(CheckCommand, SaysWhenAFileReadsButCannotBeSaved) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Contents(out_), "");
   const std::string line = Contents(err_);
-  EXPECT_TRUE(std::regex_match(line, std::regex("quentaro: .*\\.adf: .+ \\(BIG N2: the record of .* bytes is "
-                                                "longer than .*\\)\n")))
+  EXPECT_TRUE(std::regex_match(
+      line, std::regex("quentaro: .*\\.adf: .+ \\(BIG N2: the record of .* bytes is "
+                       "longer than .*\\)\n")))
       << line;
 }
 

@@ -28,7 +28,8 @@ using store::AlertList;
 std::string Contents(std::FILE* stream) {
   std::rewind(stream);
   std::string text;
-  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) text += static_cast<char>(c);
+  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream))
+    text += static_cast<char>(c);
   return text;
 }
 
@@ -141,7 +142,8 @@ TEST_F(TextCommands, ImportWritesTheFileAndKeepsTheBackupsOfStartUp) {
   EXPECT_EQ(AsBytes(FileText(Path("d.adf"))), saved);
   EXPECT_EQ(FileText(Path("d.bak")), "present");
   EXPECT_EQ(FileText(Path("d.bk2")), "earlier");
-  EXPECT_FALSE(fs::exists(frame::DefinitionLock::LockFileName(frame::DiskOperations{}, Path("d.adf"))));
+  EXPECT_FALSE(
+      fs::exists(frame::DefinitionLock::LockFileName(frame::DiskOperations{}, Path("d.adf"))));
   EXPECT_EQ(Out(), Path("d.adf") + "\n");
 }
 
@@ -149,8 +151,8 @@ TEST_F(TextCommands, ImportThroughALinkReplacesItsTargetAndKeepsTheMode) {
   AlertList list = TwoDefinitions();
   WriteText(Path("in.json"), ExportOf(list));
   WriteText(Path("real.adf"), "old");
-  fs::permissions(Path("real.adf"), fs::perms::owner_read | fs::perms::owner_write |
-                                        fs::perms::group_read);
+  fs::permissions(Path("real.adf"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink(Path("real.adf"), Path("link.adf"));
   ASSERT_EQ(RunImportCommand(Path("in.json"), Path("link.adf"), out_, err_), 0) << Err();
   EXPECT_TRUE(fs::is_symlink(Path("link.adf")));
@@ -233,14 +235,14 @@ TEST_P(Diff, PrintsWhatDiffersAndSaysSoInItsExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Diff,
-    ::testing::Values(
-        DiffCase{"Same", Unchanged, 0, ""},
-        DiffCase{"Changed", NewCode, 1,
-                 "~ NODE / EVENT0\n"
-                 "    generic alert data / description code: 1234 -> 4321\n"
-                 "    probable causes: + 2300\n"},
-        DiffCase{"OrderOnly", Reordered, 1, "> NODE / EVENT0: position 1 -> 2\n"},
-        DiffCase{"AddedAndRemoved", AddedAndRemoved, 1, "+ NODE / OTHER\n- NODE / EVENT1\n"}),
+    ::testing::Values(DiffCase{"Same", Unchanged, 0, ""},
+                      DiffCase{"Changed", NewCode, 1,
+                               "~ NODE / EVENT0\n"
+                               "    generic alert data / description code: 1234 -> 4321\n"
+                               "    probable causes: + 2300\n"},
+                      DiffCase{"OrderOnly", Reordered, 1, "> NODE / EVENT0: position 1 -> 2\n"},
+                      DiffCase{"AddedAndRemoved", AddedAndRemoved, 1,
+                               "+ NODE / OTHER\n- NODE / EVENT1\n"}),
     [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(TextCommands, DiffOfAMissingFileIsAnError) {

@@ -40,22 +40,39 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"nothing", {}, C::kScreen, {}, false, false},
         ParseCase{"one_name", {"alerts"}, C::kScreen, {"alerts"}, false, false},
         ParseCase{"lone_dash_is_a_name", {"-"}, C::kScreen, {"-"}, false, false},
-        ParseCase{"name_after_double_dash", {"--", "--check"}, C::kScreen, {"--check"}, false, false},
+        ParseCase{
+            "name_after_double_dash", {"--", "--check"}, C::kScreen, {"--check"}, false, false},
         ParseCase{"check", {"--check", "a.adf"}, C::kCheck, {"a.adf"}, false, false},
-        ParseCase{"strict_before_check", {"--strict", "a", "--check"}, C::kCheck, {"a"}, true, false},
-        ParseCase{"report_with_descriptions", {"--report", "--descriptions", "a"}, C::kReport, {"a"},
-                  false, true},
-        ParseCase{"dash_name_of_a_report", {"--report", "--", "-a"}, C::kReport, {"-a"}, false, false},
-        ParseCase{"help_ends_the_reading", {"--help", "a", "b", "--bogus"}, C::kHelp, {}, false, false},
+        ParseCase{
+            "strict_before_check", {"--strict", "a", "--check"}, C::kCheck, {"a"}, true, false},
+        ParseCase{"report_with_descriptions",
+                  {"--report", "--descriptions", "a"},
+                  C::kReport,
+                  {"a"},
+                  false,
+                  true},
+        ParseCase{
+            "dash_name_of_a_report", {"--report", "--", "-a"}, C::kReport, {"-a"}, false, false},
+        ParseCase{
+            "help_ends_the_reading", {"--help", "a", "b", "--bogus"}, C::kHelp, {}, false, false},
         ParseCase{"short_help", {"-h"}, C::kHelp, {}, false, false},
         ParseCase{"export", {"--export", "a.adf"}, C::kExport, {"a.adf"}, false, false},
-        ParseCase{"export_to_a_file", {"-o", "a.json", "--export", "a.adf"}, C::kExport, {"a.adf"},
-                  false, false},
-        ParseCase{"import", {"--import", "a.json", "a.adf"}, C::kImport, {"a.json", "a.adf"}, false,
+        ParseCase{"export_to_a_file",
+                  {"-o", "a.json", "--export", "a.adf"},
+                  C::kExport,
+                  {"a.adf"},
+                  false,
                   false},
-        ParseCase{"diff", {"--diff", "a.adf", "b.json"}, C::kDiff, {"a.adf", "b.json"}, false,
+        ParseCase{"import",
+                  {"--import", "a.json", "a.adf"},
+                  C::kImport,
+                  {"a.json", "a.adf"},
+                  false,
                   false},
-        ParseCase{"version_after_a_command", {"--check", "--version"}, C::kVersion, {}, false, false}),
+        ParseCase{
+            "diff", {"--diff", "a.adf", "b.json"}, C::kDiff, {"a.adf", "b.json"}, false, false},
+        ParseCase{
+            "version_after_a_command", {"--check", "--version"}, C::kVersion, {}, false, false}),
     test_support::CaseName());
 
 struct RefusedCase {
@@ -83,28 +100,44 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"second_name_after_double_dash", {"a", "--", "-b"}, P::kNameTooMany, "-b", ""},
         RefusedCase{"second_name_of_check", {"--check", "a", "b"}, P::kNameTooMany, "b", "--check"},
         RefusedCase{"check_without_name", {"--check"}, P::kNameMissing, "", "--check"},
-        RefusedCase{"import_with_one_name", {"--import", "a.json"}, P::kNameMissing, "", "--import"},
+        RefusedCase{
+            "import_with_one_name", {"--import", "a.json"}, P::kNameMissing, "", "--import"},
         RefusedCase{"diff_of_three", {"--diff", "a", "b", "c"}, P::kNameTooMany, "c", "--diff"},
         RefusedCase{"output_without_its_name", {"--export", "a", "-o"}, P::kNameMissing, "", "-o"},
-        RefusedCase{"output_without_export", {"--check", "a", "-o", "b"}, P::kOptionWithoutCommand,
-                    "-o", "--export"},
-        RefusedCase{"report_without_name", {"--descriptions", "--report"}, P::kNameMissing, "",
-                    "--report"},
+        RefusedCase{"output_without_export",
+                    {"--check", "a", "-o", "b"},
+                    P::kOptionWithoutCommand,
+                    "-o",
+                    "--export"},
+        RefusedCase{
+            "report_without_name", {"--descriptions", "--report"}, P::kNameMissing, "", "--report"},
         RefusedCase{"unknown_option", {"a", "--bogus"}, P::kUnknownOption, "--bogus", ""},
         RefusedCase{"one_dash_option", {"-x"}, P::kUnknownOption, "-x", ""},
         RefusedCase{"option_glued_to_its_value", {"--check=a"}, P::kUnknownOption, "--check=a", ""},
-        RefusedCase{"strict_without_check", {"--strict", "a"}, P::kOptionWithoutCommand, "--strict",
+        RefusedCase{"strict_without_check",
+                    {"--strict", "a"},
+                    P::kOptionWithoutCommand,
+                    "--strict",
                     "--check"},
-        RefusedCase{"descriptions_with_check", {"--check", "--descriptions", "a"},
-                    P::kOptionWithoutCommand, "--descriptions", "--report"},
-        RefusedCase{"strict_with_report", {"--report", "a", "--strict"}, P::kOptionWithoutCommand,
-                    "--strict", "--check"},
-        RefusedCase{"two_commands", {"--check", "a", "--report"}, P::kSecondCommand, "--report",
+        RefusedCase{"descriptions_with_check",
+                    {"--check", "--descriptions", "a"},
+                    P::kOptionWithoutCommand,
+                    "--descriptions",
+                    "--report"},
+        RefusedCase{"strict_with_report",
+                    {"--report", "a", "--strict"},
+                    P::kOptionWithoutCommand,
+                    "--strict",
                     "--check"},
-        RefusedCase{"a_command_twice", {"--check", "--check", "a"}, P::kSecondCommand, "--check",
+        RefusedCase{
+            "two_commands", {"--check", "a", "--report"}, P::kSecondCommand, "--report", "--check"},
+        RefusedCase{"a_command_twice",
+                    {"--check", "--check", "a"},
+                    P::kSecondCommand,
+                    "--check",
                     "--check"},
-        RefusedCase{"unknown_option_before_help", {"--bogus", "--help"}, P::kUnknownOption, "--bogus",
-                    ""}),
+        RefusedCase{
+            "unknown_option_before_help", {"--bogus", "--help"}, P::kUnknownOption, "--bogus", ""}),
     test_support::CaseName());
 
 class CommandLineProgramTest : public ProgramTest {};
@@ -114,9 +147,12 @@ class CommandLineProgramTest : public ProgramTest {};
 TEST_F(CommandLineProgramTest, ARefusedLineStartsNothing) {
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
   const DiskState before = Disk();
-  const std::vector<std::vector<std::string>> lines = {
-      {"a", "b"}, {"sample.adf", "--bogus"}, {"--strict", "sample.adf"},
-      {"--descriptions", "sample.adf"}, {"--report"}, {"--check", "sample.adf", "b"}};
+  const std::vector<std::vector<std::string>> lines = {{"a", "b"},
+                                                       {"sample.adf", "--bogus"},
+                                                       {"--strict", "sample.adf"},
+                                                       {"--descriptions", "sample.adf"},
+                                                       {"--report"},
+                                                       {"--check", "sample.adf", "b"}};
   for (const std::vector<std::string>& line : lines) {
     SCOPED_TRACE(line.front() + " " + (line.size() > 1 ? line[1] : ""));
     const CommandRun run = RunCommandLine(line);
@@ -136,7 +172,8 @@ TEST_F(CommandLineProgramTest, TheRefusalNamesWhatIsWrong) {
   };
   EXPECT_EQ(firstLine({"a", "b"}), "quentaro: one file at a time; b is a name too many");
   EXPECT_EQ(firstLine({"--strict", "a"}), "quentaro: --strict goes with --check");
-  EXPECT_EQ(firstLine({"--check", "a", "--report"}), "quentaro: --report cannot be given with --check");
+  EXPECT_EQ(firstLine({"--check", "a", "--report"}),
+            "quentaro: --report cannot be given with --check");
   EXPECT_EQ(firstLine({"--report"}), "quentaro: --report needs a file name");
   EXPECT_EQ(firstLine({"-x"}), "quentaro: unknown option -x");
 }
@@ -165,7 +202,8 @@ TEST_F(CommandLineProgramTest, HelpNamesExitCodesSizeNameRuleEnvironmentAndFolde
         std::string("\n  LANGUAGE "), std::string("\n  DPATH, PATH "), std::string("\n  TERM "),
         std::string("\n  NO_COLOR "), std::string("\n  ESCDELAY "), std::string("dorakmsg.msg"),
         std::string("$RUN.OVL"), std::string("SYS$HELP.HEP"), "\n  " + dataFolder + "\n"}) {
-    EXPECT_NE(run.out.find(part), std::string::npos) << "the help lacks \"" << part << "\":\n" << run.out;
+    EXPECT_NE(run.out.find(part), std::string::npos) << "the help lacks \"" << part << "\":\n"
+                                                     << run.out;
   }
 }
 
@@ -177,7 +215,8 @@ TEST_F(CommandLineProgramTest, HelpWithoutTheMessageFileFailsAndSaysWhereItLooke
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("dorakmsg.msg was not found"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("\n  " + (scratch_ / "bin").string() + "\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\n  " + (scratch_ / "bin").string() + "\n"), std::string::npos)
+      << run.err;
 }
 
 // The batch commands read the name they are given. When it is missing but the file the screen

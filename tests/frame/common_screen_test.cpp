@@ -131,10 +131,7 @@ TEST_F(CommonScreenTest, TheFrameFollowsALargerScreenAtOnce) {
   // bottom, and where it stood before is blank.
   EXPECT_SCREEN_REGION(display_, 0, 0, {" TITLE  SUB"});
   EXPECT_SCREEN_REGION(display_, 4, 0, {"│ File: alerts.adf"});
-  EXPECT_SCREEN_REGION(display_, 3, 96, {"───┐",
-                                         "   │",
-                                         "   │",
-                                         "───┘"});
+  EXPECT_SCREEN_REGION(display_, 3, 96, {"───┐", "   │", "   │", "───┘"});
   EXPECT_SCREEN_REGION(display_, 24, 0, {std::string(100, ' ')});
   EXPECT_SCREEN_REGION(display_, 29, 0, {" Keys:  Esc=Back Enter=OK F1=Help Arrows"});
 }
@@ -174,8 +171,9 @@ TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
   const TooSmallCase& c = GetParam();
   int window = -1;
   if (c.windowBottom > 0) {
-    window = toolkit::OpenPortal({.top = c.windowBottom - 4, .left = c.windowRight - 9, .height = 5,
-                                 .width = 10}, {.border = toolkit::kSingleFrame, .direct = false});
+    window = toolkit::OpenPortal(
+        {.top = c.windowBottom - 4, .left = c.windowRight - 9, .height = 5, .width = 10},
+        {.border = toolkit::kSingleFrame, .direct = false});
     ASSERT_GE(window, 0);
   }
   display_.PushResize(20, 70);
@@ -187,15 +185,16 @@ TEST_P(TooSmallScreenTest, AsksForTheSizeThatHoldsEveryOpenWindow) {
   EXPECT_EQ(key, toolkit::kKeyEnter);
   EXPECT_EQ(display_.asked(), c.asked);
   EXPECT_EQ(screenRows, 40);
-  if (window >= 0) toolkit::ClosePortal(window);
+  if (window >= 0)
+    toolkit::ClosePortal(window);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, TooSmallScreenTest,
-    ::testing::Values(TooSmallCase{"NoWindowStillNeedsTheSmallestScreen", 0, 0, "80 x 24"},
-                      TooSmallCase{"AWindowLowerDown", 32, 50, "80 x 33"},
-                      TooSmallCase{"AWindowFurtherRight", 10, 99, "100 x 24"}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Windows, TooSmallScreenTest,
+                         ::testing::Values(TooSmallCase{"NoWindowStillNeedsTheSmallestScreen", 0, 0,
+                                                        "80 x 24"},
+                                           TooSmallCase{"AWindowLowerDown", 32, 50, "80 x 33"},
+                                           TooSmallCase{"AWindowFurtherRight", 10, 99, "100 x 24"}),
+                         test_support::CaseName());
 
 struct KeyHelpCase {
   const char* name;
@@ -218,8 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyHelpCase{"escape_and_f10", 0x401, " Keys:  Esc=Back F10=Delete definition"},
         KeyHelpCase{"menus", kKeyHelpMenus, " Keys:  Esc=Back Enter=OK F1=Help Arrows"},
         KeyHelpCase{"name_form", kKeyHelpNameForm, " Keys:  Esc=Back Enter=OK"},
-        KeyHelpCase{"alert_list", kKeyHelpAlertList,
-                    " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase PgUp=Prev PgDn=Next F1=Help Arrows"},
+        KeyHelpCase{
+            "alert_list", kKeyHelpAlertList,
+            " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase PgUp=Prev PgDn=Next F1=Help Arrows"},
         KeyHelpCase{"grid", 0x3C9, " Keys:  Esc=Back Enter=OK PgUp=Top PgDn=End F1=Help Arrows"},
         KeyHelpCase{"report_question", kKeyHelpReportQuestion,
                     " Keys:  Esc=Back Enter=OK F1=Help Arrows F10=Report with descriptions"}),
@@ -270,8 +270,7 @@ TEST_P(DefinitionLineTest, FullNamesAreToldApartAndCutToTheHeaderLine) {
   entry->name2.fill('Z');
   ShowFileLine("x.adf");
   ShowDefinitionLine(*entry);
-  const std::string line =
-      "Name 1: " + std::string(32, 'N') + "  Name 2: " + std::string(32, 'Z');
+  const std::string line = "Name 1: " + std::string(32, 'N') + "  Name 2: " + std::string(32, 'Z');
   const std::string row = display.RowBytes(5);
   EXPECT_EQ(row.substr(2, static_cast<std::size_t>(c.shown)),
             line.substr(0, static_cast<std::size_t>(c.shown)))
@@ -279,7 +278,8 @@ TEST_P(DefinitionLineTest, FullNamesAreToldApartAndCutToTheHeaderLine) {
   const std::size_t frame = static_cast<std::size_t>(c.cols - 1);
   const std::size_t blanks = frame - 2 - static_cast<std::size_t>(c.shown);
   EXPECT_EQ(row.substr(2 + static_cast<std::size_t>(c.shown), blanks), std::string(blanks, ' '))
-      << "blank up to the frame\n" << display.ScreenText();
+      << "blank up to the frame\n"
+      << display.ScreenText();
   EXPECT_EQ(static_cast<unsigned char>(row[frame]), 0xB3) << "the frame stays";
   ClearDefinitionLine();
   EXPECT_EQ(display.RowBytes(5).substr(1, frame - 1), std::string(frame - 1, ' '))
@@ -288,11 +288,10 @@ TEST_P(DefinitionLineTest, FullNamesAreToldApartAndCutToTheHeaderLine) {
   toolkit::ToolkitEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, DefinitionLineTest,
-    ::testing::Values(DefinitionLineCase{"cut_at_80_columns", 80, 76},
-                      DefinitionLineCase{"whole_at_100_columns", 100, 82}),
-    test_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Widths, DefinitionLineTest,
+                         ::testing::Values(DefinitionLineCase{"cut_at_80_columns", 80, 76},
+                                           DefinitionLineCase{"whole_at_100_columns", 100, 82}),
+                         test_support::CaseName());
 
 TEST_F(CommonScreenTest, ContextTitleIsCutAtThirtyCharacters) {
   ShowFileLine("x.adf");
@@ -308,9 +307,9 @@ TEST_F(CommonScreenTest, ANewFileLineBlanksTheOldOne) {
 }
 
 TEST_F(CommonScreenTest, ServicesGiveBackPortalItemListAndColourScheme) {
-  const int own = toolkit::OpenPortal({.top = 8, .left = 10, .height = 5, .width = 30},
-                                      {.title = "Own", .titleAttr = 1, .border = 2, .borderAttr = 1,
-                                      .direct = false});
+  const int own = toolkit::OpenPortal(
+      {.top = 8, .left = 10, .height = 5, .width = 30},
+      {.title = "Own", .titleAttr = 1, .border = 2, .borderAttr = 1, .direct = false});
   ASSERT_GE(own, 0);
   toolkit::UsePortal(own);
   ASSERT_EQ(toolkit::PushItemList(), 1);
@@ -362,7 +361,8 @@ TEST_F(CommonScreenTest, ErrorBoxIsAsWideAsItsLongerLine) {
     const std::string shown = Seen().back();
     // Row 10 of the screen is the box's top frame line: its corners are w columns apart.
     std::size_t start = 0;
-    for (int row = 0; row < 10; ++row) start = shown.find('\n', start) + 1;
+    for (int row = 0; row < 10; ++row)
+      start = shown.find('\n', start) + 1;
     const std::string row10 = shown.substr(start, shown.find('\n', start) - start);
     const std::size_t left = row10.find("╔");
     const std::size_t right = row10.find("╗");
@@ -371,7 +371,8 @@ TEST_F(CommonScreenTest, ErrorBoxIsAsWideAsItsLongerLine) {
     // Count characters (the frame characters are three bytes each in UTF-8).
     int columns = 0;
     for (std::size_t i = left; i <= right; ++i) {
-      if ((static_cast<unsigned char>(row10[i]) & 0xC0) != 0x80) ++columns;
+      if ((static_cast<unsigned char>(row10[i]) & 0xC0) != 0x80)
+        ++columns;
     }
     EXPECT_EQ(columns, c.width) << c.text << "\n" << shown;
     EXPECT_EQ(static_cast<int>(row10.substr(0, left).size()), menuCol - c.width / 2) << shown;
@@ -380,20 +381,22 @@ TEST_F(CommonScreenTest, ErrorBoxIsAsWideAsItsLongerLine) {
 
 TEST_F(CommonScreenTest, ErrorBoxWrapsALongTextAndGrowsInHeight) {
   Keys({toolkit::kKeyEnter});
-  ShowErrorBox("The file /home/operator/alerts/a-rather-long-folder-name/network-alerts.adf "
-               "cannot be written: the disk is full.",
-               "Error");
+  ShowErrorBox(
+      "The file /home/operator/alerts/a-rather-long-folder-name/network-alerts.adf "
+      "cannot be written: the disk is full.",
+      "Error");
   ASSERT_EQ(Seen().size(), 1u);
   // Every word is there, no line wider than the screen; the box is as wide as its longer line.
-  EXPECT_SCREEN_REGION(Seen()[0], 10, 1, {
-      "╔═════════════════════════════════════════════════════════════════════════════╗",
-      "║                                    Error                                    ║",
-      "╠═════════════════════════════════════════════════════════════════════════════╣",
-      "║ The file /home/operator/alerts/a-rather-long-folder-name/network-alerts.adf ║",
-      "║ cannot be written: the disk is full.                                        ║",
-      "║                                                                             ║",
-      "║                         Press any key to continue.                          ║",
-      "╚═════════════════════════════════════════════════════════════════════════════╝"});
+  EXPECT_SCREEN_REGION(
+      Seen()[0], 10, 1,
+      {"╔═════════════════════════════════════════════════════════════════════════════╗",
+       "║                                    Error                                    ║",
+       "╠═════════════════════════════════════════════════════════════════════════════╣",
+       "║ The file /home/operator/alerts/a-rather-long-folder-name/network-alerts.adf ║",
+       "║ cannot be written: the disk is full.                                        ║",
+       "║                                                                             ║",
+       "║                         Press any key to continue.                          ║",
+       "╚═════════════════════════════════════════════════════════════════════════════╝"});
 }
 
 TEST_F(CommonScreenTest, ErrorBoxThatCannotOpenShowsNothingAndReadsNoKey) {
@@ -428,12 +431,12 @@ TEST_P(ConfirmPromptTest, AnswersOneOnlyForYes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ConfirmPromptTest,
-    ::testing::Values(ConfirmCase{"escape", {toolkit::kKeyEscape}, 0},
-                      ConfirmCase{"enter_on_the_first_item", {toolkit::kKeyEnter}, 0},
-                      ConfirmCase{"down_enter", {toolkit::kKeyDown, toolkit::kKeyEnter}, 1},
-                      ConfirmCase{"typed_y", {"y", toolkit::kKeyEnter}, 1},
-                      ConfirmCase{"down_up_enter",
-                                  {toolkit::kKeyDown, toolkit::kKeyUp, toolkit::kKeyEnter}, 0}),
+    ::testing::Values(
+        ConfirmCase{"escape", {toolkit::kKeyEscape}, 0},
+        ConfirmCase{"enter_on_the_first_item", {toolkit::kKeyEnter}, 0},
+        ConfirmCase{"down_enter", {toolkit::kKeyDown, toolkit::kKeyEnter}, 1},
+        ConfirmCase{"typed_y", {"y", toolkit::kKeyEnter}, 1},
+        ConfirmCase{"down_up_enter", {toolkit::kKeyDown, toolkit::kKeyUp, toolkit::kKeyEnter}, 0}),
     test_support::CaseName());
 
 TEST_F(CommonScreenTest, InputErrorBoxStaysWithoutAKeyUntilClosed) {
@@ -447,7 +450,8 @@ TEST_F(CommonScreenTest, InputErrorBoxStaysWithoutAKeyUntilClosed) {
   EXPECT_EQ(Row(2).substr(22), std::string(58, ' ')) << Screen();
 
   ShowInputError("A longer subject than the first one had", nullptr);
-  EXPECT_EQ(Row(1).substr(0, 54), " Input error: A longer subject than the first one had ") << Screen();
+  EXPECT_EQ(Row(1).substr(0, 54), " Input error: A longer subject than the first one had ")
+      << Screen();
   EXPECT_EQ(Row(2).substr(0, 54), std::string(54, ' ')) << "no second line: blank";
 
   CloseInputError();
@@ -467,7 +471,8 @@ TEST_F(CommonScreenTest, InputErrorCutsTheSecondLineAtSeventyEightCharacters) {
 
 TEST_F(CommonScreenTest, WindowsCloseAndAreOpenedAgainAfterward) {
   std::vector<std::string> bottomBefore;
-  for (int row = 21; row < 25; ++row) bottomBefore.push_back(Row(row));
+  for (int row = 21; row < 25; ++row)
+    bottomBefore.push_back(Row(row));
   ShowFileLine("x.adf");
   ShowKeyHelp(kKeyHelpMenus);
   ShowInputError("s", "t");
@@ -477,7 +482,8 @@ TEST_F(CommonScreenTest, WindowsCloseAndAreOpenedAgainAfterward) {
   // The key-help line and the input-error box restore what they covered; the header line saves
   // nothing under it.
   for (int row = 21; row < 25; ++row) {
-    EXPECT_EQ(Row(row), bottomBefore[static_cast<std::size_t>(row - 21)]) << "row " << row << "\n" << Screen();
+    EXPECT_EQ(Row(row), bottomBefore[static_cast<std::size_t>(row - 21)]) << "row " << row << "\n"
+                                                                          << Screen();
   }
   ShowKeyHelp(kKeyHelpEscape);
   EXPECT_EQ(toolkit::OpenPortalCount(), 1);
@@ -526,15 +532,17 @@ TEST_F(CommonScreenTest, FilterAsKeyRoutineEndsTheFormOnlyOnAllowedActions) {
   char text[8] = "AB";
   ASSERT_EQ(PushItemList(), 1);
   BeginItemList();
-  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
-  AppendTextField({.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   // PgDn is not allowed with flags 6: the form goes on to the last field; Delete ends it.
   Keys({kKeyPgDn, kKeyDelete});
-  const int result = RunForm({.place = {.top = 10, .left = 10, .height = 6, .width = 20,
-                             .virtualRows = 2, .virtualCols = 18}, .askIfChanged = 16,
-                             .keyRoutine = FormKeyFilterRoutine(6)});
+  const int result = RunForm(
+      {.place =
+           {.top = 10, .left = 10, .height = 6, .width = 20, .virtualRows = 2, .virtualCols = 18},
+       .askIfChanged = 16,
+       .keyRoutine = FormKeyFilterRoutine(6)});
   EXPECT_EQ(result, 0);
   EXPECT_EQ(FormAction, kFormActionDelete);
   EXPECT_EQ(KeysLeft(), 0u);
@@ -544,12 +552,19 @@ TEST_F(CommonScreenTest, FilterAsKeyRoutineEndsTheFormOnlyOnAllowedActions) {
   // An ordinary key leaves FormAction 255 and the form running; Escape then sets it to 0.
   ASSERT_EQ(PushItemList(), 1);
   BeginItemList();
-  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   Keys({kKeyUp});
   Keys({kKeyEscape});
-  EXPECT_EQ(RunForm({.place = {.top = 10, .left = 10, .height = 6, .width = 20, .virtualRows = 2,
-                    .virtualCols = 18}, .askIfChanged = 16, .keyRoutine = FormKeyFilterRoutine(6)}), 0);
+  EXPECT_EQ(RunForm({.place = {.top = 10,
+                               .left = 10,
+                               .height = 6,
+                               .width = 20,
+                               .virtualRows = 2,
+                               .virtualCols = 18},
+                     .askIfChanged = 16,
+                     .keyRoutine = FormKeyFilterRoutine(6)}),
+            0);
   EXPECT_EQ(FormAction, kFormActionNone);
   FreeFormFields();
   PopItemList();

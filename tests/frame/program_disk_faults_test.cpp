@@ -62,7 +62,8 @@ ssize_t CookieRead(void* cookie, char* buffer, std::size_t size) {
 ssize_t CookieWrite(void* cookie, const char* buffer, std::size_t size) {
   auto* c = static_cast<StreamCookie*>(cookie);
   if (c->plan->FailsNow(true)) {
-    if (c->plan->fault == Fault::kShortWrite && size > 1) return ::write(c->fd, buffer, size / 2);
+    if (c->plan->fault == Fault::kShortWrite && size > 1)
+      return ::write(c->fd, buffer, size / 2);
     errno = ENOSPC;
     return -1;
   }
@@ -72,7 +73,8 @@ ssize_t CookieWrite(void* cookie, const char* buffer, std::size_t size) {
 int CookieSeek(void* cookie, off64_t* offset, int whence) {
   auto* c = static_cast<StreamCookie*>(cookie);
   const off_t at = ::lseek(c->fd, static_cast<off_t>(*offset), whence);
-  if (at < 0) return -1;
+  if (at < 0)
+    return -1;
   *offset = at;
   return 0;
 }
@@ -125,7 +127,8 @@ DiskOperations FaultyDisk(const std::shared_ptr<FaultPlan>& plan) {
 
 std::function<void(Session&)> addOne;
 void AddOne(Session& session) {
-  if (addOne) addOne(session);
+  if (addOne)
+    addOne(session);
 }
 
 const std::string kEarlierBackup = "the earlier backup";
@@ -146,7 +149,8 @@ class DiskFaultTest : public ProgramTest, public ::testing::WithParamInterface<W
   }
 
   void Prepare() {
-    for (const auto& entry : fs::directory_iterator(work_)) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(work_))
+      fs::remove_all(entry.path());
     test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
     test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
     test_support::WriteFileBytes(Work("alerts.bk2"), kOlderBackup);
@@ -154,12 +158,17 @@ class DiskFaultTest : public ProgramTest, public ::testing::WithParamInterface<W
   }
 
   test_support::RunResult RunWay(DiskOperations disk) {
-    addOne = [](Session& session) { samples::AddDefinition(session.alerts, "NEW", "ONE", "added"); };
+    addOne = [](Session& session) {
+      samples::AddDefinition(session.alerts, "NEW", "ONE", "added");
+    };
     Script keys = {kEnter};
     keys.insert(keys.end(), GetParam().keys.begin(), GetParam().keys.end());
     // Whatever the failure made of the run, these keys lead out of it without saving.
-    for (int i = 0; i < 3; ++i) keys.insert(keys.end(), {kEnter, kEsc, kEsc, kEsc, kDown, kEnter});
-    const test_support::RunResult result = Run(GetParam().fileName, keys, MainMenuCommands{AddOne, screens::WriteSessionReport}, std::move(disk));
+    for (int i = 0; i < 3; ++i)
+      keys.insert(keys.end(), {kEnter, kEsc, kEsc, kEsc, kDown, kEnter});
+    const test_support::RunResult result =
+        Run(GetParam().fileName, keys, MainMenuCommands{AddOne, screens::WriteSessionReport},
+            std::move(disk));
     addOne = nullptr;
     return result;
   }
@@ -168,7 +177,8 @@ class DiskFaultTest : public ProgramTest, public ::testing::WithParamInterface<W
 // Whether some file of the work directory holds bytes.
 bool Kept(const DiskState& state, const std::string& bytes) {
   for (const auto& [name, held] : state) {
-    if (held == bytes) return true;
+    if (held == bytes)
+      return true;
   }
   return false;
 }
@@ -190,7 +200,8 @@ TEST_P(DiskFaultTest, NoFileLosesAByteAndEveryFailureThatMattersIsShown) {
   int runs = 0;
   for (int failAt = 1; failAt <= operations; ++failAt) {
     for (const Fault fault : {Fault::kError, Fault::kShortWrite}) {
-      if (fault == Fault::kShortWrite && !counting->isWrite[static_cast<std::size_t>(failAt - 1)]) continue;
+      if (fault == Fault::kShortWrite && !counting->isWrite[static_cast<std::size_t>(failAt - 1)])
+        continue;
       Prepare();
       auto plan = std::make_shared<FaultPlan>();
       plan->failAt = failAt;
@@ -198,17 +209,22 @@ TEST_P(DiskFaultTest, NoFileLosesAByteAndEveryFailureThatMattersIsShown) {
       const test_support::RunResult result = RunWay(FaultyDisk(plan));
       ++runs;
       const DiskState after = Disk();
-      const std::string where = std::string(GetParam().name) + ", operation " + std::to_string(failAt) +
-                                (fault == Fault::kShortWrite ? " written short" : " failing") + "\n" +
-                                "on disk:\n" + Describe(after);
+      const std::string where = std::string(GetParam().name) + ", operation " +
+                                std::to_string(failAt) +
+                                (fault == Fault::kShortWrite ? " written short" : " failing") +
+                                "\n" + "on disk:\n" + Describe(after);
       // A save that went through replaces the file saved and drops the older backups; every
       // other file keeps its bytes, and the loaded file's are kept in any case.
       const std::string savedName = GetParam().fileName ? "work/alerts.adf" : "work/chosen.adf";
-      const bool saved = after.count(savedName) != 0 && after.at(savedName) == faultless.at(savedName);
+      const bool saved =
+          after.count(savedName) != 0 && after.at(savedName) == faultless.at(savedName);
       for (const auto& [name, bytes] : before) {
-        if (name.ends_with("/")) continue;
-        const bool mayGo = saved && (name == savedName || name == "work/alerts.bak" || name == "work/alerts.bk2");
-        if (mayGo && name != "work/alerts.adf") continue;
+        if (name.ends_with("/"))
+          continue;
+        const bool mayGo =
+            saved && (name == savedName || name == "work/alerts.bak" || name == "work/alerts.bk2");
+        if (mayGo && name != "work/alerts.adf")
+          continue;
         EXPECT_TRUE(Kept(after, bytes)) << name << " lost, " << where;
       }
       if (after != faultless) {
@@ -223,17 +239,21 @@ TEST_P(DiskFaultTest, NoFileLosesAByteAndEveryFailureThatMattersIsShown) {
       EXPECT_TRUE(started) << "the later run, " << where << later.Screens();
     }
   }
-  std::cout << GetParam().name << ": " << operations << " disk operations, " << runs << " runs with one failing\n";
+  std::cout << GetParam().name << ": " << operations << " disk operations, " << runs
+            << " runs with one failing\n";
   RecordProperty("runs", runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DiskFaultTest,
-    ::testing::Values(Way{"start_up_and_leaving_without_saving", std::string("alerts"), {kEsc, kDown, kEnter}},
-                      Way{"save", std::string("alerts"), {kEsc, kEnter}},
-                      Way{"save_under_a_chosen_name", std::nullopt, {kEsc, kEnter, "chosen", kEnter, "y", kEnter}},
-                      // The report's item is the third of the main menu; Enter answers its question.
-                      Way{"report", std::string("alerts"), {kDown, kDown, kEnter, kEnter, kEsc, kDown, kEnter}}),
+    ::testing::Values(
+        Way{"start_up_and_leaving_without_saving", std::string("alerts"), {kEsc, kDown, kEnter}},
+        Way{"save", std::string("alerts"), {kEsc, kEnter}},
+        Way{"save_under_a_chosen_name",
+            std::nullopt,
+            {kEsc, kEnter, "chosen", kEnter, "y", kEnter}},
+        // The report's item is the third of the main menu; Enter answers its question.
+        Way{"report", std::string("alerts"), {kDown, kDown, kEnter, kEnter, kEsc, kDown, kEnter}}),
     test_support::CaseName());
 
 }  // namespace

@@ -50,7 +50,9 @@ class FilesTest : public ProgramTest {
     EXPECT_TRUE(Shows(result.seen[0], text)) << result.seen[0];
     EXPECT_TRUE(Shows(result.seen[0], "Error")) << result.seen[0];
     EXPECT_FALSE(Shows(result.seen[0], "Main menu")) << result.seen[0];
-    EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk()) << "before:\n" << Describe(before);
+    EXPECT_EQ(Disk(), before) << "on disk:\n"
+                              << Describe(Disk()) << "before:\n"
+                              << Describe(before);
   }
 
   void WriteSampleWithBackup() {
@@ -69,7 +71,8 @@ struct UnreadableCase {
   const char* shown;
 };
 
-class UnreadableFileTest : public FilesTest, public ::testing::WithParamInterface<UnreadableCase> {};
+class UnreadableFileTest : public FilesTest,
+                           public ::testing::WithParamInterface<UnreadableCase> {};
 
 DiskOperations OpenRefused(int error) {
   DiskOperations disk;
@@ -90,17 +93,18 @@ TEST_P(UnreadableFileTest, IsReportedWithTheSystemsReasonAndLeftAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, UnreadableFileTest,
-    ::testing::Values(
-        UnreadableCase{"no_permission", [] { return OpenRefused(EACCES); },
-                       "The file cannot be read: Permission denied."},
-        UnreadableCase{"device_refuses", [] { return OpenRefused(ENXIO); },
-                       "The file cannot be read: No such device or address."},
-        UnreadableCase{"read_fails",
-                       [] {
-                         return test_support::DiskFailingStreams(
-                             [](const std::string& name) { return name == "alerts.adf"; });
-                       },
-                       "The file cannot be read: Input/output error."}),
+    ::testing::Values(UnreadableCase{"no_permission", [] { return OpenRefused(EACCES); },
+                                     "The file cannot be read: Permission denied."},
+                      UnreadableCase{"device_refuses", [] { return OpenRefused(ENXIO); },
+                                     "The file cannot be read: No such device or address."},
+                      UnreadableCase{"read_fails",
+                                     [] {
+                                       return test_support::DiskFailingStreams(
+                                           [](const std::string& name) {
+                                             return name == "alerts.adf";
+                                           });
+                                     },
+                                     "The file cannot be read: Input/output error."}),
     test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
@@ -115,7 +119,8 @@ class NotAFileTest : public FilesTest, public ::testing::WithParamInterface<NotA
 
 TEST_P(NotAFileTest, IsRefusedWithoutOpeningIt) {
   GetParam().make(Work("alerts.adf"));
-  ExpectRefused(std::string("alerts.adf"), "That name is not a file (a folder, a device or a pipe).");
+  ExpectRefused(std::string("alerts.adf"),
+                "That name is not a file (a folder, a device or a pipe).");
 }
 
 TEST_P(NotAFileTest, AsTheDefaultFileIsRefusedToo) {
@@ -127,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, NotAFileTest,
     ::testing::Values(
         // A FIFO without a writer would hang an open for reading for ever.
-        NotAFileCase{"fifo", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        NotAFileCase{"fifo",
+                     [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
         NotAFileCase{"link_to_a_device",
                      [](const fs::path& path) { fs::create_symlink("/dev/null", path); }},
         NotAFileCase{"folder", [](const fs::path& path) { fs::create_directory(path); }}),
@@ -140,7 +146,8 @@ std::map<int, const char*> replacedTexts;
 
 const char* TextsWithReplacements(int number) {
   const auto found = replacedTexts.find(number);
-  if (found != replacedTexts.end()) return found->second;
+  if (found != replacedTexts.end())
+    return found->second;
   return messages::GetMessage(number);
 }
 
@@ -166,11 +173,13 @@ TEST_P(ExtensionTextsTest, ThatAreEmptyOrEqualRefuseToStart) {
   test_support::QueueKeys(display, kOneKey);
   ProgramEnvironment environment;
   environment.toolkit = test_support::MemoryScreenEnvironment(display, TextsWithReplacements);
-  const int code = RunProgram(ProgramPath().c_str(), std::string("alerts.adf"), {}, std::move(environment));
+  const int code =
+      RunProgram(ProgramPath().c_str(), std::string("alerts.adf"), {}, std::move(environment));
   EXPECT_EQ(code, 0);
   const std::vector<std::string> seen = test_support::ScreenTexts(display.screensAtKeyReads());
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_TRUE(Shows(seen[0], "The file extensions of the message file are empty or equal.")) << seen[0];
+  EXPECT_TRUE(Shows(seen[0], "The file extensions of the message file are empty or equal."))
+      << seen[0];
   EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
 }
 
@@ -183,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionCase{"older_backup_equals_backup", {{181, ".bak"}}},
         ExtensionCase{"report_equals_backup", {{212, ".bak"}}},
         // The backup name would be the bare name: an unrelated file the rename overwrites.
-        ExtensionCase{"empty_backup", {{0, ""}}},
-        ExtensionCase{"empty_older_backup", {{181, ""}}}),
+        ExtensionCase{"empty_backup", {{0, ""}}}, ExtensionCase{"empty_older_backup", {{181, ""}}}),
     test_support::CaseName());
 
 // A backup name that leads to the loaded file itself (a link) would lose it in the renames.
@@ -198,19 +206,23 @@ class BackupIsTheFileTest : public FilesTest, public ::testing::WithParamInterfa
 TEST_P(BackupIsTheFileTest, RefusesToStart) {
   test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   GetParam().make(*this);
-  ExpectRefused(std::string("alerts.adf"), "The backup name leads to the file itself; no file was changed.");
+  ExpectRefused(std::string("alerts.adf"),
+                "The backup name leads to the file itself; no file was changed.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, BackupIsTheFileTest,
-    ::testing::Values(
-        SameFileCase{"backup_a_hard_link",
-                     [](FilesTest& test) { fs::create_hard_link(test.Work("alerts.adf"), test.Work("alerts.bak")); }},
-        SameFileCase{"older_backup_a_symbolic_link",
-                     [](FilesTest& test) {
-                       test_support::WriteFileBytes(test.Work("alerts.bak"), kEarlierBackup);
-                       fs::create_symlink("alerts.adf", test.Work("alerts.bk2"));
-                     }}),
+    ::testing::Values(SameFileCase{"backup_a_hard_link",
+                                   [](FilesTest& test) {
+                                     fs::create_hard_link(test.Work("alerts.adf"),
+                                                          test.Work("alerts.bak"));
+                                   }},
+                      SameFileCase{"older_backup_a_symbolic_link",
+                                   [](FilesTest& test) {
+                                     test_support::WriteFileBytes(test.Work("alerts.bak"),
+                                                                  kEarlierBackup);
+                                     fs::create_symlink("alerts.adf", test.Work("alerts.bk2"));
+                                   }}),
     test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
@@ -260,9 +272,11 @@ void ExpectChosenNameInUse(FilesTest& test, const char* typed, const fs::path& k
   const Script keys = {kEsc, kEnter, typed, kEnter, kEnter, kEsc, kDown, kEnter};
   const test_support::RunResult result = test.Run(std::nullopt, keys);
   FilesTest::ExpectOrderlyEnd(result, keys);
-  const int refused = test_support::FirstShowing(result.seen, "The file is in use by another run of the program.");
+  const int refused =
+      test_support::FirstShowing(result.seen, "The file is in use by another run of the program.");
   ASSERT_GE(refused, 0) << result.Screens();
-  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(refused) + 1], "Save as")) << "asked again";
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(refused) + 1], "Save as"))
+      << "asked again";
   EXPECT_EQ(test_support::ReadFileBytes(kept), "another run's file");
 }
 
@@ -310,10 +324,13 @@ TEST_P(LoneBackupTest, AsksAndKeepsTheBackup) {
   ASSERT_FALSE(result.seen.empty());
   EXPECT_TRUE(Shows(result.seen[0], "The file is missing, its backup is there")) << result.seen[0];
   EXPECT_TRUE(Shows(result.seen[0], "Leave, changing nothing")) << result.seen[0];
-  const bool told = test_support::FirstShowing(
-                        result.seen, "Nothing was changed; rename alerts.bak to alerts.adf to get the data back.") >= 0;
+  const bool told =
+      test_support::FirstShowing(
+          result.seen,
+          "Nothing was changed; rename alerts.bak to alerts.adf to get the data back.") >= 0;
   EXPECT_EQ(told, !GetParam().started) << result.Screens();
-  EXPECT_EQ(test_support::FirstShowing(result.seen, "Main menu") >= 0, GetParam().started) << result.Screens();
+  EXPECT_EQ(test_support::FirstShowing(result.seen, "Main menu") >= 0, GetParam().started)
+      << result.Screens();
   EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
 }
 
@@ -339,7 +356,8 @@ TEST_F(FilesTest, StartedEmptyBesideALoneBackupASaveLeavesTheBackupAlone) {
 
 std::function<void(Session&)> duringTheRun;
 void DuringTheRun(Session& session) {
-  if (duringTheRun) duringTheRun(session);
+  if (duringTheRun)
+    duringTheRun(session);
 }
 
 TEST_F(FilesTest, WorkingFileKeepsAPrivateFilesModeAndGroup) {
@@ -349,10 +367,13 @@ TEST_F(FilesTest, WorkingFileKeepsAPrivateFilesModeAndGroup) {
   struct stat loaded {};
   ASSERT_EQ(::stat(Work("alerts.adf").c_str(), &loaded), 0);
   struct stat during {};
-  duringTheRun = [this, &during](Session&) { ASSERT_EQ(::stat(Work("alerts.adf").c_str(), &during), 0); };
+  duringTheRun = [this, &during](Session&) {
+    ASSERT_EQ(::stat(Work("alerts.adf").c_str(), &during), 0);
+  };
   const Script keys = {kEnter, kEsc, kEnter};
   const mode_t mask = ::umask(0);  // the mode is the loaded file's whatever the umask
-  const test_support::RunResult result = Run(std::string("alerts"), keys, MainMenuCommands{DuringTheRun, nullptr});
+  const test_support::RunResult result =
+      Run(std::string("alerts"), keys, MainMenuCommands{DuringTheRun, nullptr});
   ::umask(mask);
   duringTheRun = nullptr;
   ExpectOrderlyEnd(result, keys);
@@ -372,7 +393,8 @@ TEST_F(FilesTest, WorkingFileKeepsAPrivateFilesModeAndGroup) {
 
 TEST_F(FilesTest, DefaultFileThatHoldsDataIsLeftAlone) {
   test_support::WriteFileBytes(Work("untitled.adf"), test_support::SampleFileBytes());
-  ExpectRefused(std::nullopt, "untitled.adf exists and is not empty: start the program with its name.");
+  ExpectRefused(std::nullopt,
+                "untitled.adf exists and is not empty: start the program with its name.");
 }
 
 TEST_F(FilesTest, EmptyDefaultFileLeftByAnEarlierRunIsTakenOver) {
@@ -387,7 +409,8 @@ TEST_F(FilesTest, EmptyDefaultFileLeftByAnEarlierRunIsTakenOver) {
 // ---------------------------------------------------------------------------------------------
 // Backups that cannot be made: an older backup survives, and the box tells the truth.
 
-DiskOperations RenameRefused(std::function<bool(const std::string& from, const std::string& to)> refused) {
+DiskOperations RenameRefused(
+    std::function<bool(const std::string& from, const std::string& to)> refused) {
   DiskOperations disk;
   disk.renameFile = [refused](const char* from, const char* to) {
     if (refused(from, to)) {
@@ -403,7 +426,9 @@ TEST_F(FilesTest, OlderBackupSurvivesALoadedFileThatCannotBeMoved) {
   WriteSampleWithBackup();
   test_support::WriteFileBytes(Work("alerts.bk2"), kOlderBackup);
   ExpectRefused(std::string("alerts.adf"), "The backup could not be made; no file was changed.",
-                RenameRefused([](const std::string& from, const std::string&) { return from == "alerts.adf"; }));
+                RenameRefused([](const std::string& from, const std::string&) {
+                  return from == "alerts.adf";
+                }));
 }
 
 TEST_F(FilesTest, BackupThatCannotBePutBackIsNamedInsteadOfNoFileWasChanged) {
@@ -413,19 +438,22 @@ TEST_F(FilesTest, BackupThatCannotBePutBackIsNamedInsteadOfNoFileWasChanged) {
   // backup name; the older backup then must not be moved over it either.
   const Script script = {kEnter};
   const test_support::RunResult result =
-      Run(std::string("alerts.adf"), script, {}, RenameRefused([](const std::string& from, const std::string& to) {
+      Run(std::string("alerts.adf"), script, {},
+          RenameRefused([](const std::string& from, const std::string& to) {
             return from == "alerts.adf" || (from == "alerts.bk2" && to == "alerts.bak");
           }));
   ExpectOrderlyEnd(result, script);
   ASSERT_EQ(result.seen.size(), 1u);
-  EXPECT_TRUE(Shows(result.seen[0], "The backup could not be made, and alerts.bak could not be put back."))
+  EXPECT_TRUE(
+      Shows(result.seen[0], "The backup could not be made, and alerts.bak could not be put back."))
       << result.seen[0];
   EXPECT_FALSE(Shows(result.seen[0], "no file was changed")) << result.seen[0];
   // Nothing is lost: the earlier backup is under the older backup's name.
   EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.adf")), test_support::SampleFileBytes());
   EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bk2")), kEarlierBackup);
   bool olderKept = false;
-  for (const auto& [name, bytes] : Disk()) olderKept = olderKept || bytes == kOlderBackup;
+  for (const auto& [name, bytes] : Disk())
+    olderKept = olderKept || bytes == kOlderBackup;
   EXPECT_TRUE(olderKept) << Describe(Disk());
 }
 

@@ -27,11 +27,14 @@ using test_support::keys::kEsc;
 
 std::function<void(Session&)> onAlertList;
 void AlertListProbe(Session& session) {
-  if (onAlertList) onAlertList(session);
+  if (onAlertList)
+    onAlertList(session);
 }
 MainMenuCommands Probes() { return MainMenuCommands{AlertListProbe, nullptr}; }
 
-void AddNewDefinition(Session& session) { samples::AddDefinition(session.alerts, "NEW", "ONE", "added"); }
+void AddNewDefinition(Session& session) {
+  samples::AddDefinition(session.alerts, "NEW", "ONE", "added");
+}
 
 // The bytes the writer gives for a list: the loaded file's definitions (none for an empty
 // name) and the definition the tests add.
@@ -48,7 +51,8 @@ std::string FileWithNewDefinition(const std::string& loaded) {
   std::fflush(out);
   std::rewind(out);
   std::string bytes;
-  for (int ch = std::fgetc(out); ch != EOF; ch = std::fgetc(out)) bytes += static_cast<char>(ch);
+  for (int ch = std::fgetc(out); ch != EOF; ch = std::fgetc(out))
+    bytes += static_cast<char>(ch);
   std::fclose(out);
   return bytes;
 }
@@ -63,7 +67,7 @@ class LeavingTest : public ProgramTest {
   // Runs with a definition added through the alert list first (Enter on its menu item), then the
   // leaving keys.
   test_support::RunResult RunAddingADefinition(const std::optional<std::string>& name,
-                                          const Script& leaving, DiskOperations disk = {}) {
+                                               const Script& leaving, DiskOperations disk = {}) {
     onAlertList = AddNewDefinition;
     Script script = {kEnter};
     script.insert(script.end(), leaving.begin(), leaving.end());
@@ -92,7 +96,8 @@ struct LeaveCase {
   std::function<DiskState()> expected;
 };
 
-class FilesAfterLeavingTest : public LeavingTest, public ::testing::WithParamInterface<LeaveCase> {};
+class FilesAfterLeavingTest : public LeavingTest,
+                              public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(FilesAfterLeavingTest, AreAsTheRunAndTheChoiceSay) {
   std::optional<std::string> name;
@@ -106,7 +111,9 @@ TEST_P(FilesAfterLeavingTest, AreAsTheRunAndTheChoiceSay) {
   }
   RunAddingADefinition(name, GetParam().keys);
   const DiskState expected = GetParam().expected();
-  EXPECT_EQ(Disk(), expected) << "on disk:\n" << Describe(Disk()) << "expected:\n" << Describe(expected);
+  EXPECT_EQ(Disk(), expected) << "on disk:\n"
+                              << Describe(Disk()) << "expected:\n"
+                              << Describe(expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,9 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The file holds the definitions, the backup the file as it was, the older backup is gone.
         LeaveCase{"existing_file_saved", Start::kExistingFile, kSave,
                   [] {
-                    return DiskState{{"work/", ""},
-                                     {"work/alerts.adf", FileWithNewDefinition(test_support::SampleFileBytes())},
-                                     {"work/alerts.bak", test_support::SampleFileBytes()}};
+                    return DiskState{
+                        {"work/", ""},
+                        {"work/alerts.adf", FileWithNewDefinition(test_support::SampleFileBytes())},
+                        {"work/alerts.bak", test_support::SampleFileBytes()}};
                   }},
         // Byte for byte as before the run, the older backup too.
         LeaveCase{"existing_file_discarded", Start::kExistingFile, kDiscard,
@@ -128,13 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"work/alerts.bk2", kOlderBackup}};
                   }},
         LeaveCase{"new_name_saved", Start::kNewName, kSave,
-                  [] { return DiskState{{"work/", ""}, {"work/new.adf", FileWithNewDefinition("")}}; }},
+                  [] {
+                    return DiskState{{"work/", ""}, {"work/new.adf", FileWithNewDefinition("")}};
+                  }},
         LeaveCase{"new_name_discarded", Start::kNewName, kDiscard,
-                  [] { return DiskState{{"work/", ""}}; }},
+                  [] {
+                    return DiskState{{"work/", ""}};
+                  }},
         LeaveCase{"no_name_saved", Start::kNoName, kSaveAsChosen,
-                  [] { return DiskState{{"work/", ""}, {"work/chosen.adf", FileWithNewDefinition("")}}; }},
+                  [] {
+                    return DiskState{{"work/", ""}, {"work/chosen.adf", FileWithNewDefinition("")}};
+                  }},
         LeaveCase{"no_name_discarded", Start::kNoName, kDiscard,
-                  [] { return DiskState{{"work/", ""}}; }}),
+                  [] {
+                    return DiskState{{"work/", ""}};
+                  }}),
     test_support::CaseName());
 
 TEST_F(LeavingTest, DiscardDoesNotMoveAnOlderBackupThisRunDidNotMake) {
@@ -163,19 +179,23 @@ TEST_P(TypedNameTest, IsCheckedBeforeTheFileIsChosen) {
   const TypedName& c = GetParam();
   if (c.error == nullptr) {
     RunAddingADefinition(std::nullopt, {kEsc, kEnter, c.typed, kEnter});
-    EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {std::string("work/") + c.result, FileWithNewDefinition("")}}))
-        << "on disk:\n" << Describe(Disk());
+    EXPECT_EQ(Disk(), (DiskState{{"work/", ""},
+                                 {std::string("work/") + c.result, FileWithNewDefinition("")}}))
+        << "on disk:\n"
+        << Describe(Disk());
     return;
   }
   // The error box, then the form again; Escape leaves it and the run is discarded.
-  const test_support::RunResult result =
-      RunAddingADefinition(std::nullopt, {kEsc, kEnter, c.typed, kEnter, kEnter, kEsc, kDown, kEnter});
+  const test_support::RunResult result = RunAddingADefinition(
+      std::nullopt, {kEsc, kEnter, c.typed, kEnter, kEnter, kEsc, kDown, kEnter});
   const int box = test_support::FirstShowing(result.seen, c.error);
   ASSERT_GE(box, 0) << result.Screens();
-  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(box)], "Attention")) << result.seen[static_cast<std::size_t>(box)];
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(box)], "Attention"))
+      << result.seen[static_cast<std::size_t>(box)];
   ASSERT_LT(static_cast<std::size_t>(box) + 1, result.seen.size());
-  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(box) + 1], "Save as")) << "the form comes back\n"
-                                                            << result.seen[static_cast<std::size_t>(box) + 1];
+  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(box) + 1], "Save as"))
+      << "the form comes back\n"
+      << result.seen[static_cast<std::size_t>(box) + 1];
   EXPECT_EQ(Disk(), (DiskState{{"work/", ""}})) << "on disk:\n" << Describe(Disk());
 }
 
@@ -199,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LeavingTest, DefaultNameIsClearedBeforeTheFormComesBack) {
   // After message 4 the field is empty: Enter alone then meets message 237.
   const test_support::RunResult result = RunAddingADefinition(
-      std::nullopt, {kEsc, kEnter, "untitled", kEnter, kEnter, kEnter, kEnter, kEsc, kDown, kEnter});
+      std::nullopt,
+      {kEsc, kEnter, "untitled", kEnter, kEnter, kEnter, kEnter, kEsc, kDown, kEnter});
   const int defaultName = test_support::FirstShowing(result.seen, "That is the default name");
   const int required = test_support::FirstShowing(result.seen, "A file name is required.");
   ASSERT_GE(defaultName, 0) << result.Screens();
@@ -207,7 +228,8 @@ TEST_F(LeavingTest, DefaultNameIsClearedBeforeTheFormComesBack) {
 }
 
 TEST_F(LeavingTest, FileLineShowsTheTypedNameAndThenItsNormalForm) {
-  const test_support::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, "report.txt", kEnter});
+  const test_support::RunResult result =
+      RunAddingADefinition(std::nullopt, {kEsc, kEnter, "report.txt", kEnter});
   EXPECT_TRUE(fs::exists(Work("report.adf")));
   // The program ended after saving: the last screen seen is the form, before the final Enter.
   EXPECT_TRUE(Shows(result.seen.back(), "report.txt")) << result.seen.back();
@@ -218,7 +240,8 @@ TEST_F(LeavingTest, ChosenNameForTheDefaultFileItselfKeepsTheDefinitions) {
   // delete the file it has just written.
   RunAddingADefinition(std::nullopt, {kEsc, kEnter, "./untitled", kEnter, "y", kEnter});
   EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/untitled.adf", FileWithNewDefinition("")}}))
-      << "on disk:\n" << Describe(Disk());
+      << "on disk:\n"
+      << Describe(Disk());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -228,14 +251,16 @@ const std::string kKept = "an older file of that name";
 
 TEST_F(LeavingTest, OverwriteQuestionYesWritesTheChosenFile) {
   test_support::WriteFileBytes(Work("keep.adf"), kKept);
-  const test_support::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, "keep", kEnter, "y", kEnter});
+  const test_support::RunResult result =
+      RunAddingADefinition(std::nullopt, {kEsc, kEnter, "keep", kEnter, "y", kEnter});
   const int question = test_support::FirstShowing(result.seen, "The file already exists.");
   ASSERT_GE(question, 0) << result.Screens();
   const std::string& shown = result.seen[static_cast<std::size_t>(question)];
   EXPECT_TRUE(Shows(shown, "Overwrite it? No")) << "the answer starts at No\n" << shown;
   EXPECT_TRUE(Shows(shown, "Attention")) << shown;
   EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/keep.adf", FileWithNewDefinition("")}}))
-      << "on disk:\n" << Describe(Disk());
+      << "on disk:\n"
+      << Describe(Disk());
 }
 
 struct DeclinedCase {
@@ -243,7 +268,8 @@ struct DeclinedCase {
   Script answer;
 };
 
-class OverwriteDeclinedTest : public LeavingTest, public ::testing::WithParamInterface<DeclinedCase> {};
+class OverwriteDeclinedTest : public LeavingTest,
+                              public ::testing::WithParamInterface<DeclinedCase> {};
 
 TEST_P(OverwriteDeclinedTest, AsksForTheNameAgainAndADiscardKeepsTheFile) {
   test_support::WriteFileBytes(Work("keep.adf"), kKept);
@@ -254,10 +280,12 @@ TEST_P(OverwriteDeclinedTest, AsksForTheNameAgainAndADiscardKeepsTheFile) {
   const int question = test_support::FirstShowing(result.seen, "The file already exists.");
   ASSERT_GE(question, 0) << result.Screens();
   ASSERT_LT(static_cast<std::size_t>(question) + GetParam().answer.size(), result.seen.size());
-  EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(question) + GetParam().answer.size()], "Save as"))
+  EXPECT_TRUE(
+      Shows(result.seen[static_cast<std::size_t>(question) + GetParam().answer.size()], "Save as"))
       << result.Screens();
   // The declined file is not the working file: discarding the run leaves it alone.
-  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/keep.adf", kKept}})) << "on disk:\n" << Describe(Disk());
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/keep.adf", kKept}})) << "on disk:\n"
+                                                                          << Describe(Disk());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OverwriteDeclinedTest,
@@ -285,11 +313,12 @@ TEST_F(LeavingTest, AnotherUsersLinkInASharedFolderIsRefusedAndAskedForAgain) {
   const fs::path shared = SharedFolder(Work("shared"));
   test_support::WriteFileBytes(Work("private.adf"), kPrivate);
   fs::create_symlink(Work("private.adf"), shared / "x.adf");
-  if (::lchown((shared / "x.adf").c_str(), 4242, 4242) != 0) GTEST_SKIP() << "cannot give a link away";
-  const test_support::RunResult result =
-      RunAddingADefinition(std::nullopt, {kEsc, kEnter, "shared/x", kEnter, kEnter, kEsc, kDown, kEnter});
-  const int box =
-      test_support::FirstShowing(result.seen, "shared/x.adf is another user's link in a shared folder; it is not followed.");
+  if (::lchown((shared / "x.adf").c_str(), 4242, 4242) != 0)
+    GTEST_SKIP() << "cannot give a link away";
+  const test_support::RunResult result = RunAddingADefinition(
+      std::nullopt, {kEsc, kEnter, "shared/x", kEnter, kEnter, kEsc, kDown, kEnter});
+  const int box = test_support::FirstShowing(
+      result.seen, "shared/x.adf is another user's link in a shared folder; it is not followed.");
   ASSERT_GE(box, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(box) + 1], "Save as")) << result.Screens();
   EXPECT_EQ(test_support::ReadFileBytes(Work("private.adf")), kPrivate);
@@ -325,7 +354,8 @@ TEST_P(ReplacedFileTest, TheQuestionSaysWhatIsReplacedAndEscapeKeepsIt) {
     ASSERT_GE(question, 0) << result.Screens();
     EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(question)], c.shown))
         << result.seen[static_cast<std::size_t>(question)];
-    EXPECT_EQ(test_support::ReadFileBytes(Work("keep.adf")), replace ? FileWithNewDefinition("") : kKept);
+    EXPECT_EQ(test_support::ReadFileBytes(Work("keep.adf")),
+              replace ? FileWithNewDefinition("") : kKept);
   }
 }
 
@@ -336,14 +366,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacedCase{"own_link_in_a_shared_folder", true, 0, "It is a link to"},
         // Another user's file in a folder the operator may write: replaced only after the question,
         // which names the owner.
-        ReplacedCase{"another_users_file", false, 4242, "It belongs to root, who has not let you write it."}),
+        ReplacedCase{"another_users_file", false, 4242,
+                     "It belongs to root, who has not let you write it."}),
     test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Escape at each step of leaving.
 
 TEST_F(LeavingTest, EscapeInTheNameFormWithNothingTypedBringsTheLeaveMenuBack) {
-  const test_support::RunResult result = RunAddingADefinition(std::nullopt, {kEsc, kEnter, kEsc, kDown, kEnter});
+  const test_support::RunResult result =
+      RunAddingADefinition(std::nullopt, {kEsc, kEnter, kEsc, kDown, kEnter});
   ASSERT_GE(result.seen.size(), 5u);
   EXPECT_TRUE(Shows(result.seen[3], "Save as")) << result.seen[3];
   EXPECT_TRUE(Shows(result.seen[4], "Leave the program")) << result.seen[4];
@@ -352,22 +384,24 @@ TEST_F(LeavingTest, EscapeInTheNameFormWithNothingTypedBringsTheLeaveMenuBack) {
 
 struct KeepChangesCase {
   const char* name;
-  Script answer;       // to "Keep the changes?"
-  bool saved;          // abc.adf written
+  Script answer;  // to "Keep the changes?"
+  bool saved;     // abc.adf written
 };
 
-class KeepChangesTest : public LeavingTest, public ::testing::WithParamInterface<KeepChangesCase> {};
+class KeepChangesTest : public LeavingTest,
+                        public ::testing::WithParamInterface<KeepChangesCase> {};
 
 TEST_P(KeepChangesTest, EscapeAfterTypingAsksWhetherToKeepTheName) {
   // Down ends the editing of the field; Escape on the changed form asks.
   Script keys = {kEsc, kEnter, "abc", kDown, kEsc};
   keys.insert(keys.end(), GetParam().answer.begin(), GetParam().answer.end());
-  if (!GetParam().saved) keys.insert(keys.end(), {kDown, kEnter});
+  if (!GetParam().saved)
+    keys.insert(keys.end(), {kDown, kEnter});
   const test_support::RunResult result = RunAddingADefinition(std::nullopt, keys);
   EXPECT_GE(test_support::FirstShowing(result.seen, "Keep the changes?"), 0) << result.Screens();
-  const DiskState expected = GetParam().saved
-                                 ? DiskState{{"work/", ""}, {"work/abc.adf", FileWithNewDefinition("")}}
-                                 : DiskState{{"work/", ""}};
+  const DiskState expected =
+      GetParam().saved ? DiskState{{"work/", ""}, {"work/abc.adf", FileWithNewDefinition("")}}
+                       : DiskState{{"work/", ""}};
   EXPECT_EQ(Disk(), expected) << "on disk:\n" << Describe(Disk());
 }
 
@@ -394,15 +428,18 @@ TEST_F(LeavingTest, FailedWriteOfAChosenFileBringsTheLeaveMenuBack) {
   // Save as "full", the write fails; the leave menu comes back and the operator saves under
   // another name.
   const test_support::RunResult result = RunAddingADefinition(
-      std::nullopt, {kEsc, kEnter, "full", kEnter, kEnter, kEnter, "good", kEnter}, FullDiskFor("full.adf"));
-  const int failed = test_support::FirstShowing(result.seen, "The file could not be written completely.");
+      std::nullopt, {kEsc, kEnter, "full", kEnter, kEnter, kEnter, "good", kEnter},
+      FullDiskFor("full.adf"));
+  const int failed =
+      test_support::FirstShowing(result.seen, "The file could not be written completely.");
   ASSERT_GE(failed, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed)], "Error"));
   ASSERT_LT(static_cast<std::size_t>(failed) + 1, result.seen.size());
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Leave the program"))
       << result.seen[static_cast<std::size_t>(failed) + 1];
   EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/good.adf", FileWithNewDefinition("")}}))
-      << "on disk:\n" << Describe(Disk());
+      << "on disk:\n"
+      << Describe(Disk());
 }
 
 // A file that existed before the run is never lost: a save over it that fails leaves it as it
@@ -410,9 +447,12 @@ TEST_F(LeavingTest, FailedWriteOfAChosenFileBringsTheLeaveMenuBack) {
 TEST_F(LeavingTest, FailedSaveOverAnExistingChosenFileKeepsIt) {
   test_support::WriteFileBytes(Work("keep.adf"), kKept);
   const test_support::RunResult result = RunAddingADefinition(
-      std::nullopt, {kEsc, kEnter, "keep", kEnter, "y", kEnter, kEnter, kDown, kEnter}, FullDiskFor("keep.adf"));
-  ASSERT_GE(test_support::FirstShowing(result.seen, "The file could not be written completely."), 0) << result.Screens();
-  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/keep.adf", kKept}})) << "on disk:\n" << Describe(Disk());
+      std::nullopt, {kEsc, kEnter, "keep", kEnter, "y", kEnter, kEnter, kDown, kEnter},
+      FullDiskFor("keep.adf"));
+  ASSERT_GE(test_support::FirstShowing(result.seen, "The file could not be written completely."), 0)
+      << result.Screens();
+  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/keep.adf", kKept}})) << "on disk:\n"
+                                                                          << Describe(Disk());
 }
 
 TEST_F(LeavingTest, SaveOverAnExistingChosenFileKeepsItsMode) {
@@ -433,13 +473,14 @@ TEST_F(LeavingTest, ChosenNameThatIsASymbolicLinkKeepsTheLinkAndReplacesItsTarge
                                {"work/link.adf", "-> real/target.adf"},
                                {"work/real/", ""},
                                {"work/real/target.adf", FileWithNewDefinition("")}}))
-      << "on disk:\n" << Describe(Disk());
+      << "on disk:\n"
+      << Describe(Disk());
 }
 
 TEST_F(LeavingTest, ChosenNameThatIsNoFileIsRefusedAndAskedForAgain) {
   ASSERT_EQ(mkfifo(Work("pipe.adf").c_str(), 0644), 0);
-  const test_support::RunResult result =
-      RunAddingADefinition(std::nullopt, {kEsc, kEnter, "pipe", kEnter, kEnter, kEsc, kDown, kEnter});
+  const test_support::RunResult result = RunAddingADefinition(
+      std::nullopt, {kEsc, kEnter, "pipe", kEnter, kEnter, kEsc, kDown, kEnter});
   const int refused = test_support::FirstShowing(result.seen, "That name is not a file");
   ASSERT_GE(refused, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(refused) + 1], "Save as"));
@@ -463,7 +504,8 @@ struct FailedSaveCase {
 class FailedSaveTest : public LeavingTest, public ::testing::WithParamInterface<FailedSaveCase> {};
 
 TEST_P(FailedSaveTest, KeepsTheBackupsSoTheOperatorCanRetryOrDiscard) {
-  if (!HaveDevFull()) GTEST_SKIP() << "no /dev/full on this machine";
+  if (!HaveDevFull())
+    GTEST_SKIP() << "no /dev/full on this machine";
   test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
   test_support::WriteFileBytes(Work("alerts.bak"), kEarlierBackup);
   onAlertList = MakeWorkingFileFull;
@@ -471,30 +513,35 @@ TEST_P(FailedSaveTest, KeepsTheBackupsSoTheOperatorCanRetryOrDiscard) {
   keys.insert(keys.end(), GetParam().afterFailure.begin(), GetParam().afterFailure.end());
   const test_support::RunResult result = Run(std::string("alerts.adf"), keys, Probes());
   ExpectOrderlyEnd(result, keys);
-  const int failed = test_support::FirstShowing(result.seen, "The file could not be written completely.");
+  const int failed =
+      test_support::FirstShowing(result.seen, "The file could not be written completely.");
   ASSERT_GE(failed, 0) << result.Screens();
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Leave the program"));
   const DiskState expected = GetParam().expected();
-  EXPECT_EQ(Disk(), expected) << "on disk:\n" << Describe(Disk()) << "expected:\n" << Describe(expected);
+  EXPECT_EQ(Disk(), expected) << "on disk:\n"
+                              << Describe(Disk()) << "expected:\n"
+                              << Describe(expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, FailedSaveTest,
-    ::testing::Values(
-        FailedSaveCase{"save_again",
-                       {kEnter},
-                       [] {
-                         return DiskState{{"work/", ""},
-                                          {"work/alerts.adf", FileWithNewDefinition(test_support::SampleFileBytes())},
-                                          {"work/alerts.bak", test_support::SampleFileBytes()}};
-                       }},
-        FailedSaveCase{"discard",
-                       {kDown, kEnter},
-                       [] {
-                         return DiskState{{"work/", ""},
-                                          {"work/alerts.adf", test_support::SampleFileBytes()},
-                                          {"work/alerts.bak", kEarlierBackup}};
-                       }}),
+    ::testing::Values(FailedSaveCase{"save_again",
+                                     {kEnter},
+                                     [] {
+                                       return DiskState{
+                                           {"work/", ""},
+                                           {"work/alerts.adf",
+                                            FileWithNewDefinition(test_support::SampleFileBytes())},
+                                           {"work/alerts.bak", test_support::SampleFileBytes()}};
+                                     }},
+                      FailedSaveCase{"discard",
+                                     {kDown, kEnter},
+                                     [] {
+                                       return DiskState{
+                                           {"work/", ""},
+                                           {"work/alerts.adf", test_support::SampleFileBytes()},
+                                           {"work/alerts.bak", kEarlierBackup}};
+                                     }}),
     test_support::CaseName());
 
 // A file that reads but holds a definition a save cannot write back: the box names the
@@ -506,9 +553,11 @@ TEST_F(LeavingTest, SaveThatCannotWriteADefinitionNamesItAndTheReason) {
   const Script keys = {kEsc, kEnter, kEnter, kDown, kEnter};
   const test_support::RunResult result = Run(std::string("big.adf"), keys);
   ExpectOrderlyEnd(result, keys);
-  const int failed = test_support::FirstShowing(result.seen, "Definition BIG N2 cannot be saved: the record");
+  const int failed =
+      test_support::FirstShowing(result.seen, "Definition BIG N2 cannot be saved: the record");
   ASSERT_GE(failed, 0) << result.Screens();
-  EXPECT_FALSE(Shows(result.seen[static_cast<std::size_t>(failed)], "could not be written completely"));
+  EXPECT_FALSE(
+      Shows(result.seen[static_cast<std::size_t>(failed)], "could not be written completely"));
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Leave the program"));
   EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
 }
@@ -518,8 +567,8 @@ TEST_F(LeavingTest, ChosenFileThatCannotBeCreatedIsAskedForAgainAndTheDefaultFil
   onAlertList = [&](Session&) { defaultFileThere = fs::exists(Work("untitled.adf")); };
   // The name leads into a directory that does not exist: message 91, the form again; Escape out
   // to the main menu, where the probe looks for the default file; then save under a good name.
-  const Script keys = {kEsc,   kEnter, "missing/x", kEnter, kEnter, kEsc, kEsc,
-                       kEnter, kEsc,   kEnter,      "good", kEnter};
+  const Script keys = {kEsc, kEnter, "missing/x", kEnter, kEnter, kEsc,
+                       kEsc, kEnter, kEsc,        kEnter, "good", kEnter};
   const test_support::RunResult result = Run(std::nullopt, keys, Probes());
   ExpectOrderlyEnd(result, keys);
   const int failed = test_support::FirstShowing(result.seen, "The file cannot be created.");
@@ -527,8 +576,10 @@ TEST_F(LeavingTest, ChosenFileThatCannotBeCreatedIsAskedForAgainAndTheDefaultFil
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed)], "Error"));
   EXPECT_TRUE(Shows(result.seen[static_cast<std::size_t>(failed) + 1], "Save as")) << "asked again";
   EXPECT_TRUE(defaultFileThere);
-  EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/good.adf", test_support::EmptyDefinitionFile()}}))
-      << "on disk:\n" << Describe(Disk());
+  EXPECT_EQ(Disk(),
+            (DiskState{{"work/", ""}, {"work/good.adf", test_support::EmptyDefinitionFile()}}))
+      << "on disk:\n"
+      << Describe(Disk());
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST_P(ExitCodeTest, IsZeroAfterEveryOrderlyEndAndOneWhenTheScreenCannotStart) {
   test_support::WriteFileBytes(Work("bad.adf"), "This is no alert definition file.");
   std::string dumps;
   std::string output;
-  const int code = RunChild(GetParam().arguments, GetParam().script, &dumps, &output,
-                            GetParam().environment);
+  const int code =
+      RunChild(GetParam().arguments, GetParam().script, &dumps, &output, GetParam().environment);
   EXPECT_EQ(code, GetParam().exitCode) << "output:\n" << output << "screens:\n" << dumps;
   EXPECT_TRUE(output.find(GetParam().printed) != std::string::npos) << output;
 }
@@ -87,7 +87,8 @@ TEST_F(ProcessTest, MissingToolkitMessageFileEndsWithExitCodeOne) {
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
   const DiskState before = Disk();
   std::string output;
-  const int code = RunChild({"sample.adf"}, "keys Esc Enter\n", nullptr, &output, {}, program.string());
+  const int code =
+      RunChild({"sample.adf"}, "keys Esc Enter\n", nullptr, &output, {}, program.string());
   EXPECT_EQ(code, 1) << output;
   EXPECT_NE(output.find("SYS$MSG.MSG not found."), std::string::npos) << output;
   EXPECT_NE(output.find("Program initialization failure"), std::string::npos) << output;
@@ -150,15 +151,18 @@ std::string LargeDefinitionFile(int count) {
   std::rewind(out);
   std::string bytes;
   char buffer[65536];
-  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) bytes.append(buffer, n);
+  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+    bytes.append(buffer, n);
   std::fclose(out);
-  while (!list.empty()) store::ReleaseDefinition(store::UnlinkDefinition(list, list.head()));
+  while (!list.empty())
+    store::ReleaseDefinition(store::UnlinkDefinition(list, list.head()));
   return bytes;
 }
 
 void LimitFileSize(rlim_t bytes) {
   const rlimit limit{bytes, bytes};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    _exit(122);
 }
 
 struct SizeLimitCase {
@@ -167,7 +171,8 @@ struct SizeLimitCase {
   const char* shown;
 };
 
-class FileSizeLimitTest : public ProcessTest, public ::testing::WithParamInterface<SizeLimitCase> {};
+class FileSizeLimitTest : public ProcessTest,
+                          public ::testing::WithParamInterface<SizeLimitCase> {};
 
 // The write beyond the limit fails and says so; the program does not die of SIGXFSZ, and leaving
 // without saving puts every file back.
@@ -177,8 +182,8 @@ TEST_P(FileSizeLimitTest, MakesTheWriteFailInsteadOfEndingTheProgram) {
   test_support::WriteFileBytes(Work("alerts.adf"), large);
   const DiskState before = Disk();
   std::string dumps;
-  const int code = RunChild({"alerts.adf"}, GetParam().script, &dumps, nullptr, {}, TestProgramPath(),
-                            [] { LimitFileSize(50000); });
+  const int code = RunChild({"alerts.adf"}, GetParam().script, &dumps, nullptr, {},
+                            TestProgramPath(), [] { LimitFileSize(50000); });
   EXPECT_EQ(code, 0) << dumps;
   EXPECT_NE(dumps.find(GetParam().shown), std::string::npos) << dumps;
   EXPECT_EQ(dumps.find("steps not run"), std::string::npos) << dumps;
@@ -189,10 +194,11 @@ TEST_P(FileSizeLimitTest, MakesTheWriteFailInsteadOfEndingTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, FileSizeLimitTest,
-    ::testing::Values(SizeLimitCase{"save", "keys Esc Enter\nscreen\nkeys Enter Down Enter\n",
-                                    "The file could not be written completely."},
-                      SizeLimitCase{"report", "keys Down Down Enter Enter\nscreen\nkeys Enter Esc Down Enter\n",
-                                    "The report file cannot be created."}),
+    ::testing::Values(
+        SizeLimitCase{"save", "keys Esc Enter\nscreen\nkeys Enter Down Enter\n",
+                      "The file could not be written completely."},
+        SizeLimitCase{"report", "keys Down Down Enter Enter\nscreen\nkeys Enter Esc Down Enter\n",
+                      "The report file cannot be created."}),
     test_support::CaseName());
 
 // During a run the data are in the backup: a report name that leads there is refused.
@@ -201,9 +207,11 @@ TEST_F(ProcessTest, MenusReportNeverOverwritesTheBackupThroughALink) {
   fs::create_symlink("alerts.bak", Work("alerts.rpt"));
   const DiskState before = Disk();
   std::string dumps;
-  const int code = RunChild({"alerts.adf"}, "keys Down Down Enter\nscreen\nkeys Enter Esc Down Enter\n", &dumps);
+  const int code =
+      RunChild({"alerts.adf"}, "keys Down Down Enter\nscreen\nkeys Enter Esc Down Enter\n", &dumps);
   EXPECT_EQ(code, 0) << dumps;
-  EXPECT_NE(dumps.find("The report's name leads to a definition file or its backup."), std::string::npos)
+  EXPECT_NE(dumps.find("The report's name leads to a definition file or its backup."),
+            std::string::npos)
       << dumps;
   EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
 }
@@ -232,7 +240,8 @@ TEST_F(ProcessTest, SaveKilledHalfWayLeavesTheBackupAndTheNextRunRefusesTheHalfF
                // The working file is created empty at start-up, after the backup was made; the
                // save fills it.
                for (int spin = 0; spin < 20000000; ++spin) {
-                 if (!fs::exists(Work("alerts.bak"))) continue;
+                 if (!fs::exists(Work("alerts.bak")))
+                   continue;
                  std::error_code error;
                  const std::uintmax_t size = fs::file_size(Work("alerts.adf"), error);
                  if (!error && size > 0 && size < large.size()) {
@@ -244,12 +253,14 @@ TEST_F(ProcessTest, SaveKilledHalfWayLeavesTheBackupAndTheNextRunRefusesTheHalfF
                kill(child, SIGKILL);
              });
     std::error_code error;
-    if (sizeAtKill > 0 && fs::file_size(Work("alerts.adf"), error) < large.size() && !error) break;
+    if (sizeAtKill > 0 && fs::file_size(Work("alerts.adf"), error) < large.size() && !error)
+      break;
     sizeAtKill = 0;
   }
   ASSERT_GT(sizeAtKill, 0u) << "the save was never caught half way";
   ASSERT_LT(fs::file_size(Work("alerts.adf")), large.size());
-  EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bak")), large) << "the backup is the file as it was";
+  EXPECT_EQ(test_support::ReadFileBytes(Work("alerts.bak")), large)
+      << "the backup is the file as it was";
 
   // The killed run left its lock file: it does not block, only the lock counts.
   ASSERT_TRUE(fs::exists(Work("alerts.adf.lock")));
@@ -285,7 +296,8 @@ TEST_F(TmuxTest, SampleRunThroughTheReportAndSaved) {
   ASSERT_TRUE(StartProgram("sample.adf"));
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
   EXPECT_NE(Pane().find("File: sample.adf"), std::string::npos) << Pane();
-  ASSERT_NE(Pane().find("Write report"), std::string::npos) << "the sample has definitions\n" << Pane();
+  ASSERT_NE(Pane().find("Write report"), std::string::npos) << "the sample has definitions\n"
+                                                            << Pane();
 
   // The report item is the third. The report asks which kind to write, the cursor on Yes (the
   // plain report); until the report is built into the program the item returns at once.
@@ -367,22 +379,21 @@ TEST_P(EndingSignalTest, RestoresTheTerminalAndPutsTheFilesBack) {
   // The inner shell writes its process id and becomes the program, so the id is the program's;
   // the outer shell then looks at the terminal's modes.
   test_support::WriteFileBytes(
-      run, "cd '" + work_.string() + "' || exit 1\n" + "stty -g > '" + modesBefore.string() + "'\n" +
-               "sh -c 'echo $$ > \"$1\"; exec \"$2\" alerts.adf' sh '" +
-               pidFile.string() + "' '" + ProgramPath() + "'\n" + "echo exit=$? > '" +
-               ExitFile().string() + "'\n" + "stty -g > '" + modesAfter.string() +
-               "'\n" + "sleep 30\n");
+      run, "cd '" + work_.string() + "' || exit 1\n" + "stty -g > '" + modesBefore.string() +
+               "'\n" + "sh -c 'echo $$ > \"$1\"; exec \"$2\" alerts.adf' sh '" + pidFile.string() +
+               "' '" + ProgramPath() + "'\n" + "echo exit=$? > '" + ExitFile().string() + "'\n" +
+               "stty -g > '" + modesAfter.string() + "'\n" + "sleep 30\n");
   ASSERT_TRUE(StartScript(run));
   ASSERT_TRUE(WaitFor("Main menu")) << Pane();
   const pid_t program = static_cast<pid_t>(std::stol(test_support::ReadFileBytes(pidFile)));
   ASSERT_EQ(kill(program, GetParam().signal), 0);
   TmuxSession::WaitUntil([&modesAfter] { return fs::exists(modesAfter); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(ExitLine(),
-            "exit=" + std::to_string(128 + GetParam().signal) + "\n");
+  EXPECT_EQ(ExitLine(), "exit=" + std::to_string(128 + GetParam().signal) + "\n");
   EXPECT_EQ(test_support::ReadFileBytes(modesAfter), test_support::ReadFileBytes(modesBefore))
       << "the terminal's modes are as before the program";
-  EXPECT_EQ(test_support::StateOf(work_), before) << "on disk:\n" << Describe(test_support::StateOf(work_));
+  EXPECT_EQ(test_support::StateOf(work_), before) << "on disk:\n"
+                                                  << Describe(test_support::StateOf(work_));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -29,10 +29,12 @@ using test_support::keys::kEsc;
 std::function<void(Session&)> onAlertList;
 std::function<void(Session&)> onReport;
 void AlertListProbe(Session& session) {
-  if (onAlertList) onAlertList(session);
+  if (onAlertList)
+    onAlertList(session);
 }
 void ReportProbe(Session& session) {
-  if (onReport) onReport(session);
+  if (onReport)
+    onReport(session);
 }
 
 MainMenuCommands Probes() { return MainMenuCommands{AlertListProbe, ReportProbe}; }
@@ -78,20 +80,20 @@ TEST_P(AcceptedNameTest, GetsTheDefinitionExtensionAndIsWrittenWhenSaving) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, AcceptedNameTest,
-    ::testing::Values(
-        AcceptedName{"no_extension", "abc", "abc.adf"},
-        AcceptedName{"other_extension", "abc.txt", "abc.adf"},
-        AcceptedName{"ends_in_a_dot", "abc.", "abc.adf"},
-        AcceptedName{"upper_case_extension", "ABC.ADF", "ABC.adf"},
-        AcceptedName{"last_dot_counts", "a.b.c", "a.b.adf"},
-        AcceptedName{"backup_extension_not_last", "x.bak.txt", "x.bak.adf"},
-        AcceptedName{"dot_in_a_directory_name", "sub.d/abc", "sub.d/abc.adf"},
-        AcceptedName{"leading_dot_with_slash", "./rel", "./rel.adf"},
-        AcceptedName{"leading_dots_out_of_the_directory", "../up.dat", "../up.adf"},
-        AcceptedName{"leading_dot_with_backslash", ".\\w", ".\\w.adf"},
-        AcceptedName{"longer_than_49_characters",
-                     "a-name-of-a-file-that-is-longer-than-forty-nine-characters",
-                     "a-name-of-a-file-that-is-longer-than-forty-nine-characters.adf"}),
+    ::testing::Values(AcceptedName{"no_extension", "abc", "abc.adf"},
+                      AcceptedName{"other_extension", "abc.txt", "abc.adf"},
+                      AcceptedName{"ends_in_a_dot", "abc.", "abc.adf"},
+                      AcceptedName{"upper_case_extension", "ABC.ADF", "ABC.adf"},
+                      AcceptedName{"last_dot_counts", "a.b.c", "a.b.adf"},
+                      AcceptedName{"backup_extension_not_last", "x.bak.txt", "x.bak.adf"},
+                      AcceptedName{"dot_in_a_directory_name", "sub.d/abc", "sub.d/abc.adf"},
+                      AcceptedName{"leading_dot_with_slash", "./rel", "./rel.adf"},
+                      AcceptedName{"leading_dots_out_of_the_directory", "../up.dat", "../up.adf"},
+                      AcceptedName{"leading_dot_with_backslash", ".\\w", ".\\w.adf"},
+                      AcceptedName{
+                          "longer_than_49_characters",
+                          "a-name-of-a-file-that-is-longer-than-forty-nine-characters",
+                          "a-name-of-a-file-that-is-longer-than-forty-nine-characters.adf"}),
     test_support::CaseName());
 
 struct RefusedName {
@@ -121,15 +123,13 @@ TEST_P(RefusedNameTest, EndsTheProgramWithMessage110AndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RefusedNameTest,
-    ::testing::Values(RefusedName{"lone_dot", ".", false},
-                      RefusedName{"two_dots", "..", false},
+    ::testing::Values(RefusedName{"lone_dot", ".", false}, RefusedName{"two_dots", "..", false},
                       RefusedName{"dot_and_a_name", ".abc", false},
                       RefusedName{"dot_after_a_dot", "abc..x", false},
                       RefusedName{"dot_after_a_slash", "sub/.x", false},
                       RefusedName{"dot_after_a_backslash", "x\\.y", false},
                       // Nothing to name a file: no hidden ".adf" is made.
-                      RefusedName{"empty", "", false},
-                      RefusedName{"slash_only", "/", false},
+                      RefusedName{"empty", "", false}, RefusedName{"slash_only", "/", false},
                       RefusedName{"folder_only", "sub/", false},
                       RefusedName{"folder_only_backslash", "sub\\", false},
                       RefusedName{"backup_extension", "abc.bak", true},
@@ -157,7 +157,8 @@ TEST_P(BadFileTest, IsShownWithTheReadersMessageAndNothingIsMoved) {
   ASSERT_EQ(result.seen.size(), 1u);
   EXPECT_TRUE(Shows(result.seen[0], GetParam().message)) << result.seen[0];
   EXPECT_TRUE(Shows(result.seen[0], "Error")) << result.seen[0];
-  EXPECT_FALSE(Shows(result.seen[0], "Please wait")) << "the busy box is hidden\n" << result.seen[0];
+  EXPECT_FALSE(Shows(result.seen[0], "Please wait")) << "the busy box is hidden\n"
+                                                     << result.seen[0];
   EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
 }
 
@@ -171,8 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // An empty file beside its backup is what a run leaves that was killed: the data are in
         // the backup, and the operator is told how to get them back.
-        BadFile{"empty_beside_its_backup", "", "The file is empty; rename alerts.bak to alerts.adf to go on."},
-        BadFile{"shorter_than_the_signature", "\x02\x01\x02", "The alert definition file is damaged."},
+        BadFile{"empty_beside_its_backup", "",
+                "The file is empty; rename alerts.bak to alerts.adf to go on."},
+        BadFile{"shorter_than_the_signature", "\x02\x01\x02",
+                "The alert definition file is damaged."},
         BadFile{"another_signature", "This is a text file of some length.",
                 "This is not an alert definition file."},
         BadFile{"last_record_cut_short", Truncated(test_support::SampleFileBytes(), 10),
@@ -198,7 +201,9 @@ TEST_F(StartupTest, LoadingMakesTheBackupsAndClearsTheDefinitionLine) {
     EXPECT_EQ(session.backupFileName, "alerts.bak");
     EXPECT_EQ(session.olderBackupFileName, "alerts.bk2");
     int count = 0;
-    for (const store::AlertEntry* entry = session.alerts.head(); entry != nullptr; entry = entry->next) ++count;
+    for (const store::AlertEntry* entry = session.alerts.head(); entry != nullptr;
+         entry = entry->next)
+      ++count;
     EXPECT_EQ(count, 6);
   };
   const Script script = {kEnter, kEsc, kDown, kEnter};
@@ -224,8 +229,10 @@ TEST_F(StartupTest, BusyBoxIsShownWhileLoadingAndWhileSaving) {
   std::vector<std::size_t> busy;
   std::size_t firstMenu = result.refreshed.size();
   for (std::size_t i = 0; i < result.refreshed.size(); ++i) {
-    if (Shows(result.refreshed[i], "Please wait...")) busy.push_back(i);
-    if (firstMenu == result.refreshed.size() && Shows(result.refreshed[i], "Main menu")) firstMenu = i;
+    if (Shows(result.refreshed[i], "Please wait..."))
+      busy.push_back(i);
+    if (firstMenu == result.refreshed.size() && Shows(result.refreshed[i], "Main menu"))
+      firstMenu = i;
   }
   ASSERT_EQ(busy.size(), 2u) << "once while loading, once while saving";
   EXPECT_LT(busy[0], firstMenu);
@@ -297,7 +304,9 @@ TEST_F(StartupTest, RunWithoutANameWorksOnTheDefaultFile) {
   onAlertList = [&](Session& session) {
     EXPECT_TRUE(session.unnamedRun);
     EXPECT_EQ(session.workingFileName, "untitled.adf");
-    EXPECT_EQ(Disk(), (DiskState{{"work/", ""}, {"work/untitled.adf", ""}, {"work/untitled.adf.lock", ""}}));
+    EXPECT_EQ(
+        Disk(),
+        (DiskState{{"work/", ""}, {"work/untitled.adf", ""}, {"work/untitled.adf.lock", ""}}));
   };
   const Script script = {kEnter, kEsc, kDown, kEnter};
   const test_support::RunResult result = Run(std::nullopt, script, Probes());
@@ -338,7 +347,8 @@ class BackupFailureTest : public StartupTest,
 
 TEST_P(BackupFailureTest, LeavesEveryFileAsItWasAndEndsAfterAnErrorBox) {
   test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
-  if (GetParam().earlierBackup) test_support::WriteFileBytes(Work("alerts.bak"), "the earlier backup");
+  if (GetParam().earlierBackup)
+    test_support::WriteFileBytes(Work("alerts.bak"), "the earlier backup");
   const DiskState before = Disk();
   DiskOperations disk;
   const std::string refused = GetParam().refusedSource;

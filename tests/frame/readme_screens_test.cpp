@@ -30,11 +30,13 @@ std::string ReadmePath() {
 // key-help line is the last row), and the title line's clock set to one time, so the picture
 // does not change with the hour.
 std::string Picture(const std::vector<std::string>& rows) {
-  static const std::regex clock("[0-9]{1,4}[./-][0-9]{1,2}[./-][0-9]{1,4} [0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
+  static const std::regex clock(
+      "[0-9]{1,4}[./-][0-9]{1,2}[./-][0-9]{1,4} [0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
   std::string picture;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::string row = rows[i];
-    if (i == 0) row = std::regex_replace(row, clock, "12/24/26 09:30:00");
+    if (i == 0)
+      row = std::regex_replace(row, clock, "12/24/26 09:30:00");
     row.erase(row.find_last_not_of(' ') + 1);
     picture += row + "\n";
   }
@@ -50,10 +52,12 @@ Block FindBlock(const std::string& readme, const std::string& name) {
   Block block;
   const std::string marker = "<!-- screen: " + name + " -->\n```text\n";
   const std::size_t at = readme.find(marker);
-  if (at == std::string::npos) return block;
+  if (at == std::string::npos)
+    return block;
   block.begin = at + marker.size();
   block.end = readme.find("```\n", block.begin);
-  if (block.end == std::string::npos) block.begin = std::string::npos;
+  if (block.end == std::string::npos)
+    block.begin = std::string::npos;
   return block;
 }
 
@@ -91,8 +95,8 @@ TEST_F(ReadmeScreensTest, ThePicturesAreTheProgramsScreens) {
   const bool update = std::getenv("QUENTARO_UPDATE_README") != nullptr;
   for (const auto& [name, picture] : pictures_) {
     const Block block = FindBlock(readme, name);
-    ASSERT_NE(block.begin, std::string::npos) << "the README has no block \"<!-- screen: " << name
-                                              << " -->\" followed by a text block";
+    ASSERT_NE(block.begin, std::string::npos)
+        << "the README has no block \"<!-- screen: " << name << " -->\" followed by a text block";
     const std::string shown = readme.substr(block.begin, block.end - block.begin);
     if (update) {
       readme.replace(block.begin, block.end - block.begin, picture);
@@ -102,7 +106,8 @@ TEST_F(ReadmeScreensTest, ThePicturesAreTheProgramsScreens) {
                                    "writes the program's screens into the README";
     }
   }
-  if (update) test_support::WriteFileBytes(ReadmePath(), readme);
+  if (update)
+    test_support::WriteFileBytes(ReadmePath(), readme);
 }
 
 }  // namespace

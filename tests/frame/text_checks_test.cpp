@@ -37,17 +37,17 @@ TEST_P(FindInvalidCharTest, GivesThePositionOfTheFirstCharacterNotAllowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, FindInvalidCharTest,
-    ::testing::Values(
-        InvalidCharCase{"third_is_a_letter", "0123456789", "12a4", false, 3},
-        InvalidCharCase{"first_only_sees_a_digit", "0123456789", "12a4", true, 0},
-        InvalidCharCase{"first_only_sees_a_letter", "0123456789", "a234", true, 1},
-        InvalidCharCase{"empty_text", "0123456789", "", false, 0},
-        InvalidCharCase{"all_allowed", "0123456789ABCDEF", "09AF", false, 0},
-        InvalidCharCase{"lower_case_is_another_character", "0123456789ABCDEF", "0a", false, 2},
-        // The set is literal: two dots are two dots, not a range.
-        InvalidCharCase{"no_ranges", "0..9", "5", false, 1},
-        InvalidCharCase{"blank_listed", "0123456789 -", "1 -2", false, 0},
-        InvalidCharCase{"empty_set", "", "x", false, 1}),
+    ::testing::Values(InvalidCharCase{"third_is_a_letter", "0123456789", "12a4", false, 3},
+                      InvalidCharCase{"first_only_sees_a_digit", "0123456789", "12a4", true, 0},
+                      InvalidCharCase{"first_only_sees_a_letter", "0123456789", "a234", true, 1},
+                      InvalidCharCase{"empty_text", "0123456789", "", false, 0},
+                      InvalidCharCase{"all_allowed", "0123456789ABCDEF", "09AF", false, 0},
+                      InvalidCharCase{"lower_case_is_another_character", "0123456789ABCDEF", "0a",
+                                      false, 2},
+                      // The set is literal: two dots are two dots, not a range.
+                      InvalidCharCase{"no_ranges", "0..9", "5", false, 1},
+                      InvalidCharCase{"blank_listed", "0123456789 -", "1 -2", false, 0},
+                      InvalidCharCase{"empty_set", "", "x", false, 1}),
     test_support::CaseName());
 
 class DoubleByteTest : public ::testing::Test {
@@ -61,9 +61,17 @@ class DoubleByteTest : public ::testing::Test {
 
 TEST_F(DoubleByteTest, CountsCharactersNotBytesAndMatchesWholeCharacters) {
   const char* allowed = "AB\x81\x40";
-  EXPECT_EQ(FindInvalidChar(allowed, "A\x81\x40" "B", false), 0);
+  EXPECT_EQ(FindInvalidChar(allowed,
+                            "A\x81\x40"
+                            "B",
+                            false),
+            0);
   // Position 3: A, the double-byte character, then C.
-  EXPECT_EQ(FindInvalidChar(allowed, "A\x81\x40" "C", false), 3);
+  EXPECT_EQ(FindInvalidChar(allowed,
+                            "A\x81\x40"
+                            "C",
+                            false),
+            3);
   // The same lead byte with another trail byte is another character.
   EXPECT_EQ(FindInvalidChar(allowed, "\x81\x41", false), 1);
   // A trail byte that equals an allowed single character does not match inside a character.
@@ -102,10 +110,12 @@ TEST(StripLineBreaks, LeavesATextWithoutLineBreaksAlone) {
 }
 
 TEST(AllocateCleared, GivesZeroFilledBlocks) {
-  for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{40}, std::size_t{4096}}) {
+  for (const std::size_t count :
+       {std::size_t{0}, std::size_t{1}, std::size_t{40}, std::size_t{4096}}) {
     const auto block = AllocateCleared(count, 12);
     ASSERT_NE(block, nullptr);
-    for (std::size_t i = 0; i < count * 12; ++i) ASSERT_EQ(block[i], std::byte{0}) << "byte " << i;
+    for (std::size_t i = 0; i < count * 12; ++i)
+      ASSERT_EQ(block[i], std::byte{0}) << "byte " << i;
   }
 }
 
@@ -133,7 +143,8 @@ TEST(AllocateClearedDeathTest, ASizeThatDoesNotFitEndsTheProgramWithExitCodeOne)
   std::remove(output.c_str());
   EXPECT_EXIT(
       {
-        if (std::freopen(output.c_str(), "wb", stdout) == nullptr) std::abort();
+        if (std::freopen(output.c_str(), "wb", stdout) == nullptr)
+          std::abort();
         AllocateCleared(std::numeric_limits<std::size_t>::max() / 2 + 1, 2);
       },
       ::testing::ExitedWithCode(1), "");
@@ -147,10 +158,12 @@ TEST(AllocateClearedDeathTest, EveryAllocationOfTheProgramEndsTheSameWay) {
   // What operator new does when it finds no memory: it calls the installed new-handler.
   EXPECT_EXIT(
       {
-        if (std::freopen(output.c_str(), "wb", stdout) == nullptr) std::abort();
+        if (std::freopen(output.c_str(), "wb", stdout) == nullptr)
+          std::abort();
         InstallOutOfMemoryHandler();
         std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr) std::abort();
+        if (handler == nullptr)
+          std::abort();
         handler();
       },
       ::testing::ExitedWithCode(1), "");

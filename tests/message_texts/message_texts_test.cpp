@@ -79,8 +79,7 @@ const std::vector<Screen>& ScreensAndTheirNumbers() {
        {msg::kBackupExtension, msg::kDefaultFileName, msg::kDefinitionExtension,
         msg::kOlderBackupExtension, msg::kReportExtension}},
       {"title line", {msg::kTitle, msg::kSubtitle, msg::kProgramId}},
-      {"header line",
-       {msg::kFileLabel, msg::kNoNameYet, msg::kName1Label, msg::kName2Label}},
+      {"header line", {msg::kFileLabel, msg::kNoNameYet, msg::kName1Label, msg::kName2Label}},
       {"error and input boxes",
        {msg::kFillCharacter, msg::kErrorTitle, msg::kAttentionTitle, msg::kPressAnyKey,
         msg::kInputErrorHeading, msg::kOutOfMemory}},
@@ -438,7 +437,8 @@ TEST(MessageTexts, ClassificationsSayWhoseProductItIs) {
       {0x0C, msg::kClassificationX0C, "Software of any maker"},
       {0x0E, msg::kClassificationX0E, "Another maker's software"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Text(c.number), c.text) << "classification " << c.code;
+  for (const Case& c : cases)
+    EXPECT_EQ(Text(c.number), c.text) << "classification " << c.code;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -481,10 +481,13 @@ TEST(MessageTexts, ExtensionsAreTheAgreedOnes) {
 // The name check of start-up and saving for single-byte names: the position at which the
 // extension begins (the end when there is none), or npos for a refused name.
 std::size_t ExtensionPosition(const std::string& name) {
-  if (name.empty()) return std::string::npos;
-  if (name[0] == '.' && name.find_first_of("/\\") == std::string::npos) return std::string::npos;
+  if (name.empty())
+    return std::string::npos;
+  if (name[0] == '.' && name.find_first_of("/\\") == std::string::npos)
+    return std::string::npos;
   const std::size_t found = name.find_last_of("./\\");
-  if (found == std::string::npos || name[found] != '.') return name.size();
+  if (found == std::string::npos || name[found] != '.')
+    return name.size();
   if (found > 0 && std::string_view("./\\").find(name[found - 1]) != std::string_view::npos) {
     return std::string::npos;
   }
@@ -524,10 +527,12 @@ CharacterSet ReadAsRanges(std::string_view set) {
       allowed.set(first);
       i += 1;
     } else if (i + 3 < set.size()) {
-      for (unsigned ch = first; ch <= ByteAt(set, i + 3); ++ch) allowed.set(ch);
+      for (unsigned ch = first; ch <= ByteAt(set, i + 3); ++ch)
+        allowed.set(ch);
       i += 4;
     } else {
-      for (unsigned ch = first; ch <= 0xFFu; ++ch) allowed.set(ch);
+      for (unsigned ch = first; ch <= 0xFFu; ++ch)
+        allowed.set(ch);
       i += 3;
     }
   }
@@ -537,7 +542,8 @@ CharacterSet ReadAsRanges(std::string_view set) {
 // How the checks after a form read it: each character looked up in the text as it stands.
 CharacterSet ReadLiterally(std::string_view set) {
   CharacterSet allowed;
-  for (std::size_t i = 0; i < set.size(); ++i) allowed.set(ByteAt(set, i));
+  for (std::size_t i = 0; i < set.size(); ++i)
+    allowed.set(ByteAt(set, i));
   return allowed;
 }
 
@@ -558,7 +564,8 @@ std::string Printable(std::string_view characters) {
 
 std::string Range(char first, char last) {
   std::string characters;
-  for (char ch = first; ch <= last; ++ch) characters += ch;
+  for (char ch = first; ch <= last; ++ch)
+    characters += ch;
   return characters;
 }
 
@@ -591,7 +598,8 @@ const std::vector<SetCase>& AllowedSets() {
 std::string Members(const CharacterSet& set) {
   std::string members;
   for (unsigned ch = 0; ch < 256; ++ch) {
-    if (set.test(ch)) members += static_cast<char>(ch);
+    if (set.test(ch))
+      members += static_cast<char>(ch);
   }
   return Printable(members);
 }
@@ -600,10 +608,10 @@ TEST(MessageTexts, AllowedSetsReadTheSameAsRangesAndLiterally) {
   for (const SetCase& set : AllowedSets()) {
     const CharacterSet inField = ReadAsRanges(Text(set.number));
     const CharacterSet inCheck = ReadLiterally(Text(set.number));
-    EXPECT_TRUE(inField == inCheck) << Shown(set.number) << " (" << set.use << ")"
-                                << "\n  a field allows only:  \"" << Members(inField & ~inCheck)
-                                << "\"\n  a check allows only:  \"" << Members(inCheck & ~inField)
-                                << "\"";
+    EXPECT_TRUE(inField == inCheck)
+        << Shown(set.number) << " (" << set.use << ")"
+        << "\n  a field allows only:  \"" << Members(inField & ~inCheck)
+        << "\"\n  a check allows only:  \"" << Members(inCheck & ~inField) << "\"";
   }
 }
 
@@ -684,7 +692,8 @@ constexpr KeyHelpEntry kKeyHelpOrder[] = {
     {0x200, msg::kKeyPageDownEnd},
     {0x040, msg::kKeyHelp},
     {0x080, msg::kKeyArrows},
-    {0x400, msg::kKeyDeleteDefinition}, {0x800, msg::kKeyReportWithDescriptions},
+    {0x400, msg::kKeyDeleteDefinition},
+    {0x800, msg::kKeyReportWithDescriptions},
     {0x1000, msg::kKeyKeepText},
 };
 
@@ -693,7 +702,8 @@ std::string KeyHelpLine(unsigned flags) {
   line += Text(msg::kKeysLabel);
   std::size_t column = line.size() + 2;
   for (const KeyHelpEntry& entry : kKeyHelpOrder) {
-    if ((flags & entry.flag) == 0) continue;
+    if ((flags & entry.flag) == 0)
+      continue;
     line.resize(column, ' ');
     line += Text(entry.message);
     column = line.size() + 1;
@@ -738,13 +748,15 @@ TEST(MessageTexts, KeyHelpLinesFitTheScreenWidth) {
 
 int Longest(std::initializer_list<int> numbers) {
   int longest = 0;
-  for (int number : numbers) longest = std::max(longest, Length(number));
+  for (int number : numbers)
+    longest = std::max(longest, Length(number));
   return longest;
 }
 
 int Shortest(std::initializer_list<int> numbers) {
   int shortest = Length(*numbers.begin());
-  for (int number : numbers) shortest = std::min(shortest, Length(number));
+  for (int number : numbers)
+    shortest = std::min(shortest, Length(number));
   return shortest;
 }
 
@@ -829,12 +841,12 @@ TEST(MessageTexts, ContextTitlesAreNotCut) {
 
 // The error box is as wide as its text + 4 and must fit the screen.
 TEST(MessageTexts, ErrorBoxTextsFitTheScreen) {
-  for (int number : {msg::kDefaultNameChosen, msg::kWriteFailed, msg::kFileNotCreated,
-                     msg::kPressAnyKey, msg::kGenericAlertMissing, msg::kProbableCauseMissing,
-                     msg::kFileDamaged, msg::kNotAnAlertFile, msg::kWorkingFileNotCreated,
-                     msg::kFileNameNotValid, msg::kCauseMissing, msg::kReportNotCreated,
-                     msg::kOutOfMemory, msg::kNothingDefined, msg::kFileNameRequired,
-                     msg::kDefinitionTooLong}) {
+  for (int number :
+       {msg::kDefaultNameChosen, msg::kWriteFailed, msg::kFileNotCreated, msg::kPressAnyKey,
+        msg::kGenericAlertMissing, msg::kProbableCauseMissing, msg::kFileDamaged,
+        msg::kNotAnAlertFile, msg::kWorkingFileNotCreated, msg::kFileNameNotValid,
+        msg::kCauseMissing, msg::kReportNotCreated, msg::kOutOfMemory, msg::kNothingDefined,
+        msg::kFileNameRequired, msg::kDefinitionTooLong}) {
     EXPECT_LE(Length(number) + 4, 80) << Shown(number);
   }
 }

@@ -21,15 +21,17 @@ void AppendLe32(Bytes& out, std::uint32_t value) {
 }
 
 // A file put together byte by byte: header, X'1A', a count and two zero bytes as this system's
-// compiler writes them (count is what goes there; the reader does not read it), the index entries, then the text bytes as given (each text with its zero, unless left out).
-Bytes Raw(const std::string& header, std::uint32_t count,
-          const std::vector<std::uint32_t>& entries, const std::string& texts) {
+// compiler writes them (count is what goes there; the reader does not read it), the index entries,
+// then the text bytes as given (each text with its zero, unless left out).
+Bytes Raw(const std::string& header, std::uint32_t count, const std::vector<std::uint32_t>& entries,
+          const std::string& texts) {
   Bytes out(header.begin(), header.end());
   out.push_back(0x1A);
   AppendLe32(out, count);
   out.push_back(0);
   out.push_back(0);
-  for (const std::uint32_t entry : entries) AppendLe32(out, entry);
+  for (const std::uint32_t entry : entries)
+    AppendLe32(out, entry);
   out.insert(out.end(), texts.begin(), texts.end());
   return out;
 }
@@ -59,44 +61,82 @@ std::vector<MalformedCase> MalformedCases() {
       {"Valid", valid, kLoaded, kLoaded, {{0, "zero"}, {1, "one"}, {2, "two"}, {3, ""}}},
       {"EmptyFile", {}, kFileUnreadable, kFileUnreadable, {}},
       {"NoHeaderEnd", Bytes(500, 'h'), kFileUnreadable, kFileUnreadable, {}},
-      {"HeaderEndWithoutItsSixBytes", Bytes{'h', 0x1A, 3, 0, 0}, kFileUnreadable,
-       kFileUnreadable, {}},
+      {"HeaderEndWithoutItsSixBytes",
+       Bytes{'h', 0x1A, 3, 0, 0},
+       kFileUnreadable,
+       kFileUnreadable,
+       {}},
       // The 6 bytes after the header end mean nothing to the reader: files of other tools hold
       // anything there, and the index is as long as the texts' offsets say.
-      {"SixBytesZero", Raw("hdr", 0, {kZero, kOne, kTwo}, kTexts), kLoaded, kLoaded,
+      {"SixBytesZero",
+       Raw("hdr", 0, {kZero, kOne, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
        {{0, "zero"}, {1, "one"}, {2, "two"}, {3, ""}}},
-      {"SixBytesCountLargerThanTheIndex", Raw("hdr", 10, {kZero, kOne, kTwo}, kTexts), kLoaded,
-       kLoaded, {{0, "zero"}, {1, "one"}, {2, "two"}, {3, ""}, {9, ""}}},
-      {"SixBytesCountNoFileCanHold", Raw("hdr", 0xFFFFFFFFU, {kZero, kOne, kTwo}, kTexts), kLoaded,
-       kLoaded, {{0, "zero"}, {2, "two"}, {3, ""}}},
-      {"SixBytesCountSmallerThanTheIndex", Raw("hdr", 2, {kZero, kOne, kTwo}, kTexts), kLoaded,
-       kLoaded, {{0, "zero"}, {1, "one"}, {2, "two"}}},
-      {"HeaderEndPastTheDiskScan", Raw(std::string(410, 'h'), 3, {kZero, kOne, kTwo}, kTexts),
-       kLoaded, kFileUnreadable, {{0, "zero"}, {2, "two"}}},
-      {"HeaderEndLastInTheDiskScan", Raw(std::string(409, 'h'), 3, {kZero, kOne, kTwo}, kTexts),
-       kLoaded, kLoaded, {{0, "zero"}, {2, "two"}}},
-      {"OffsetPastTheEnd", Raw("hdr", 3, {kZero, 0xFFFFFFF0U, kTwo}, kTexts), kLoaded, kLoaded,
+      {"SixBytesCountLargerThanTheIndex",
+       Raw("hdr", 10, {kZero, kOne, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
+       {{0, "zero"}, {1, "one"}, {2, "two"}, {3, ""}, {9, ""}}},
+      {"SixBytesCountNoFileCanHold",
+       Raw("hdr", 0xFFFFFFFFU, {kZero, kOne, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
+       {{0, "zero"}, {2, "two"}, {3, ""}}},
+      {"SixBytesCountSmallerThanTheIndex",
+       Raw("hdr", 2, {kZero, kOne, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
+       {{0, "zero"}, {1, "one"}, {2, "two"}}},
+      {"HeaderEndPastTheDiskScan",
+       Raw(std::string(410, 'h'), 3, {kZero, kOne, kTwo}, kTexts),
+       kLoaded,
+       kFileUnreadable,
+       {{0, "zero"}, {2, "two"}}},
+      {"HeaderEndLastInTheDiskScan",
+       Raw(std::string(409, 'h'), 3, {kZero, kOne, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
+       {{0, "zero"}, {2, "two"}}},
+      {"OffsetPastTheEnd",
+       Raw("hdr", 3, {kZero, 0xFFFFFFF0U, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
        {{0, "zero"}, {1, ""}, {2, "two"}}},
-      {"OffsetThatWouldWrapAround", Raw("hdr", 3, {kZero, 0xFFFFFFFFU, kTwo}, kTexts), kLoaded,
-       kLoaded, {{1, ""}, {2, "two"}}},
-      {"OffsetAtTheEnd", Raw("hdr", 3, {kZero, atTheEnd, kTwo}, kTexts), kLoaded, kLoaded,
+      {"OffsetThatWouldWrapAround",
+       Raw("hdr", 3, {kZero, 0xFFFFFFFFU, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
        {{1, ""}, {2, "two"}}},
-      {"TextWithoutTerminator", Raw("hdr", 3, {kZero, kOne, kTwo}, withoutLastZero), kLoaded,
-       kLoaded, {{0, "zero"}, {1, "one"}, {2, ""}}},
+      {"OffsetAtTheEnd",
+       Raw("hdr", 3, {kZero, atTheEnd, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
+       {{1, ""}, {2, "two"}}},
+      {"TextWithoutTerminator",
+       Raw("hdr", 3, {kZero, kOne, kTwo}, withoutLastZero),
+       kLoaded,
+       kLoaded,
+       {{0, "zero"}, {1, "one"}, {2, ""}}},
       // The index ends where the first text begins.
-      {"NumberBeyondTheIndex", Raw("hdr", 3, {kZero, kOne, kTwo}, kTexts), kLoaded, kLoaded,
+      {"NumberBeyondTheIndex",
+       Raw("hdr", 3, {kZero, kOne, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
        {{2, "two"}, {3, ""}, {4, ""}, {0x7FFF, ""}}},
       {"NoEntries", Raw("hdr", 0, {}, ""), kLoaded, kLoaded, {{0, ""}, {1, ""}}},
       // An offset into the index (some tools write 0 for a missing message) names no text and
       // does not end the index.
-      {"OffsetIntoTheIndex", Raw("hdr", 3, {kZero, 0, kTwo}, kTexts), kLoaded, kLoaded,
+      {"OffsetIntoTheIndex",
+       Raw("hdr", 3, {kZero, 0, kTwo}, kTexts),
+       kLoaded,
+       kLoaded,
        {{0, "zero"}, {1, ""}, {2, "two"}}},
   };
 }
 
-class MalformedFileTest
-    : public MessageFilesTest,
-      public ::testing::WithParamInterface<std::tuple<MalformedCase, int>> {};
+class MalformedFileTest : public MessageFilesTest,
+                          public ::testing::WithParamInterface<std::tuple<MalformedCase, int>> {};
 
 TEST_P(MalformedFileTest, IsRefusedOrReadInsideTheFile) {
   const auto& [c, mode] = GetParam();
@@ -121,14 +161,14 @@ TEST_P(MalformedFileTest, IsRefusedOrReadInsideTheFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MalformedFileTest,
-    ::testing::Combine(::testing::ValuesIn(MalformedCases()),
-                       ::testing::Values(kWholeFileMode, kDiskMode)),
-    [](const auto& testParam) {
-      return std::string(std::get<0>(testParam.param).name) +
-             (std::get<1>(testParam.param) == kWholeFileMode ? "_WholeFile" : "_Disk");
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedFileTest,
+                         ::testing::Combine(::testing::ValuesIn(MalformedCases()),
+                                            ::testing::Values(kWholeFileMode, kDiskMode)),
+                         [](const auto& testParam) {
+                           return std::string(std::get<0>(testParam.param).name) +
+                                  (std::get<1>(testParam.param) == kWholeFileMode ? "_WholeFile"
+                                                                                  : "_Disk");
+                         });
 
 TEST_F(MessageFilesTest, RefusedFileSaysWhichFileWithItsPath) {
   SetLoadDirectory((scratch_ / "prog/bin/quentaro").c_str());

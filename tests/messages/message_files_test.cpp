@@ -99,8 +99,9 @@ TEST_P(MessageModeTest, HighBitNumbersComeFromTheToolkitSlot) {
 
 TEST_P(MessageModeTest, SlotMinusOneTakesTheFirstFreeSlotFromOne) {
   for (int expected = 1; expected <= 4; ++expected) {
-    EXPECT_EQ(Open(-1, std::string("m").append(std::to_string(expected)).append(".msg"), {{0, "x"}}),
-              expected);
+    EXPECT_EQ(
+        Open(-1, std::string("m").append(std::to_string(expected)).append(".msg"), {{0, "x"}}),
+        expected);
   }
   std::string error;
   EXPECT_EQ(Open(-1, "m5.msg", {{0, "x"}}, &error), kNoSlotLeft);
@@ -153,7 +154,8 @@ TEST_F(MessageFilesTest, WholeFileTextsStayValidAcrossLookups) {
   ASSERT_EQ(OpenMessageFile(1, "dorakmsg.msg", nullptr), 1);
   const char* five = GetMessage(5);
   const char* two = GetMessage(2);
-  for (int n = 0; n < 10; ++n) GetMessage(n);
+  for (int n = 0; n < 10; ++n)
+    GetMessage(n);
   EXPECT_STREQ(five, "five of the program");
   EXPECT_STREQ(two, "two");
   EXPECT_EQ(GetMessage(5), five);
@@ -376,7 +378,8 @@ TEST_F(NestingTest, ShutdownThatLosesTextsAgainRunsOnce) {
 
 TEST_F(NestingTest, CountFallsBackAfterEachCall) {
   // Many lookups one after another never add up to nesting.
-  for (int i = 0; i < 10; ++i) EXPECT_STREQ(GetMessage(3), "");
+  for (int i = 0; i < 10; ++i)
+    EXPECT_STREQ(GetMessage(3), "");
   NestedLookup outer;
   EXPECT_STREQ(GetMessage(3), "");
 }

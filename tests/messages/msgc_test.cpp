@@ -32,13 +32,15 @@ Parsed Parse(const std::string& source, const std::string& fileName = "src.msgsr
   std::vector<SourceError> errors;
   msgc::ParseMessageSource(source, fileName, catalog, errors);
   Parsed parsed{msgc::CatalogTexts(catalog), {}};
-  for (const SourceError& error : errors) parsed.errors.push_back(error.ToString());
+  for (const SourceError& error : errors)
+    parsed.errors.push_back(error.ToString());
   return parsed;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
-  for (const std::string& line : lines) all += line + "\n";
+  for (const std::string& line : lines)
+    all += line + "\n";
   return all;
 }
 
@@ -202,7 +204,8 @@ TEST(MessageSourceTest, NamesStandBesideTheNumbers) {
       {32, {"Name2Label", "Name 2"}},
   };
   std::map<int, std::pair<std::string, std::string>> read;
-  for (const auto& [number, entry] : catalog) read[number] = {entry.name, entry.text};
+  for (const auto& [number, entry] : catalog)
+    read[number] = {entry.name, entry.text};
   EXPECT_EQ(read, expected);
 }
 
@@ -331,10 +334,10 @@ TEST_F(MessageFilesTest, CompilerWithAHeaderRefusesUnnamedEntriesAndWritesNothin
   const std::string output = scratch_ / "half.msg";
   const std::string header = scratch_ / "half.h";
   std::string errors;
-  EXPECT_EQ(RunCompiler("-o '" + output + "' --header '" + header + "' --namespace n '" + source +
-                            "'",
-                        errors, scratch_),
-            1);
+  EXPECT_EQ(
+      RunCompiler("-o '" + output + "' --header '" + header + "' --namespace n '" + source + "'",
+                  errors, scratch_),
+      1);
   EXPECT_EQ(errors, source + ":2: message 2 has no name, and the header names every entry\n");
   EXPECT_FALSE(std::filesystem::exists(output));
   EXPECT_FALSE(std::filesystem::exists(header));
@@ -365,10 +368,8 @@ TEST_F(MessageFilesTest, CompilerCommandLineFaults) {
       {"no output", "'" + (scratch_ / "a.msgsrc") + "'", 2, "Usage: quentaro-msgc"},
       {"no source", "-o out.msg", 2, "Usage: quentaro-msgc"},
       {"unknown option", "-x -o out.msg a.msgsrc", 2, "Usage: quentaro-msgc"},
-      {"header without namespace", "-o out.msg --header out.h a.msgsrc", 2,
-       "Usage: quentaro-msgc"},
-      {"namespace without header", "-o out.msg --namespace n a.msgsrc", 2,
-       "Usage: quentaro-msgc"},
+      {"header without namespace", "-o out.msg --header out.h a.msgsrc", 2, "Usage: quentaro-msgc"},
+      {"namespace without header", "-o out.msg --namespace n a.msgsrc", 2, "Usage: quentaro-msgc"},
       {"missing source", "-o out.msg '" + (scratch_ / "none.msgsrc") + "'", 1,
        "quentaro-msgc: cannot read "},
   };

@@ -27,7 +27,8 @@ class ScratchDirectory {
  public:
   ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quentaro-msg-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
   ~ScratchDirectory() {
@@ -46,11 +47,13 @@ class ScratchDirectory {
 
 inline void WriteFile(const std::string& path, const Bytes& bytes) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent);
+  if (!parent.empty())
+    std::filesystem::create_directories(parent);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (!out)
+    throw std::runtime_error("cannot write " + path);
 }
 
 inline void WriteText(const std::string& path, const std::string& text) {
@@ -60,7 +63,8 @@ inline void WriteText(const std::string& path, const std::string& text) {
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
-  if (in) content << in.rdbuf();
+  if (in)
+    content << in.rdbuf();
   return content.str();
 }
 
@@ -68,7 +72,8 @@ inline std::string ReadText(const std::string& path) {
 class ScopedEnvironment {
  public:
   ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    if (const char* old = std::getenv(name))
+      old_ = old;
     Set(value);
   }
   ~ScopedEnvironment() { Set(old_); }
@@ -123,15 +128,19 @@ inline Bytes Image(const std::map<int, std::string>& texts) { return EncodeMessa
 
 // Whether text lies in the slot's image or buffer and ends there, or is the shared empty text.
 inline bool TextInsideSlot(int slot, const char* text) {
-  if (text == nullptr) return false;
-  if (*text == '\0') return true;
+  if (text == nullptr)
+    return false;
+  if (*text == '\0')
+    return true;
   const SlotStorage storage = SlotTextStorage(slot);
   const auto begin = reinterpret_cast<std::uintptr_t>(storage.data);
   const auto at = reinterpret_cast<std::uintptr_t>(text);
-  if (storage.data == nullptr || at < begin || at >= begin + storage.size) return false;
+  if (storage.data == nullptr || at < begin || at >= begin + storage.size)
+    return false;
   const std::size_t offset = at - begin;
   for (std::size_t i = offset; i < storage.size; ++i) {
-    if (storage.data[i] == 0) return true;
+    if (storage.data[i] == 0)
+      return true;
   }
   return false;
 }

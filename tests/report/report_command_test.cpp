@@ -36,12 +36,12 @@ namespace quentaro::report {
 namespace {
 
 using batch::RunReportCommand;
+using screens::withDescriptions;
+using screens::WriteAlertReport;
 using test_support::AllSeen;
 using test_support::FirstShowing;
 using test_support::Script;
 using test_support::ScriptName;
-using screens::WriteAlertReport;
-using screens::withDescriptions;
 
 // What the report file holds for the list, headed by its name: the writer's bytes.
 std::string ReportBytes(const store::AlertList& list, const std::string& reportFileName,
@@ -87,9 +87,8 @@ class ReportCommandTest : public ::testing::Test {
     ASSERT_NO_THROW(WriteAlertReport(alerts, workingFileName))
         << "the program ended during " << ScriptName(keys) << "\n"
         << AllSeen(Seen());
-    EXPECT_EQ(display_.pendingEvents(), 0u)
-        << "keys left over from " << ScriptName(keys) << "\n"
-        << AllSeen(Seen());
+    EXPECT_EQ(display_.pendingEvents(), 0u) << "keys left over from " << ScriptName(keys) << "\n"
+                                            << AllSeen(Seen());
   }
 
   std::string working() const { return scratch_ / "ALERTS.adf"; }
@@ -146,13 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, ReportQuestionTest,
     ::testing::Values(
         QuestionCase{"EscapeWritesNothing", {toolkit::kKeyEscape}, Written::kNothing},
-        QuestionCase{"EnterOnNoWritesNothing", {toolkit::kKeyUp, toolkit::kKeyEnter},
-                     Written::kNothing},
+        QuestionCase{
+            "EnterOnNoWritesNothing", {toolkit::kKeyUp, toolkit::kKeyEnter}, Written::kNothing},
         QuestionCase{"EnterOnYesWritesThePlainReport", {toolkit::kKeyEnter}, Written::kPlain},
         QuestionCase{"BackToYesAndEnterWritesThePlainReport",
-                     {toolkit::kKeyUp, toolkit::kKeyDown, toolkit::kKeyEnter}, Written::kPlain},
+                     {toolkit::kKeyUp, toolkit::kKeyDown, toolkit::kKeyEnter},
+                     Written::kPlain},
         QuestionCase{"F10OnYesWritesDescriptions", {toolkit::kKeyF10}, Written::kDescriptions},
-        QuestionCase{"F10OnNoWritesDescriptions", {toolkit::kKeyUp, toolkit::kKeyF10},
+        QuestionCase{"F10OnNoWritesDescriptions",
+                     {toolkit::kKeyUp, toolkit::kKeyF10},
                      Written::kDescriptions}),
     test_support::CaseName());
 
@@ -167,7 +168,8 @@ TEST_F(ReportCommandTest, TheQuestionShowsNoAndYesUnderItsTitle) {
   ASSERT_NE(no, std::string::npos) << screen;
   ASSERT_NE(yes, std::string::npos) << screen;
   EXPECT_LT(no, yes) << "No comes first\n" << screen;
-  EXPECT_NE(screen.find(Text(msg::kKeysLabel)), std::string::npos) << "the key-help line\n" << screen;
+  EXPECT_NE(screen.find(Text(msg::kKeysLabel)), std::string::npos) << "the key-help line\n"
+                                                                   << screen;
 }
 
 // The key-help line tells the operator of F10 as well as of the menus' keys.
@@ -189,7 +191,8 @@ TEST_F(ReportCommandTest, EnterAfterF10WritesPlainAgain) {
 TEST_F(ReportCommandTest, TheReportIsNamedBesideTheWorkingFile) {
   RunCommand(alerts_, working(), {toolkit::kKeyEnter});
   const std::string bytes = testing::ReadBytes(report());
-  EXPECT_EQ(bytes.rfind(Text(msg::kFileLabel) + "  " + report() + "\r\n", 0), 0u) << testing::Visible(bytes.substr(0, 200));
+  EXPECT_EQ(bytes.rfind(Text(msg::kFileLabel) + "  " + report() + "\r\n", 0), 0u)
+      << testing::Visible(bytes.substr(0, 200));
   EXPECT_FALSE(testing::FileExists(working())) << "the working file is not touched";
 }
 
@@ -332,17 +335,16 @@ TEST_P(BatchFailureTest, PrintsOneLineAndEndsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, BatchFailureTest,
-    ::testing::Values(
-        BatchFailureCase{"MissingFile", Setup::kNone, batch::kCannotOpenMessage, "definitions",
-                         "No such file"},
-        BatchFailureCase{"NotADefinitionFile", Setup::kNotDefinitions, msg::kNotAnAlertFile,
-                         "definitions", "at byte offset 0"},
-        BatchFailureCase{"TruncatedFile", Setup::kTruncated, msg::kFileDamaged,
-                         "definitions", "at byte offset"},
-        BatchFailureCase{"ReportCannotBeCreated", Setup::kReportIsDirectory, msg::kReportNotCreated,
-                         "report", "Is a directory"},
-        BatchFailureCase{"ReportCannotBeWritten", Setup::kReportOnFullDevice, msg::kReportNotCreated,
-                         "report", "No space left"}),
+    ::testing::Values(BatchFailureCase{"MissingFile", Setup::kNone, batch::kCannotOpenMessage,
+                                       "definitions", "No such file"},
+                      BatchFailureCase{"NotADefinitionFile", Setup::kNotDefinitions,
+                                       msg::kNotAnAlertFile, "definitions", "at byte offset 0"},
+                      BatchFailureCase{"TruncatedFile", Setup::kTruncated, msg::kFileDamaged,
+                                       "definitions", "at byte offset"},
+                      BatchFailureCase{"ReportCannotBeCreated", Setup::kReportIsDirectory,
+                                       msg::kReportNotCreated, "report", "Is a directory"},
+                      BatchFailureCase{"ReportCannotBeWritten", Setup::kReportOnFullDevice,
+                                       msg::kReportNotCreated, "report", "No space left"}),
     test_support::CaseName());
 
 // ---------------------------------------------------------------------------------------------
@@ -364,7 +366,8 @@ class LinkedReportTest : public ReportCommandTest,
 
   void MakeLink() {
     testing::WriteDefinitionFile(working(), alerts_);
-    if (target() != working()) testing::WriteBytes(target(), "the backup's bytes");
+    if (target() != working())
+      testing::WriteBytes(target(), "the backup's bytes");
     if (GetParam().hardLink) {
       std::filesystem::create_hard_link(target(), report());
     } else {
@@ -425,18 +428,20 @@ class LockHolder {
 
 struct FamilyCase {
   const char* name;
-  const char* input;      // the name given to --report, in the scratch directory
-  const char* report;     // the report's name the command builds
-  const char* protect;    // a file the report must leave as it is
-  const char* linkedTo;   // the report's name is a link to this file (or nothing)
-  bool inUse;             // a run holds the family's lock
-  bool sharedFolder;      // the files lie in a sticky folder everyone may write, the link another user's
-  int message;            // the refusal the line shows
+  const char* input;     // the name given to --report, in the scratch directory
+  const char* report;    // the report's name the command builds
+  const char* protect;   // a file the report must leave as it is
+  const char* linkedTo;  // the report's name is a link to this file (or nothing)
+  bool inUse;            // a run holds the family's lock
+  bool
+      sharedFolder;  // the files lie in a sticky folder everyone may write, the link another user's
+  int message;       // the refusal the line shows
 };
 
 void PrintTo(const FamilyCase& c, std::ostream* out) { *out << c.name; }
 
-class ReportFamilyTest : public ReportCommandTest, public ::testing::WithParamInterface<FamilyCase> {};
+class ReportFamilyTest : public ReportCommandTest,
+                         public ::testing::WithParamInterface<FamilyCase> {};
 
 TEST_P(ReportFamilyTest, IsRefusedAndEveryFileKept) {
   const FamilyCase& c = GetParam();
@@ -448,13 +453,17 @@ TEST_P(ReportFamilyTest, IsRefusedAndEveryFileKept) {
   const std::string input = folder + "/" + c.input;
   testing::WriteDefinitionFile(input, alerts_);
   const std::string protect = folder + "/" + c.protect;
-  if (protect != input) testing::WriteBytes(protect, "bytes that must stay");
+  if (protect != input)
+    testing::WriteBytes(protect, "bytes that must stay");
   const std::string before = testing::ReadBytes(protect);
   const std::string report = folder + "/" + c.report;
-  if (c.linkedTo[0] != '\0') std::filesystem::create_symlink(folder + "/" + c.linkedTo, report);
-  if (c.sharedFolder && ::lchown(report.c_str(), 4242, 4242) != 0) GTEST_SKIP() << "cannot give a link away";
+  if (c.linkedTo[0] != '\0')
+    std::filesystem::create_symlink(folder + "/" + c.linkedTo, report);
+  if (c.sharedFolder && ::lchown(report.c_str(), 4242, 4242) != 0)
+    GTEST_SKIP() << "cannot give a link away";
   std::unique_ptr<LockHolder> run;
-  if (c.inUse) run = std::make_unique<LockHolder>(folder + "/alerts.adf");
+  if (c.inUse)
+    run = std::make_unique<LockHolder>(folder + "/alerts.adf");
 
   const BatchRun batch = RunBatch(input, false);
   EXPECT_EQ(batch.code, 1) << batch.out;
@@ -493,7 +502,8 @@ TEST_F(ReportCommandTest, TheMenusReportFollowsNoOtherUsersLinkInASharedFolder) 
   ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
   testing::WriteBytes(folder + "/private", "the operator's private file");
   std::filesystem::create_symlink(folder + "/private", folder + "/alerts.rpt");
-  if (::lchown((folder + "/alerts.rpt").c_str(), 4242, 4242) != 0) GTEST_SKIP() << "cannot give a link away";
+  if (::lchown((folder + "/alerts.rpt").c_str(), 4242, 4242) != 0)
+    GTEST_SKIP() << "cannot give a link away";
   test_support::QueueKeys(display_, {toolkit::kKeyEnter});
   WriteAlertReport(alerts_, folder + "/alerts.adf", {folder + "/alerts.adf"});
   ASSERT_EQ(Seen().size(), 1u);
@@ -510,7 +520,8 @@ struct NotAFileCase {
 
 void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
 
-class BatchNotAFileTest : public ReportCommandTest, public ::testing::WithParamInterface<NotAFileCase> {};
+class BatchNotAFileTest : public ReportCommandTest,
+                          public ::testing::WithParamInterface<NotAFileCase> {};
 
 TEST_P(BatchNotAFileTest, IsRefusedWithExitCodeOne) {
   const NotAFileCase& c = GetParam();
@@ -525,7 +536,8 @@ TEST_P(BatchNotAFileTest, IsRefusedWithExitCodeOne) {
   std::thread writer([&] {
     for (int i = 0; i < 500 && !done; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (!c.fifo) continue;
+      if (!c.fifo)
+        continue;
       const int fd = ::open(working().c_str(), O_WRONLY | O_NONBLOCK);
       if (fd >= 0) {
         ::close(fd);

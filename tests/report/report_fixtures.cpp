@@ -24,9 +24,11 @@ namespace {
 using namespace samples;
 
 // A chain of detailed data elements in the order given.
-store::Chain<DetailedDataElement> ChainOf(std::vector<std::unique_ptr<DetailedDataElement>> elements) {
+store::Chain<DetailedDataElement> ChainOf(
+    std::vector<std::unique_ptr<DetailedDataElement>> elements) {
   store::Chain<DetailedDataElement> chain;
-  for (auto& element : elements) chain.Append(std::move(element));
+  for (auto& element : elements)
+    chain.Append(std::move(element));
   return chain;
 }
 
@@ -38,8 +40,9 @@ void SetSlot(store::CodePointList& list, int i, Elements... elements) {
 }
 
 void SetProductIndex(store::CodePointList& list, int i, Byte code, Byte flag, Byte index) {
-  store::ProductIndexElement& element = list.detailSlots[static_cast<std::size_t>(i)].SetProductIndex(
-      std::make_unique<store::ProductIndexElement>());
+  store::ProductIndexElement& element =
+      list.detailSlots[static_cast<std::size_t>(i)].SetProductIndex(
+          std::make_unique<store::ProductIndexElement>());
   element.productCode = code;
   element.productFlag = flag;
   element.productIndex = index;
@@ -57,7 +60,8 @@ std::unique_ptr<DetailedDataElement> UnlistedElement(Byte dataId) {
 
 std::vector<Byte> Counting(int count, Byte first) {
   std::vector<Byte> bytes;
-  for (int i = 0; i < count; ++i) bytes.push_back(static_cast<Byte>(first + i));
+  for (int i = 0; i < count; ++i)
+    bytes.push_back(static_cast<Byte>(first + i));
   return bytes;
 }
 
@@ -72,8 +76,16 @@ void BuildEveryBlock(store::AlertList& list) {
   AddSoftwareProduct(body, 0x01, "ODD", "01", "", "", "");
 
   SetGenericAlert(body, 0x01, {0x12, 0x34});
-  SetProbableCauses(body, {{0x10, 0x01}, {0x10, 0x02}, {0x10, 0x03}, {0x10, 0x04}, {0x10, 0x05},
-                           {0x10, 0x06}, {0x10, 0x07}, {0x10, 0x08}, {0x10, 0x09}, {0x10, 0x0A},
+  SetProbableCauses(body, {{0x10, 0x01},
+                           {0x10, 0x02},
+                           {0x10, 0x03},
+                           {0x10, 0x04},
+                           {0x10, 0x05},
+                           {0x10, 0x06},
+                           {0x10, 0x07},
+                           {0x10, 0x08},
+                           {0x10, 0x09},
+                           {0x10, 0x0A},
                            {0x10, 0x0B}});
 
   // X'94': an empty cause list; a chain of three elements and a product index element.
@@ -84,8 +96,16 @@ void BuildEveryBlock(store::AlertList& list) {
 
   // X'95': ten causes, one full line; no actions.
   SetCauses(body, 0x95,
-            {{0x20, 0x01}, {0x20, 0x02}, {0x20, 0x03}, {0x20, 0x04}, {0x20, 0x05}, {0x20, 0x06},
-             {0x20, 0x07}, {0x20, 0x08}, {0x20, 0x09}, {0x20, 0x0A}},
+            {{0x20, 0x01},
+             {0x20, 0x02},
+             {0x20, 0x03},
+             {0x20, 0x04},
+             {0x20, 0x05},
+             {0x20, 0x06},
+             {0x20, 0x07},
+             {0x20, 0x08},
+             {0x20, 0x09},
+             {0x20, 0x0A}},
             {});
 
   // X'96': one element with the empty flag, a chain of two, product index elements.
@@ -113,8 +133,8 @@ void BuildEveryBlock(store::AlertList& list) {
   AddFeSubEntry(hex, 0x02, store::kFeCharacters, Characters("ABC"));
   AddFeSubEntry(hex, 0x03, store::kFeHexadecimal, {});
   AddFeEntry(body, 0x81, store::kFeDecimal,
-             {0xFF, 0xFF, 0x00, 0x05, 0x80, 0x00, 0x7F, 0xFF, 0x01, 0x2C, 0xFE, 0xD4, 0x00, 0x00,
-              0x00, 0x63, 0x00, 0x64, 0x03, 0xE8, 0x27, 0x10, 0xD8, 0xF0});
+             {0xFF, 0xFF, 0x00, 0x05, 0x80, 0x00, 0x7F, 0xFF, 0x01, 0x2C, 0xFE, 0xD4,
+              0x00, 0x00, 0x00, 0x63, 0x00, 0x64, 0x03, 0xE8, 0x27, 0x10, 0xD8, 0xF0});
   AddFeEntry(body, 0x82, store::kFeCharacters,
              Characters("The quick brown fox jumps over the lazy dog; the dog sleeps on. 0123"));
   store::FeEntry& empty = AddFeEntry(body, 0x83, store::kFeHexadecimal, {});
@@ -135,8 +155,16 @@ void BuildEveryBlock(store::AlertList& list) {
 void BuildWithoutSubfields(store::AlertList& list) {
   store::AlertBody& body = *AddDefinition(list, "", "LINK002", "").body;
   SetGenericAlert(body, 0x20, {0xAB, 0x01});
-  SetProbableCauses(body, {{0x30, 0x01}, {0x30, 0x02}, {0x30, 0x03}, {0x30, 0x04}, {0x30, 0x05},
-                           {0x30, 0x06}, {0x30, 0x07}, {0x30, 0x08}, {0x30, 0x09}, {0x30, 0x0A}});
+  SetProbableCauses(body, {{0x30, 0x01},
+                           {0x30, 0x02},
+                           {0x30, 0x03},
+                           {0x30, 0x04},
+                           {0x30, 0x05},
+                           {0x30, 0x06},
+                           {0x30, 0x07},
+                           {0x30, 0x08},
+                           {0x30, 0x09},
+                           {0x30, 0x0A}});
   SetCauses(body, 0x94, {{0x70, 0x00}}, {{0x71, 0x00}});
   SetSelfDefiningText(body, "No subfields", nullptr, 0);
   AddHierarchyResource(body, "ADAPTER", 0x20);
@@ -174,7 +202,8 @@ void BuildFixtureList(store::AlertList& list) {
 
 std::map<int, std::string> NumberedLabels() {
   std::map<int, std::string> texts;
-  for (int n = 0; n < 250; ++n) texts[n] = std::string("M").append(std::to_string(n));
+  for (int n = 0; n < 250; ++n)
+    texts[n] = std::string("M").append(std::to_string(n));
   texts[1] = std::string(" ");
   texts[212] = std::string(".rpt");
   return texts;
@@ -192,9 +221,9 @@ void UseMessageTexts(const std::map<int, std::string>& texts) {
                                .string();
   WriteBytes(path, std::string(image.begin(), image.end()));
   std::string error;
-  ASSERT_EQ(messages::OpenMessageFile(messages::kToolkitSlot, QUENTARO_DATA_DIR "/SYS$MSG.MSG",
-                                      &error),
-            messages::kToolkitSlot)
+  ASSERT_EQ(
+      messages::OpenMessageFile(messages::kToolkitSlot, QUENTARO_DATA_DIR "/SYS$MSG.MSG", &error),
+      messages::kToolkitSlot)
       << error;
   ASSERT_EQ(messages::OpenMessageFile(messages::kProgramSlot, path.c_str(), &error),
             messages::kProgramSlot)
@@ -210,13 +239,13 @@ void UseBuiltMessages() {
   messages::ConfigureMessageFiles(messages::kWholeFileMode, nullptr, 2048);
   messages::SetLoadDirectory(QUENTARO_BIN_DIR "/quentaro");
   std::string error;
-  ASSERT_EQ(messages::OpenMessageFile(messages::kToolkitSlot, QUENTARO_DATA_DIR "/SYS$MSG.MSG",
-                                      &error),
-            messages::kToolkitSlot)
+  ASSERT_EQ(
+      messages::OpenMessageFile(messages::kToolkitSlot, QUENTARO_DATA_DIR "/SYS$MSG.MSG", &error),
+      messages::kToolkitSlot)
       << error;
-  ASSERT_EQ(messages::OpenMessageFile(messages::kProgramSlot, QUENTARO_DATA_DIR "/dorakmsg.msg",
-                                      &error),
-            messages::kProgramSlot)
+  ASSERT_EQ(
+      messages::OpenMessageFile(messages::kProgramSlot, QUENTARO_DATA_DIR "/dorakmsg.msg", &error),
+      messages::kProgramSlot)
       << error;
   messages::SetMessageSlot(messages::kProgramSlot);
 }
@@ -224,7 +253,8 @@ void UseBuiltMessages() {
 ScratchDirectory::ScratchDirectory() {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "quentaro-report-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch directory";
+  if (::mkdtemp(pattern.data()) == nullptr)
+    ADD_FAILURE() << "no scratch directory";
   path_ = pattern;
 }
 
@@ -236,14 +266,16 @@ ScratchDirectory::~ScratchDirectory() {
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
-  if (in) content << in.rdbuf();
+  if (in)
+    content << in.rdbuf();
   return content.str();
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) ADD_FAILURE() << "cannot write " << path;
+  if (!out)
+    ADD_FAILURE() << "cannot write " << path;
 }
 
 bool FileExists(const std::string& path) {
@@ -307,13 +339,15 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
            << "no expected file " << expectedPath << "; the report is in " << actualPath;
   }
   const std::string expected = ReadBytes(expectedPath);
-  if (actual == expected) return ::testing::AssertionSuccess();
+  if (actual == expected)
+    return ::testing::AssertionSuccess();
 
   WriteBytes(actualPath, actual);
   const std::vector<std::string> want = LinesOf(expected);
   const std::vector<std::string> got = LinesOf(actual);
   std::size_t line = 0;
-  while (line < want.size() && line < got.size() && want[line] == got[line]) ++line;
+  while (line < want.size() && line < got.size() && want[line] == got[line])
+    ++line;
   auto result = ::testing::AssertionFailure();
   result << "the report differs from " << expectedPath << " at line " << line + 1 << "\n"
          << "  expected: " << (line < want.size() ? Visible(want[line]) : "(end of file)\n")

@@ -63,8 +63,7 @@ TEST_F(ReportWriterTest, FixturesGiveTheExpectedPlainReport) {
 TEST_F(ReportWriterTest, FixturesGiveTheExpectedReportWithDescriptions) {
   store::AlertList list;
   testing::BuildFixtureList(list);
-  EXPECT_TRUE(
-      testing::MatchesExpectedFile(WholeReport(list, true), "fixtures.descriptions.rpt"));
+  EXPECT_TRUE(testing::MatchesExpectedFile(WholeReport(list, true), "fixtures.descriptions.rpt"));
 }
 
 TEST_F(ReportWriterTest, EveryLineEndsInCarriageReturnAndLineFeed) {
@@ -137,14 +136,16 @@ void WriteFe(AlertReportWriter& writer, Byte format, std::vector<Byte> data) {
 
 std::vector<Byte> Bytes(int count) {
   std::vector<Byte> bytes;
-  for (int i = 0; i < count; ++i) bytes.push_back(static_cast<Byte>(i));
+  for (int i = 0; i < count; ++i)
+    bytes.push_back(static_cast<Byte>(i));
   return bytes;
 }
 
 const SectionCase kSectionCases[] = {
     {"TenProbableCausesFillOneLine", [](AlertReportWriter& w) { WriteProbable(w, 10); },
      "\r\nM35 93\r\n  0001 0002 0003 0004 0005 0006 0007 0008 0009 000A\r\n", ""},
-    {"TheEleventhProbableCauseStartsASecondLine", [](AlertReportWriter& w) { WriteProbable(w, 11); },
+    {"TheEleventhProbableCauseStartsASecondLine",
+     [](AlertReportWriter& w) { WriteProbable(w, 11); },
      "\r\nM35 93\r\n  0001 0002 0003 0004 0005 0006 0007 0008 0009 000A\r\n  000B\r\n", ""},
     {"AnEmptyCauseListClosesItsRunAtOnce",
      [](AlertReportWriter& w) {
@@ -230,7 +231,9 @@ const SectionCase kSectionCases[] = {
      "\r\n    10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F \r\n",
      ""},
     {"DecimalPairsAreSignedSixteenBitNumbers",
-     [](AlertReportWriter& w) { WriteFe(w, store::kFeDecimal, {0xFF, 0xFF, 0x00, 0x05}); },
+     [](AlertReportWriter& w) {
+       WriteFe(w, store::kFeDecimal, {0xFF, 0xFF, 0x00, 0x05});
+     },
      "\r\nM186 42\r\n  M241  M244\r\n  M193\r\n    -1 05 \r\n", ""},
     {"AnEntryWithoutDataWritesThePlaceholder",
      [](AlertReportWriter& w) { WriteFe(w, store::kFeCharacters, {}); },
@@ -252,8 +255,7 @@ const SectionCase kSectionCases[] = {
      "  M229 21\r\n    11 M120\r\n  M228 12\r\n    FRA\r\n"},
 };
 
-class SectionTest : public ReportWriterTest,
-                    public ::testing::WithParamInterface<SectionCase> {};
+class SectionTest : public ReportWriterTest, public ::testing::WithParamInterface<SectionCase> {};
 
 TEST_P(SectionTest, WritesItsBytes) {
   const SectionCase& c = GetParam();
@@ -288,13 +290,14 @@ TEST_P(ReportFileNameTest, ReplacesOrAppendsTheExtension) {
   EXPECT_EQ(frame::ReportFileName(GetParam().fileName), GetParam().reportName);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ReportFileNameTest,
-    ::testing::Values(NameCase{"ALERTS.ADF", "ALERTS.rpt"}, NameCase{"alerts.adf", "alerts.rpt"},
-                      NameCase{"/data/net/alerts.adf", "/data/net/alerts.rpt"},
-                      NameCase{"alerts", "alerts.rpt"}, NameCase{"a.b.adf", "a.b.rpt"},
-                      NameCase{"dir.d/alerts", "dir.d/alerts.rpt"},
-                      NameCase{"alerts.", "alerts.rpt"}));
+INSTANTIATE_TEST_SUITE_P(Names, ReportFileNameTest,
+                         ::testing::Values(NameCase{"ALERTS.ADF", "ALERTS.rpt"},
+                                           NameCase{"alerts.adf", "alerts.rpt"},
+                                           NameCase{"/data/net/alerts.adf", "/data/net/alerts.rpt"},
+                                           NameCase{"alerts", "alerts.rpt"},
+                                           NameCase{"a.b.adf", "a.b.rpt"},
+                                           NameCase{"dir.d/alerts", "dir.d/alerts.rpt"},
+                                           NameCase{"alerts.", "alerts.rpt"}));
 
 TEST_F(ReportWriterTest, ADotThatIsTheTrailByteOfACharacterIsNoExtension) {
   const toolkit::LeadByteRange ranges[] = {{0x81, 0x9F}};
@@ -367,7 +370,8 @@ std::vector<std::string> LinesOf(const std::string& report) {
   for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
     lines.push_back(report.substr(start, end - start));
   }
-  if (start < report.size()) lines.push_back(report.substr(start));
+  if (start < report.size())
+    lines.push_back(report.substr(start));
   return lines;
 }
 
@@ -375,15 +379,18 @@ std::vector<std::string> LinesOf(const std::string& report) {
 // add to a detailed data element, and the three a product index element is written as.
 bool IsProductLine(const std::string& line) {
   const std::size_t text = line.find_first_not_of(' ');
-  if (text == std::string::npos) return false;
+  if (text == std::string::npos)
+    return false;
   for (const char* label : {"M65 ", "M66 ", "M67 "}) {
-    if (line.compare(text, std::strlen(label), label) == 0) return true;
+    if (line.compare(text, std::strlen(label), label) == 0)
+      return true;
   }
   return false;
 }
 
 bool ExtendsLine(const std::string& described, const std::string& plain) {
-  if (described == plain) return true;
+  if (described == plain)
+    return true;
   return !plain.empty() && described.size() > plain.size() &&
          described.compare(0, plain.size(), plain) == 0 && described[plain.size()] == ' ';
 }
@@ -401,8 +408,8 @@ TEST_F(ReportWriterTest, DescriptionsOnlyAddLinesOrExtendThePlainReportsLines) {
   int packed = 0;
   int added = 0;
   while (p < plain.size() && d < described.size()) {
-    const bool packedLine = p > 0 && plain[p - 1].ends_with("M64  83") &&
-                            plain[p].find("M216  ") != std::string::npos;
+    const bool packedLine =
+        p > 0 && plain[p - 1].ends_with("M64  83") && plain[p].find("M216  ") != std::string::npos;
     if (packedLine) {
       ASSERT_LE(d + 3, described.size()) << "plain line " << p + 1 << ": " << plain[p];
       for (std::size_t i = d; i < d + 3; ++i) {

@@ -42,13 +42,15 @@ Bytes StoredBytes(const store::FeData& data, int length) {
 
 Bytes Counting(int n, int step = 1) {
   Bytes bytes;
-  for (int i = 0; i < n; ++i) bytes.push_back(static_cast<Byte>(i * step));
+  for (int i = 0; i < n; ++i)
+    bytes.push_back(static_cast<Byte>(i * step));
   return bytes;
 }
 
 std::string Repeat(const std::string& piece, int n) {
   std::string all;
-  for (int i = 0; i < n; ++i) all += piece;
+  for (int i = 0; i < n; ++i)
+    all += piece;
   return all;
 }
 
@@ -78,16 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, FeTextDataTest,
     ::testing::Values(
         ParseCase{"HexOddLastDigit", 1, "0A1B2", FeTextFault::kNone, {0x0A, 0x1B, 0x02}},
-        ParseCase{"HexWithBlanksAndLineBreaks", 1, "0A 1\nB\r\n2 ", FeTextFault::kNone,
+        ParseCase{"HexWithBlanksAndLineBreaks",
+                  1,
+                  "0A 1\nB\r\n2 ",
+                  FeTextFault::kNone,
                   {0x0A, 0x1B, 0x02}},
         ParseCase{"HexEmpty", 1, "", FeTextFault::kNone, {}},
         ParseCase{"HexNotADigit", 1, "0G", FeTextFault::kNotHexadecimal, {}},
-        ParseCase{"Hex254Bytes", 1, Repeat("AB ", 254), FeTextFault::kNone,
-                  Bytes(254, 0xAB)},
+        ParseCase{"Hex254Bytes", 1, Repeat("AB ", 254), FeTextFault::kNone, Bytes(254, 0xAB)},
         ParseCase{"Hex255Bytes", 1, Repeat("AB", 254) + "C", FeTextFault::kTooLong, {}},
-        ParseCase{"Decimal", 2, "1 300 65535", FeTextFault::kNone,
-                  {0x00, 0x01, 0x01, 0x2C, 0xFF, 0xFF}},
-        ParseCase{"DecimalLineBreaksAndLeadingZeros", 2, "\r\n00007\n0", FeTextFault::kNone,
+        ParseCase{
+            "Decimal", 2, "1 300 65535", FeTextFault::kNone, {0x00, 0x01, 0x01, 0x2C, 0xFF, 0xFF}},
+        ParseCase{"DecimalLineBreaksAndLeadingZeros",
+                  2,
+                  "\r\n00007\n0",
+                  FeTextFault::kNone,
                   {0x00, 0x07, 0x00, 0x00}},
         ParseCase{"DecimalAbove65535", 2, "65536", FeTextFault::kOutOfRange, {}},
         ParseCase{"DecimalOfSixDigits", 2, "123456", FeTextFault::kOutOfRange, {}},
@@ -98,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Bytes(254, 0xFF)},
         ParseCase{"Decimal128Numbers", 2, Repeat("1 ", 128), FeTextFault::kTooLong, {}},
         ParseCase{"Characters", 0, "Hi 1\n", FeTextFault::kNone, {'H', 'i', ' ', '1', '\n'}},
-        ParseCase{"Characters254", 0, std::string(254, 'c'), FeTextFault::kNone,
-                  Bytes(254, 'c')},
+        ParseCase{"Characters254", 0, std::string(254, 'c'), FeTextFault::kNone, Bytes(254, 'c')},
         ParseCase{"Characters255", 0, std::string(255, 'c'), FeTextFault::kTooLong, {}},
         ParseCase{"OtherFormatAsCharacters", 7, "AB", FeTextFault::kNone, {'A', 'B'}}),
     frame::testing::CaseName());
@@ -163,12 +169,15 @@ enum Format { kHex = 0, kCharacters = 1, kDecimal = 2 };
 Script FillEntry(const std::string& key, Format format, const std::string& data,
                  bool onSubfieldForm = false) {
   Script script;
-  if (!key.empty()) script.emplace_back(key.c_str());
+  if (!key.empty())
+    script.emplace_back(key.c_str());
   script.emplace_back(kKeyDown);
-  if (!onSubfieldForm) script.emplace_back(kKeyDown);
+  if (!onSubfieldForm)
+    script.emplace_back(kKeyDown);
   if (format != kHex) {
     script.emplace_back(kKeyEnter);
-    for (int i = 0; i < static_cast<int>(format); ++i) script.emplace_back(kKeyDown);
+    for (int i = 0; i < static_cast<int>(format); ++i)
+      script.emplace_back(kKeyDown);
     script.emplace_back(kKeyEnter);
   } else {
     script.emplace_back(kKeyDown);
@@ -184,13 +193,13 @@ Script FillEntry(const std::string& key, Format format, const std::string& data,
 }
 
 const Script kAccept = {kKeyEscape, kKeyEnter};  // Esc asks to keep the changes; Yes
-const Script kYes = {kKeyDown, kKeyEnter};        // Yes in a confirmation (No comes first)
-
+const Script kYes = {kKeyDown, kKeyEnter};       // Yes in a confirmation (No comes first)
 
 class FeBlockTest : public testing::ScreenTest {
  protected:
   void RunBlock(const Script& script) {
-    if (!RunEditor(script, [&] { EditFeBlock(block_); })) return;
+    if (!RunEditor(script, [&] { EditFeBlock(block_); }))
+      return;
     EXPECT_EQ(kit::LongTextLocked, 0);
   }
 
@@ -261,25 +270,29 @@ TEST_P(FeEntryStoreTest, AcceptedEntryStoresKeyFormatAndData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FeEntryStoreTest,
-    ::testing::Values(StoreCase{"Hex", "A1", kHex, "0A1B2", 0xA1, 1, {0x0A, 0x1B, 0x02}},
-                      StoreCase{"HexOfOneKeyDigit", "1", kHex, "0A 1B", 0x01, 1, {0x0A, 0x1B}},
-                      StoreCase{"Decimal", "FF", kDecimal, "1 300 65535", 0xFF, 2,
-                                {0x00, 0x01, 0x01, 0x2C, 0xFF, 0xFF}},
-                      StoreCase{"Characters", "31", kCharacters, "Hello", 0x31, 0,
-                                {'H', 'e', 'l', 'l', 'o'}},
-                      StoreCase{"KeyOfZeroIsAnEntryKey", "", kHex, "FF", 0x00, 1, {0xFF}}),
+    ::testing::Values(
+        StoreCase{"Hex", "A1", kHex, "0A1B2", 0xA1, 1, {0x0A, 0x1B, 0x02}},
+        StoreCase{"HexOfOneKeyDigit", "1", kHex, "0A 1B", 0x01, 1, {0x0A, 0x1B}},
+        StoreCase{"Decimal",
+                  "FF",
+                  kDecimal,
+                  "1 300 65535",
+                  0xFF,
+                  2,
+                  {0x00, 0x01, 0x01, 0x2C, 0xFF, 0xFF}},
+        StoreCase{"Characters", "31", kCharacters, "Hello", 0x31, 0, {'H', 'e', 'l', 'l', 'o'}},
+        StoreCase{"KeyOfZeroIsAnEntryKey", "", kHex, "FF", 0x00, 1, {0xFF}}),
     frame::testing::CaseName());
 
 struct RefusalCase {
   const char* name;
-  Script keys;  // filling the new entry's form
+  Script keys;        // filling the new entry's form
   int labelMsg;       // the first line of the box: this label...
   std::string line1;  // ...or this text (the data as typed)
   int errorMsg;
 };
 
-class FeEntryRefusalTest : public FeBlockTest,
-                           public ::testing::WithParamInterface<RefusalCase> {};
+class FeEntryRefusalTest : public FeBlockTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(FeEntryRefusalTest, RefusedEntryHoldsTheOperatorUntilItIsDeleted) {
   const RefusalCase& c = GetParam();
@@ -294,8 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, FeEntryRefusalTest,
     ::testing::Values(
         // Enter edits the key, two Backspaces empty it.
-        RefusalCase{"EmptyKey", {kKeyEnter, kKeyBackspace, kKeyBackspace, kKeyEnter},
-                    msg::kSubvectorKeyLabel, "", msg::kValueRequired},
+        RefusalCase{"EmptyKey",
+                    {kKeyEnter, kKeyBackspace, kKeyBackspace, kKeyEnter},
+                    msg::kSubvectorKeyLabel,
+                    "",
+                    msg::kValueRequired},
         RefusalCase{"NoDataNoSubfields", FillEntry("10", kHex, ""), msg::kSubvectorDataLabel, "",
                     msg::kValueRequired},
         RefusalCase{"HexNotADigit", FillEntry("10", kHex, "0G"), -1, "0G", msg::kOnlyHexDigits},
@@ -306,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                     msg::kNumberFrom0To65535},
         RefusalCase{"DecimalMinus", FillEntry("10", kDecimal, "-5"), -1, "-5",
                     msg::kOnlyDecimalNumber},
-        RefusalCase{"HexLongerThan254Bytes", FillEntry("10", kHex, Repeat("AB", 255)), -1,
-                    "ABAB", msg::kFeDataTooLong}),
+        RefusalCase{"HexLongerThan254Bytes", FillEntry("10", kHex, Repeat("AB", 255)), -1, "ABAB",
+                    msg::kFeDataTooLong}),
     frame::testing::CaseName());
 
 TEST_F(FeBlockTest, AfterARefusalTheCursorIsOnTheRefusedField) {
@@ -318,8 +334,7 @@ TEST_F(FeBlockTest, AfterARefusalTheCursorIsOnTheRefusedField) {
   // The screen before the pop-up's Escape (the last four keys: Esc, Del, Down, Enter).
   const std::vector<std::string> seen = Seen();
   ASSERT_GE(seen.size(), 4u);
-  EXPECT_SCREEN_REGION(seen[seen.size() - 4], 13, 12,
-                       {"╔═════", "║     ", "╠═════", "║0G   "});
+  EXPECT_SCREEN_REGION(seen[seen.size() - 4], 13, 12, {"╔═════", "║     ", "╠═════", "║0G   "});
 }
 
 // F1 on an entry form tells its keys as it uses them: Del deletes the entry after a question.
@@ -350,8 +365,11 @@ TEST_F(FeBlockTest, DeclinedDeleteKeepsTheNewMark) {
 }
 
 TEST_F(FeBlockTest, InsertOnANewEntryStoresItFirst) {
-  RunBlock(Join({FillEntry("01", kHex, "AA"), {kKeyInsert}, FillEntry("02", kHex, "BB"),
-                 kAccept, {kKeyEscape}}));
+  RunBlock(Join({FillEntry("01", kHex, "AA"),
+                 {kKeyInsert},
+                 FillEntry("02", kHex, "BB"),
+                 kAccept,
+                 {kKeyEscape}}));
   ASSERT_EQ(block_.count(), 2u) << AllSeen();
   EXPECT_EQ(block_.entries.first()->key, 0x01);
   EXPECT_EQ(block_.entries.last()->key, 0x02);
@@ -360,8 +378,12 @@ TEST_F(FeBlockTest, InsertOnANewEntryStoresItFirst) {
 TEST_F(FeBlockTest, OneInsAfterACorrectedRefusalStoresTheEntryAndAddsTheNext) {
   // Data AA and the key emptied: refused. The key corrected, one Ins keeps the entry and opens
   // entry 2.
-  RunBlock(Join({FillEntry("", kHex, "AA"), {kKeyEnter, kKeyBackspace, kKeyBackspace, kKeyEnter},
-                 kAccept, {"01", kKeyDown, kKeyInsert}, FillEntry("02", kHex, "BB"), kAccept,
+  RunBlock(Join({FillEntry("", kHex, "AA"),
+                 {kKeyEnter, kKeyBackspace, kKeyBackspace, kKeyEnter},
+                 kAccept,
+                 {"01", kKeyDown, kKeyInsert},
+                 FillEntry("02", kHex, "BB"),
+                 kAccept,
                  {kKeyEscape}}));
   EXPECT_TRUE(ShowedError(Text(msg::kSubvectorKeyLabel), msg::kValueRequired)) << AllSeen();
   ASSERT_EQ(block_.count(), 2u) << AllSeen();
@@ -405,9 +427,15 @@ TEST_F(FeBlockTest, EntryWithTwoSubfieldsKeepsNoDataOfItsOwn) {
   FeEntry& entry = AddEntry(0x50, 1, {0xDE, 0xAD});
   // Enter on the subfield count opens a new subfield: key 01, data AA; Ins adds subfield 2 with
   // key 02 and no data; Esc on it leaves the subfields, and the entry is accepted.
-  RunBlock(Join({{kKeyDown, kKeyEnter}, FillEntry("01", kHex, "AA", true), kAccept,
-                 {kKeyInsert}, FillEntry("02", kHex, "", true), kAccept,
-                 {kKeyEscape}, kAccept, {kKeyEscape}}));
+  RunBlock(Join({{kKeyDown, kKeyEnter},
+                 FillEntry("01", kHex, "AA", true),
+                 kAccept,
+                 {kKeyInsert},
+                 FillEntry("02", kHex, "", true),
+                 kAccept,
+                 {kKeyEscape},
+                 kAccept,
+                 {kKeyEscape}}));
   ASSERT_EQ(entry.subEntryCount(), 2u) << AllSeen();
   const FeSubEntry& first = *entry.subEntries.first();
   const FeSubEntry& second = *entry.subEntries.last();
@@ -425,7 +453,9 @@ TEST_F(FeBlockTest, SubfieldKeyOfZeroIsRefused) {
   FeEntry& entry = AddEntry(0x50, 1, {0x01});
   // The refused subfield stays new: Esc on its form removes it. The entry form, whose subfields
   // are as they were, is left with Esc at once.
-  RunBlock(Join({{kKeyDown, kKeyEnter}, FillEntry("00", kHex, "AA", true), kAccept,
+  RunBlock(Join({{kKeyDown, kKeyEnter},
+                 FillEntry("00", kHex, "AA", true),
+                 kAccept,
                  {kKeyEscape, kKeyEscape}}));
   EXPECT_TRUE(ShowedError(Text(msg::kSubfieldKeyLabel), msg::kSubfieldKeyNotZero)) << AllSeen();
   EXPECT_EQ(entry.subEntryCount(), 0u);
@@ -451,8 +481,8 @@ TEST_F(FeBlockTest, CountWindowShowsTheCountAndTakesEnterInsAndEscapeOnly) {
 // the Subfields field does nothing (Ins adds a subfield).
 struct LookCase {
   const char* name;
-  int subfields;   // of the entry, before
-  Script keys;     // from the key field; the form is left with the Escape after them
+  int subfields;  // of the entry, before
+  Script keys;    // from the key field; the form is left with the Escape after them
 };
 
 class FeSubfieldLookTest : public FeBlockTest, public ::testing::WithParamInterface<LookCase> {};
@@ -460,7 +490,8 @@ class FeSubfieldLookTest : public FeBlockTest, public ::testing::WithParamInterf
 TEST_P(FeSubfieldLookTest, LeavesTheEntryUnchanged) {
   const LookCase& c = GetParam();
   FeEntry& entry = AddEntry(0x50, 1, c.subfields == 0 ? Bytes{0x01} : Bytes{});
-  for (int i = 0; i < c.subfields; ++i) AddSubEntry(entry, static_cast<Byte>(i + 1), {0x11});
+  for (int i = 0; i < c.subfields; ++i)
+    AddSubEntry(entry, static_cast<Byte>(i + 1), {0x11});
   RunBlock(Join({c.keys, {kKeyEscape}}));
   EXPECT_FALSE(EverShown(Text(toolkit::kMsgKeepChanges))) << AllSeen();
   EXPECT_EQ(entry.subEntryCount(), static_cast<std::size_t>(c.subfields));
@@ -471,10 +502,10 @@ INSTANTIATE_TEST_SUITE_P(
     Subfields, FeSubfieldLookTest,
     ::testing::Values(
         LookCase{"TheCountWindowLeftWithEscape", 2, {kKeyDown, kKeyEnter, kKeyEscape}},
-        LookCase{"TheSubfieldsPagedThroughUnchanged", 2,
+        LookCase{"TheSubfieldsPagedThroughUnchanged",
+                 2,
                  {kKeyDown, kKeyEnter, kKeyEnter, kKeyPgDn, kKeyEscape}},
-        LookCase{"ANewSubfieldGivenUpAgain", 2,
-                 {kKeyDown, kKeyEnter, kKeyInsert, kKeyEscape}},
+        LookCase{"ANewSubfieldGivenUpAgain", 2, {kKeyDown, kKeyEnter, kKeyInsert, kKeyEscape}},
         LookCase{"ACharacterTypedOnTheSubfieldsField", 0, {kKeyDown, "x"}},
         LookCase{"ACharacterTypedOnTheSubfieldsFieldOfSubfields", 2, {kKeyDown, "1"}}),
     frame::testing::CaseName());
@@ -486,9 +517,12 @@ TEST_F(FeBlockTest, SubfieldsPageAndDeleteInsideTheirEntry) {
   FeSubEntry& third = AddSubEntry(entry, 0x03, {0x33});
   // Through the count window to subfield 1; PgDn twice (and once more at the last, which stays);
   // PgUp to 2; Del and Yes there: 3 takes its place; Esc back to the entry, whose form asks.
-  RunBlock(Join({{kKeyDown, kKeyEnter, kKeyEnter, kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyPgUp,
-                  kKeyDelete},
-                 kYes, {kKeyEscape}, kAccept, {kKeyEscape}}));
+  RunBlock(
+      Join({{kKeyDown, kKeyEnter, kKeyEnter, kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyPgUp, kKeyDelete},
+            kYes,
+            {kKeyEscape},
+            kAccept,
+            {kKeyEscape}}));
   const std::vector<std::string> seen = Seen();
   // The subfield forms: before the first PgDn subfield 1, then 2, 3, 3 again, 2.
   const std::string number = Text(msg::kNumberLabel);
@@ -496,7 +530,8 @@ TEST_F(FeBlockTest, SubfieldsPageAndDeleteInsideTheirEntry) {
   for (const auto& [at, shown] : {std::pair{3, "1"}, std::pair{4, "2"}, std::pair{5, "3"},
                                   std::pair{6, "3"}, std::pair{7, "2"}}) {
     EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(at)], number + " " + shown))
-        << at << "\n" << seen[static_cast<std::size_t>(at)];
+        << at << "\n"
+        << seen[static_cast<std::size_t>(at)];
   }
   ASSERT_EQ(entry.subEntryCount(), 2u);
   EXPECT_EQ(entry.subEntries.last(), &third);
@@ -509,8 +544,11 @@ TEST_F(FeBlockTest, DeletingTheLastSubfieldUnlocksTheData) {
   AddSubEntry(entry, 0x01, {0x11});
   // Enter, Enter: the first subfield; Del, Yes; back in the entry form the data field opens its
   // pop-up again: data 77, accepted.
-  RunBlock(Join({{kKeyDown, kKeyEnter, kKeyEnter, kKeyDelete}, kYes,
-                 {kKeyDown, kKeyEnter, "77", kKeyF10}, kAccept, {kKeyEscape}}));
+  RunBlock(Join({{kKeyDown, kKeyEnter, kKeyEnter, kKeyDelete},
+                 kYes,
+                 {kKeyDown, kKeyEnter, "77", kKeyF10},
+                 kAccept,
+                 {kKeyEscape}}));
   EXPECT_EQ(entry.subEntryCount(), 0u) << AllSeen();
   EXPECT_EQ(StoredBytes(entry.data, entry.dataLength), Bytes({0x77}));
 }
@@ -541,8 +579,8 @@ TEST_F(FeBlockTest, AcceptingAChangeElsewhereKeepsEveryFormat) {
   FeEntry& characters = AddEntry(0x01, 0, {'A', 0x00, 'B', '\n'});
   FeEntry& decimal = AddEntry(0x02, 2, {0x01, 0x02, 0x03});
   FeEntry& longDecimal = AddEntry(0x03, 2, Bytes(254, 0xFF));
-  RunBlock({"0A", kKeyDown, kKeyPgDn, "0B", kKeyDown, kKeyPgDn, "0C", kKeyDown, kKeyPgUp,
-            kKeyEscape});
+  RunBlock(
+      {"0A", kKeyDown, kKeyPgDn, "0B", kKeyDown, kKeyPgDn, "0C", kKeyDown, kKeyPgUp, kKeyEscape});
   EXPECT_EQ(characters.key, 0x0A) << AllSeen();
   EXPECT_EQ(decimal.key, 0x0B);
   EXPECT_EQ(longDecimal.key, 0x0C);
@@ -563,7 +601,8 @@ TEST_F(FeBlockTest, CharacterDataLoadsExactlyItsLength) {
 // Counts of one byte.
 
 TEST_F(FeBlockTest, BlockOf255EntriesRefusesAnotherOne) {
-  for (int i = 0; i < 255; ++i) AddEntry(static_cast<Byte>(i), 1, {0x01});
+  for (int i = 0; i < 255; ++i)
+    AddEntry(static_cast<Byte>(i), 1, {0x01});
   RunBlock({kKeyInsert, kKeyEscape});
   EXPECT_EQ(block_.count(), 255u);
   EXPECT_TRUE(ShowedError(Text(msg::kAdditionalSubvectorTitle), msg::kFeEntriesFull)) << AllSeen();
@@ -571,7 +610,8 @@ TEST_F(FeBlockTest, BlockOf255EntriesRefusesAnotherOne) {
 
 TEST_F(FeBlockTest, EntryOf255SubfieldsRefusesAnotherOne) {
   FeEntry& entry = AddEntry(0x50, 1, {});
-  for (int i = 1; i <= 255; ++i) AddSubEntry(entry, static_cast<Byte>(i), {});
+  for (int i = 1; i <= 255; ++i)
+    AddSubEntry(entry, static_cast<Byte>(i), {});
   // Ins in the count window, then Ins in the first subfield's form; nothing changed, so Esc
   // leaves the subfield form and then the entry form.
   RunBlock({kKeyDown, kKeyEnter, kKeyInsert, kKeyEnter, kKeyInsert, kKeyEscape, kKeyEscape});
@@ -585,13 +625,14 @@ TEST_F(FeBlockTest, EntryOf255SubfieldsRefusesAnotherOne) {
 
 TEST_F(FeBlockTest, NewBlockWhoseFormCannotBeShownIsLeftEmpty) {
   std::vector<int> filling;
-  for (int h = 0; (h = OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
-                                  {.saveUnder = false, .titleAttr = 1, .border = 0,
-                                  .borderAttr = 1})) >= 0;) {
+  for (int h = 0;
+       (h = OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
+                       {.saveUnder = false, .titleAttr = 1, .border = 0, .borderAttr = 1})) >= 0;) {
     filling.push_back(h);
   }
   RunBlock({});
-  for (auto it = filling.rbegin(); it != filling.rend(); ++it) ClosePortal(*it);
+  for (auto it = filling.rbegin(); it != filling.rend(); ++it)
+    ClosePortal(*it);
   EXPECT_TRUE(block_.entries.empty());
 }
 
@@ -660,8 +701,12 @@ TEST_F(FeBlockTest, SubfieldDataOfAnOddNumberOfDigitsEndsInAByteOfItsOwn) {
   FeEntry& entry = AddEntry(0x50, 1, {});
   // Enter on the subfield count opens a new subfield: key 01, data 0A1B2; Esc leaves the
   // subfields, and the entry is accepted.
-  RunBlock(Join({{kKeyDown, kKeyEnter}, FillEntry("01", kHex, "0A1B2", true), kAccept,
-                 {kKeyEscape}, kAccept, {kKeyEscape}}));
+  RunBlock(Join({{kKeyDown, kKeyEnter},
+                 FillEntry("01", kHex, "0A1B2", true),
+                 kAccept,
+                 {kKeyEscape},
+                 kAccept,
+                 {kKeyEscape}}));
   ASSERT_EQ(entry.subEntryCount(), 1u) << AllSeen();
   const FeSubEntry& sub = *entry.subEntries.first();
   EXPECT_EQ(sub.dataLength, 3);

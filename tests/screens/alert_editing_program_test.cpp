@@ -112,28 +112,40 @@ TEST_F(AlertEditingProgram, AddsCompletesClearsAndDeletesDefinitionsAndSavesExac
   const Script script = Join({
       {kKeyEnter},  // the main menu's first command: the alert list
       // Delete GONE/LIST from the list; the cursor goes on to BASE/CAUSES.
-      {kKeyDown, kKeyDelete}, kYes,
+      {kKeyDown, kKeyDelete},
+      kYes,
       // BASE/CAUSES: leaving shows 93 with the cursor on X'92', whose form takes a code; then 94
       // with the cursor on X'93', whose grid takes a code point; then the definition is left.
-      {kKeyEnter, kKeyEscape, kKeyEnter, kKeyEnter, kKeyDown, "1234", kKeyEnter}, kKeep,
+      {kKeyEnter, kKeyEscape, kKeyEnter, kKeyEnter, kKeyDown, "1234", kKeyEnter},
+      kKeep,
       {kKeyEscape, kKeyEnter, kKeyEnter, kKeyEnter, "0A01", kKeyEnter, kKeyEscape, kKeyEscape},
       // A new definition: 232, then 94 after its generic alert data, then 170 with the cursor
       // on X'96' (Del there shows its title and asks nothing); F10 deletes it again.
-      {kKeyInsert, "NEW", kKeyEnter, "DEF", kKeyEnter, kKeyDown}, kKeep,
-      {kKeyEscape, kKeyEnter, kKeyEnter, kKeyDown, "5678", kKeyEnter}, kKeep,
+      {kKeyInsert, "NEW", kKeyEnter, "DEF", kKeyEnter, kKeyDown},
+      kKeep,
+      {kKeyEscape, kKeyEnter, kKeyEnter, kKeyDown, "5678", kKeyEnter},
+      kKeep,
       {kKeyEscape, kKeyEnter, kKeyEnter, kKeyEnter, "0B02", kKeyEnter, kKeyEscape},
-      {kKeyEscape, kKeyEnter, kKeyDelete, kKeyF10}, kYes,
+      {kKeyEscape, kKeyEnter, kKeyDelete, kKeyF10},
+      kYes,
       // CLEAR/PARTS (the cursor is on it after the deletion of the last definition): clear
       // X'97', X'98' and X'93'; 94 on leaving; a new probable cause; leave.
-      {kKeyEnter, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDelete}, kYes,
-      {kKeyDown, kKeyDown, kKeyDelete}, kYes,
-      {kKeyCtrlPgUp, kKeyDown, kKeyDelete}, kYes,
+      {kKeyEnter, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDelete},
+      kYes,
+      {kKeyDown, kKeyDown, kKeyDelete},
+      kYes,
+      {kKeyCtrlPgUp, kKeyDown, kKeyDelete},
+      kYes,
       {kKeyEscape, kKeyEnter, kKeyEnter, kKeyEnter, "0C03", kKeyEnter, kKeyEscape, kKeyEscape},
       // KEEP/ONE: clear X'92' (its flags and alert ID stay), 93 on leaving, a new code.
-      {kKeyCtrlPgUp, kKeyEnter, kKeyDelete}, kYes,
-      {kKeyEscape, kKeyEnter, kKeyEnter, kKeyDown, "4321", kKeyEnter}, kKeep, {kKeyEscape},
+      {kKeyCtrlPgUp, kKeyEnter, kKeyDelete},
+      kYes,
+      {kKeyEscape, kKeyEnter, kKeyEnter, kKeyDown, "4321", kKeyEnter},
+      kKeep,
+      {kKeyEscape},
       // Out of the list, and save.
-      {kKeyEscape}, kSave,
+      {kKeyEscape},
+      kSave,
   });
   const test_support::RunResult result = RunEditing(script);
   ExpectOrderlyEnd(result, script);
@@ -170,16 +182,19 @@ TEST_F(AlertEditingProgram, AddsCompletesClearsAndDeletesDefinitionsAndSavesExac
 TEST_F(AlertEditingProgram, ANewDefinitionMadeInItsEditorsIsSavedExactly) {
   const Script script = Join({
       {kKeyEnter},  // the alert list, empty
-      {kKeyInsert, "NEW", kKeyEnter, "DEF", kKeyEnter, "A comment", kKeyEnter}, kKeep,
+      {kKeyInsert, "NEW", kKeyEnter, "DEF", kKeyEnter, "A comment", kKeyEnter},
+      kKeep,
       // Generic alert data, then one probable cause: one Enter in the pop-up stores it.
-      {kKeyEnter, kKeyDown, "ABCD", kKeyEnter}, kKeep,
+      {kKeyEnter, kKeyDown, "ABCD", kKeyEnter},
+      kKeep,
       {kKeyDown, kKeyEnter, kKeyEnter, "0A01", kKeyEnter, kKeyEscape},
       // Failure causes (item 5): a cause in field 0; the grid comes back on field 1, four rows
       // down is field 21, the actions' second place, packed to the first.
       {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnter, "1000", kKeyEnter},
       {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, "2000", kKeyEnter, kKeyEscape},
       // Leave the definition, the list, and save.
-      {kKeyEscape, kKeyEscape}, kSave,
+      {kKeyEscape, kKeyEscape},
+      kSave,
   });
   const test_support::RunResult result = RunEditing(script);
   ExpectOrderlyEnd(result, script);
@@ -202,27 +217,35 @@ TEST_F(AlertEditingProgram, AtEightyByTwentyFourEachKindOfScreenKeepsAboveTheKey
   test_support::WriteFileBytes(Work("sample.adf"), test_support::SampleFileBytes());
   frame::MainMenuCommands commands;
   commands.runAlertList = RunAlertList;
-  const Script script = Join({{kKeyEnter, kKeyEnter, kKeyDown, kKeyDown, kKeyEnter, kKeyEnter,
-                               kKeyHelp, kKeyEscape, kKeyEscape, kKeyEscape, kKeyEscape, kKeyEscape},
-                              kSave});
+  const Script script =
+      Join({{kKeyEnter, kKeyEnter, kKeyDown, kKeyDown, kKeyEnter, kKeyEnter, kKeyHelp, kKeyEscape,
+             kKeyEscape, kKeyEscape, kKeyEscape, kKeyEscape},
+            kSave});
   const test_support::RunResult result = Run(std::string("sample.adf"), script, commands);
   ExpectOrderlyEnd(result, script);
   ASSERT_EQ(result.seen.size(), script.size());
   const std::vector<std::string>& seen = result.seen;
   // The main menu, and under it nothing but the key-help line.
-  EXPECT_SCREEN_REGION(seen[0], 18, 0, {"                           ╚════════════════════════╝", "", "", "", "", " Keys:  Esc=Back Enter=OK F1=Help Arrows"});
+  EXPECT_SCREEN_REGION(seen[0], 18, 0,
+                       {"                           ╚════════════════════════╝", "", "", "", "",
+                        " Keys:  Esc=Back Enter=OK F1=Help Arrows"});
   // The alert list ends four rows above the key-help line.
-  EXPECT_SCREEN_REGION(seen[1], 19, 0,
-                       {"╚══════════════════════════════════════════════════════════════════════════════╝", "", "", "",
-                        " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase F1=Help Arrows F3=Find F4=Copy"});
+  EXPECT_SCREEN_REGION(
+      seen[1], 19, 0,
+      {"╚══════════════════════════════════════════════════════════════════════════════╝", "", "",
+       "", " Keys:  Esc=Back Enter=OK Ins=Add Del=Erase F1=Help Arrows F3=Find F4=Copy"});
   // The editor menu ends right above its legend.
-  EXPECT_SCREEN_REGION(seen[2], 21, 0,
-                       {"                       ╚═════════════════════════════════╝",
-                        " Legend:  * defined  Required: X'92', X'93'  and X'94', X'95' or X'96'",
-                        " Keys:  Esc=Back Enter=OK Del=Erase F1=Help Arrows F10=Delete definition"});
+  EXPECT_SCREEN_REGION(
+      seen[2], 21, 0,
+      {"                       ╚═════════════════════════════════╝",
+       " Legend:  * defined  Required: X'92', X'93'  and X'94', X'95' or X'96'",
+       " Keys:  Esc=Back Enter=OK Del=Erase F1=Help Arrows F10=Delete definition"});
   // The product set's count window, and the identifier form, the tallest of all, in front of it.
   EXPECT_SCREEN_REGION(seen[5], 7, 5, {"╔══════════════╗", "║ Product set  ║"});
-  EXPECT_SCREEN_REGION(seen[6], 22, 0, {"                       ╚═════════════════════════════════════════════════════╝", " Keys:  Esc=Back Ins=Add Del=Erase F1=Help Arrows"});
+  EXPECT_SCREEN_REGION(
+      seen[6], 22, 0,
+      {"                       ╚═════════════════════════════════════════════════════╝",
+       " Keys:  Esc=Back Ins=Add Del=Erase F1=Help Arrows"});
   // The help over the form ends on the form's last row, above the key-help line too.
   EXPECT_SCREEN_REGION(seen[7], 22, 23, {"╚╚"});
   EXPECT_SCREEN_REGION(seen[7], 23, 0, {" Keys:  Esc=Back Ins=Add Del=Erase F1=Help Arrows"});
@@ -234,7 +257,8 @@ TEST_F(AlertEditingProgram, AtEightyByTwentyFourEachKindOfScreenKeepsAboveTheKey
 class AlertEditingTmux : public test_support::ProgramInTmuxTest {
  protected:
   // The pane's rows as they stand once ready() holds for them (empty when it never did).
-  std::vector<std::string> RowsOnceThey(const std::function<bool(const std::vector<std::string>&)>& ready) {
+  std::vector<std::string> RowsOnceThey(
+      const std::function<bool(const std::vector<std::string>&)>& ready) {
     std::vector<std::string> rows;
     const bool held = test_support::TmuxSession::WaitUntil([&] {
       rows = Tmux().PaneRows();
@@ -274,19 +298,24 @@ TEST_F(AlertEditingTmux, AtEightyByTwentyFourEveryEditorLeavesTheKeyLineUncovere
   const std::string legend = BuiltText(msg::kLegendLabel);
   ASSERT_TRUE(WaitFor(legend)) << Pane();
   struct Editor {
-    int titleMsg;     // shown framed while the editor is in front
-    int escapes = 1;  // Esc keys back to the menu
+    int titleMsg;       // shown framed while the editor is in front
+    int escapes = 1;    // Esc keys back to the menu
     int innerMsg = -1;  // the title of the window Enter opens from the editor, or -1
   };
   const Editor editors[] = {
-      {msg::kGenericAlertTitle},        {msg::kProbableCausesTitle},
+      {msg::kGenericAlertTitle},
+      {msg::kProbableCausesTitle},
       // The product set's identifier form is the tallest window of all: rows 7 to 22.
       {msg::kProductSetCountTitle, 1, msg::kHardwareProductTitle},
       {msg::kUserCausesTitle},
-      {msg::kInstallCausesTitle},       {msg::kFailureCausesTitle},
-      {msg::kCauseUndeterminedTitle},   {msg::kHierarchyTitle},
-      {msg::kDataElementTitle, 2},      {msg::kSelfDefiningTextTitle},
-      {msg::kIdentificationTitle},      {msg::kAdditionalSubvectorTitle},
+      {msg::kInstallCausesTitle},
+      {msg::kFailureCausesTitle},
+      {msg::kCauseUndeterminedTitle},
+      {msg::kHierarchyTitle},
+      {msg::kDataElementTitle, 2},
+      {msg::kSelfDefiningTextTitle},
+      {msg::kIdentificationTitle},
+      {msg::kAdditionalSubvectorTitle},
   };
   const auto expectKeyLineWhole = [&](const std::string& title) {
     // The window in front: the menu's legend gone, its framed title shown.
@@ -294,7 +323,8 @@ TEST_F(AlertEditingTmux, AtEightyByTwentyFourEveryEditorLeavesTheKeyLineUncovere
       return !Holds(now, legend) && Holds(now, "\u2551") && Holds(now, title);
     });
     ASSERT_EQ(rows.size(), 24u) << title << "\n" << Pane();
-    EXPECT_EQ(rows.back().rfind(" Keys:", 0), 0u) << title << ": the key-help line is covered\n" << Pane();
+    EXPECT_EQ(rows.back().rfind(" Keys:", 0), 0u) << title << ": the key-help line is covered\n"
+                                                  << Pane();
   };
   {
     // A refused code: the input-error box on the two rows under the title line, the form and
@@ -307,8 +337,8 @@ TEST_F(AlertEditingTmux, AtEightyByTwentyFourEveryEditorLeavesTheKeyLineUncovere
     ASSERT_TRUE(WaitFor(BuiltText(toolkit::kMsgKeepChanges))) << Pane();
     Keys("Enter");
     const std::string refused = BuiltText(msg::kValueNotZero);
-    const std::vector<std::string> rows = RowsOnceThey(
-        [&](const std::vector<std::string>& now) { return Holds(now, refused); });
+    const std::vector<std::string> rows =
+        RowsOnceThey([&](const std::vector<std::string>& now) { return Holds(now, refused); });
     ASSERT_EQ(rows.size(), 24u) << Pane();
     // Each row starts with a blank and the text; compared from the row's second cell (g++ -O3
     // warns falsely of an overlapping copy in " " + text).
@@ -322,8 +352,9 @@ TEST_F(AlertEditingTmux, AtEightyByTwentyFourEveryEditorLeavesTheKeyLineUncovere
     Keys("Enter Escape");
     ASSERT_TRUE(WaitFor(BuiltText(toolkit::kMsgKeepChanges))) << Pane();
     Keys("Enter");
-    ASSERT_FALSE(RowsOnceThey([&](const std::vector<std::string>& now) { return Holds(now, legend); })
-                     .empty())
+    ASSERT_FALSE(RowsOnceThey([&](const std::vector<std::string>& now) {
+                   return Holds(now, legend);
+                 }).empty())
         << Pane();
     EXPECT_FALSE(Holds(Tmux().PaneRows(), refused)) << "the box closed\n" << Pane();
   }
@@ -337,10 +368,13 @@ TEST_F(AlertEditingTmux, AtEightyByTwentyFourEveryEditorLeavesTheKeyLineUncovere
       Keys("Escape");
       ASSERT_TRUE(WaitFor(title)) << Pane();
     }
-    for (int i = 0; i < editor.escapes; ++i) Keys("Escape");
-    ASSERT_FALSE(RowsOnceThey([&](const std::vector<std::string>& now) { return Holds(now, legend); })
-                     .empty())
-        << title << "\n" << Pane();
+    for (int i = 0; i < editor.escapes; ++i)
+      Keys("Escape");
+    ASSERT_FALSE(RowsOnceThey([&](const std::vector<std::string>& now) {
+                   return Holds(now, legend);
+                 }).empty())
+        << title << "\n"
+        << Pane();
     Keys("Down");
   }
   ASSERT_NO_FATAL_FAILURE(LeaveAndSaveFromTheEditorMenu());
@@ -398,11 +432,11 @@ TEST_F(AlertEditingTmux, ADeclinedDeleteLeavesTheBarWhereItWasSoTheNextDelDelete
   const auto answer = [&](const char* keys) {
     ASSERT_TRUE(WaitFor(question)) << Pane();
     Keys(keys);
-    ASSERT_TRUE(test_support::TmuxSession::WaitUntil(
-        [&] { return Pane().find(question) == std::string::npos; }))
-        << Pane();
+    ASSERT_TRUE(test_support::TmuxSession::WaitUntil([&] {
+      return Pane().find(question) == std::string::npos;
+    })) << Pane();
   };
-  Keys("Up Up Delete");  // on GONE
+  Keys("Up Up Delete");                      // on GONE
   ASSERT_NO_FATAL_FAILURE(answer("Enter"));  // No
   Keys("Delete");
   ASSERT_NO_FATAL_FAILURE(answer("Down Enter"));  // Yes
@@ -412,8 +446,8 @@ TEST_F(AlertEditingTmux, ADeclinedDeleteLeavesTheBarWhereItWasSoTheNextDelDelete
 
   store::AlertList expected;
   BuildStartingFile(expected);
-  store::ReleaseDefinition(store::UnlinkDefinition(
-      expected, store::FindEntryByKey(expected, "GONE", "LIST")));
+  store::ReleaseDefinition(
+      store::UnlinkDefinition(expected, store::FindEntryByKey(expected, "GONE", "LIST")));
   EXPECT_TRUE(test_support::ReadFileBytes(Work("alerts.adf")) == WrittenBytes(expected));
 }
 
@@ -434,9 +468,9 @@ TEST_F(AlertEditingTmux, HelpOnTheProbableCausesGridTellsTheGridsKeys) {
   EXPECT_NE(help.find("Empty the field (asks first)"), std::string::npos) << help;
   EXPECT_EQ(help.find("Clear a text field"), std::string::npos) << help;
   Keys("Escape");
-  ASSERT_TRUE(test_support::TmuxSession::WaitUntil(
-      [&] { return Pane().find("Code-point grid") == std::string::npos; }))
-      << Pane();
+  ASSERT_TRUE(test_support::TmuxSession::WaitUntil([&] {
+    return Pane().find("Code-point grid") == std::string::npos;
+  })) << Pane();
   Keys("Escape");  // the grid, unchanged
   ASSERT_TRUE(WaitFor("Legend:")) << Pane();
   ASSERT_NO_FATAL_FAILURE(LeaveAndSaveFromTheEditorMenu());
@@ -449,7 +483,8 @@ TEST_F(AlertEditingTmux, HelpOnTheProbableCausesGridTellsTheGridsKeys) {
 Script FillAndKeep(const std::vector<std::string>& texts) {
   Script script;
   for (const std::string& text : texts) {
-    if (!text.empty()) script.emplace_back(text.c_str());
+    if (!text.empty())
+      script.emplace_back(text.c_str());
     script.emplace_back(kKeyDown);
   }
   return Join({script, kKeep});
@@ -459,12 +494,14 @@ Script FillAndKeep(const std::vector<std::string>& texts) {
 // choice list (0 hexadecimal, 1 characters, 2 decimal numbers), the data typed in the pop-up.
 Script FillFeForm(const char* key, int format, const char* data, bool subfield = false) {
   Script script = {key, kKeyDown};
-  if (!subfield) script.emplace_back(kKeyDown);
+  if (!subfield)
+    script.emplace_back(kKeyDown);
   if (format == 0) {
     script.emplace_back(kKeyDown);
   } else {
     script.emplace_back(kKeyEnter);
-    for (int i = 0; i < format; ++i) script.emplace_back(kKeyDown);
+    for (int i = 0; i < format; ++i)
+      script.emplace_back(kKeyDown);
     script.emplace_back(kKeyEnter);
   }
   return Join({script, {kKeyEnter, data, kKeyF10}});
@@ -504,27 +541,44 @@ TEST_F(AlertEditingProgram, AddsProductIdentifiersAndAdditionalSubvectorsAndSave
       // The alert list, the definition's editor menu, its product set.
       {kKeyEnter, kKeyEnter, kKeyDown, kKeyDown, kKeyEnter},
       // Ins in the count window: a hardware identifier with a common name and additional text.
-      {kKeyInsert}, kHardware, FillAndKeep({"1234", "001", "01", "1234567", "NAME", "EXTRA"}),
+      {kKeyInsert},
+      kHardware,
+      FillAndKeep({"1234", "001", "01", "1234567", "NAME", "EXTRA"}),
       // Ins in its form: a software identifier after it, with version, release, modification.
-      {kKeyInsert}, kSoftware, FillAndKeep({"PROG", "01", "02", "03"}),
+      {kKeyInsert},
+      kSoftware,
+      FillAndKeep({"PROG", "01", "02", "03"}),
       // Page back to the hardware form and on again.
       {kKeyPgUp, kKeyPgDn},
       // A third identifier, stored, then deleted again: the software form is shown once more.
-      {kKeyInsert}, kOtherHardware, FillAndKeep({"9999", "999", "99", "9999999"}),
-      {kKeyDelete}, kYes,
+      {kKeyInsert},
+      kOtherHardware,
+      FillAndKeep({"9999", "999", "99", "9999999"}),
+      {kKeyDelete},
+      kYes,
       // Out of the identifier forms and the count window.
       {kKeyEscape, kKeyEscape},
       // The X'FE' block, the menu's last item: an entry in each format, Ins storing each.
       {kKeyCtrlPgDn, kKeyEnter},
-      FillFeForm("A1", 0, "0A1B2"), {kKeyInsert},
-      FillFeForm("A2", 1, "Hello"), {kKeyInsert},
-      FillFeForm("A3", 2, "1 300 65535"), {kKeyInsert},
+      FillFeForm("A1", 0, "0A1B2"),
+      {kKeyInsert},
+      FillFeForm("A2", 1, "Hello"),
+      {kKeyInsert},
+      FillFeForm("A3", 2, "1 300 65535"),
+      {kKeyInsert},
       // The fourth entry's data lies in two subfields.
-      {"A4", kKeyDown, kKeyEnter}, FillFeForm("01", 0, "FF", true), kKeep,
-      {kKeyInsert}, FillFeForm("02", 1, "OK", true), kKeep,
-      {kKeyEscape}, kKeep, {kKeyEscape},
+      {"A4", kKeyDown, kKeyEnter},
+      FillFeForm("01", 0, "FF", true),
+      kKeep,
+      {kKeyInsert},
+      FillFeForm("02", 1, "OK", true),
+      kKeep,
+      {kKeyEscape},
+      kKeep,
+      {kKeyEscape},
       // Leave the definition and the list, and save.
-      {kKeyEscape, kKeyEscape}, kSave,
+      {kKeyEscape, kKeyEscape},
+      kSave,
   });
   const test_support::RunResult result = RunEditing(script);
   ExpectOrderlyEnd(result, script);
@@ -540,16 +594,16 @@ TEST_F(AlertEditingProgram, AddsProductIdentifiersAndAdditionalSubvectorsAndSave
   BuildProductsExpected(expected);
   const std::string written = test_support::ReadFileBytes(Work("alerts.adf"));
   ASSERT_TRUE(written == WrittenBytes(expected)) << "the saved file differs from the expected one\n"
-                                                << result.Screens();
+                                                 << result.Screens();
 
   // The report of the saved file shows the identifiers and the entries.
   ASSERT_EQ(RunChild({"--report", "--descriptions", Work("alerts.adf").string()}, ""), 0);
   const std::string report = test_support::ReadFileBytes(Work("alerts.rpt"));
-  for (const char* shown : {"Machine type  1234", "Serial number  1234567", "NAME", "EXTRA",
-                            "PROG", "Modification  03", "0A 1B 02", "Hello", "300",
-                            "Subfield key 02", "OK"}) {
+  for (const char* shown :
+       {"Machine type  1234", "Serial number  1234567", "NAME", "EXTRA", "PROG", "Modification  03",
+        "0A 1B 02", "Hello", "300", "Subfield key 02", "OK"}) {
     EXPECT_NE(report.find(shown), std::string::npos) << shown << " is not in the report\n"
-                                                      << report;
+                                                     << report;
   }
   EXPECT_EQ(report.find("9999999"), std::string::npos) << report;
 }

@@ -48,22 +48,32 @@ void AddLongFeBlock(store::AlertBody& body) {
 }
 
 void Build(store::AlertBody& body, unsigned parts) {
-  if (parts & kGeneric) samples::SetGenericAlert(body, 0x01, {0x12, 0x34});
-  if (parts & kProbable) samples::SetProbableCauses(body, {{0x10, 0x00}});
-  if (parts & kEmptyProbable) body.probableCauses = std::make_unique<store::ProbableCauseList>();
-  if (parts & kFailure) samples::SetCauses(body, 0x96, {{0x20, 0x00}}, {});
-  if (parts & kUser) samples::SetCauses(body, 0x94, {{0x20, 0x00}}, {});
-  if (parts & kInstall) samples::SetCauses(body, 0x95, {{0x20, 0x00}}, {});
-  if (parts & kUndetermined) samples::SetCauseUndetermined(body, {{0x30, 0x00}});
-  if (parts & kDetailed) samples::AddDetailedData(body, samples::EmptyElement(0x01, 0));
-  if (parts & kLongFe) AddLongFeBlock(body);
+  if (parts & kGeneric)
+    samples::SetGenericAlert(body, 0x01, {0x12, 0x34});
+  if (parts & kProbable)
+    samples::SetProbableCauses(body, {{0x10, 0x00}});
+  if (parts & kEmptyProbable)
+    body.probableCauses = std::make_unique<store::ProbableCauseList>();
+  if (parts & kFailure)
+    samples::SetCauses(body, 0x96, {{0x20, 0x00}}, {});
+  if (parts & kUser)
+    samples::SetCauses(body, 0x94, {{0x20, 0x00}}, {});
+  if (parts & kInstall)
+    samples::SetCauses(body, 0x95, {{0x20, 0x00}}, {});
+  if (parts & kUndetermined)
+    samples::SetCauseUndetermined(body, {{0x30, 0x00}});
+  if (parts & kDetailed)
+    samples::AddDetailedData(body, samples::EmptyElement(0x01, 0));
+  if (parts & kLongFe)
+    AddLongFeBlock(body);
 }
 
 // Marks every detailed data element of the slot empty; returns how many there were.
 int MarkEmpty(store::DetailSlot& slot) {
   int marked = 0;
   if (auto* elements = slot.chain()) {
-    for (auto* e = elements->first(); e != nullptr; e = e->next, ++marked) e->emptyFlag = 1;
+    for (auto* e = elements->first(); e != nullptr; e = e->next, ++marked)
+      e->emptyFlag = 1;
   }
   return marked;
 }
@@ -123,8 +133,8 @@ TEST(LeavingCounts, CountPresentSubvectorsAndEmptyDataItems) {
   body.userCauses->key = 0x94;
   // Two empty data elements in the failure causes: one in a cause slot, one in an action slot;
   // a product index slot counts nothing.
-  store::CauseSubvector& failure = samples::SetCauses(body, 0x96, {{0x20, 0xA0}, {0x21, 0xE0}},
-                                                      {{0x30, 0xA0}});
+  store::CauseSubvector& failure =
+      samples::SetCauses(body, 0x96, {{0x20, 0xA0}, {0x21, 0xE0}}, {{0x30, 0xA0}});
   ASSERT_EQ(MarkEmpty(failure.causes.detailSlots[0]), 1);
   ASSERT_EQ(MarkEmpty(failure.actions.detailSlots[0]), 1);
   samples::SetSelfDefiningText(body, "", nullptr, 0);
@@ -143,7 +153,8 @@ TEST(LeavingCounts, CountPresentSubvectorsAndEmptyDataItems) {
 TEST(LeavingCounts, KeepTheLowByteOfCountsAbove255) {
   store::AlertBody body;
   Build(body, kGeneric | kProbable | kFailure);
-  for (int i = 0; i < 300; ++i) samples::AddFeEntry(body, 0x01, store::kFeHexadecimal, {});
+  for (int i = 0; i < 300; ++i)
+    samples::AddFeEntry(body, 0x01, store::kFeHexadecimal, {});
   StoreLeavingCounts(body);
   EXPECT_EQ(body.subvectorCount, (2 + 300) % 256);
 }
@@ -170,11 +181,10 @@ TEST_F(MenuKeys, AreFoundByTheItemsTexts) {
     int key;
   };
   const Case cases[] = {
-      {160, 0x92}, {172, 0x92}, {161, 0x93}, {175, 0x93}, {162, 0x10}, {176, 0x10},
-      {163, 0x94}, {179, 0x94}, {164, 0x95}, {174, 0x95}, {165, 0x96}, {171, 0x96},
-      {166, 0x97}, {178, 0x97}, {167, 0x05}, {173, 0x05}, {168, 0x98}, {180, 0x98},
-      {169, 0x31}, {177, 0x31}, {182, 0xFE}, {183, 0xFE}, {123, 16},   {242, 16},
-      {124, 17},   {243, 17},   {185, 0},
+      {160, 0x92}, {172, 0x92}, {161, 0x93}, {175, 0x93}, {162, 0x10}, {176, 0x10}, {163, 0x94},
+      {179, 0x94}, {164, 0x95}, {174, 0x95}, {165, 0x96}, {171, 0x96}, {166, 0x97}, {178, 0x97},
+      {167, 0x05}, {173, 0x05}, {168, 0x98}, {180, 0x98}, {169, 0x31}, {177, 0x31}, {182, 0xFE},
+      {183, 0xFE}, {123, 16},   {242, 16},   {124, 17},   {243, 17},   {185, 0},
   };
   for (const Case& c : cases) {
     Item item;
@@ -240,8 +250,8 @@ TEST_F(Menu, ADefinitionTooLongForARecordIsRefusedWithItsLengthAndTheLimit) {
   EXPECT_FALSE(EditAlertDefinition(alerts_, entry));
   ExpectScriptUsedUp();
   const std::vector<std::string> seen = Seen();
-  const std::string text = frame::MessageWith(msg::kDefinitionTooLong,
-                                              {std::to_string(length), "65534"});
+  const std::string text =
+      frame::MessageWith(msg::kDefinitionTooLong, {std::to_string(length), "65534"});
   const int box = FirstShowing(seen, text);
   ASSERT_GE(box, 0) << text << "\n" << AllSeen();
   EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(box)], Text(88)));
@@ -266,10 +276,16 @@ TEST_F(Menu, ClearingAPartAsksAndReleasesItAndTheItemShowsNotDefined) {
   const store::GenericAlertData before = entry.body->alertData;
   // Clear X'94' (item 3), X'98' (item 8) and X'92' (item 0); the last Escape meets the 93 box;
   // then F10, No behaves as Escape (the box again), and F10, Yes.
-  Keys(Join({{kKeyDown, kKeyDown, kKeyDown, kKeyDelete}, kYes,
-             {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDelete}, kYes,
-             {kKeyCtrlPgUp, kKeyDelete}, kYes, {kKeyEscape, kKeyEnter, kKeyF10}, kNo,
-             {kKeyEnter, kKeyF10}, kYes}));
+  Keys(Join({{kKeyDown, kKeyDown, kKeyDown, kKeyDelete},
+             kYes,
+             {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDelete},
+             kYes,
+             {kKeyCtrlPgUp, kKeyDelete},
+             kYes,
+             {kKeyEscape, kKeyEnter, kKeyF10},
+             kNo,
+             {kKeyEnter, kKeyF10},
+             kYes}));
   store::AlertBody& body = *entry.body;
   std::vector<std::string> seen;
   // Watch the body through the screens: the item texts say what is defined.
@@ -281,11 +297,11 @@ TEST_F(Menu, ClearingAPartAsksAndReleasesItAndTheItemShowsNotDefined) {
   const int firstBox = FirstShowing(seen, Text(93));
   ASSERT_GE(firstBox, 0) << AllSeen();
   const std::string menu = seen[static_cast<std::size_t>(firstBox) - 1];
-  EXPECT_TRUE(Shows(menu, Text(179)) && Shows(menu, Text(180)) && Shows(menu, Text(172)))
-      << menu;
+  EXPECT_TRUE(Shows(menu, Text(179)) && Shows(menu, Text(180)) && Shows(menu, Text(172))) << menu;
   EXPECT_TRUE(Shows(menu, Text(161)) && Shows(menu, Text(165))) << menu;
   int boxes = 0;
-  for (const std::string& screen : seen) boxes += Shows(screen, Text(93)) ? 1 : 0;
+  for (const std::string& screen : seen)
+    boxes += Shows(screen, Text(93)) ? 1 : 0;
   EXPECT_EQ(boxes, 2) << "No to the deletion leaves as Escape does";
 }
 
@@ -310,8 +326,8 @@ TEST_F(Menu, ClearingAPartThatIsNotDefinedAsksNothingAndMovesTheCursorThere) {
   store::AlertEntry& entry = Entry(kGeneric | kProbable | kFailure);
   // Del on X'97' (item 6), not defined: no question. Del on the identification item (10):
   // nothing. Escape leaves; the cursor stood on item 10 (its Del shows no title).
-  Keys({kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDelete, kKeyDown,
-        kKeyDown, kKeyDown, kKeyDown, kKeyDelete, kKeyEscape});
+  Keys({kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDelete, kKeyDown, kKeyDown,
+        kKeyDown, kKeyDown, kKeyDelete, kKeyEscape});
   EXPECT_TRUE(EditAlertDefinition(alerts_, entry));
   ExpectScriptUsedUp();
   EXPECT_EQ(FirstShowing(Seen(), Text(6)), -1) << AllSeen();

@@ -58,18 +58,21 @@ class AlertListTest : public ScreenTest {
   std::vector<std::string> SeenFrom(int msg) const {
     const std::vector<std::string> seen = Seen();
     const int first = FirstShowing(seen, Text(msg));
-    if (first < 0) return {};
+    if (first < 0)
+      return {};
     return {seen.begin() + first, seen.end()};
   }
 
   // The row of the list's bar among the lines from top: the only one drawn in its attribute.
   static int BarRow(const toolkit::ScreenImage& screen, int top, int lines) {
     std::vector<std::uint8_t> attrs;
-    for (int row = top; row < top + lines; ++row) attrs.push_back(screen.RowAttributes(row)[3]);
+    for (int row = top; row < top + lines; ++row)
+      attrs.push_back(screen.RowAttributes(row)[3]);
     int bar = -1;
     for (int i = 0; i < lines; ++i) {
       if (std::count(attrs.begin(), attrs.end(), attrs[static_cast<std::size_t>(i)]) == 1) {
-        if (bar >= 0) return -1;
+        if (bar >= 0)
+          return -1;
         bar = top + i;
       }
     }
@@ -89,14 +92,14 @@ TEST_F(AlertListTest, ShowsEveryDefinitionByItsNamesInColumns) {
   const std::string screen = LastSeen();
   EXPECT_TRUE(Shows(screen, "NETWORK          LINK-DOWN        The link to the host is down"))
       << screen;
-  EXPECT_TRUE(Shows(screen, "A-FIRST-NAME-LON SECOND-NAME-IS-L "
-                            "A comment that is longer than forty-two ch"))
+  EXPECT_TRUE(Shows(screen,
+                    "A-FIRST-NAME-LON SECOND-NAME-IS-L "
+                    "A comment that is longer than forty-two ch"))
       << screen;
   EXPECT_FALSE(Shows(screen, "A comment that is longer than forty-two cha")) << screen;
   // The headings over the columns.
   EXPECT_TRUE(Shows(screen, Text(27))) << screen;
 }
-
 
 // The column headings stand inside the list's frame, on the row above its first line, each over
 // its column, on every screen size.
@@ -117,10 +120,12 @@ TEST_P(AlertListHeadingTest, HeadingsStandOverTheirColumnsInsideTheListsFrame) {
   ExpectScriptUsedUp();
   std::vector<std::u32string> rows;
   std::istringstream lines(LastSeen());
-  for (std::string line; std::getline(lines, line);) rows.push_back(test_support::Characters(line));
+  for (std::string line; std::getline(lines, line);)
+    rows.push_back(test_support::Characters(line));
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(GetParam().rows)) << LastSeen();
   std::size_t heading = 0;
-  while (heading < rows.size() && rows[heading].find(U"Name 1") == std::u32string::npos) ++heading;
+  while (heading < rows.size() && rows[heading].find(U"Name 1") == std::u32string::npos)
+    ++heading;
   ASSERT_LT(heading + 1, rows.size()) << LastSeen();
   const std::u32string& top = rows[heading];
   const std::u32string& first = rows[heading + 1];
@@ -135,7 +140,8 @@ TEST_P(AlertListHeadingTest, HeadingsStandOverTheirColumnsInsideTheListsFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, AlertListHeadingTest,
-                         ::testing::Values(ListSize{"at_80x25", 25, 80}, ListSize{"at_80x24", 24, 80},
+                         ::testing::Values(ListSize{"at_80x25", 25, 80},
+                                           ListSize{"at_80x24", 24, 80},
                                            ListSize{"at_100x30", 30, 100}),
                          test_support::CaseName());
 
@@ -157,7 +163,12 @@ TEST_F(AlertListTest, DeletingAsksAndMovesTheCursorToTheNextOrElseThePreviousDef
   AddValid("B", "TWO");
   AddValid("C", "THREE");
   // Delete the second (cursor to C), then the last (cursor to A); a No changes nothing.
-  Keys(Join({{kKeyDown, kKeyDelete}, kYes, {kKeyDown, kKeyDelete}, kYes, {kKeyDelete}, kNo,
+  Keys(Join({{kKeyDown, kKeyDelete},
+             kYes,
+             {kKeyDown, kKeyDelete},
+             kYes,
+             {kKeyDelete},
+             kNo,
              {kKeyEscape}}));
   RunAlertList(session_);
   ExpectScriptUsedUp();
@@ -174,8 +185,11 @@ TEST_F(AlertListTest, ADeclinedDeleteLeavesTheBarOnTheDefinitionUnderIt) {
   AddValid("B", "TWO");
   AddValid("C", "THREE");
   // Open C (leaving it at once), back up to A, Del and No, then Del and Yes.
-  Keys(Join({{kKeyDown, kKeyDown, kKeyEnter, kKeyEscape, kKeyUp, kKeyUp, kKeyDelete}, kNo,
-             {kKeyDelete}, kYes, {kKeyEscape}}));
+  Keys(Join({{kKeyDown, kKeyDown, kKeyEnter, kKeyEscape, kKeyUp, kKeyUp, kKeyDelete},
+             kNo,
+             {kKeyDelete},
+             kYes,
+             {kKeyEscape}}));
   RunAlertList(session_);
   ExpectScriptUsedUp();
   EXPECT_EQ(Names(), (std::vector<std::string>{"B/TWO", "C/THREE"}));
@@ -231,8 +245,8 @@ TEST_F(AlertListTest, ANewDefinitionIsAddedAtTheEndAndOpensInTheMenu) {
   AddValid("A", "ONE");
   // The new definition has nothing defined yet: the menu refuses Escape (error box, a key),
   // and F10 with Yes deletes it again, so a second one is added and left through F10 too.
-  Keys(Join({{kKeyInsert}, TypeNames("NEW", "TWO", "A comment"), kKeepChanges,
-             {kKeyEscape, kKeyEnter}}));
+  Keys(Join(
+      {{kKeyInsert}, TypeNames("NEW", "TWO", "A comment"), kKeepChanges, {kKeyEscape, kKeyEnter}}));
   store::AlertEntry* added = nullptr;
   // Stop in the menu: the scripted keys end there, so the test looks at the list from inside.
   try {
@@ -251,11 +265,16 @@ TEST_F(AlertListTest, ANewDefinitionIsAddedAtTheEndAndOpensInTheMenu) {
 }
 
 TEST_F(AlertListTest, TheSecondNameIsRequiredAndTheFormComesBackOnIt) {
-  Keys(Join({{kKeyInsert}, TypeNames("FIRST", "", ""), kKeepChanges,
+  Keys(Join({{kKeyInsert},
+             TypeNames("FIRST", "", ""),
+             kKeepChanges,
              // The box says what is missing; the cursor is on the second name.
-             {"LATER", kKeyEnter}, kKeepChanges,
+             {"LATER", kKeyEnter},
+             kKeepChanges,
              // In the menu: F10 and Yes remove the definition again.
-             {kKeyF10}, kYes, {kKeyEscape}}));
+             {kKeyF10},
+             kYes,
+             {kKeyEscape}}));
   RunAlertList(session_);
   ExpectScriptUsedUp();
   const std::vector<std::string> seen = Seen();
@@ -270,8 +289,15 @@ TEST_F(AlertListTest, TheSecondNameIsRequiredAndTheFormComesBackOnIt) {
 TEST_F(AlertListTest, EscapeAfterARefusalAsksWhetherToKeepTheChanges) {
   const std::string question = Text(toolkit::kMsgKeepChanges);
   // Refused, Esc and Yes: the box again; the second name typed, kept; F10 and Yes in the menu.
-  Keys(Join({{kKeyInsert}, TypeNames("FIRST", "", ""), kKeepChanges, kKeepChanges,
-             {"LATER", kKeyEnter}, kKeepChanges, {kKeyF10}, kYes, {kKeyEscape}}));
+  Keys(Join({{kKeyInsert},
+             TypeNames("FIRST", "", ""),
+             kKeepChanges,
+             kKeepChanges,
+             {"LATER", kKeyEnter},
+             kKeepChanges,
+             {kKeyF10},
+             kYes,
+             {kKeyEscape}}));
   RunAlertList(session_);
   ExpectScriptUsedUp();
   const std::vector<std::string> after = SeenFrom(211);
@@ -284,8 +310,10 @@ TEST_F(AlertListTest, EscapeAfterARefusalAsksWhetherToKeepTheChanges) {
 
 TEST_F(AlertListTest, EscapeAndNoAfterARefusalLeaveTheFormAndAddNothing) {
   // Refused, Esc and No: the list again, without the definition.
-  Keys(Join({{kKeyInsert}, TypeNames("FIRST", "", ""), kKeepChanges, {kKeyEscape, kKeyDown,
-             kKeyEnter, kKeyEscape}}));
+  Keys(Join({{kKeyInsert},
+             TypeNames("FIRST", "", ""),
+             kKeepChanges,
+             {kKeyEscape, kKeyDown, kKeyEnter, kKeyEscape}}));
   RunAlertList(session_);
   ExpectScriptUsedUp();
   EXPECT_TRUE(session_.alerts.empty()) << AllSeen();
@@ -296,9 +324,15 @@ TEST_F(AlertListTest, EscapeAndNoAfterARefusalLeaveTheFormAndAddNothing) {
 
 TEST_F(AlertListTest, NamesUsedByAnotherDefinitionAreRefusedExactly) {
   AddValid("", "X");
-  Keys(Join({{kKeyInsert}, TypeNames("", "X", ""), kKeepChanges,
+  Keys(Join({{kKeyInsert},
+             TypeNames("", "X", ""),
+             kKeepChanges,
              // 231; the second name is made lower case: an exact comparison lets it pass.
-             {kKeyDown, "x", kKeyEnter}, kKeepChanges, {kKeyF10}, kYes, {kKeyEscape}}));
+             {kKeyDown, "x", kKeyEnter},
+             kKeepChanges,
+             {kKeyF10},
+             kYes,
+             {kKeyEscape}}));
   RunAlertList(session_);
   ExpectScriptUsedUp();
   const std::vector<std::string> seen = Seen();
@@ -308,17 +342,23 @@ TEST_F(AlertListTest, NamesUsedByAnotherDefinitionAreRefusedExactly) {
 
 TEST_F(AlertListTest, TheDuplicateErrorNamesThePairTypedEachAfterItsLabel) {
   AddValid("NETWORK", "LINK-DOWN");
-  Keys(Join({{kKeyInsert}, TypeNames("NETWORK", "LINK-DOWN", ""), kKeepChanges,
-             {kKeyDown, "OTHER", kKeyEnter}, kKeepChanges, {kKeyF10}, kYes, {kKeyEscape}}));
+  Keys(Join({{kKeyInsert},
+             TypeNames("NETWORK", "LINK-DOWN", ""),
+             kKeepChanges,
+             {kKeyDown, "OTHER", kKeyEnter},
+             kKeepChanges,
+             {kKeyF10},
+             kYes,
+             {kKeyEscape}}));
   RunAlertList(session_);
   ExpectScriptUsedUp();
   const std::vector<std::string> seen = Seen();
   const int refused = frame::testing::FirstShowing(seen, Text(231));
   ASSERT_GE(refused, 0) << AllSeen();
   // The subject after the box's heading, the error's text under them.
-  EXPECT_SCREEN_REGION(seen[static_cast<std::size_t>(refused)], 1, 0,
-                       {" Input error: Name 1: NETWORK  Name 2: LINK-DOWN",
-                        std::string(" ") + Text(231)});
+  EXPECT_SCREEN_REGION(
+      seen[static_cast<std::size_t>(refused)], 1, 0,
+      {" Input error: Name 1: NETWORK  Name 2: LINK-DOWN", std::string(" ") + Text(231)});
   EXPECT_EQ(Names(), (std::vector<std::string>{"NETWORK/LINK-DOWN"}));
 }
 
@@ -346,8 +386,10 @@ TEST_F(AlertListTest, RenamingZeroFillsTheNamesAfterTheirText) {
   store::AlertEntry& entry = AddValid("LONGNAME", "LONGSECOND", "a long comment");
   Keys(Join({TypeNames("S", "T", "c"), kKeepChanges}));
   EXPECT_EQ(RunIdentificationForm(session_.alerts, entry), 1);
-  for (std::size_t i = 1; i < entry.name1.size(); ++i) EXPECT_EQ(entry.name1[i], 0) << i;
-  for (std::size_t i = 1; i < entry.name2.size(); ++i) EXPECT_EQ(entry.name2[i], 0) << i;
+  for (std::size_t i = 1; i < entry.name1.size(); ++i)
+    EXPECT_EQ(entry.name1[i], 0) << i;
+  for (std::size_t i = 1; i < entry.name2.size(); ++i)
+    EXPECT_EQ(entry.name2[i], 0) << i;
 }
 
 }  // namespace
@@ -410,8 +452,12 @@ TEST_F(AlertListTest, CopyAddsTheDefinitionUnderNewNamesWithEveryPartAndOpensIts
   samples::Finish(*original.body);
   // F4 on the second: the form on its names; a pair another definition has is refused, then a
   // new second name is taken, and the copy's menu is left at once.
-  Keys(Join({{kKeyDown, kKeyF4}, {kKeyDown, "ONE", kKeyEnter}, kKeepChanges,
-             {kKeyDown, "COPY", kKeyEnter}, kKeepChanges, {kKeyEscape, kKeyEscape}}));
+  Keys(Join({{kKeyDown, kKeyF4},
+             {kKeyDown, "ONE", kKeyEnter},
+             kKeepChanges,
+             {kKeyDown, "COPY", kKeyEnter},
+             kKeepChanges,
+             {kKeyEscape, kKeyEscape}}));
   RunAlertList(session_);
   ExpectScriptUsedUp();
   EXPECT_EQ(Names(), (std::vector<std::string>{"NODE/ONE", "NODE/TWO", "NODE/COPY"}));

@@ -294,12 +294,14 @@ TEST_F(CauseEditingTmux, TheRealProgramAddsACompleteDefinitionFromTheKeyboard) {
   Key("Enter", "0A01");
   Key("Escape", "Legend:");
   // Failure causes: 12C5 and its two elements.
-  for (int i = 0; i < 4; ++i) Key("Down");
+  for (int i = 0; i < 4; ++i)
+    Key("Down");
   Key("Enter", "Cause codes");
   Key("Enter", "Code point");
   Type("12C5");
   Key("Enter", "Detailed data element");
-  for (int i = 0; i < 3; ++i) Key("Down");
+  for (int i = 0; i < 3; ++i)
+    Key("Down");
   Type("01");
   Key("Enter");
   Key("Down");
@@ -307,7 +309,8 @@ TEST_F(CauseEditingTmux, TheRealProgramAddsACompleteDefinitionFromTheKeyboard) {
   Type("0A 1B");
   Key("F10");
   Key("NPage", "Number  2");
-  for (int i = 0; i < 4; ++i) Key("Down");
+  for (int i = 0; i < 4; ++i)
+    Key("Down");
   Key("Enter", "Characters");
   Key("Down");
   Key("Down");
@@ -318,7 +321,8 @@ TEST_F(CauseEditingTmux, TheRealProgramAddsACompleteDefinitionFromTheKeyboard) {
   Key("Escape", "Keep the changes?");
   Key("Enter", "12C5");
   // The recommended action 20E1 and its product index element.
-  for (int i = 0; i < 4; ++i) Key("Down");
+  for (int i = 0; i < 4; ++i)
+    Key("Down");
   Key("Enter", "Code point");
   Type("20E1");
   Key("Enter", "Product set index");

@@ -98,7 +98,8 @@ TEST_F(ReadBackTest, PacksTheCodePointsAndMovesTheirDetails) {
   // Places 0 and 1 free (the first deleted), a chain at 2, a product index element at 4.
   Fill(list_, {0x00, 0x00, 0xC1, 0x02, 0xE3});
   list_.codePoints[0] = {};
-  for (std::size_t p = 0; p < store::kMaxCodePoints; ++p) SetPlaceholder(p);
+  for (std::size_t p = 0; p < store::kMaxCodePoints; ++p)
+    SetPlaceholder(p);
   Set(2, "01C1");
   Set(3, "0102");
   Set(4, "01E3");
@@ -134,7 +135,8 @@ TEST_F(ReadBackTest, AnEmptyGridEmptiesTheList) {
 
 TEST_F(ReadBackTest, ACodePointTypedPastTheFirstFreePlaceIsPackedWithItsDetail) {
   Fill(list_, {0x01});
-  for (std::size_t p = 1; p < store::kMaxCodePoints; ++p) SetPlaceholder(p);
+  for (std::size_t p = 1; p < store::kMaxCodePoints; ++p)
+    SetPlaceholder(p);
   Set(0, "0101");
   Set(15, "12A0");
   store::Chain<store::DetailedDataElement> one;

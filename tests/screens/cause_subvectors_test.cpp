@@ -28,7 +28,8 @@ using namespace toolkit;  // NOLINT: the key names read best alone
 
 Script Concat(std::initializer_list<Script> parts) {
   Script all;
-  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Script& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
@@ -121,7 +122,8 @@ class CauseEditorTest : public ScreenTest {
   // The first screen that shows the box of message 211.
   std::string FirstRefusal() const {
     for (const std::string& screen : Seen()) {
-      if (Shows(screen, Text(msg::kValueRequired))) return screen;
+      if (Shows(screen, Text(msg::kValueRequired)))
+        return screen;
     }
     ADD_FAILURE() << "message 211 never shown\n" << AllSeen();
     return {};
@@ -251,7 +253,8 @@ TEST_F(CauseEditorTest, DeletingTheFirstCauseMovesTheOthersWithTheirDetail) {
 
 TEST_F(CauseEditorTest, InsertOnAFullListChangesNothing) {
   std::vector<CodePoint> twenty;
-  for (int i = 0; i < 20; ++i) twenty.push_back({0x01, static_cast<store::Byte>(i)});
+  for (int i = 0; i < 20; ++i)
+    twenty.push_back({0x01, static_cast<store::Byte>(i)});
   Fill(failure().causes, twenty);
   Fill(failure().actions, {{0x01, 0x01}});
   EXPECT_EQ(Edit({kKeyInsert, kKeyEscape}), 89);
@@ -260,7 +263,8 @@ TEST_F(CauseEditorTest, InsertOnAFullListChangesNothing) {
 
 TEST_F(CauseEditorTest, InsertOnAFullListLeavesTheCursorOnItsField) {
   std::vector<CodePoint> twenty;
-  for (int i = 0; i < 20; ++i) twenty.push_back({0x01, static_cast<store::Byte>(i)});
+  for (int i = 0; i < 20; ++i)
+    twenty.push_back({0x01, static_cast<store::Byte>(i)});
   Fill(failure().causes, twenty);
   Fill(failure().actions, {{0x01, 0x01}, {0x01, 0x02}});
   // Ins on the sixth cause does nothing; Del and Yes then delete that cause, not an action.

@@ -48,7 +48,8 @@ void PutProductIndex(CodePointList& list, store::Byte code, store::Byte index) {
 std::vector<int> DataIdsOf(const CodePointList& list) {
   std::vector<int> ids;
   const auto* chain = list.detailSlots[kPlace].chain();
-  if (chain == nullptr) return ids;
+  if (chain == nullptr)
+    return ids;
   for (const DetailedDataElement* e = chain->first(); e != nullptr; e = e->next) {
     ids.push_back(e->dataId);
     EXPECT_EQ(e->key, 0x82);
@@ -68,10 +69,12 @@ std::pair<int, int> PlaceOfNumber(const std::string& screen, int k) {
     // The frame characters before the text are several bytes each in UTF-8: count characters.
     if (col != std::string::npos) {
       int chars = 0;
-      for (std::size_t i = 0; i < col; ++i) chars += (line[i] & 0xC0) != 0x80 ? 1 : 0;
+      for (std::size_t i = 0; i < col; ++i)
+        chars += (line[i] & 0xC0) != 0x80 ? 1 : 0;
       return {row, chars};
     }
-    if (end == std::string::npos) break;
+    if (end == std::string::npos)
+      break;
     start = end + 1;
     ++row;
   }
@@ -83,7 +86,8 @@ class DetailChainTest : public ScreenTest {
   int Chain(int n, const Script& keys, const char* caption = "12D0") {
     Keys(keys);
     int result = -2;
-    EXPECT_NO_THROW(result = EditDetailChain(list_, kPlace, caption, n, &EditDetailedDataElement)) << AllSeen();
+    EXPECT_NO_THROW(result = EditDetailChain(list_, kPlace, caption, n, &EditDetailedDataElement))
+        << AllSeen();
     ExpectScriptUsedUp();
     return result;
   }
@@ -100,7 +104,8 @@ class DetailChainTest : public ScreenTest {
     for (const std::string& screen : Seen()) {
       int shown = 0;
       for (int k = 1; k <= 3; ++k) {
-        if (PlaceOfNumber(screen, k).first >= 0) shown = k;
+        if (PlaceOfNumber(screen, k).first >= 0)
+          shown = k;
       }
       entries.push_back(shown);
     }
@@ -187,7 +192,8 @@ const Script kAcceptIndex{kKeyEscape, kKeyEnter};  // Escape always asks; Yes ke
 
 Script Concat(std::initializer_list<Script> parts) {
   Script all;
-  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Script& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 

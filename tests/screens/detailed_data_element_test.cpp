@@ -47,7 +47,8 @@ std::vector<store::Byte> DataOf(const DetailedDataElement& element) {
 // data ID, data encoding, data. The cursor starts on the product code.
 Script Concat(std::initializer_list<Script> parts) {
   Script all;
-  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Script& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 // Types text into the data's pop-up editor (after what it holds) and accepts it with F10.
@@ -57,7 +58,8 @@ Script TypeDataId(const char* text) { return {kKeyDown, kKeyDown, kKeyDown, text
 // Chooses the n-th encoding below the current one in the encoding menu.
 Script ChooseEncodingBelow(int n) {
   Script keys{kKeyPgDn, kKeyUp, kKeyEnter};
-  for (int i = 0; i < n; ++i) keys.push_back(kKeyDown);
+  for (int i = 0; i < n; ++i)
+    keys.push_back(kKeyDown);
   keys.push_back(kKeyEnter);
   return keys;
 }
@@ -112,7 +114,8 @@ TEST_P(StoringTest, StoresWhatTheFormShows) {
 
 std::vector<store::Byte> Bytes(std::size_t count, store::Byte first) {
   std::vector<store::Byte> bytes(count);
-  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<store::Byte>(first + i);
+  for (std::size_t i = 0; i < count; ++i)
+    bytes[i] = static_cast<store::Byte>(first + i);
   return bytes;
 }
 
@@ -288,7 +291,8 @@ TEST_P(CheckTest, RefusesTheInputAndShowsTheFormAgain) {
 
 std::string Repeat(const char* text, int times) {
   std::string all;
-  for (int i = 0; i < times; ++i) all += text;
+  for (int i = 0; i < times; ++i)
+    all += text;
   return all;
 }
 

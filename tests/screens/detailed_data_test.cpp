@@ -27,7 +27,9 @@ using namespace toolkit;  // NOLINT: the key scripts read best with the key name
 
 const Script kAccept = {kKeyEscape, kKeyEnter};
 // On an element's form: type the data ID (the fourth field) and accept.
-Script DataId(const char* id) { return Then({kKeyDown, kKeyDown, kKeyDown, id, kKeyEnter}, kAccept); }
+Script DataId(const char* id) {
+  return Then({kKeyDown, kKeyDown, kKeyDown, id, kKeyEnter}, kAccept);
+}
 
 class DetailedDataTest : public ScreenTest {
  protected:
@@ -48,7 +50,8 @@ class DetailedDataTest : public ScreenTest {
 
   std::vector<int> Ids() const {
     std::vector<int> ids;
-    if (!entry_->body->detailedData) return ids;
+    if (!entry_->body->detailedData)
+      return ids;
     for (const DetailedDataElement* e = entry_->body->detailedData->elements.first(); e != nullptr;
          e = e->next) {
       ids.push_back(e->dataId);
@@ -60,7 +63,9 @@ class DetailedDataTest : public ScreenTest {
     frame::ShowKeyHelp(0);  // the key-help line stays open: it is not the editor's window
     const int portals = toolkit::OpenPortalCount();
     int result = -1;
-    if (!RunEditor(script, [&] { result = EditDetailedDataSubvector(*entry_, &EditDetailedDataElement); })) return -1;
+    if (!RunEditor(script,
+                   [&] { result = EditDetailedDataSubvector(*entry_, &EditDetailedDataElement); }))
+      return -1;
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kDetailedDataBlock));
     EXPECT_EQ(toolkit::OpenPortalCount(), portals) << "a window stayed open";
     EXPECT_FALSE(frame::InputErrorShown());
@@ -82,7 +87,8 @@ class DetailedDataTest : public ScreenTest {
   // The key-help line of the screen seen before key i.
   std::string KeyHelpBefore(std::size_t i) const {
     const std::vector<std::string> seen = Seen();
-    if (i >= seen.size()) return "";
+    if (i >= seen.size())
+      return "";
     const std::string& screen = seen[i];
     const std::size_t last = screen.rfind('\n');
     return last == std::string::npos ? screen : screen.substr(last + 1);

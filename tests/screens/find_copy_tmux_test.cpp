@@ -31,7 +31,8 @@ TEST_F(FindCopyTmuxTest, FindsADefinitionAndCopiesItUnderANewName) {
   // The last definition of the sample, found by a piece of its second name in small letters.
   const store::AlertEntry& last = *before.tail();
   std::string piece(last.name2.data());
-  for (char& c : piece) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (char& c : piece)
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   Keys("F3");
   ASSERT_TRUE(WaitFor(BuiltText(msg::kFindLabel))) << Pane();
   Type(piece);

@@ -36,7 +36,8 @@ class GenericAlertDataTest : public ScreenTest {
   // How many screens showed the input-error box with this error text.
   int ErrorsShown(int msg) const {
     int shown = 0;
-    for (const std::string& screen : Seen()) shown += Shows(screen, Text(msg)) ? 1 : 0;
+    for (const std::string& screen : Seen())
+      shown += Shows(screen, Text(msg)) ? 1 : 0;
     return shown;
   }
 
@@ -85,33 +86,59 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GenericAlertDataCodes,
     ::testing::Values(
         CodeCase{"NewDefinitionNeedsACode",
-                 0, {0, 0}, Join({{kKeyEscape}, {"1A2b", kKeyEnter}, kKeepChanges}),
-                 {211}, 0x01, {0x1A, 0x2B}},
+                 0,
+                 {0, 0},
+                 Join({{kKeyEscape}, {"1A2b", kKeyEnter}, kKeepChanges}),
+                 {211},
+                 0x01,
+                 {0x1A, 0x2B}},
         CodeCase{"ThePlaceholderCountsAsMissing",
-                 0, {0, 0}, Join({TypeCode("----"), kKeepChanges, {"0001", kKeyEnter}, kKeepChanges}),
-                 {211}, 0x01, {0x00, 0x01}},
+                 0,
+                 {0, 0},
+                 Join({TypeCode("----"), kKeepChanges, {"0001", kKeyEnter}, kKeepChanges}),
+                 {211},
+                 0x01,
+                 {0x00, 0x01}},
         CodeCase{"ZeroAndShortCodesAreRefused",
-                 0x02, {0x12, 0x34},
-                 Join({TypeCode("0000"), kKeepChanges, {"12", kKeyEnter}, kKeepChanges,
-                       {"ABCD", kKeyEnter}, kKeepChanges}),
-                 {206, 203}, 0x02, {0xAB, 0xCD}},
+                 0x02,
+                 {0x12, 0x34},
+                 Join({TypeCode("0000"),
+                       kKeepChanges,
+                       {"12", kKeyEnter},
+                       kKeepChanges,
+                       {"ABCD", kKeyEnter},
+                       kKeepChanges}),
+                 {206, 203},
+                 0x02,
+                 {0xAB, 0xCD}},
         CodeCase{"AChosenAlertTypeIsStored",
-                 0x01, {0x12, 0x34},
+                 0x01,
+                 {0x12, 0x34},
                  // Enter opens the choice pop-up; Down to the third choice, Enter.
                  Join({{kKeyEnter, kKeyDown, kKeyDown, kKeyEnter}, kKeepChanges}),
-                 {}, 0x03, {0x12, 0x34}},
-        CodeCase{"ATypeOfZeroBecomesX01",
-                 0x00, {0x00, 0x42}, {kKeyEscape}, {}, 0x01, {0x00, 0x42}},
+                 {},
+                 0x03,
+                 {0x12, 0x34}},
+        CodeCase{"ATypeOfZeroBecomesX01", 0x00, {0x00, 0x42}, {kKeyEscape}, {}, 0x01, {0x00, 0x42}},
         // The operator declines the change: the record keeps its code.
         CodeCase{"ADeclinedChangeIsNotStored",
-                 0x10, {0x12, 0x34}, Join({TypeCode("5678"), {kKeyEscape, kKeyDown, kKeyEnter}}),
-                 {}, 0x10, {0x12, 0x34}},
+                 0x10,
+                 {0x12, 0x34},
+                 Join({TypeCode("5678"), {kKeyEscape, kKeyDown, kKeyEnter}}),
+                 {},
+                 0x10,
+                 {0x12, 0x34}},
         // A new definition whose typed code was declined still needs a code.
         CodeCase{"ADeclinedCodeOfANewDefinitionIsStillMissing",
-                 0x00, {0x00, 0x00},
-                 Join({TypeCode("5678"), {kKeyEscape, kKeyDown, kKeyEnter}, {"9ABC", kKeyEnter},
+                 0x00,
+                 {0x00, 0x00},
+                 Join({TypeCode("5678"),
+                       {kKeyEscape, kKeyDown, kKeyEnter},
+                       {"9ABC", kKeyEnter},
                        kKeepChanges}),
-                 {211}, 0x01, {0x9A, 0xBC}}),
+                 {211},
+                 0x01,
+                 {0x9A, 0xBC}}),
     CaseName());
 
 // The input-error box stays readable while the form comes back and its choice list is open:
@@ -128,8 +155,11 @@ TEST_P(InputErrorPlaceTest, TheChoiceListAndTheFormLeaveTheInputErrorBoxUncovere
   TakeScreenSize(GetParam().rows, 80);
   store::AlertEntry& entry = Entry(0x02, {0x12, 0x34});
   // A refused code, then the alert type's choice list opened and closed, then a valid code.
-  Keys(Join({TypeCode("0000"), kKeepChanges, {kKeyUp, kKeyEnter, kKeyEscape},
-             {kKeyDown, "ABCD", kKeyEnter}, kKeepChanges}));
+  Keys(Join({TypeCode("0000"),
+             kKeepChanges,
+             {kKeyUp, kKeyEnter, kKeyEscape},
+             {kKeyDown, "ABCD", kKeyEnter},
+             kKeepChanges}));
   EditGenericAlertData(entry);
   ExpectScriptUsedUp();
   EXPECT_EQ(entry.body->alertData.alertDescriptionCode, (store::CodePoint{0xAB, 0xCD}));
@@ -139,7 +169,8 @@ TEST_P(InputErrorPlaceTest, TheChoiceListAndTheFormLeaveTheInputErrorBoxUncovere
   const std::string& screen = seen[static_cast<std::size_t>(choices)];
   std::vector<std::string> rows;
   std::istringstream lines(screen);
-  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  for (std::string line; std::getline(lines, line);)
+    rows.push_back(line);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(GetParam().rows)) << screen;
   EXPECT_EQ(rows[1].rfind(std::string(" ") + Text(msg::kInputErrorHeading), 0), 0u) << screen;
   EXPECT_EQ(rows[2].rfind(std::string(" ") + Text(206), 0), 0u) << screen;

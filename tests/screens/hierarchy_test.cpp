@@ -47,13 +47,15 @@ std::unique_ptr<HierarchyEntry> EntryOf(const std::string& name, int type, int f
 HierarchyList ListOf(int key, const std::vector<Expected>& entries) {
   HierarchyList list;
   list.key = static_cast<store::Byte>(key);
-  for (const Expected& e : entries) list.entries.Append(EntryOf(e.name, e.type, e.flag));
+  for (const Expected& e : entries)
+    list.entries.Append(EntryOf(e.name, e.type, e.flag));
   return list;
 }
 
 std::vector<Expected> EntriesOf(const std::optional<HierarchyList>& list) {
   std::vector<Expected> entries;
-  if (!list) return entries;
+  if (!list)
+    return entries;
   for (const HierarchyEntry* e = list->entries.first(); e != nullptr; e = e->next) {
     entries.push_back({e->name.data(), e->entryType, e->entryFlag});
   }
@@ -91,7 +93,8 @@ class HierarchyTest : public ScreenTest {
   // entries.
   int Edit(const Script& script) {
     int result = -1;
-    if (!RunEditor(script, [&] { result = EditHierarchySubvector(*entry_); })) return -1;
+    if (!RunEditor(script, [&] { result = EditHierarchySubvector(*entry_); }))
+      return -1;
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kHierarchyBlock));
     EXPECT_FALSE(frame::InputErrorShown()) << "the input-error box stayed open";
     if (const store::HierarchySubvector* h = entry_->body->hierarchy.get()) {
@@ -140,10 +143,9 @@ TEST_F(HierarchyTest, OpeningAnEmptyNamesListAndLeavingRemovesTheEntryAgain) {
 
 TEST_F(HierarchyTest, AnEntryAddedToANewListIsStoredAndTheHeaderCountsIt) {
   // Name ABC, type 1F, flag On.
-  const Script keys = Then(Then({kKeyEnter, "ABC", kKeyEnter, "1F", kKeyEnter, kKeyEnter, kKeyDown,
-                                 kKeyEnter},
-                                kAccept),
-                           {kKeyEscape, kKeyEscape});
+  const Script keys = Then(
+      Then({kKeyEnter, "ABC", kKeyEnter, "1F", kKeyEnter, kKeyEnter, kKeyDown, kKeyEnter}, kAccept),
+      {kKeyEscape, kKeyEscape});
   EXPECT_EQ(Edit(keys), 3 + 5 + 59);
   EXPECT_EQ(Names(), (std::vector<Expected>{{"ABC", 0x1F, 1}}));
   const HierarchyList& list = NamesList();
@@ -167,9 +169,9 @@ TEST_F(HierarchyTest, AnEntryWithoutANameAddsThreeToTheContentAndCountsAsEmpty) 
 
 TEST_F(HierarchyTest, NamesTakeEightCharactersAndResourcesFiftySix) {
   const std::string long60 = Repeat('R', 60);
-  const Script keys = Then(Then(Then({kKeyEnter}, NameAndType("ABCDEFGHIJ", "01")),
-                                {kKeyEscape, kKeyDown, kKeyEnter}),
-                           Then(NameAndType(long60.c_str(), "02"), {kKeyEscape, kKeyEscape}));
+  const Script keys = Then(
+      Then(Then({kKeyEnter}, NameAndType("ABCDEFGHIJ", "01")), {kKeyEscape, kKeyDown, kKeyEnter}),
+      Then(NameAndType(long60.c_str(), "02"), {kKeyEscape, kKeyEscape}));
   EXPECT_EQ(Edit(keys), 3 + (5 + 59) + (5 + 59));
   EXPECT_EQ(Names(), (std::vector<Expected>{{"ABCDEFGH", 1}}));
   EXPECT_EQ(Resources(), (std::vector<Expected>{{Repeat('R', 56), 2}}));
@@ -181,8 +183,8 @@ TEST_F(HierarchyTest, NamesTakeEightCharactersAndResourcesFiftySix) {
 // check is a name read from a file and edited: "ab" with its first letter replaced is "Xb".
 TEST_F(HierarchyTest, ANameWithACharacterOutsideTheSetIsRefusedAndNothingIsStored) {
   GiveResources({{"ab", 1}});
-  const Script keys = Then({kKeyDown, kKeyEnter, kKeyF3, kKeyHome, kKeyDelete, "X", kKeyEnter},
-                           kAccept);
+  const Script keys =
+      Then({kKeyDown, kKeyEnter, kKeyF3, kKeyHome, kKeyDelete, "X", kKeyEnter}, kAccept);
   // Refused: the box, and the form again; Esc there asks, No leaves it, Esc leaves the list.
   EXPECT_EQ(Edit(Then(keys, {kKeyEscape, kKeyDown, kKeyEnter, kKeyEscape})), 3 + 5 + 59);
   EXPECT_GE(FirstShowing(Text(207)), 0) << AllSeen();
@@ -198,9 +200,9 @@ TEST_F(HierarchyTest, TwoNamesWithoutResourcesGiveTheLength126) {
 
 TEST_F(HierarchyTest, TheMenuInsertPutsTheNewEntryInFront) {
   GiveResources({{"OLD", 1}});
-  EXPECT_EQ(Edit(Then(Then({kKeyDown, kKeyInsert}, NameAndType("NEW", "02")),
-                      {kKeyEscape, kKeyEscape})),
-            3 + 5 + 2 * 59);
+  EXPECT_EQ(
+      Edit(Then(Then({kKeyDown, kKeyInsert}, NameAndType("NEW", "02")), {kKeyEscape, kKeyEscape})),
+      3 + 5 + 2 * 59);
   EXPECT_EQ(Resources(), (std::vector<Expected>{{"NEW", 2}, {"OLD", 1}}));
 }
 
@@ -224,14 +226,14 @@ TEST_F(HierarchyTest, InsertInTheFormOfAFullNamesListShowsTheLimit) {
 TEST_F(HierarchyTest, AfterTheMenuInsertThePageKeysDoNothingUntilTheEntryIsAccepted) {
   GiveResources({{"A", 1}, {"B", 2}});
   // PgDn on the new entry: still entry 1, and the typed name is still in the form.
-  const Script keys = Then(Then({kKeyDown, kKeyInsert, "NEW", kKeyEnter, kKeyPgDn, kKeyPgUp},
-                                kAccept),
-                           {kKeyPgDn, kKeyEscape, kKeyEscape});
+  const Script keys =
+      Then(Then({kKeyDown, kKeyInsert, "NEW", kKeyEnter, kKeyPgDn, kKeyPgUp}, kAccept),
+           {kKeyPgDn, kKeyEscape, kKeyEscape});
   EXPECT_EQ(Edit(keys), 3 + 5 + 3 * 59);
   EXPECT_EQ(Resources(), (std::vector<Expected>{{"NEW", 0}, {"A", 1}, {"B", 2}}));
-  EXPECT_EQ(FirstShowing(std::string(Text(125)) + "  2"),
-            static_cast<int>(Seen().size()) - 2)
-      << "only the PgDn after the acceptance moved to entry 2\n" << AllSeen();
+  EXPECT_EQ(FirstShowing(std::string(Text(125)) + "  2"), static_cast<int>(Seen().size()) - 2)
+      << "only the PgDn after the acceptance moved to entry 2\n"
+      << AllSeen();
 }
 
 TEST_F(HierarchyTest, AbandoningAnEntryInsertedInTheMiddleShowsTheOneBefore) {
@@ -264,8 +266,7 @@ TEST_F(HierarchyTest, DeletingTheOnlyEntryReleasesTheListAndTheSubvector) {
 TEST_F(HierarchyTest, TheMenuDeleteReleasesAListAfterTheQuestion) {
   GiveNames({{"A", 1}});
   GiveResources({{"R", 2}});
-  EXPECT_EQ(Edit({kKeyDelete, kKeyEnter, kKeyDelete, kKeyDown, kKeyEnter, kKeyEscape}),
-            3 + 5 + 59);
+  EXPECT_EQ(Edit({kKeyDelete, kKeyEnter, kKeyDelete, kKeyDown, kKeyEnter, kKeyEscape}), 3 + 5 + 59);
   EXPECT_TRUE(Names().empty());
   EXPECT_EQ(Resources(), (std::vector<Expected>{{"R", 2}}));
   EXPECT_EQ(entry_->body->hierarchy->subListCount, 1);
@@ -310,15 +311,14 @@ TEST_F(HierarchyTest, ANameReadFromAFileKeepsItsBytesWhenOnlyTheTypeChanges) {
   read.name[10] = 'Z';  // a byte after the name's end
   read.nameLength = 9;  // and a length that does not match it
   const auto bytes = read.name;
-  EXPECT_EQ(Edit(Then(Then({kKeyEnter, kKeyDown, "2A", kKeyEnter}, kAccept),
-                      {kKeyEscape, kKeyEscape})),
-            3 + 5 + 59);
+  EXPECT_EQ(
+      Edit(Then(Then({kKeyEnter, kKeyDown, "2A", kKeyEnter}, kAccept), {kKeyEscape, kKeyEscape})),
+      3 + 5 + 59);
   const HierarchyEntry& kept = *NamesList().entries.first();
   EXPECT_EQ(kept.name, bytes);
   EXPECT_EQ(kept.nameLength, 9);
   EXPECT_EQ(kept.entryType, 0x2A);
 }
-
 
 // When the entry form cannot be shown (every window in use), nothing is stored, and an entry
 // made for the visit does not stay behind.
@@ -327,14 +327,17 @@ TEST_F(HierarchyTest, AnEntryWhoseFormCannotBeShownIsNotKept) {
   frame::ShowKeyHelp(0);
   frame::ShowContextTitle(msg::kHierarchyTitle);
   std::vector<int> portals;
-  for (int h; (h = toolkit::OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
-                                       {.saveUnder = false, .titleAttr = 1, .border = 0,
-                                       .borderAttr = 1, .direct = false})) >= 0;) {
+  for (int h;
+       (h = toolkit::OpenPortal(
+            {.top = 0, .left = 0, .height = 3, .width = 3},
+            {.saveUnder = false, .titleAttr = 1, .border = 0, .borderAttr = 1, .direct = false})) >=
+       0;) {
     portals.push_back(h);
   }
   EditHierarchyList(Hierarchy(), kHierarchyNamesKey, false);
   EditHierarchyList(Hierarchy(), kHierarchyResourcesKey, true);
-  for (auto it = portals.rbegin(); it != portals.rend(); ++it) toolkit::ClosePortal(*it);
+  for (auto it = portals.rbegin(); it != portals.rend(); ++it)
+    toolkit::ClosePortal(*it);
   EXPECT_FALSE(Hierarchy().namesList.has_value()) << "the entry made for an empty list stayed";
   EXPECT_EQ(Resources(), (std::vector<Expected>{{"R", 2}})) << "the inserted entry stayed";
 }

@@ -34,17 +34,20 @@ std::unique_ptr<Node> N(int id) { return std::make_unique<Node>(id); }
 
 std::vector<int> Ids(const store::Chain<Node>& chain) {
   std::vector<int> ids;
-  for (const Node* n = chain.first(); n != nullptr; n = n->next) ids.push_back(n->id);
+  for (const Node* n = chain.first(); n != nullptr; n = n->next)
+    ids.push_back(n->id);
   // The back links must agree with the forward ones.
   std::vector<int> back;
-  for (const Node* n = chain.last(); n != nullptr; n = n->prev) back.push_back(n->id);
+  for (const Node* n = chain.last(); n != nullptr; n = n->prev)
+    back.push_back(n->id);
   EXPECT_EQ(std::vector<int>(back.rbegin(), back.rend()), ids);
   return ids;
 }
 
 store::Chain<Node> ChainOf(std::initializer_list<int> ids) {
   store::Chain<Node> chain;
-  for (int id : ids) chain.Append(N(id));
+  for (int id : ids)
+    chain.Append(N(id));
   return chain;
 }
 
@@ -85,7 +88,7 @@ TEST(ChainCursor, InsertsBesideTheCurrentRecordAndStandsOnTheNewOne) {
   ChainCursor<Node> cursor(chain);
   cursor.InsertBefore(N(10));  // before the first
   EXPECT_EQ(cursor.number(), 1u);
-  cursor.MoveTo(3);            // on 2
+  cursor.MoveTo(3);  // on 2
   cursor.InsertAfter(N(20));
   EXPECT_EQ(cursor.current()->id, 20);
   EXPECT_EQ(cursor.number(), 4u);
@@ -99,9 +102,9 @@ TEST(ChainCursor, InsertsBesideTheCurrentRecordAndStandsOnTheNewOne) {
 
 struct UnlinkCase {
   const char* name;
-  std::size_t at;           // the cursor's number before unlinking
-  std::vector<int> left;    // the chain afterwards
-  int currentAfter;         // 0: none
+  std::size_t at;         // the cursor's number before unlinking
+  std::vector<int> left;  // the chain afterwards
+  int currentAfter;       // 0: none
   std::size_t numberAfter;
 };
 
@@ -123,11 +126,12 @@ TEST_P(ChainCursorUnlink, StandsOnTheNextRecordOrElseThePreviousOne) {
   EXPECT_EQ(cursor.number(), c.numberAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChainCursorUnlink,
-    ::testing::Values(UnlinkCase{"First", 1, {2, 3}, 2, 1}, UnlinkCase{"Middle", 2, {1, 3}, 3, 2},
-                      UnlinkCase{"Last", 3, {1, 2}, 2, 2}, UnlinkCase{"Only", 1, {}, 0, 0}),
-    frame::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ChainCursorUnlink,
+                         ::testing::Values(UnlinkCase{"First", 1, {2, 3}, 2, 1},
+                                           UnlinkCase{"Middle", 2, {1, 3}, 3, 2},
+                                           UnlinkCase{"Last", 3, {1, 2}, 2, 2},
+                                           UnlinkCase{"Only", 1, {}, 0, 0}),
+                         frame::testing::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Code point texts (the placeholder of the program's message file is "----").
@@ -173,15 +177,24 @@ class FormScopeTest : public ScreenTest {
  protected:
   // A field that counts its release and records its name when Enter edits it.
   toolkit::FormField* Field(int row, const char* name) {
-    return toolkit::AppendFormField({.row = row, .col = 1, .width = 4,
-                                    .displayRoutine = toolkit::StandardTextDisplay,
-                                    .editRoutine = [this, name](toolkit::FormField&, int, int&, int&) { edited_.push_back(name); return toolkit::kKeyNothing; },
-                                    .releaseRoutine = [this](toolkit::FormField&) { ++released_; },
-                                    .data = const_cast<char*>(name),
-                                    .keyActions = toolkit::kActionEnter});
+    return toolkit::AppendFormField({.row = row,
+                                     .col = 1,
+                                     .width = 4,
+                                     .displayRoutine = toolkit::StandardTextDisplay,
+                                     .editRoutine =
+                                         [this, name](toolkit::FormField&, int, int&, int&) {
+                                           edited_.push_back(name);
+                                           return toolkit::kKeyNothing;
+                                         },
+                                     .releaseRoutine = [this](toolkit::FormField&) { ++released_; },
+                                     .data = const_cast<char*>(name),
+                                     .keyActions = toolkit::kActionEnter});
   }
-  int RunPlainForm() { return toolkit::RunForm({.place = {.top = 5, .left = 5, .height = 8,
-                                               .width = 20, .virtualRows = 8, .virtualCols = 20}}); }
+  int RunPlainForm() {
+    return toolkit::RunForm(
+        {.place = {
+             .top = 5, .left = 5, .height = 8, .width = 20, .virtualRows = 8, .virtualCols = 20}});
+  }
 
   std::vector<std::string> edited_;
   int released_ = 0;
@@ -219,7 +232,8 @@ TEST_F(FormScopeTest, ReleasesTheFieldsOfAFormThatCouldNotBeShown) {
 
 TEST_F(FormScopeTest, KeepsTheOuterListWhenNoMoreListsCanBeSaved) {
   int pushed = 0;
-  while (toolkit::PushItemList() == 1) ++pushed;
+  while (toolkit::PushItemList() == 1)
+    ++pushed;
   toolkit::BeginItemList();
   toolkit::Item* outer = toolkit::AppendItem("outer", nullptr);
   {
@@ -231,7 +245,8 @@ TEST_F(FormScopeTest, KeepsTheOuterListWhenNoMoreListsCanBeSaved) {
   EXPECT_EQ(toolkit::CurrentItemList().head, outer);
   EXPECT_EQ(toolkit::CountItems(), 1);
   toolkit::FreeItemList();
-  while (pushed-- > 0) toolkit::PopItemList();
+  while (pushed-- > 0)
+    toolkit::PopItemList();
 }
 
 TEST_F(FormScopeTest, AFormStartsOnTheChosenFieldAndKeepsItsOrder) {
@@ -244,8 +259,9 @@ TEST_F(FormScopeTest, AFormStartsOnTheChosenFieldAndKeepsItsOrder) {
   std::vector<std::string> order;
   for (const toolkit::Item* item = toolkit::CurrentItemList().head; item != nullptr;
        item = item->next) {
-    order.push_back(item->text.empty() ? static_cast<const char*>(toolkit::DataOf<toolkit::FormField>(item)->data)
-                                       : item->text);
+    order.push_back(item->text.empty()
+                        ? static_cast<const char*>(toolkit::DataOf<toolkit::FormField>(item)->data)
+                        : item->text);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "label"}));
   EXPECT_EQ(toolkit::CurrentItemList().tail->next, nullptr);
@@ -289,7 +305,13 @@ TEST_F(CheckedForm, ShowsTheFirstRefusalInTheTablesOrderAndTheFormComesBackWithT
       {[&] { return run < 3; }, -1, "1A", 203, nullptr},
   };
   const FormRun form = Runs(results);
-  EXPECT_EQ(RunCheckedForm([&] { ++run; return form(); }, checks), 1);
+  EXPECT_EQ(RunCheckedForm(
+                [&] {
+                  ++run;
+                  return form();
+                },
+                checks),
+            1);
   ASSERT_EQ(runs_, 3u);
   EXPECT_EQ(boxShown_, (std::vector<bool>{false, true, true}));
   EXPECT_TRUE(Shows(screens_[1], Text(29)) && Shows(screens_[1], Text(211))) << screens_[1];
@@ -340,20 +362,23 @@ TEST_F(CheckedForm, TheRefusedFieldGetsTheCursor) {
   const FormScope scope;
   char first[5] = "AB";
   char second[5] = "";
-  toolkit::AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = first,
-                           .allowed = "A..Z"});
-  toolkit::FormField* secondField =
-      toolkit::AppendTextField({.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = second,
-                               .allowed = "A..Z"});
-  const InputCheck checks[] = {
-      {[&] { return second[0] == '\0'; }, 29, nullptr, 211, secondField}};
+  toolkit::AppendTextField(
+      {.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = first, .allowed = "A..Z"});
+  toolkit::FormField* secondField = toolkit::AppendTextField(
+      {.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = second, .allowed = "A..Z"});
+  const InputCheck checks[] = {{[&] { return second[0] == '\0'; }, 29, nullptr, 211, secondField}};
   // The first run is left at once; the second starts on the second field, where X is typed.
   Keys({toolkit::kKeyF2, "X", toolkit::kKeyEnter, toolkit::kKeyF2});
   // F2 ends the form; the run counts as accepted, as a form with an Enter key routine would.
   const int result = RunCheckedForm(
       [] {
-        toolkit::RunForm({.place = {.top = 5, .left = 5, .height = 6, .width = 20, .virtualRows = 6,
-                         .virtualCols = 20}, .keyFlags = toolkit::kFormEndsOnF2});
+        toolkit::RunForm({.place = {.top = 5,
+                                    .left = 5,
+                                    .height = 6,
+                                    .width = 20,
+                                    .virtualRows = 6,
+                                    .virtualCols = 20},
+                          .keyFlags = toolkit::kFormEndsOnF2});
         return 1;
       },
       checks);
@@ -409,13 +434,13 @@ class GridTest : public ScreenTest {
 TEST_F(GridTest, StartsOnTheStartFieldAndMovesRoundTheRows) {
   // From field 23: Enter; back on 23, Up to 18 and Enter; on 18, Down twice (23, 28) and Enter;
   // on 28, Right to 29 and Enter; on 29, Down to 34, 39, then round to 4, Enter; Escape.
-  Keys({kKeyEnter, kKeyUp, kKeyEnter, kKeyDown, kKeyDown, kKeyEnter, kKeyRight, kKeyEnter,
-        kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEscape});
+  Keys({kKeyEnter, kKeyUp, kKeyEnter, kKeyDown, kKeyDown, kKeyEnter, kKeyRight, kKeyEnter, kKeyDown,
+        kKeyDown, kKeyDown, kKeyEnter, kKeyEscape});
   RunGrid(23);
   ExpectScriptUsedUp();
   EXPECT_EQ(acted_, (std::vector<int>{23, 18, 28, 29, 4}));
   EXPECT_EQ(lists_, (std::vector<store::CodePointList*>{&actions_, &causes_, &actions_, &actions_,
-                                                         &causes_}));
+                                                        &causes_}));
   EXPECT_EQ(places_, (std::vector<int>{3, 18, 8, 9, 4}));
   EXPECT_EQ(readBacks_, 5);
 }

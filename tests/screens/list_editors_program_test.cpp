@@ -32,7 +32,8 @@ using namespace toolkit;  // NOLINT: the key scripts read best with the key name
 
 Script Repeat(const Script& keys, int times) {
   Script all;
-  for (int i = 0; i < times; ++i) all = Then(all, keys);
+  for (int i = 0; i < times; ++i)
+    all = Then(all, keys);
   return all;
 }
 
@@ -43,7 +44,8 @@ std::string ReportOf(const store::AlertList& list) {
   std::fflush(file);
   std::string text;
   std::rewind(file);
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(static_cast<char>(c));
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+    text.push_back(static_cast<char>(c));
   std::fclose(file);
   return text;
 }
@@ -197,7 +199,8 @@ TEST_F(ListEditorsProgramTest, TheSavedFileHoldsWhatTheStoreWritesForTheEditedRe
   for (std::size_t i = 1; i < result.seen.size(); ++i) {
     const bool shown = result.seen[i].find(text(msg::kNamesListFull)) != std::string::npos;
     const bool before = result.seen[i - 1].find(text(msg::kNamesListFull)) != std::string::npos;
-    if (shown && !before) ++limitShown;
+    if (shown && !before)
+      ++limitShown;
   }
   EXPECT_EQ(limitShown, 2) << "message 236 at both insert points\n" << result.Screens();
 
@@ -215,7 +218,6 @@ TEST_F(ListEditorsProgramTest, TheSavedFileHoldsWhatTheStoreWritesForTheEditedRe
   EXPECT_EQ(read.head()->body->blockLengths[store::kDetailedDataBlock], 103);
   EXPECT_EQ(read.head()->body->blockLengths[store::kHierarchyBlock], 3 + (5 + 4 * 59) + (5 + 59));
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // The real program under tmux.

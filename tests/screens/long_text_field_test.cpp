@@ -31,8 +31,13 @@ class LongTextFieldTest : public ScreenTest {
     {
       const FormScope scope;
       AppendLongTextField(0, 0, display_text.data(), descriptor);
-      EXPECT_NO_THROW(result = RunForm({.place = {.top = 5, .left = 5, .height = 5, .width = 30,
-                                       .virtualRows = 5, .virtualCols = 30}})) << AllSeen();
+      EXPECT_NO_THROW(result = RunForm({.place = {.top = 5,
+                                                  .left = 5,
+                                                  .height = 5,
+                                                  .width = 30,
+                                                  .virtualRows = 5,
+                                                  .virtualCols = 30}}))
+          << AllSeen();
     }
     ExpectScriptUsedUp();
     return result;

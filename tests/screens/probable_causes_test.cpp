@@ -33,8 +33,8 @@ Script Type(const char* code) { return {kKeyEnter, code, kKeyEnter}; }
 struct GridCase {
   const char* name;
   Codes before;
-  Script keys;   // ends with the Escape that leaves the grid
-  Codes after;   // the code points counted by codePointBytes; empty: no record
+  Script keys;              // ends with the Escape that leaves the grid
+  Codes after;              // the code points counted by codePointBytes; empty: no record
   std::vector<int> errors;  // input errors shown on the way
 };
 
@@ -43,9 +43,10 @@ class ProbableCausesGrid : public ScreenTest, public ::testing::WithParamInterfa
   store::AlertEntry& Entry(const Codes& codes) {
     store::AlertEntry& entry = samples::AddDefinition(alerts_, "NET", "DOWN", "");
     if (!codes.empty()) {
-      store::ProbableCauseList& list = *(entry.body->probableCauses =
-                                             std::make_unique<store::ProbableCauseList>());
-      for (std::size_t i = 0; i < codes.size(); ++i) list.codePoints[i] = codes[i];
+      store::ProbableCauseList& list =
+          *(entry.body->probableCauses = std::make_unique<store::ProbableCauseList>());
+      for (std::size_t i = 0; i < codes.size(); ++i)
+        list.codePoints[i] = codes[i];
       list.codePointBytes = static_cast<store::Byte>(2 * codes.size());
     }
     return entry;
@@ -70,7 +71,8 @@ const store::CodePoint D{0x0D, 0x04};
 
 Codes Twenty() {
   Codes codes;
-  for (int i = 0; i < 20; ++i) codes.push_back({0x10, static_cast<store::Byte>(i)});
+  for (int i = 0; i < 20; ++i)
+    codes.push_back({0x10, static_cast<store::Byte>(i)});
   return codes;
 }
 
@@ -88,7 +90,8 @@ TEST_P(ProbableCausesGrid, KeepsTheCodePointsPackedInGridOrder) {
   ExpectScriptUsedUp();
   EXPECT_EQ(CodesOf(entry), c.after);
   EXPECT_EQ(entry.body->probableCauses == nullptr, c.after.empty());
-  for (int msg : c.errors) EXPECT_GE(FirstShowing(Seen(), Text(msg)), 0) << msg << AllSeen();
+  for (int msg : c.errors)
+    EXPECT_GE(FirstShowing(Seen(), Text(msg)), 0) << msg << AllSeen();
   EXPECT_FALSE(frame::InputErrorShown());
 }
 
@@ -97,52 +100,92 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GridCase{"LeavingANewGridAtOnceKeepsNoRecord", {}, {kKeyEscape}, {}, {}},
         // The grid comes back with the cursor on the fourth field: the next Enter types there.
-        GridCase{"ACodeOnTheFirstFreePlaceAndTheCursorAfterIt", {A, B},
-                 Join({To(2), Type("0C03"), Type("0D04"), {kKeyEscape}}), {A, B, C, D}, {}},
-        GridCase{"ACodeBeyondTheFirstFreePlaceIsPackedToIt", {A, B},
-                 Join({To(10), Type("0C03"), {kKeyEscape}}), {A, B, C}, {}},
-        GridCase{"DeletingTheSecondOfThreeMovesTheThirdUp", {A, B, C},
-                 Join({To(1), {kKeyDelete}, kYes, {kKeyEscape}}), {A, C}, {}},
-        GridCase{"ADeletionAnsweredNoChangesNothing", {A, B, C},
-                 Join({To(1), {kKeyDelete}, kNo, {kKeyEscape}}), {A, B, C}, {}},
-        GridCase{"DeletingTheOnlyCodeReleasesTheRecord", {A},
-                 Join({{kKeyDelete}, kYes, {kKeyEscape}}), {}, {}},
+        GridCase{"ACodeOnTheFirstFreePlaceAndTheCursorAfterIt",
+                 {A, B},
+                 Join({To(2), Type("0C03"), Type("0D04"), {kKeyEscape}}),
+                 {A, B, C, D},
+                 {}},
+        GridCase{"ACodeBeyondTheFirstFreePlaceIsPackedToIt",
+                 {A, B},
+                 Join({To(10), Type("0C03"), {kKeyEscape}}),
+                 {A, B, C},
+                 {}},
+        GridCase{"DeletingTheSecondOfThreeMovesTheThirdUp",
+                 {A, B, C},
+                 Join({To(1), {kKeyDelete}, kYes, {kKeyEscape}}),
+                 {A, C},
+                 {}},
+        GridCase{"ADeletionAnsweredNoChangesNothing",
+                 {A, B, C},
+                 Join({To(1), {kKeyDelete}, kNo, {kKeyEscape}}),
+                 {A, B, C},
+                 {}},
+        GridCase{"DeletingTheOnlyCodeReleasesTheRecord",
+                 {A},
+                 Join({{kKeyDelete}, kYes, {kKeyEscape}}),
+                 {},
+                 {}},
         GridCase{"InsertOnAFullListDoesNothing", Twenty(), {kKeyInsert, kKeyEscape}, Twenty(), {}},
         // ...and leaves the cursor on its field: Del and Yes there delete the sixth code.
-        GridCase{"InsertOnAFullListLeavesTheCursorOnItsField", Twenty(),
-                 Join({To(5), {kKeyInsert, kKeyDelete}, kYes, {kKeyEscape}}), WithoutSixth(), {}},
-        GridCase{"InsertThenAnEmptyTextChangesNothing", {A, B, C},
-                 {kKeyInsert, kKeyEnter, kKeyEscape}, {A, B, C}, {}},
-        GridCase{"InsertThenACodeOpensAPlaceBeforeTheField", {A, B, C},
-                 Join({To(1), {kKeyInsert, "0D04", kKeyEnter, kKeyEscape}}), {A, D, B, C}, {}},
+        GridCase{"InsertOnAFullListLeavesTheCursorOnItsField",
+                 Twenty(),
+                 Join({To(5), {kKeyInsert, kKeyDelete}, kYes, {kKeyEscape}}),
+                 WithoutSixth(),
+                 {}},
+        GridCase{"InsertThenAnEmptyTextChangesNothing",
+                 {A, B, C},
+                 {kKeyInsert, kKeyEnter, kKeyEscape},
+                 {A, B, C},
+                 {}},
+        GridCase{"InsertThenACodeOpensAPlaceBeforeTheField",
+                 {A, B, C},
+                 Join({To(1), {kKeyInsert, "0D04", kKeyEnter, kKeyEscape}}),
+                 {A, D, B, C},
+                 {}},
         // Changing a code point asks; Yes runs the checks (too short, then four digits).
-        GridCase{"AChangedCodeIsCheckedAfterYes", {A, B},
-                 Join({{kKeyEnter, "12", kKeyEnter, kKeyEnter}, {"0D04", kKeyEnter, kKeyEnter},
+        GridCase{"AChangedCodeIsCheckedAfterYes",
+                 {A, B},
+                 Join({{kKeyEnter, "12", kKeyEnter, kKeyEnter},
+                       {"0D04", kKeyEnter, kKeyEnter},
                        {kKeyEscape}}),
-                 {D, B}, {233, 203}},
-        GridCase{"AChangeDeclinedAtTheQuestionIsDropped", {A, B},
+                 {D, B},
+                 {233, 203}},
+        GridCase{"AChangeDeclinedAtTheQuestionIsDropped",
+                 {A, B},
                  // The question's second answer (No).
                  {kKeyEnter, "0D04", kKeyEnter, kKeyDown, kKeyEnter, kKeyEscape},
-                 {A, B}, {233}},
-        GridCase{"EscapeInThePopupLeavesTheCodeAsItWas", {A, B},
-                 {kKeyRight, kKeyEnter, kKeyEscape, kKeyEscape}, {A, B}, {}},
+                 {A, B},
+                 {233}},
+        GridCase{"EscapeInThePopupLeavesTheCodeAsItWas",
+                 {A, B},
+                 {kKeyRight, kKeyEnter, kKeyEscape, kKeyEscape},
+                 {A, B},
+                 {}},
         // Escape at the question: the grid goes on; its next end reads it back and shows it
         // once more, and a second Escape leaves.
-        GridCase{"EscapeAtTheQuestionKeepsTheGridGoing", {A, B},
-                 {kKeyEnter, "0D04", kKeyEnter, kKeyEscape, kKeyEscape, kKeyEscape}, {A, B},
+        GridCase{"EscapeAtTheQuestionKeepsTheGridGoing",
+                 {A, B},
+                 {kKeyEnter, "0D04", kKeyEnter, kKeyEscape, kKeyEscape, kKeyEscape},
+                 {A, B},
                  {233}},
         // After a pop-up the grid starts on the field after the new code, and PgUp and PgDn
         // still go to field 1 and field 20: Del there deletes A, or the free last place.
-        GridCase{"PgUpAfterAPopupGoesToTheFirstField", {A, B},
+        GridCase{"PgUpAfterAPopupGoesToTheFirstField",
+                 {A, B},
                  Join({To(2), Type("0C03"), {kKeyPgUp, kKeyDelete}, kYes, {kKeyEscape}}),
-                 {B, C}, {}},
-        GridCase{"PgDnAfterAPopupGoesToTheLastField", {A, B},
+                 {B, C},
+                 {}},
+        GridCase{"PgDnAfterAPopupGoesToTheLastField",
+                 {A, B},
                  Join({To(2), Type("0C03"), {kKeyPgDn, kKeyDelete}, kYes, {kKeyEscape}}),
-                 {A, B, C}, {}},
+                 {A, B, C},
+                 {}},
         // The typed code needs four characters; lower-case digits become capitals.
-        GridCase{"AShortCodeIsRefused", {},
+        GridCase{"AShortCodeIsRefused",
+                 {},
                  {kKeyEnter, "1", kKeyEnter, "0a0b", kKeyEnter, kKeyEscape},
-                 {{0x0A, 0x0B}}, {203}}),
+                 {{0x0A, 0x0B}},
+                 {203}}),
     CaseName());
 
 TEST_F(ProbableCausesGrid, ShowsTwentyFieldsInFourRowsAndThePlaceholderInFreePlaces) {
@@ -150,14 +193,10 @@ TEST_F(ProbableCausesGrid, ShowsTwentyFieldsInFourRowsAndThePlaceholderInFreePla
   Keys({kKeyEscape});
   EditProbableCauses(entry);
   EXPECT_SCREEN_REGION(LastSeen(), 8, 10,
-                       {"╔══════════════════════════╗",
-                        "║     Probable causes      ║",
-                        "╠══════════════════════════╣",
-                        "║ Probable cause codes     ║",
-                        "║ 0A01 0B02 ---- ---- ---- ║",
-                        "║ ---- ---- ---- ---- ---- ║",
-                        "║ ---- ---- ---- ---- ---- ║",
-                        "║ ---- ---- ---- ---- ---- ║",
+                       {"╔══════════════════════════╗", "║     Probable causes      ║",
+                        "╠══════════════════════════╣", "║ Probable cause codes     ║",
+                        "║ 0A01 0B02 ---- ---- ---- ║", "║ ---- ---- ---- ---- ---- ║",
+                        "║ ---- ---- ---- ---- ---- ║", "║ ---- ---- ---- ---- ---- ║",
                         "╚══════════════════════════╝"});
 }
 

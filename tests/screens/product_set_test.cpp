@@ -88,7 +88,8 @@ std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(
 Script FillAndAccept(const std::vector<std::string>& texts) {
   Script script;
   for (const std::string& text : texts) {
-    if (!text.empty()) script.emplace_back(text.c_str());
+    if (!text.empty())
+      script.emplace_back(text.c_str());
     script.emplace_back(kKeyDown);
   }
   script.emplace_back(kKeyEscape);
@@ -98,7 +99,8 @@ Script FillAndAccept(const std::vector<std::string>& texts) {
 
 Script Join(std::initializer_list<Script> parts) {
   Script all;
-  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Script& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
@@ -157,10 +159,11 @@ class HardwareStoreTest : public ProductSetTest,
 
 TEST_P(HardwareStoreTest, InsertIntoNewDefinitionStoresSubfieldsAndLengths) {
   const HardwareCase& c = GetParam();
-  const store::Word result = RunProductSet(
-      Join({{kKeyInsert}, kHardware,
-            FillAndAccept({"1234", "001", "01", "1234567", c.hardwareName, c.extra}),
-            {kKeyEscape, kKeyEscape}}));
+  const store::Word result =
+      RunProductSet(Join({{kKeyInsert},
+                          kHardware,
+                          FillAndAccept({"1234", "001", "01", "1234567", c.hardwareName, c.extra}),
+                          {kKeyEscape, kKeyEscape}}));
 
   ASSERT_NE(body().productSet, nullptr) << Screens();
   const ProductIdentifier& stored = *set().identifiers.first();
@@ -186,13 +189,13 @@ TEST_P(HardwareStoreTest, InsertIntoNewDefinitionStoresSubfieldsAndLengths) {
   EXPECT_EQ(body().productSetLength, 3 + c.identifierLength);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Subfields, HardwareStoreTest,
-    ::testing::Values(HardwareCase{"NoOptionalSubfield", "", "", 22, 1},
-                      HardwareCase{"NameOfTen", "ABCDEFGHIJ", "", 34, 2},
-                      HardwareCase{"ExtraTextOnly", "", "NOTE", 28, 2},
-                      HardwareCase{"BothFull", Repeat('N', 15), Repeat('x', 16), 57, 3}),
-    frame::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Subfields, HardwareStoreTest,
+                         ::testing::Values(HardwareCase{"NoOptionalSubfield", "", "", 22, 1},
+                                           HardwareCase{"NameOfTen", "ABCDEFGHIJ", "", 34, 2},
+                                           HardwareCase{"ExtraTextOnly", "", "NOTE", 28, 2},
+                                           HardwareCase{"BothFull", Repeat('N', 15),
+                                                        Repeat('x', 16), 57, 3}),
+                         frame::testing::CaseName());
 
 struct SoftwareCase {
   const char* name;
@@ -234,8 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
         SoftwareCase{"NameOfSevenAndVersion", {"PROGRAM", "01", "", "", ""}, 20, 2, true},
         SoftwareCase{"NameOnly", {"X", "", "", "", ""}, 6, 1, false},
         SoftwareCase{"ModificationOnly", {"X", "", "", "3", ""}, 14, 2, true},
-        SoftwareCase{"Everything", {Repeat('S', 30), "01", "02", "03", Repeat('e', 16)},
-                     3 + 32 + 8 + 18, 3, true}),
+        SoftwareCase{"Everything",
+                     {Repeat('S', 30), "01", "02", "03", Repeat('e', 16)},
+                     3 + 32 + 8 + 18,
+                     3,
+                     true}),
     frame::testing::CaseName());
 
 // ---------------------------------------------------------------------------------------------
@@ -256,7 +262,9 @@ TEST_P(IdentifierCheckTest, RefusedInputStoresNothingAndTheNewIdentifierGoesOnEs
   const CheckCase& c = GetParam();
   // After the refusal the form comes back with the input: Esc asks, and No leaves it without
   // storing.
-  RunProductSet(Join({{kKeyInsert}, c.classification, FillAndAccept(c.texts),
+  RunProductSet(Join({{kKeyInsert},
+                      c.classification,
+                      FillAndAccept(c.texts),
                       {kKeyEscape, kKeyDown, kKeyEnter, kKeyEscape}}));
 
   const std::vector<std::string> seen = Seen();
@@ -270,20 +278,33 @@ TEST_P(IdentifierCheckTest, RefusedInputStoresNothingAndTheNewIdentifierGoesOnEs
   EXPECT_EQ(body().productSetLength, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, IdentifierCheckTest,
-    ::testing::Values(
-        CheckCase{"MachineTypeOfThree", kHardware, {"123", "001", "01", "1234567"},
-                  msg::kMachineTypeLabel, msg::kTooFewCharacters},
-        CheckCase{"ModelOfTwo", kHardware, {"1234", "00", "01", "1234567"},
-                  msg::kModelLabel, msg::kTooFewCharacters},
-        CheckCase{"PlantOfOne", kHardware, {"1234", "001", "0", "1234567"},
-                  msg::kPlantLabel, msg::kTooFewCharacters},
-        CheckCase{"SerialOfSix", kHardware, {"1234", "001", "01", "123456"},
-                  msg::kSerialNumberLabel, msg::kTooFewCharacters},
-        CheckCase{"SoftwareWithoutName", kSoftware, {"", "01"},
-                  msg::kSoftwareNameLabel, msg::kTextRequired}),
-    frame::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Refusals, IdentifierCheckTest,
+                         ::testing::Values(CheckCase{"MachineTypeOfThree",
+                                                     kHardware,
+                                                     {"123", "001", "01", "1234567"},
+                                                     msg::kMachineTypeLabel,
+                                                     msg::kTooFewCharacters},
+                                           CheckCase{"ModelOfTwo",
+                                                     kHardware,
+                                                     {"1234", "00", "01", "1234567"},
+                                                     msg::kModelLabel,
+                                                     msg::kTooFewCharacters},
+                                           CheckCase{"PlantOfOne",
+                                                     kHardware,
+                                                     {"1234", "001", "0", "1234567"},
+                                                     msg::kPlantLabel,
+                                                     msg::kTooFewCharacters},
+                                           CheckCase{"SerialOfSix",
+                                                     kHardware,
+                                                     {"1234", "001", "01", "123456"},
+                                                     msg::kSerialNumberLabel,
+                                                     msg::kTooFewCharacters},
+                                           CheckCase{"SoftwareWithoutName",
+                                                     kSoftware,
+                                                     {"", "01"},
+                                                     msg::kSoftwareNameLabel,
+                                                     msg::kTextRequired}),
+                         frame::testing::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // The count window.
@@ -298,11 +319,12 @@ TEST_F(ProductSetTest, CountWindowShowsTheCounts) {
   const std::string window = Seen().at(0);
   // Each count in two places, right-aligned four columns after the longest label.
   const std::size_t w = std::strlen(Text(msg::kHardwareCountLabel));
-  for (const auto& [label, count] : {std::pair{msg::kHardwareCountLabel, "1"},
-                                   std::pair{msg::kSoftwareCountLabel, "2"},
-                                   std::pair{msg::kProductTotalLabel, "3"}}) {
+  for (const auto& [label, count] :
+       {std::pair{msg::kHardwareCountLabel, "1"}, std::pair{msg::kSoftwareCountLabel, "2"},
+        std::pair{msg::kProductTotalLabel, "3"}}) {
     const std::string line = std::string(Text(label)) +
-        Repeat(' ', static_cast<int>(w + 4 - std::strlen(Text(label)))) + count;
+                             Repeat(' ', static_cast<int>(w + 4 - std::strlen(Text(label)))) +
+                             count;
     EXPECT_TRUE(Shows(window, line)) << line << "\n" << window;
   }
   EXPECT_TRUE(Shows(window, Text(msg::kProductSetCountTitle)));
@@ -398,8 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, InsertRoomTest,
                                            RoomCase{"Software70", false, 70, false}),
                          frame::testing::CaseName());
 
-class FormInsertRoomTest : public ProductSetTest,
-                           public ::testing::WithParamInterface<RoomCase> {};
+class FormInsertRoomTest : public ProductSetTest, public ::testing::WithParamInterface<RoomCase> {};
 
 TEST_P(FormInsertRoomTest, FormInsertNeedsRoomForTheLongestIdentifierOfItsKind) {
   const RoomCase& c = GetParam();
@@ -434,8 +455,7 @@ struct StoreRoomCase {
   int over;  // the bytes the set would have too many
 };
 
-class StoreRoomTest : public ProductSetTest, public ::testing::WithParamInterface<StoreRoomCase> {
-};
+class StoreRoomTest : public ProductSetTest, public ::testing::WithParamInterface<StoreRoomCase> {};
 
 TEST_P(StoreRoomTest, StoringRefusesASetLongerThan127) {
   const StoreRoomCase& c = GetParam();
@@ -452,8 +472,8 @@ TEST_P(StoreRoomTest, StoringRefusesASetLongerThan127) {
   const ProductIdentifier& first = *set().identifiers.first();
   // Not "no room for another": the box tells by how much the set would pass its 127 bytes.
   EXPECT_FALSE(EverShown(Text(msg::kNoRoomForProduct))) << Screens();
-  const std::string tooLong = frame::MessageWith(msg::kProductSetTooLong,
-                                                 {"127", std::to_string(c.over)});
+  const std::string tooLong =
+      frame::MessageWith(msg::kProductSetTooLong, {"127", std::to_string(c.over)});
   EXPECT_EQ(EverShown(tooLong), !c.stored) << tooLong << "\n" << Screens();
   EXPECT_STREQ(first.hardwareLevel.data.data(), c.stored ? c.hardwareName.c_str() : "");
   EXPECT_EQ(first.length, c.stored ? 22 + c.hardwareName.size() + 2 : 22);
@@ -469,11 +489,11 @@ INSTANTIATE_TEST_SUITE_P(Bounds, StoreRoomTest,
 TEST_F(ProductSetTest, StoringTheFirstIdentifierOfAFullSizeKeepsTheZeroAfterIt) {
   // A new set counts its three header bytes from the start: two full hardware identifiers
   // (3 + 57 + 57 = 117) leave no room for a third one of 22.
-  const Script full = Join({FillAndAccept({"1234", "001", "01", "1234567", Repeat('N', 15),
-                                           Repeat('x', 16)}),
-                            {kKeyEscape}});
-  RunProductSet(Join({{kKeyInsert}, kHardware, full, {kKeyInsert}, kHardware, full,
-                      {kKeyInsert, kKeyEscape}}));
+  const Script full =
+      Join({FillAndAccept({"1234", "001", "01", "1234567", Repeat('N', 15), Repeat('x', 16)}),
+            {kKeyEscape}});
+  RunProductSet(Join(
+      {{kKeyInsert}, kHardware, full, {kKeyInsert}, kHardware, full, {kKeyInsert, kKeyEscape}}));
   ASSERT_NE(body().productSet, nullptr) << Screens();
   EXPECT_EQ(set().length, 117);
   EXPECT_EQ(set().identifiers.size(), 2u);
@@ -490,7 +510,8 @@ TEST_F(ProductSetTest, NewIdentifierOfTheFormIsNotLeftByPagingAndGoesOnEscape) {
   // Enter opens the existing one; Ins adds a hardware identifier after it. PgUp, PgDn and Ins
   // do not leave the new one; Esc on it removes it and shows the existing one again, whose own
   // Esc leaves the forms.
-  RunProductSet(Join({{kKeyEnter, kKeyInsert}, kHardware,
+  RunProductSet(Join({{kKeyEnter, kKeyInsert},
+                      kHardware,
                       {kKeyPgUp, kKeyPgDn, kKeyInsert, kKeyEscape, kKeyEscape, kKeyEscape}}));
   ASSERT_NE(body().productSet, nullptr) << Screens();
   ASSERT_EQ(set().identifiers.size(), 1u);
@@ -518,7 +539,8 @@ TEST_F(ProductSetTest, DeclinedDeleteKeepsTheNewMark) {
   ProductIdentifier& existing = AddHardware(set(), "");
   Loaded();
   // Del and No on the new one: it is still new, so Esc removes it.
-  RunProductSet(Join({{kKeyEnter, kKeyInsert}, kHardware,
+  RunProductSet(Join({{kKeyEnter, kKeyInsert},
+                      kHardware,
                       {kKeyDelete, kKeyEnter, kKeyEscape, kKeyEscape, kKeyEscape}}));
   ASSERT_EQ(set().identifiers.size(), 1u) << Screens();
   EXPECT_EQ(set().identifiers.first(), &existing);
@@ -530,8 +552,8 @@ TEST_F(ProductSetTest, ConfirmedDeleteOfANewIdentifierLeavesItsNeighbourAsItIs) 
   Loaded();
   // Ins from the count window puts the new one first; Del and Yes remove it, and the existing
   // one that becomes current is not new: Esc on it leaves it in the set.
-  RunProductSet(Join({{kKeyInsert}, kHardware,
-                      {kKeyDelete, kKeyDown, kKeyEnter, kKeyEscape, kKeyEscape}}));
+  RunProductSet(
+      Join({{kKeyInsert}, kHardware, {kKeyDelete, kKeyDown, kKeyEnter, kKeyEscape, kKeyEscape}}));
   ASSERT_NE(body().productSet, nullptr) << Screens();
   ASSERT_EQ(set().identifiers.size(), 1u) << Screens();
   EXPECT_EQ(set().identifiers.first(), &existing);
@@ -552,9 +574,9 @@ TEST_F(ProductSetTest, DeclinedClassificationTakesOnlyTheNewIdentifierOut) {
 TEST_F(ProductSetTest, DeletingTheOnlyIdentifierOfANewSetReleasesTheSet) {
   // The form deletes the identifier the insert made: the set is empty, and nothing is left to
   // take out afterwards.
-  EXPECT_EQ(RunProductSet(Join({{kKeyInsert}, kHardware,
-                                {kKeyDelete, kKeyDown, kKeyEnter, kKeyEscape}})),
-            0);
+  EXPECT_EQ(
+      RunProductSet(Join({{kKeyInsert}, kHardware, {kKeyDelete, kKeyDown, kKeyEnter, kKeyEscape}})),
+      0);
   EXPECT_EQ(body().productSet, nullptr);
   EXPECT_EQ(body().productSetLength, 0);
 }
@@ -578,16 +600,20 @@ TEST_F(ProductSetTest, PagingSwitchesFormsByKindAndDropsTypedChanges) {
   AddHardware(set(), "THIRD");
   Loaded();
   // PgDn to the software identifier, type a new name there, PgDn (dropping it), PgUp back.
-  RunProductSet({kKeyEnter, kKeyPgDn, "CHANGED", kKeyDown, kKeyPgDn, kKeyPgUp, kKeyEscape,
-                 kKeyEscape});
+  RunProductSet(
+      {kKeyEnter, kKeyPgDn, "CHANGED", kKeyDown, kKeyPgDn, kKeyPgUp, kKeyEscape, kKeyEscape});
   // Screens before each key read: the count window, FIRST, SECOND and the seven characters
   // typed, Down, THIRD, SECOND again.
   const std::vector<std::string> seen = Seen();
   ASSERT_EQ(seen.size(), 14u) << Screens();
-  EXPECT_TRUE(Shows(seen[1], Text(msg::kHardwareProductTitle)) && Shows(seen[1], "FIRST")) << seen[1];
-  EXPECT_TRUE(Shows(seen[2], Text(msg::kSoftwareProductTitle)) && Shows(seen[2], "SECOND")) << seen[2];
-  EXPECT_TRUE(Shows(seen[11], Text(msg::kHardwareProductTitle)) && Shows(seen[11], "THIRD")) << seen[11];
-  EXPECT_TRUE(Shows(seen[12], Text(msg::kSoftwareProductTitle)) && Shows(seen[12], "SECOND")) << seen[12];
+  EXPECT_TRUE(Shows(seen[1], Text(msg::kHardwareProductTitle)) && Shows(seen[1], "FIRST"))
+      << seen[1];
+  EXPECT_TRUE(Shows(seen[2], Text(msg::kSoftwareProductTitle)) && Shows(seen[2], "SECOND"))
+      << seen[2];
+  EXPECT_TRUE(Shows(seen[11], Text(msg::kHardwareProductTitle)) && Shows(seen[11], "THIRD"))
+      << seen[11];
+  EXPECT_TRUE(Shows(seen[12], Text(msg::kSoftwareProductTitle)) && Shows(seen[12], "SECOND"))
+      << seen[12];
   EXPECT_STREQ(software.softwareId.data.data(), "SECOND");
 }
 
@@ -600,7 +626,8 @@ TEST_F(ProductSetTest, InsertingTheOtherKindOpensItsFormAndLeavingItReturnsToThe
   const int software = frame::testing::FirstShowing(seen, Text(msg::kSoftwareProductTitle));
   ASSERT_GE(software, 0) << Screens();
   // Position 2 of 2 in the software form, then the hardware form on the first one again.
-  EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(software)], Text(msg::kIdentifierEntryLabel) + std::string("  2")))
+  EXPECT_TRUE(Shows(seen[static_cast<std::size_t>(software)],
+                    Text(msg::kIdentifierEntryLabel) + std::string("  2")))
       << seen[static_cast<std::size_t>(software)];
   EXPECT_TRUE(Shows(seen.at(static_cast<std::size_t>(software) + 1), "FIRST"));
   EXPECT_EQ(set().identifiers.size(), 1u);
@@ -633,15 +660,16 @@ TEST_F(ProductSetTest, NewIdentifierGoesWhenItsFormCannotBeShown) {
   ++set().productCount;
   ++set().hardwareCount;
   std::vector<int> filling;
-  for (int h = 0; (h = OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
-                                  {.saveUnder = false, .titleAttr = 1, .border = 0,
-                                  .borderAttr = 1})) >= 0;) {
+  for (int h = 0;
+       (h = OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
+                       {.saveUnder = false, .titleAttr = 1, .border = 0, .borderAttr = 1})) >= 0;) {
     filling.push_back(h);
   }
   int newPending = 1;
   int result = -1;
   RunEditor({}, [&] { result = EditHardwareIdentifier(set(), current, 2, newPending); });
-  for (auto it = filling.rbegin(); it != filling.rend(); ++it) ClosePortal(*it);
+  for (auto it = filling.rbegin(); it != filling.rend(); ++it)
+    ClosePortal(*it);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(newPending, 0);
   ASSERT_EQ(set().identifiers.size(), 1u);

@@ -17,7 +17,8 @@ inline const Script kKeepChanges = {toolkit::kKeyEscape, toolkit::kKeyEnter};
 
 inline Script Join(std::initializer_list<Script> parts) {
   Script all;
-  for (const Script& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Script& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 inline Script Then(Script a, const Script& b) {

@@ -60,7 +60,8 @@ class SelfDefiningTextTest : public ScreenTest {
 
   int Edit(const Script& script) {
     int result = -1;
-    if (!RunEditor(script, [&] { result = EditSelfDefiningText(*entry_); })) return -1;
+    if (!RunEditor(script, [&] { result = EditSelfDefiningText(*entry_); }))
+      return -1;
     EXPECT_EQ(result, store::EncodedBlockLength(*entry_->body, store::kSelfDefiningTextBlock));
     EXPECT_FALSE(frame::InputErrorShown());
     return result;

@@ -49,8 +49,10 @@ TEST(ReadAlertFile, RecordOfFixedPartAndProbableCausesHasNoOptionalBlock) {
 TEST(ReadAlertFile, CodePointsAreFollowedByTheElementsTheirThirdDigitAsksFor) {
   const Bytes causes = Concat({{0x94, 0, 5},
                                CodePointListBytes(0x01, {{0x12, 0xC4}, {0x12, 0xE4}, {0x12, 0x34}}),
-                               DataElement("FIRST", 0x2B), DataElement("SECOND", 0x91),
-                               ProductIndex(0x3D), CodePointListBytes(0x81, {{0x12, 0x34}})});
+                               DataElement("FIRST", 0x2B),
+                               DataElement("SECOND", 0x91),
+                               ProductIndex(0x3D),
+                               CodePointListBytes(0x81, {{0x12, 0x34}})});
   ASSERT_EQ(causes.size(), 89u + 100 + 4);
   AlertList list;
   ReadError error;
@@ -95,9 +97,8 @@ TEST(ReadAlertFile, FeEntryWithoutDataCarriesItsSubEntries) {
 TEST(ReadAlertFile, HierarchyWithNeitherListIsRead) {
   AlertList list;
   ReadError error;
-  ASSERT_EQ(ReadBytes(File({Record(FixedPart(), {ProbableCauses({}), {0x05, 0, 0}})}), list,
-                      &error),
-            0)
+  ASSERT_EQ(
+      ReadBytes(File({Record(FixedPart(), {ProbableCauses({}), {0x05, 0, 0}})}), list, &error), 0)
       << error.description;
   const HierarchySubvector* hierarchy = list.head()->body->hierarchy.get();
   ASSERT_NE(hierarchy, nullptr);
@@ -106,8 +107,7 @@ TEST(ReadAlertFile, HierarchyWithNeitherListIsRead) {
 }
 
 TEST(ReadAlertFile, StopByteEndsTheBlocksOfItsRecord) {
-  const Bytes record =
-      Record(FixedPart(), {ProbableCauses({}), {0xFF, 0x7A, 0x7A}, {0x05, 0, 0}});
+  const Bytes record = Record(FixedPart(), {ProbableCauses({}), {0xFF, 0x7A, 0x7A}, {0x05, 0, 0}});
   AlertList list;
   ReadError error;
   ASSERT_EQ(ReadBytes(File({record, record}), list, &error), 0) << error.description;
@@ -124,9 +124,9 @@ TEST(ReadAlertFile, FullLengthTextsStayTerminatedInMemory) {
   hierarchy.push_back(0x35);
   AlertList list;
   ReadError error;
-  ASSERT_EQ(ReadBytes(File({Record(FixedPart(), {ProbableCauses({}), text, hierarchy})}), list,
-                      &error),
-            0)
+  ASSERT_EQ(
+      ReadBytes(File({Record(FixedPart(), {ProbableCauses({}), text, hierarchy})}), list, &error),
+      0)
       << error.description;
   const AlertBody& body = *list.head()->body;
   EXPECT_EQ(std::strlen(body.selfDefiningText->text.data()), 254u);
@@ -137,8 +137,8 @@ TEST(ReadAlertFile, ProductSetAreaIsDecoded) {
   // One hardware identifier with its X'0E' level, one software identifier with level and X'0F'.
   Bytes area = {0, 0x10, 0,
                 // hardware: length, X'11', class 3, the 19-byte subfield, X'0E' "EC1"
-                27, 0x11, 3, 19, 0x00, 0x11, '3', '7', '4', '5', '4', '1', '0', '5', '1', '0',
-                '0', '1', '2', '3', '4', '5', 5, 0x0E, 'E', 'C', '1',
+                27, 0x11, 3, 19, 0x00, 0x11, '3', '7', '4', '5', '4', '1', '0', '5', '1', '0', '0',
+                '1', '2', '3', '4', '5', 5, 0x0E, 'E', 'C', '1',
                 // software: length, X'11', class X'0E', X'06' "NCP", level 010203, X'0F' "PTF"
                 21, 0x11, 0x0E, 5, 0x06, 'N', 'C', 'P', 8, 0x04, '0', '1', '0', '2', '0', '3', 5,
                 0x0F, 'P', 'T', 'F'};
@@ -188,8 +188,7 @@ TEST(ReadAlertFile, ReportsProgressAndKeepsWhatWasReadBeforeAFault) {
   };
   const Case cases[] = {
       {"empty list", File({}), 0, 0, "started;finished 0;"},
-      {"two records", File({good, good}), 0, 2,
-       "started;definition N2;definition N2;finished 0;"},
+      {"two records", File({good, good}), 0, 2, "started;definition N2;definition N2;finished 0;"},
       {"fault in the second record", File({good, bad}), 1, 1,
        "started;definition N2;definition N2;finished 1;"},
       {"wrong signature", Concat({{0x7F}, Repeat(0, 17)}), 1, 0, ""},
@@ -226,7 +225,8 @@ constexpr std::size_t kAfterX93 = kFirstBlock + 43;  // file offset of the block
 
 // A file of one record whose product set area holds the given bytes.
 Bytes WithArea(Bytes area) {
-  if (area[0] == 0) area[0] = 1;  // productSetLength must not be 0 for the area to be decoded
+  if (area[0] == 0)
+    area[0] = 1;  // productSetLength must not be 0 for the area to be decoded
   return File({Record(FixedPart(area), {ProbableCauses({})})});
 }
 
@@ -273,22 +273,24 @@ std::vector<Malformed> MalformedFiles() {
        "record of 400 bytes runs past the end of the file"},
       {"record without end marker", Concat({signature, record}), kDamaged, kFirstRecord + 333,
        "end marker", 1},
-      {"unknown block key", WithBlock({0x7A, 0, 0}), kDamaged, kAfterX93, "unknown block key X'7A'"},
+      {"unknown block key", WithBlock({0x7A, 0, 0}), kDamaged, kAfterX93,
+       "unknown block key X'7A'"},
       {"X'93' block cut short",
        File({Record(FixedPart(), {Bytes(emptyCauses.begin(), emptyCauses.begin() + 20)})}),
        kDamaged, kFirstBlock, "X'93' block runs past its record"},
       {"X'93' with 21 code points", File({Record(FixedPart(), {manyCodePoints})}), kDamaged,
        kFirstBlock + 1, "byte count of 42 does not fit"},
       {"X'12C4' with one element",
-       WithBlock(Concat({{0x94, 0, 4}, CodePointListBytes(0x01, {{0x12, 0xC4}}), DataElement("A")})),
+       WithBlock(
+           Concat({{0x94, 0, 4}, CodePointListBytes(0x01, {{0x12, 0xC4}}), DataElement("A")})),
        kDamaged, kAfterX93 + 3 + 43 + 50, "detail of code point X'12C4' runs past its record"},
       {"X'12E4' without room for its element",
-       WithBlock(Concat({{0x94, 0, 3}, CodePointListBytes(0x01, {{0x12, 0xE4}}), {0x83, 0, 1}})), kDamaged,
-       kAfterX93 + 3 + 43, "detail of code point X'12E4' runs past"},
-      {"X'94' header cut short", WithBlock({0x94, 0}), kDamaged, kAfterX93, "X'94' block runs past"},
-      {"cause list cut short",
-       WithBlock(Concat({{0x96, 0, 2}, Bytes(30, 0)})), kDamaged, kAfterX93 + 3,
-       "code point list of the X'96' block runs past"},
+       WithBlock(Concat({{0x94, 0, 3}, CodePointListBytes(0x01, {{0x12, 0xE4}}), {0x83, 0, 1}})),
+       kDamaged, kAfterX93 + 3 + 43, "detail of code point X'12E4' runs past"},
+      {"X'94' header cut short", WithBlock({0x94, 0}), kDamaged, kAfterX93,
+       "X'94' block runs past"},
+      {"cause list cut short", WithBlock(Concat({{0x96, 0, 2}, Bytes(30, 0)})), kDamaged,
+       kAfterX93 + 3, "code point list of the X'96' block runs past"},
       {"action list with 41 code point bytes",
        WithBlock(Concat({{0x95, 0, 2}, CodePointListBytes(0x01, {}), actions41})), kDamaged,
        kAfterX93 + 3 + 43 + 2, "byte count of 41"},
@@ -296,16 +298,16 @@ std::vector<Malformed> MalformedFiles() {
        WithBlock(Concat({{0x97, 0, 3}, CodePointListBytes(0x81, {{0x11, 0xA0}})})), kDamaged,
        kAfterX93 + 3 + 43, "detail of code point X'11A0'"},
       {"X'98' count beyond its record",
-       WithBlock(Concat({{0x98, 0, 3}, DataElement("A"), DataElement("B")})), kDamaged, kAfterX93 + 2,
-       "X'98' count of 3 elements runs past"},
+       WithBlock(Concat({{0x98, 0, 3}, DataElement("A"), DataElement("B")})), kDamaged,
+       kAfterX93 + 2, "X'98' count of 3 elements runs past"},
       {"detailed data element length 48", WithBlock(Concat({{0x98, 0, 1}, longElement})), kDamaged,
        kAfterX93 + 3 + 2, "length of 48 is above 47"},
       {"X'31' block cut short", WithBlock(TextBlock(266)), kDamaged, kAfterX93,
        "X'31' block runs past"},
       {"X'31' text length 255", WithBlock(longText), kDamaged, kAfterX93 + 12,
        "text length of 255 is above 254"},
-      {"X'12' subfield cut short", WithBlock(Concat({TextBlock(), {0x12, 0, 3, 'E', 'N'}})), kDamaged,
-       kAfterX93 + 267, "X'12' subfield runs past"},
+      {"X'12' subfield cut short", WithBlock(Concat({TextBlock(), {0x12, 0, 3, 'E', 'N'}})),
+       kDamaged, kAfterX93 + 267, "X'12' subfield runs past"},
       {"X'21' subfield cut short", WithBlock(Concat({TextBlock(), {0x21, 0, 1}})), kDamaged,
        kAfterX93 + 267, "X'21' subfield runs past"},
       {"X'FE' entry data length 255",
@@ -319,12 +321,13 @@ std::vector<Malformed> MalformedFiles() {
        kAfterX93 + 8, "data length of 255 is above 254"},
       {"X'FE' sub-entry header cut short", WithBlock({0xFE, 1, 0x48, 0, 1, 1, 0x01, 0}), kDamaged,
        kAfterX93 + 6, "X'FE' sub-entry runs past"},
-      {"X'FE' count beyond its entries", WithBlock({0xFE, 2, 0x48, 0, 0, 1}), kDamaged, kAfterX93 + 6,
-       "X'FE' entry runs past"},
+      {"X'FE' count beyond its entries", WithBlock({0xFE, 2, 0x48, 0, 0, 1}), kDamaged,
+       kAfterX93 + 6, "X'FE' entry runs past"},
       {"X'05' list count beyond its record",
        WithBlock(Concat({{0x05, 0, 1, 0x10, 0, 7, 0, 2}, Bytes(59, 0)})), kDamaged, kAfterX93 + 7,
        "X'10' list of the X'05' block: a count of 2 entries runs past"},
-      {"X'05' header cut short", WithBlock({0x05, 0}), kDamaged, kAfterX93, "X'05' block runs past"},
+      {"X'05' header cut short", WithBlock({0x05, 0}), kDamaged, kAfterX93,
+       "X'05' block runs past"},
       {"X'05' list header cut short", WithBlock({0x05, 0, 1, 0x11, 0, 1}), kDamaged, kAfterX93 + 3,
        "X'11' list of the X'05' block runs past"},
       {"product set without identifier", WithArea({3, 0x10, 0}), kDamaged, kFirstArea + 3,
@@ -334,15 +337,25 @@ std::vector<Malformed> MalformedFiles() {
                         SoftwareWithIdentity(14)})),
        kDamaged, kFirstArea + 127, "no zero byte inside its 128 bytes"},
       {"product identifier header past the area",
-       WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(), LongSoftware(),
-                        SoftwareWithIdentity(12), {5, 0x11}})),
+       WithArea(Concat({kAreaHeader,
+                        LongSoftware(),
+                        LongSoftware(),
+                        LongSoftware(),
+                        SoftwareWithIdentity(12),
+                        {5, 0x11}})),
        kDamaged, kFirstArea + 126, "product identifier runs past the product set area"},
       {"hardware subfield past the area",
-       WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(), LongSoftware(),
+       WithArea(Concat({kAreaHeader,
+                        LongSoftware(),
+                        LongSoftware(),
+                        LongSoftware(),
                         {22, 0x11, 3, 19, 0, 0x11}})),
        kDamaged, kFirstArea + 114, "hardware product identifier runs past"},
       {"software subfield past the area",
-       WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(), LongSoftware(),
+       WithArea(Concat({kAreaHeader,
+                        LongSoftware(),
+                        LongSoftware(),
+                        LongSoftware(),
                         {20, 0x11, 0x0E, 20, 0x06}})),
        kDamaged, kFirstArea + 114, "product subfield runs past the area"},
       {"subfield length 34", WithArea(Concat({kAreaHeader, {37, 0x11, 0x0E, 34, 0x06}})), kDamaged,
@@ -350,12 +363,20 @@ std::vector<Malformed> MalformedFiles() {
       {"subfield length 1", WithArea(Concat({kAreaHeader, {4, 0x11, 0x0E, 1, 0x06}})), kDamaged,
        kFirstArea + 6, "shorter than its header"},
       {"software level past the area",
-       WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(), LongSoftware(),
-                        SoftwareWithIdentity(9), {8, 0x04, '0', '1'}})),
+       WithArea(Concat({kAreaHeader,
+                        LongSoftware(),
+                        LongSoftware(),
+                        LongSoftware(),
+                        SoftwareWithIdentity(9),
+                        {8, 0x04, '0', '1'}})),
        kDamaged, kFirstArea + 123, "software level subfield runs past"},
       {"hardware level past the area",
-       WithArea(Concat({kAreaHeader, LongSoftware(), LongSoftware(),
-                        {55, 0x11, 3, 19, 0, 0x11}, Bytes(16, '0'), {33, 0x0E, 'E'}})),
+       WithArea(Concat({kAreaHeader,
+                        LongSoftware(),
+                        LongSoftware(),
+                        {55, 0x11, 3, 19, 0, 0x11},
+                        Bytes(16, '0'),
+                        {33, 0x0E, 'E'}})),
        kDamaged, kFirstArea + 97, "product subfield runs past the area"},
   };
 }
@@ -392,20 +413,26 @@ TEST(ReadAlertFile, AStreamThatCannotBeReadIsToldApartFromAShortFile) {
 TEST(ReadAlertFile, EveryCutOfAValidFileIsRefused) {
   // A record with details, a text, an X'FE' entry, a hierarchy list and a product set, so that
   // the cuts go through each of those structures.
-  const Bytes causes = Concat({{0x94, 0, 4}, CodePointListBytes(0x01, {{0x12, 0xC4}, {0x12, 0xE4}}),
-                               DataElement("A"), DataElement("B"), ProductIndex(0x31),
+  const Bytes causes = Concat({{0x94, 0, 4},
+                               CodePointListBytes(0x01, {{0x12, 0xC4}, {0x12, 0xE4}}),
+                               DataElement("A"),
+                               DataElement("B"),
+                               ProductIndex(0x31),
                                CodePointListBytes(0x81, {})});
   const Bytes fe = {0xFE, 1, 0x48, 2, 1, 1, 0xAB, 0xCD, 0x01, 0, 1, 1, 0xEE};
   const Bytes file = File({Record(FixedPart(Concat({{9, 0x10, 0}, {6, 0x11, 0x0E, 3, 0x06, 'S'}})),
-                                  {ProbableCauses({{0x01, 0x02}}), causes, TextBlock(), fe,
-                                   {0x05, 0, 1, 0x10, 1, 3, 0, 1}, Bytes(59, 0)})});
+                                  {ProbableCauses({{0x01, 0x02}}),
+                                   causes,
+                                   TextBlock(),
+                                   fe,
+                                   {0x05, 0, 1, 0x10, 1, 3, 0, 1},
+                                   Bytes(59, 0)})});
   AlertList whole;
   ReadError error;
   ASSERT_EQ(ReadBytes(file, whole, &error), 0) << error.description << " at " << error.offset;
   for (std::size_t size = 0; size < file.size(); ++size) {
     AlertList list;
-    EXPECT_EQ(ReadBytes(Bytes(file.begin(), file.begin() + static_cast<long>(size)), list,
-                        &error),
+    EXPECT_EQ(ReadBytes(Bytes(file.begin(), file.begin() + static_cast<long>(size)), list, &error),
               1)
         << "cut at " << size;
     EXPECT_EQ(error.fault, ReadFault::kDamaged) << "cut at " << size;

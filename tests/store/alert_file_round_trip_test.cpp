@@ -44,8 +44,8 @@ TEST(RoundTrip, SampleReadsBackAsBuiltAndWritesTheSameBytes) {
   EXPECT_EQ(Dump(read), builtDump);
   const Bytes second = WriteBytes(read, &result);
   ASSERT_EQ(result, 0);
-  EXPECT_EQ(FirstDifference(first, second), -1) << Hex(second, static_cast<std::size_t>(
-                                                                   FirstDifference(first, second)));
+  EXPECT_EQ(FirstDifference(first, second), -1)
+      << Hex(second, static_cast<std::size_t>(FirstDifference(first, second)));
 }
 
 TEST(RoundTrip, EveryBlockDefinitionsReadBackAsBuilt) {
@@ -61,8 +61,8 @@ TEST(RoundTrip, EveryBlockDefinitionsReadBackAsBuilt) {
 }
 
 // The reader takes the file in blocks of a megabyte and the writer sends it out in batches of
-// one: a file of more than a megabyte has records that straddle both, and the cut in the middle of the
-// last record is found where it is.
+// one: a file of more than a megabyte has records that straddle both, and the cut in the middle of
+// the last record is found where it is.
 TEST(RoundTrip, RecordsThatStraddleTheReadersBlocksReadBackWhole) {
   AlertList built = EveryBlockList(800);
   const Bytes file = WriteBytes(built);
@@ -94,12 +94,15 @@ TEST(RoundTrip, SampleCarriesEveryBlockKindAndEveryDetailDigit) {
   };
   for (const AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next) {
     const AlertBody& body = *entry->body;
-    if (body.alertData.alertType != 0) blocks.insert("92");
-    if (body.probableCauses) blocks.insert("93");
-    for (const auto& [name, causes] : {std::pair{"94", body.userCauses.get()},
-                                       std::pair{"95", body.installCauses.get()},
-                                       std::pair{"96", body.failureCauses.get()}}) {
-      if (causes == nullptr) continue;
+    if (body.alertData.alertType != 0)
+      blocks.insert("92");
+    if (body.probableCauses)
+      blocks.insert("93");
+    for (const auto& [name, causes] :
+         {std::pair{"94", body.userCauses.get()}, std::pair{"95", body.installCauses.get()},
+          std::pair{"96", body.failureCauses.get()}}) {
+      if (causes == nullptr)
+        continue;
       blocks.insert(name);
       note(causes->causes);
       note(causes->actions);
@@ -108,23 +111,29 @@ TEST(RoundTrip, SampleCarriesEveryBlockKindAndEveryDetailDigit) {
       blocks.insert("97");
       note(body.causeUndetermined->actions);
     }
-    if (body.detailedData) blocks.insert("98");
-    if (body.selfDefiningText) blocks.insert("31");
-    if (body.hierarchy && body.hierarchy->namesList) blocks.insert("05 names");
-    if (body.hierarchy && body.hierarchy->resourcesList) blocks.insert("05 resources");
+    if (body.detailedData)
+      blocks.insert("98");
+    if (body.selfDefiningText)
+      blocks.insert("31");
+    if (body.hierarchy && body.hierarchy->namesList)
+      blocks.insert("05 names");
+    if (body.hierarchy && body.hierarchy->resourcesList)
+      blocks.insert("05 resources");
     if (body.productSet) {
       for (const ProductIdentifier* p = body.productSet->identifiers.first(); p != nullptr;
            p = p->next) {
         blocks.insert(p->isHardware() ? "10 hardware" : "10 software");
       }
     }
-    if (body.feBlock) blocks.insert("FE");
+    if (body.feBlock)
+      blocks.insert("FE");
   }
-  const std::set<std::string> allBlocks = {"92", "93", "94", "95", "96", "97", "98", "31",
-                                           "05 names", "05 resources", "10 hardware",
-                                           "10 software", "FE"};
+  const std::set<std::string> allBlocks = {
+      "92", "93",       "94",           "95",          "96",          "97", "98",
+      "31", "05 names", "05 resources", "10 hardware", "10 software", "FE"};
   EXPECT_EQ(blocks, allBlocks);
-  for (int digit : {0xA, 0xB, 0xC, 0xD, 0xE}) EXPECT_TRUE(digits.count(digit)) << std::hex << digit;
+  for (int digit : {0xA, 0xB, 0xC, 0xD, 0xE})
+    EXPECT_TRUE(digits.count(digit)) << std::hex << digit;
   EXPECT_TRUE(digits.count(0) || digits.count(1) || digits.count(2)) << "a digit without detail";
 }
 
@@ -141,7 +150,7 @@ TEST(RoundTrip, FixedPartHasItsFieldsAtTheirOffsets) {
   EXPECT_EQ(Hex(file, r + 132, 6), "19 10 00 16 11 03 ");
   EXPECT_EQ(Hex(file, r + 260, 9), "00 00 01 31 00 00 00 00 00 ");
   EXPECT_EQ(Hex(file, r + 269, 3), "00 00 00 ");
-  EXPECT_EQ(file.at(r + 273), 2);  // subvectors: X'93' and X'96'
+  EXPECT_EQ(file.at(r + 273), 2);                              // subvectors: X'93' and X'96'
   EXPECT_EQ(file.at(r + 274) | (file.at(r + 275) << 8), 189);  // X'96': 89 + 2 x 50
   EXPECT_EQ(Hex(file, r + 290, 5), "93 06 00 22 00 ");
   EXPECT_EQ(file.at(r + 333), 0x96);
@@ -166,7 +175,8 @@ TEST(RoundTrip, WriterOutputIsAFixedPoint) {
 TEST(RoundTrip, AreaOfARecordWithoutAProductSetIsWrittenAsItWasRead) {
   const Bytes record = Record(FixedPart(), {ProbableCauses({{0x12, 0x34}})});
   Bytes file = File({record});
-  for (std::size_t i = 0; i < 128; ++i) file[kFirstArea + i] = static_cast<Byte>(i * 7 + 1);
+  for (std::size_t i = 0; i < 128; ++i)
+    file[kFirstArea + i] = static_cast<Byte>(i * 7 + 1);
   AlertList read;
   ReadError error;
   ASSERT_EQ(ReadBytes(file, read, &error), 0) << error.description;
@@ -178,7 +188,8 @@ TEST(RoundTrip, AreaOfARecordWithoutAProductSetIsWrittenAsItWasRead) {
 TEST(RoundTrip, AreaGetsOnlyTheEncodedSetOnceTheDefinitionHasOne) {
   const Bytes record = Record(FixedPart(), {ProbableCauses({{0x12, 0x34}})});
   Bytes file = File({record});
-  for (std::size_t i = 0; i < 128; ++i) file[kFirstArea + i] = 0xAB;
+  for (std::size_t i = 0; i < 128; ++i)
+    file[kFirstArea + i] = 0xAB;
   AlertList read;
   ASSERT_EQ(ReadBytes(file, read), 0);
   AlertList built = SampleList();

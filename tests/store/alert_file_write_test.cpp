@@ -127,8 +127,9 @@ TEST(WriteAlertFile, DefinitionWithoutProbableCausesGetsAnEmptyList) {
 
 // A software identifier whose identity subfield takes `length` bytes adds 3 + length.
 void AddSoftware(AlertBody& body, int identityLength) {
-  samples::AddSoftwareProduct(body, 14, std::string(static_cast<std::size_t>(identityLength - 2), 'S').c_str(),
-                              "", "", "", "");
+  samples::AddSoftwareProduct(
+      body, 14, std::string(static_cast<std::size_t>(identityLength - 2), 'S').c_str(), "", "", "",
+      "");
 }
 
 // Decided: a product set that would leave no zero byte in its 128-byte area makes the writer
@@ -143,7 +144,8 @@ TEST(WriteAlertFile, ProductSetMustLeaveAZeroByteInItsArea) {
     AlertList list = OneDefinition();
     AlertBody& body = *list.head()->body;
     body.productSet.reset();
-    for (int i = 0; i < 3; ++i) AddSoftware(body, 33);
+    for (int i = 0; i < 3; ++i)
+      AddSoftware(body, 33);
     AddSoftware(body, c.lastIdentity);
     int result = -1;
     WriteProblem problem;
@@ -186,7 +188,8 @@ TEST(WriteAlertFile, RefusesDefinitionsThatWouldNotReadBack) {
       {"X'C4' holds one element",
        [&](AlertBody& body) {
          Chain<DetailedDataElement>* chain = causes(body).detailSlots[0].chain();
-         if (chain != nullptr) chain->Unlink(chain->last());
+         if (chain != nullptr)
+           chain->Unlink(chain->last());
        },
        "wrong kind or number"},
       {"X'C4' holds a product index",
@@ -210,7 +213,8 @@ TEST(WriteAlertFile, RefusesDefinitionsThatWouldNotReadBack) {
        [](AlertBody& body) { body.detailedData->elements.first()->length = 48; }, "length 48"},
       {"256 detailed data elements",
        [](AlertBody& body) {
-         for (int i = 0; i < 255; ++i) samples::AddDetailedData(body, samples::EmptyElement(1, 0));
+         for (int i = 0; i < 255; ++i)
+           samples::AddDetailedData(body, samples::EmptyElement(1, 0));
        },
        "holds 256"},
       {"text length 255",
@@ -224,7 +228,8 @@ TEST(WriteAlertFile, RefusesDefinitionsThatWouldNotReadBack) {
        "data length 255"},
       {"record longer than 65534 bytes",
        [](AlertBody& body) {
-         for (int i = 0; i < 254; ++i) samples::AddFeEntry(body, 1, 1, Bytes(254, 0x41));
+         for (int i = 0; i < 254; ++i)
+           samples::AddFeEntry(body, 1, 1, Bytes(254, 0x41));
        },
        "longer than 65534"},
       {"software identity without a length",

@@ -83,18 +83,19 @@ TEST(AlertList, KeysMayShareOneNameButNotBoth) {
 
 TEST(AlertList, LongListIsReleasedWithoutRecursion) {
   AlertList list;
-  for (int i = 0; i < 200000; ++i) AppendDefinition(list, NewDefinition());
+  for (int i = 0; i < 200000; ++i)
+    AppendDefinition(list, NewDefinition());
   EXPECT_EQ(list.entries.size(), 200000u);
   list.entries.Clear();
   EXPECT_TRUE(list.empty());
 }
 
-
 TEST(DetailSlot, MatchesItsCodePointOnlyWithTheDetailTheRuleAsksFor) {
   const auto chainOf = [](int n) {
     DetailSlot slot;
     Chain<DetailedDataElement> elements;
-    for (int i = 0; i < n; ++i) elements.Append(std::make_unique<DetailedDataElement>());
+    for (int i = 0; i < n; ++i)
+      elements.Append(std::make_unique<DetailedDataElement>());
     slot.SetChain(std::move(elements));
     return slot;
   };
@@ -132,8 +133,10 @@ TEST(DetailSlot, FreeDetailSlotReleasesWhatTheSlotHolds) {
   samples::FillCodePoints(list, {{0x12, 0xD4}, {0x12, 0xE4}, {0x12, 0x34}});
   ASSERT_EQ(list.detailSlots[0].elementCount(), 3);
   ASSERT_TRUE(list.detailSlots[1].holdsProductIndex());
-  for (int i : {0, 1, 2, -1, 20}) EXPECT_EQ(FreeDetailSlot(list, i), 0);
-  for (const DetailSlot& slot : list.detailSlots) EXPECT_TRUE(slot.empty());
+  for (int i : {0, 1, 2, -1, 20})
+    EXPECT_EQ(FreeDetailSlot(list, i), 0);
+  for (const DetailSlot& slot : list.detailSlots)
+    EXPECT_TRUE(slot.empty());
 }
 
 // Slots move with their code points when an editor packs or opens places.
@@ -163,11 +166,13 @@ TEST(AlertList, UnlinkingMovesTheCurrentEntry) {
     SCOPED_TRACE(::testing::Message() << "take " << c.taken << " of " << c.count);
     AlertList list;
     std::vector<AlertEntry*> entries;
-    for (int i = 0; i < c.count; ++i) entries.push_back(AppendDefinition(list, NewDefinition()));
+    for (int i = 0; i < c.count; ++i)
+      entries.push_back(AppendDefinition(list, NewDefinition()));
     auto taken = UnlinkDefinition(list, entries[static_cast<std::size_t>(c.taken)]);
     ReleaseDefinition(std::move(taken));
     entries.erase(entries.begin() + c.taken);
-    EXPECT_EQ(list.currentEntry, c.current < 0 ? nullptr : entries[static_cast<std::size_t>(c.current)]);
+    EXPECT_EQ(list.currentEntry,
+              c.current < 0 ? nullptr : entries[static_cast<std::size_t>(c.current)]);
     EXPECT_EQ(list.entries.size(), static_cast<std::size_t>(c.count - 1));
     EXPECT_EQ(list.head(), entries.empty() ? nullptr : entries.front());
     EXPECT_EQ(list.tail(), entries.empty() ? nullptr : entries.back());

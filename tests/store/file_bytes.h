@@ -21,13 +21,14 @@ inline constexpr std::size_t kFirstBlock = kFirstRecord + 290;  // of its first 
 inline constexpr std::size_t kFirstArea = kFirstRecord + 132;   // of its product set area
 
 inline Bytes Signature() {
-  return {0x02, 0x01, 0x02, 0x01, 0x03, 0x06, 0x02, 0x08, 0x00, 0x04, 0x00, 0x04, 0x00, 0x01,
-          0x09, 0x01};
+  return {0x02, 0x01, 0x02, 0x01, 0x03, 0x06, 0x02, 0x08,
+          0x00, 0x04, 0x00, 0x04, 0x00, 0x01, 0x09, 0x01};
 }
 
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Bytes& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
@@ -59,7 +60,8 @@ inline Bytes FixedPart(const Bytes& productSetArea = {}) {
 // A record: the fixed part and the blocks, its length word set to its size (or to length).
 inline Bytes Record(const Bytes& fixed, std::initializer_list<Bytes> blocks, int length = -1) {
   Bytes record = fixed;
-  for (const Bytes& block : blocks) record.insert(record.end(), block.begin(), block.end());
+  for (const Bytes& block : blocks)
+    record.insert(record.end(), block.begin(), block.end());
   const auto word = length >= 0 ? static_cast<std::size_t>(length) : record.size();
   record[0] = static_cast<Byte>(word & 0xFF);
   record[1] = static_cast<Byte>(word >> 8);
@@ -70,7 +72,8 @@ inline Bytes EndMarker() { return {0xFF, 0xFF}; }
 
 inline Bytes File(std::initializer_list<Bytes> records) {
   Bytes file = Signature();
-  for (const Bytes& record : records) file.insert(file.end(), record.begin(), record.end());
+  for (const Bytes& record : records)
+    file.insert(file.end(), record.begin(), record.end());
   const Bytes end = EndMarker();
   file.insert(file.end(), end.begin(), end.end());
   return file;
@@ -97,7 +100,8 @@ inline Bytes ProbableCauses(std::initializer_list<CodePoint> codePoints) {
 inline Bytes DataElement(const char* text, Byte qualifier = 0) {
   Bytes element = {0x82, 0, static_cast<Byte>(3 + std::char_traits<char>::length(text)), 0x01,
                    0x11};
-  for (const char* c = text; *c != '\0'; ++c) element.push_back(static_cast<Byte>(*c));
+  for (const char* c = text; *c != '\0'; ++c)
+    element.push_back(static_cast<Byte>(*c));
   element.resize(49, 0);
   element.push_back(qualifier);
   return element;
@@ -125,11 +129,13 @@ inline Bytes RecordTooLongToSave() {
   file[at + 34] = 'N';
   file[at + 35] = '2';
   at += 290;
-  for (const Byte b : {Byte{0xFE}, Byte{1}, Byte{0x20}, Byte{198}, Byte{252}, Byte{0}}) file[at++] = b;
+  for (const Byte b : {Byte{0xFE}, Byte{1}, Byte{0x20}, Byte{198}, Byte{252}, Byte{0}})
+    file[at++] = b;
   std::fill_n(file.begin() + static_cast<long>(at), 198, Byte{0x41});
   at += 198;
   for (int i = 0; i < 252; ++i) {
-    for (const Byte b : {Byte{0x30}, Byte{0}, Byte{254}, Byte{0}}) file[at++] = b;
+    for (const Byte b : {Byte{0x30}, Byte{0}, Byte{254}, Byte{0}})
+      file[at++] = b;
     std::fill_n(file.begin() + static_cast<long>(at), 254, Byte{0x42});
     at += 254;
   }
@@ -145,8 +151,10 @@ int ReadFromMemory(const Bytes& bytes, Read read) {
   // stream is at its end.
   Bytes copy = bytes.empty() ? Bytes{0} : bytes;
   std::FILE* in = fmemopen(copy.data(), copy.size(), "rb");
-  if (in == nullptr) throw std::runtime_error("fmemopen failed");
-  if (bytes.empty()) std::fgetc(in);
+  if (in == nullptr)
+    throw std::runtime_error("fmemopen failed");
+  if (bytes.empty())
+    std::fgetc(in);
   const int result = read(in);
   std::fclose(in);
   return result;
@@ -155,7 +163,8 @@ int ReadFromMemory(const Bytes& bytes, Read read) {
 // A memory stream over the bytes, read through the reader.
 inline int ReadBytes(const Bytes& bytes, AlertList& list, ReadError* error = nullptr,
                      ReadProgress* progress = nullptr) {
-  return ReadFromMemory(bytes, [&](std::FILE* in) { return ReadAlertFile(in, list, progress, error); });
+  return ReadFromMemory(bytes,
+                        [&](std::FILE* in) { return ReadAlertFile(in, list, progress, error); });
 }
 
 // What the writer writes for the list; result gets WriteAlertFile's result.
@@ -163,12 +172,14 @@ inline Bytes WriteBytes(AlertList& list, int* result = nullptr, WriteProblem* pr
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
-  if (out == nullptr) throw std::runtime_error("open_memstream failed");
+  if (out == nullptr)
+    throw std::runtime_error("open_memstream failed");
   const int written = WriteAlertFile(out, list, problem);
   std::fclose(out);
   Bytes bytes(reinterpret_cast<Byte*>(buffer), reinterpret_cast<Byte*>(buffer) + size);
   std::free(buffer);
-  if (result != nullptr) *result = written;
+  if (result != nullptr)
+    *result = written;
   return bytes;
 }
 
@@ -187,7 +198,8 @@ inline std::string Hex(const Bytes& bytes, std::size_t from = 0, std::size_t cou
 inline long FirstDifference(const Bytes& a, const Bytes& b) {
   const std::size_t common = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < common; ++i) {
-    if (a[i] != b[i]) return static_cast<long>(i);
+    if (a[i] != b[i])
+      return static_cast<long>(i);
   }
   return a.size() == b.size() ? -1 : static_cast<long>(common);
 }

@@ -41,21 +41,23 @@ OnePass CheckOnce(const Bytes& file) {
 }
 
 void ReleaseAll(AlertList& list) {
-  while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+  while (!list.empty())
+    ReleaseDefinition(UnlinkDefinition(list, list.head()));
 }
 
 // The names of every definition the progress was told of, one line each.
 class NamesSeen final : public ReadProgress {
  public:
   void DefinitionRead(const AlertEntry& entry) override {
-    names += std::string(entry.name1.data()) + "|" + entry.name2.data() + "|" +
-             entry.name3.data() + "\n";
+    names += std::string(entry.name1.data()) + "|" + entry.name2.data() + "|" + entry.name3.data() +
+             "\n";
   }
   std::string names;
 };
 
 int LoadBytes(const Bytes& file, AlertList& list, ReadError* error, ReadProgress* progress) {
-  return ReadFromMemory(file, [&](std::FILE* in) { return LoadAlertFile(in, list, progress, error); });
+  return ReadFromMemory(file,
+                        [&](std::FILE* in) { return LoadAlertFile(in, list, progress, error); });
 }
 
 // The full screen's loading against the reader: the same result, fault and progress, and for a
@@ -98,13 +100,16 @@ void ExpectSameAsReaderAndFidelity(const Bytes& file, const std::string& what) {
     EXPECT_EQ(check.error.fault, error.fault);
     EXPECT_EQ(check.error.offset, error.offset);
     EXPECT_EQ(check.error.description, error.description);
-    while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+    while (!list.empty())
+      ReleaseDefinition(UnlinkDefinition(list, list.head()));
     return;
   }
   std::size_t definitions = 0;
-  for (const AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next) ++definitions;
+  for (const AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next)
+    ++definitions;
   EXPECT_EQ(check.definitions, definitions);
-  while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+  while (!list.empty())
+    ReleaseDefinition(UnlinkDefinition(list, list.head()));
   const FidelityReport reference = CheckFidelity(file);
   ASSERT_TRUE(reference.readable);
   ASSERT_EQ(check.fidelity.writable, reference.writable) << reference.problem.description;
@@ -124,7 +129,8 @@ Bytes EveryBlockFile(int definitions) {
   }
   samples::BuildSampleList(list);
   const Bytes file = WriteBytes(list);
-  while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+  while (!list.empty())
+    ReleaseDefinition(UnlinkDefinition(list, list.head()));
   return file;
 }
 
@@ -149,12 +155,14 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveWhereverOneByteChanges) {
   const std::size_t end = std::min(file.size(), second + 2 + lengthWord(second));
   for (std::size_t at = 0; at < end; ++at) {
     for (const Byte value : values) {
-      if (file[at] == value) continue;
+      if (file[at] == value)
+        continue;
       Bytes changed = file;
       changed[at] = value;
-      ExpectSameAsReaderAndFidelity(changed, "byte " + std::to_string(at) + " set to " +
-                                                 std::to_string(value));
-      if (HasFatalFailure() || HasFailure()) return;
+      ExpectSameAsReaderAndFidelity(
+          changed, "byte " + std::to_string(at) + " set to " + std::to_string(value));
+      if (HasFatalFailure() || HasFailure())
+        return;
     }
   }
 }
@@ -177,8 +185,10 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveOnFilesChangedInManyPlaces) {
         case 1: {  // a stretch copied elsewhere
           const Bytes source = changed;
           const std::size_t from = random() % source.size();
-          const std::size_t count = std::min<std::size_t>(random() % 400, source.size() - std::max(at, from));
-          std::copy_n(source.begin() + static_cast<long>(from), count, changed.begin() + static_cast<long>(at));
+          const std::size_t count =
+              std::min<std::size_t>(random() % 400, source.size() - std::max(at, from));
+          std::copy_n(source.begin() + static_cast<long>(from), count,
+                      changed.begin() + static_cast<long>(at));
           break;
         }
         case 2:
@@ -189,13 +199,15 @@ TEST(CheckAlertFile, AgreesWithTheReaderAndTheSaveOnFilesChangedInManyPlaces) {
           break;
         default: {  // a byte of a record's fixed part or its first blocks, where the file reaches
           const std::size_t place = 16 + random() % 600;
-          if (place < changed.size()) changed[place] = static_cast<Byte>(random());
+          if (place < changed.size())
+            changed[place] = static_cast<Byte>(random());
           break;
         }
       }
     }
     ExpectSameAsReaderAndFidelity(changed, "round " + std::to_string(round));
-    if (HasFailure()) return;
+    if (HasFailure())
+      return;
   }
 }
 

@@ -27,11 +27,10 @@ Bytes EmptyCauses(Byte key) {
 // One hardware identifier with its X'0E' level, one software identifier with its level and
 // X'0F' subfield, in the encoding the writer gives them.
 Bytes ProductSetArea() {
-  Bytes area = {0, 0x10, 0,
-                27, 0x11, 3, 19, 0x00, 0x11, '3', '7', '4', '5', '4', '1', '0', '5', '1', '0',
-                '0', '1', '2', '3', '4', '5', 5, 0x0E, 'E', 'C', '1',
-                21, 0x11, 0x0E, 5, 0x06, 'N', 'C', 'P', 8, 0x04, '0', '1', '0', '2', '0', '3', 5,
-                0x0F, 'P', 'T', 'F'};
+  Bytes area = {0,    0x10, 0,   27,  0x11, 3,    19,   0x00, 0x11, '3', '7', '4', '5',
+                '4',  '1',  '0', '5', '1',  '0',  '0',  '1',  '2',  '3', '4', '5', 5,
+                0x0E, 'E',  'C', '1', 21,   0x11, 0x0E, 5,    0x06, 'N', 'C', 'P', 8,
+                0x04, '0',  '1', '0', '2',  '0',  '3',  5,    0x0F, 'P', 'T', 'F'};
   area[0] = static_cast<Byte>(area.size());
   return area;
 }
@@ -70,7 +69,8 @@ TEST_P(UnkeptBytesTest, AreNamedAtTheirOffset) {
                       unkept.description.find(GetParam().phrase) != std::string::npos);
   }
   EXPECT_TRUE(found) << "expected at " << GetParam().offset << " \"" << GetParam().phrase
-                     << "\", got:\n" << notes;
+                     << "\", got:\n"
+                     << notes;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,17 +83,20 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    kRecord + 333 + 2, "3 bytes after the end marker"},
         UnkeptCase{"bytes_after_the_last_block",
-                   [] { return File({Record(FixedPart(), {ProbableCauses({}), {0xFF, 1, 2}})}); },
+                   [] {
+                     return File({Record(FixedPart(), {ProbableCauses({}), {0xFF, 1, 2}})});
+                   },
                    kAfterProbableCauses, "3 bytes after the last block"},
         UnkeptCase{"a_block_given_twice",
                    [] {
-                     return File({Record(FixedPart(), {ProbableCauses({{0x10, 0x01}}), ProbableCauses({})})});
+                     return File({Record(FixedPart(),
+                                         {ProbableCauses({{0x10, 0x01}}), ProbableCauses({})})});
                    },
                    kAfterProbableCauses, "a second X'93' block"},
         UnkeptCase{"blocks_out_of_their_order",
                    [] {
-                     return File({Record(FixedPart(),
-                                         {ProbableCauses({}), EmptyCauses(0x96), EmptyCauses(0x94)})});
+                     return File({Record(
+                         FixedPart(), {ProbableCauses({}), EmptyCauses(0x96), EmptyCauses(0x94)})});
                    },
                    kAfterProbableCauses + 89, "the X'94' block out of its order"},
         UnkeptCase{"a_length_word_that_disagrees",
@@ -124,11 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                    // The set is written without the subfield: it is shorter from its first byte.
                    kFirstArea, "the encoding does not give"},
         UnkeptCase{"a_hierarchy_block_without_lists",
-                   [] { return File({Record(FixedPart(), {ProbableCauses({}), {0x05, 0, 0}})}); },
+                   [] {
+                     return File({Record(FixedPart(), {ProbableCauses({}), {0x05, 0, 0}})});
+                   },
                    kAfterProbableCauses, "an X'05' block without lists"},
-        UnkeptCase{"no_probable_causes_block",
-                   [] { return File({Record(FixedPart(), {})}); }, kFirstBlock,
-                   "no X'93' block"}),
+        UnkeptCase{"no_probable_causes_block", [] { return File({Record(FixedPart(), {})}); },
+                   kFirstBlock, "no X'93' block"}),
     [](const ::testing::TestParamInfo<UnkeptCase>& c) { return std::string(c.param.name); });
 
 TEST(CheckFidelity, NamesNothingInAFileTheWriterWrote) {

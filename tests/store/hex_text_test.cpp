@@ -27,8 +27,8 @@ TEST(HexText, ReadsUpToTwoDigitsAndKeepsTheValueWithoutOne) {
     Byte value;  // what value holds after the read; it starts as X'5A'
   };
   const Case cases[] = {
-      {"C4", 2, 0xC4}, {"c4", 2, 0xC4}, {"0A1", 2, 0x0A}, {"A", 1, 0x0A}, {"A ", 1, 0x0A},
-      {"7\n", 1, 0x07}, {"", 0, 0x5A}, {" A", 0, 0x5A}, {"G1", 0, 0x5A},
+      {"C4", 2, 0xC4},  {"c4", 2, 0xC4}, {"0A1", 2, 0x0A}, {"A", 1, 0x0A},  {"A ", 1, 0x0A},
+      {"7\n", 1, 0x07}, {"", 0, 0x5A},   {" A", 0, 0x5A},  {"G1", 0, 0x5A},
   };
   for (const Case& c : cases) {
     Byte value = 0x5A;

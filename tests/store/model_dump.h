@@ -68,17 +68,19 @@ class ModelDump {
     Line("body names %s / %s / %s", Raw(body.name1).c_str(), Raw(body.name2).c_str(),
          Raw(body.name3).c_str());
     Line("recordLength %u productSetLength %u", body.recordLength, body.productSetLength);
-    Line("alertData flags %s type %02X description %s id %s",
-         Hex(body.alertData.flags).c_str(), body.alertData.alertType,
-         Code(body.alertData.alertDescriptionCode).c_str(), Hex(body.alertData.alertIdNumber).c_str());
+    Line("alertData flags %s type %02X description %s id %s", Hex(body.alertData.flags).c_str(),
+         body.alertData.alertType, Code(body.alertData.alertDescriptionCode).c_str(),
+         Hex(body.alertData.alertIdNumber).c_str());
     Line("emptyDataCount %u subvectorCount %u", body.emptyDataCount, body.subvectorCount);
     std::string lengths;
-    for (Word length : body.blockLengths) lengths.append(" ").append(std::to_string(length));
+    for (Word length : body.blockLengths)
+      lengths.append(" ").append(std::to_string(length));
     Line("blockLengths%s", lengths.c_str());
     if (body.probableCauses) {
       const ProbableCauseList& list = *body.probableCauses;
       std::string codes;
-      for (CodePoint codePoint : list.codePoints) codes.append(" ").append(Code(codePoint));
+      for (CodePoint codePoint : list.codePoints)
+        codes.append(" ").append(Code(codePoint));
       Line("X'93' key %02X bytes %u reserved %02X:%s", list.key, list.codePointBytes, list.reserved,
            codes.c_str());
     }
@@ -107,7 +109,8 @@ class ModelDump {
   }
 
   void Causes(const char* name, const CauseSubvector* causes) {
-    if (causes == nullptr) return;
+    if (causes == nullptr)
+      return;
     Line("%s key %02X reserved %02X subfields %u", name, causes->key, causes->reserved,
          causes->subfieldCount);
     ++depth_;
@@ -118,7 +121,8 @@ class ModelDump {
 
   void List(const CodePointList& list) {
     std::string codes;
-    for (CodePoint codePoint : list.codePoints) codes.append(" ").append(Code(codePoint));
+    for (CodePoint codePoint : list.codePoints)
+      codes.append(" ").append(Code(codePoint));
     Line("list key %02X reserved %02X bytes %u:%s", list.key, list.reserved, list.codePointBytes,
          codes.c_str());
     ++depth_;
@@ -140,15 +144,17 @@ class ModelDump {
 
   void Elements(const Chain<DetailedDataElement>& elements) {
     for (const DetailedDataElement* e = elements.first(); e != nullptr; e = e->next) {
-      Line("element key %02X empty %u length %u id %02X encoding %02X code %u flag %u index %u "
-           "data %s",
-           e->key, e->emptyFlag, e->length, e->dataId, e->dataEncoding, e->productCode,
-           e->productFlag, e->productIndex, Hex(e->data).c_str());
+      Line(
+          "element key %02X empty %u length %u id %02X encoding %02X code %u flag %u index %u "
+          "data %s",
+          e->key, e->emptyFlag, e->length, e->dataId, e->dataEncoding, e->productCode,
+          e->productFlag, e->productIndex, Hex(e->data).c_str());
     }
   }
 
   void SelfDefined(const SelfDefiningText* text) {
-    if (text == nullptr) return;
+    if (text == nullptr)
+      return;
     Line("X'31' key %02X reserved %02X subfields %u code set %02X %02X %02X %s %s", text->key,
          text->reserved, text->subfieldCount, text->codeSetKey, text->codeSetReserved,
          text->codeSetLength, Hex(text->characterSetId).c_str(), Hex(text->codePageId).c_str());
@@ -166,12 +172,15 @@ class ModelDump {
   }
 
   void Hierarchy(const HierarchySubvector* hierarchy) {
-    if (hierarchy == nullptr) return;
+    if (hierarchy == nullptr)
+      return;
     Line("X'05' key %02X reserved %02X sub-lists %u", hierarchy->key, hierarchy->reserved,
          hierarchy->subListCount);
     ++depth_;
-    for (const std::optional<HierarchyList>* list : {&hierarchy->namesList, &hierarchy->resourcesList}) {
-      if (!*list) continue;
+    for (const std::optional<HierarchyList>* list :
+         {&hierarchy->namesList, &hierarchy->resourcesList}) {
+      if (!*list)
+        continue;
       const HierarchyList& l = **list;
       Line("list key %02X empty %u content %u flag %u count %zu", l.key, l.emptyCount,
            l.contentLength, l.listFlag, l.count());
@@ -189,7 +198,8 @@ class ModelDump {
   }
 
   void Products(const ProductSetId* set) {
-    if (set == nullptr) return;
+    if (set == nullptr)
+      return;
     Line("X'10' length %u key %02X reserved %02X products %u hardware %u software %u", set->length,
          set->key, set->reserved, set->productCount, set->hardwareCount, set->softwareCount);
     ++depth_;
@@ -211,7 +221,8 @@ class ModelDump {
   }
 
   void Fe(const FeBlock* block) {
-    if (block == nullptr) return;
+    if (block == nullptr)
+      return;
     Line("X'FE' key %02X count %zu", block->key, block->count());
     ++depth_;
     for (const FeEntry* e = block->entries.first(); e != nullptr; e = e->next) {

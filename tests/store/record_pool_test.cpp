@@ -32,7 +32,8 @@ TEST(BlockPool, HandsOutDistinctAlignedBlocksAcrossManyChunks) {
     ASSERT_EQ(blocks[i][1], ~i);
     ASSERT_EQ(blocks[i][2], i * 3);
   }
-  for (std::uint64_t* block : blocks) pool.Release(block);
+  for (std::uint64_t* block : blocks)
+    pool.Release(block);
   EXPECT_EQ(pool.liveBlocks(), 0u);
 }
 

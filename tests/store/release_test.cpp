@@ -21,12 +21,14 @@ std::atomic<long> liveAllocations{0};
 
 void* operator new(std::size_t size) {
   void* memory = std::malloc(size == 0 ? 1 : size);
-  if (memory == nullptr) throw std::bad_alloc();
+  if (memory == nullptr)
+    throw std::bad_alloc();
   ++liveAllocations;
   return memory;
 }
 void operator delete(void* memory) noexcept {
-  if (memory == nullptr) return;
+  if (memory == nullptr)
+    return;
   --liveAllocations;
   std::free(memory);
 }
@@ -34,7 +36,8 @@ void operator delete(void* memory, std::size_t) noexcept { operator delete(memor
 void* operator new(std::size_t size, std::align_val_t alignment) {
   const auto align = static_cast<std::size_t>(alignment);
   void* memory = std::aligned_alloc(align, (size + align - 1) / align * align);
-  if (memory == nullptr) throw std::bad_alloc();
+  if (memory == nullptr)
+    throw std::bad_alloc();
   ++liveAllocations;
   return memory;
 }
@@ -70,7 +73,8 @@ TEST(ReleaseDefinition, ReleasesEveryRecordOnce) {
     const std::size_t pooled = LivePooledBlocks() - pooledBefore;
     EXPECT_GT(pooled, 20u) << "the definitions hold pooled records";
     const long heap = liveAllocations - before;
-    while (!list.empty()) ReleaseDefinition(UnlinkDefinition(list, list.head()));
+    while (!list.empty())
+      ReleaseDefinition(UnlinkDefinition(list, list.head()));
     EXPECT_EQ(LivePooledBlocks(), pooledBefore) << "of " << pooled << " pooled records";
     EXPECT_EQ(liveAllocations - before, 0) << "of " << heap << " other allocations";
   }

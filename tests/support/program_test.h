@@ -125,13 +125,15 @@ inline void WriteFileBytes(const fs::path& path, const std::string& bytes) {
 inline std::string WrittenBytes(store::AlertList& list) {
   std::FILE* file = std::tmpfile();
   EXPECT_NE(file, nullptr);
-  if (file == nullptr) return {};
+  if (file == nullptr)
+    return {};
   EXPECT_EQ(store::WriteAlertFile(file, list), 0);
   std::fflush(file);
   std::rewind(file);
   std::string bytes;
   char buffer[65536];
-  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    bytes.append(buffer, n);
   std::fclose(file);
   return bytes;
 }
@@ -139,7 +141,8 @@ inline std::string WrittenBytes(store::AlertList& list) {
 // Reads list from the bytes of a definition file; false when the reader refuses them.
 inline bool ReadBytes(const std::string& bytes, store::AlertList& list) {
   std::FILE* file = std::tmpfile();
-  if (file == nullptr) return false;
+  if (file == nullptr)
+    return false;
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
   const int result = store::ReadAlertFile(file, list, nullptr, nullptr);
@@ -150,7 +153,8 @@ inline bool ReadBytes(const std::string& bytes, store::AlertList& list) {
 // Reads list from a definition file; false when it cannot be opened or the reader refuses it.
 inline bool ReadListFile(const fs::path& path, store::AlertList& list) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr)
+    return false;
   const int result = store::ReadAlertFile(file, list, nullptr, nullptr);
   std::fclose(file);
   return result == 0;
@@ -184,17 +188,20 @@ inline std::FILE* FailingStream(const char* mode) {
 
 // Disk operations whose streams over the names that refused() picks fail every read and write;
 // the other names are the real disk's.
-inline frame::DiskOperations DiskFailingStreams(std::function<bool(const std::string& name)> refused) {
+inline frame::DiskOperations DiskFailingStreams(
+    std::function<bool(const std::string& name)> refused) {
   auto names = std::make_shared<std::map<int, std::string>>();
   frame::DiskOperations disk;
   disk.openFile = [names](const char* name, int flags, mode_t mode) {
     const int fd = frame::DiskOperations::DefaultOpen(name, flags, mode);
-    if (fd >= 0) (*names)[fd] = name;
+    if (fd >= 0)
+      (*names)[fd] = name;
     return fd;
   };
   disk.streamOf = [names, refused](int fd, const char* mode) -> std::FILE* {
     const auto found = names->find(fd);
-    if (found == names->end() || !refused(found->second)) return fdopen(fd, mode);
+    if (found == names->end() || !refused(found->second))
+      return fdopen(fd, mode);
     names->erase(found);
     ::close(fd);
     return FailingStream(mode);
@@ -226,9 +233,10 @@ inline DiskState StateOf(const fs::path& root) {
 inline std::string Describe(const DiskState& state) {
   std::string text;
   for (const auto& [name, bytes] : state) {
-    text += "  " + name + (name.ends_with("/") || bytes.starts_with("-> ")
-                               ? (bytes.empty() ? "" : " " + bytes)
-                               : " (" + std::to_string(bytes.size()) + " bytes)") +
+    text += "  " + name +
+            (name.ends_with("/") || bytes.starts_with("-> ")
+                 ? (bytes.empty() ? "" : " " + bytes)
+                 : " (" + std::to_string(bytes.size()) + " bytes)") +
             "\n";
   }
   return text.empty() ? "  (nothing)\n" : text;
@@ -237,8 +245,8 @@ inline std::string Describe(const DiskState& state) {
 // What one run of the program did.
 struct RunResult {
   int exitCode = -1;
-  bool endedByToolkit = false;  // the toolkit ended the process (quit key, script used up)
-  std::vector<std::string> seen;  // the screens before each key
+  bool endedByToolkit = false;         // the toolkit ended the process (quit key, script used up)
+  std::vector<std::string> seen;       // the screens before each key
   std::vector<std::string> refreshed;  // every screen brought to the terminal
   std::size_t keysLeft = 0;
 
@@ -268,7 +276,8 @@ class BuiltMessages {
     messages::SetMessageSlot(messages::kProgramSlot);
   }
   ~BuiltMessages() {
-    if (owner_) messages::CloseMessageFiles();
+    if (owner_)
+      messages::CloseMessageFiles();
   }
   BuiltMessages(const BuiltMessages&) = delete;
   BuiltMessages& operator=(const BuiltMessages&) = delete;
@@ -314,7 +323,8 @@ class ProgramTest : public ::testing::Test {
     environment.disk = std::move(disk);
     RunResult result;
     try {
-      result.exitCode = frame::RunProgram(ProgramPath().c_str(), name, commands, std::move(environment));
+      result.exitCode =
+          frame::RunProgram(ProgramPath().c_str(), name, commands, std::move(environment));
     } catch (const Exited& exited) {
       result.exitCode = exited.code;
       result.endedByToolkit = true;
@@ -328,8 +338,9 @@ class ProgramTest : public ::testing::Test {
   // The program ended by itself (not through the toolkit) with exit code 0 and read every key.
   static void ExpectOrderlyEnd(const RunResult& result, const Script& script) {
     EXPECT_EQ(result.exitCode, 0) << ScriptName(script);
-    EXPECT_FALSE(result.endedByToolkit) << "the program waited for more keys after "
-                                        << ScriptName(script) << "\n" << result.Screens();
+    EXPECT_FALSE(result.endedByToolkit)
+        << "the program waited for more keys after " << ScriptName(script) << "\n"
+        << result.Screens();
     EXPECT_EQ(result.keysLeft, 0u) << "keys left unread of " << ScriptName(script) << "\n"
                                    << result.Screens();
   }
@@ -337,14 +348,16 @@ class ProgramTest : public ::testing::Test {
   // The shipped program, and its test build, which runs on the scripted screen the
   // QUENTARO_TEST_SCREEN* variables select (toolkit/testing/test_screen.h).
   static std::string ProgramPath() { return std::string(QUENTARO_BIN_DIR) + "/quentaro"; }
-  static std::string TestProgramPath() { return std::string(QUENTARO_BIN_DIR) + "/quentaro_test_program"; }
+  static std::string TestProgramPath() {
+    return std::string(QUENTARO_BIN_DIR) + "/quentaro_test_program";
+  }
 
   fs::path Work(const std::string& name) const { return work_ / name; }
   DiskState Disk() const { return StateOf(scratch_); }
 
-  // Runs the test build of the program as a child process in the work directory, with the script given in
-  // the memory screen's script language; its screen dumps, standard output and standard error
-  // are returned through the strings given. inChild runs in the child just before the program
+  // Runs the test build of the program as a child process in the work directory, with the script
+  // given in the memory screen's script language; its screen dumps, standard output and standard
+  // error are returned through the strings given. inChild runs in the child just before the program
   // starts (to set a limit, say); whileRunning runs in the test with the child's process id while
   // the child runs (to send it a signal), and the child is waited for afterwards.
   int RunChild(const std::vector<std::string>& arguments, const std::string& script,
@@ -364,22 +377,30 @@ class ProgramTest : public ::testing::Test {
       unsetenv("LANGUAGE");
       unsetenv("DPATH");
       setenv("PATH", "/usr/bin:/bin", 1);
-      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-      if (std::freopen(outputFile.c_str(), "wb", stdout) == nullptr) _exit(120);
-      if (dup2(fileno(stdout), 2) < 0) _exit(121);
+      for (const auto& [name, value] : environment)
+        setenv(name.c_str(), value.c_str(), 1);
+      if (std::freopen(outputFile.c_str(), "wb", stdout) == nullptr)
+        _exit(120);
+      if (dup2(fileno(stdout), 2) < 0)
+        _exit(121);
       std::vector<char*> argv;
       argv.push_back(const_cast<char*>(program.c_str()));
-      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
-      if (inChild) inChild();
+      if (inChild)
+        inChild();
       execv(program.c_str(), argv.data());
       _exit(127);
     }
-    if (whileRunning) whileRunning(child);
+    if (whileRunning)
+      whileRunning(child);
     int status = 0;
     waitpid(child, &status, 0);
-    if (dumps != nullptr) *dumps = ReadFileBytes(dumpFile);
-    if (output != nullptr) *output = ReadFileBytes(outputFile);
+    if (dumps != nullptr)
+      *dumps = ReadFileBytes(dumpFile);
+    if (output != nullptr)
+      *output = ReadFileBytes(outputFile);
     fs::remove(scriptFile);
     fs::remove(dumpFile);
     fs::remove(outputFile);
@@ -400,7 +421,8 @@ class ProgramTest : public ::testing::Test {
     const fs::path errorFile = scratch_ / "errors.txt";
     CommandRun run;
     run.exitCode = RunChild(arguments, "", &run.screens, &run.out, environment, program, [&] {
-      if (std::freopen(errorFile.c_str(), "wb", stderr) == nullptr) _exit(122);
+      if (std::freopen(errorFile.c_str(), "wb", stderr) == nullptr)
+        _exit(122);
     });
     run.err = ReadFileBytes(errorFile);
     fs::remove(errorFile);

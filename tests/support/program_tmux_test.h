@@ -18,7 +18,8 @@ class ProgramInTmuxTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    if (!TmuxSession::Installed()) GTEST_SKIP() << "tmux is missing";
+    if (!TmuxSession::Installed())
+      GTEST_SKIP() << "tmux is missing";
     tmux_ = std::make_unique<TmuxSession>();
   }
   void TearDown() override {
@@ -30,9 +31,8 @@ class ProgramInTmuxTest : public ProgramTest {
   // it ended.
   bool StartProgram(const std::string& file, int columns = 80, int rows = 25) {
     const fs::path run = scratch_ / "run.sh";
-    WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" +
-                            "'" + ProgramPath() + "' " + file + "\n" +
-                            "echo exit=$? > '" + ExitFile().string() + "'\n");
+    WriteFileBytes(run, "cd '" + work_.string() + "' || exit 1\n" + "'" + ProgramPath() + "' " +
+                            file + "\n" + "echo exit=$? > '" + ExitFile().string() + "'\n");
     return StartScript(run, columns, rows);
   }
   // Starts a shell script of the test's own in a pane of 80 x 25 (or of the size given).

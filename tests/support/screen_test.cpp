@@ -59,42 +59,62 @@ struct NamedKey {
   std::uint8_t modifiers;
 };
 
-using toolkit::Key;
 using toolkit::kAlt;
 using toolkit::kCtrl;
+using toolkit::Key;
 using toolkit::kShift;
 
 constexpr NamedKey kNamedKeys[toolkit::kLogicalKeyCount] = {
-    {"Esc", Key::kEscape, 0},          {"Alt F10", Key::kF10, kAlt},
-    {"F7", Key::kF7, 0},               {"Backspace", Key::kBackspace, 0},
-    {"Ins", Key::kInsert, 0},          {"Del", Key::kDelete, 0},
-    {"F3", Key::kF3, 0},               {"Enter", Key::kEnter, 0},
-    {"F1", Key::kF1, 0},               {"F5", Key::kF5, 0},
-    {"Tab", Key::kTab, 0},             {"F9", Key::kF9, 0},
-    {"Up", Key::kUp, 0},               {"Down", Key::kDown, 0},
-    {"Left", Key::kLeft, 0},           {"Right", Key::kRight, 0},
-    {"Ctrl PgUp", Key::kPageUp, kCtrl}, {"Ctrl PgDn", Key::kPageDown, kCtrl},
-    {"Home", Key::kHome, 0},           {"End", Key::kEnd, 0},
-    {"PgUp", Key::kPageUp, 0},         {"PgDn", Key::kPageDown, 0},
-    {"Ctrl Left", Key::kLeft, kCtrl},  {"Ctrl Right", Key::kRight, kCtrl},
-    {"Shift F1", Key::kF1, kShift},    {"F2", Key::kF2, 0},
-    {"Shift F3", Key::kF3, kShift},    {"F4", Key::kF4, 0},
-    {"Shift F5", Key::kF5, kShift},    {"F6", Key::kF6, 0},
-    {"Shift F7", Key::kF7, kShift},    {"F8", Key::kF8, 0},
-    {"Shift F9", Key::kF9, kShift},    {"F10", Key::kF10, 0},
+    {"Esc", Key::kEscape, 0},
+    {"Alt F10", Key::kF10, kAlt},
+    {"F7", Key::kF7, 0},
+    {"Backspace", Key::kBackspace, 0},
+    {"Ins", Key::kInsert, 0},
+    {"Del", Key::kDelete, 0},
+    {"F3", Key::kF3, 0},
+    {"Enter", Key::kEnter, 0},
+    {"F1", Key::kF1, 0},
+    {"F5", Key::kF5, 0},
+    {"Tab", Key::kTab, 0},
+    {"F9", Key::kF9, 0},
+    {"Up", Key::kUp, 0},
+    {"Down", Key::kDown, 0},
+    {"Left", Key::kLeft, 0},
+    {"Right", Key::kRight, 0},
+    {"Ctrl PgUp", Key::kPageUp, kCtrl},
+    {"Ctrl PgDn", Key::kPageDown, kCtrl},
+    {"Home", Key::kHome, 0},
+    {"End", Key::kEnd, 0},
+    {"PgUp", Key::kPageUp, 0},
+    {"PgDn", Key::kPageDown, 0},
+    {"Ctrl Left", Key::kLeft, kCtrl},
+    {"Ctrl Right", Key::kRight, kCtrl},
+    {"Shift F1", Key::kF1, kShift},
+    {"F2", Key::kF2, 0},
+    {"Shift F3", Key::kF3, kShift},
+    {"F4", Key::kF4, 0},
+    {"Shift F5", Key::kF5, kShift},
+    {"F6", Key::kF6, 0},
+    {"Shift F7", Key::kF7, kShift},
+    {"F8", Key::kF8, 0},
+    {"Shift F9", Key::kF9, kShift},
+    {"F10", Key::kF10, 0},
 };
 
 }  // namespace
 
 std::string KeyName(int logicalKey) {
-  if (logicalKey >= 0 && logicalKey < toolkit::kLogicalKeyCount) return kNamedKeys[logicalKey].name;
-  if (logicalKey == toolkit::kKeyNothing) return "(nothing)";
+  if (logicalKey >= 0 && logicalKey < toolkit::kLogicalKeyCount)
+    return kNamedKeys[logicalKey].name;
+  if (logicalKey == toolkit::kKeyNothing)
+    return "(nothing)";
   return "key " + std::to_string(logicalKey);
 }
 
 std::string ScriptName(const Script& script) {
   std::string name;
-  for (const In& step : script) name.append(name.empty() ? "" : " ").append(step.Name());
+  for (const In& step : script)
+    name.append(name.empty() ? "" : " ").append(step.Name());
   return name;
 }
 
@@ -117,8 +137,9 @@ void QueueKeys(MemoryDisplay& screen, const Script& script) {
 
 void QueueKeysByName(MemoryDisplay& screen, const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
-    const auto* const found = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
-                                           [&](const NamedKey& named) { return key == named.name; });
+    const auto* const found =
+        std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
+                     [&](const NamedKey& named) { return key == named.name; });
     if (found != std::end(kNamedKeys)) {
       screen.PushKey(found->key, found->modifiers);
     } else {
@@ -133,7 +154,8 @@ void QueueKeysByName(MemoryDisplay& screen, const std::vector<std::string>& keys
 std::vector<std::string> ScreenTexts(const std::vector<ScreenImage>& screens) {
   std::vector<std::string> texts;
   texts.reserve(screens.size());
-  for (const ScreenImage& screen : screens) texts.push_back(screen.ScreenText());
+  for (const ScreenImage& screen : screens)
+    texts.push_back(screen.ScreenText());
   return texts;
 }
 
@@ -141,15 +163,32 @@ namespace {
 
 char ReadableByte(std::uint8_t b) {
   switch (b) {
-    case 0xDA: case 0xBF: case 0xC0: case 0xD9: case 0xC3: case 0xB4:
-    case 0xC9: case 0xBB: case 0xC8: case 0xBC: case 0xCC: case 0xB9:
+    case 0xDA:
+    case 0xBF:
+    case 0xC0:
+    case 0xD9:
+    case 0xC3:
+    case 0xB4:
+    case 0xC9:
+    case 0xBB:
+    case 0xC8:
+    case 0xBC:
+    case 0xCC:
+    case 0xB9:
       return '+';
-    case 0xC4: return '-';
-    case 0xCD: return '=';
-    case 0xB3: case 0xBA: return '|';
-    case 0x18: return '^';
-    case 0x19: return 'v';
-    default: return b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '?';
+    case 0xC4:
+      return '-';
+    case 0xCD:
+      return '=';
+    case 0xB3:
+    case 0xBA:
+      return '|';
+    case 0x18:
+      return '^';
+    case 0x19:
+      return 'v';
+    default:
+      return b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '?';
   }
 }
 
@@ -157,14 +196,17 @@ char ReadableByte(std::uint8_t b) {
 
 std::string ReadableRow(const ScreenImage& screen, int row) {
   std::string text;
-  for (int col = 0; col < screen.cols(); ++col) text.push_back(ReadableByte(screen.cell(row, col).ch));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  for (int col = 0; col < screen.cols(); ++col)
+    text.push_back(ReadableByte(screen.cell(row, col).ch));
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
   return text;
 }
 
 std::string Readable(const ScreenImage& screen) {
   std::string text;
-  for (int row = 0; row < screen.rows(); ++row) text += ReadableRow(screen, row) + "\n";
+  for (int row = 0; row < screen.rows(); ++row)
+    text += ReadableRow(screen, row) + "\n";
   return text;
 }
 
@@ -178,7 +220,8 @@ std::string AllSeen(const std::vector<std::string>& seen) {
 
 int FirstShowing(const std::vector<std::string>& seen, const std::string& text) {
   for (std::size_t i = 0; i < seen.size(); ++i) {
-    if (Shows(seen[i], text)) return static_cast<int>(i);
+    if (Shows(seen[i], text))
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -205,7 +248,8 @@ using CharacterRows = std::vector<std::u32string>;
 
 std::string Utf8(const std::u32string& characters) {
   std::string text;
-  for (const char32_t character : characters) toolkit::AppendUtf8(character, text);
+  for (const char32_t character : characters)
+    toolkit::AppendUtf8(character, text);
   return text;
 }
 
@@ -213,7 +257,8 @@ CharacterRows RowsOf(const ScreenImage& screen) {
   CharacterRows rows(static_cast<std::size_t>(screen.rows()));
   for (int row = 0; row < screen.rows(); ++row) {
     for (int col = 0; col < screen.cols(); ++col) {
-      rows[static_cast<std::size_t>(row)].push_back(toolkit::Cp437ToUnicode(screen.cell(row, col).ch));
+      rows[static_cast<std::size_t>(row)].push_back(
+          toolkit::Cp437ToUnicode(screen.cell(row, col).ch));
     }
   }
   return rows;
@@ -223,7 +268,8 @@ CharacterRows RowsOf(const std::string& screenText) {
   CharacterRows rows;
   std::istringstream lines(screenText);
   std::string line;
-  while (std::getline(lines, line)) rows.push_back(Characters(line));
+  while (std::getline(lines, line))
+    rows.push_back(Characters(line));
   return rows;
 }
 
@@ -231,7 +277,8 @@ CharacterRows RowsOf(const std::string& screenText) {
 // (a screen text has its trailing blanks cut).
 std::u32string Cut(const CharacterRows& rows, int row, int col, std::size_t width) {
   std::u32string cut(width, U' ');
-  if (row < 0 || static_cast<std::size_t>(row) >= rows.size() || col < 0) return cut;
+  if (row < 0 || static_cast<std::size_t>(row) >= rows.size() || col < 0)
+    return cut;
   const std::u32string& whole = rows[static_cast<std::size_t>(row)];
   for (std::size_t i = 0; i < width && static_cast<std::size_t>(col) + i < whole.size(); ++i) {
     cut[i] = whole[static_cast<std::size_t>(col) + i];
@@ -241,7 +288,8 @@ std::u32string Cut(const CharacterRows& rows, int row, int col, std::size_t widt
 
 std::string Framed(const std::vector<std::u32string>& lines) {
   std::string text;
-  for (const std::u32string& line : lines) text += "  |" + Utf8(line) + "|\n";
+  for (const std::u32string& line : lines)
+    text += "  |" + Utf8(line) + "|\n";
   return text;
 }
 
@@ -254,22 +302,27 @@ std::string Framed(const std::vector<std::u32string>& lines) {
     expected.push_back(Characters(line));
     width = std::max(width, expected.back().size());
   }
-  for (std::u32string& line : expected) line.resize(width, U' ');
+  for (std::u32string& line : expected)
+    line.resize(width, U' ');
   std::vector<std::u32string> found;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     found.push_back(Cut(rows, row + static_cast<int>(i), col, width));
   }
-  if (found == expected) return ::testing::AssertionSuccess();
+  if (found == expected)
+    return ::testing::AssertionSuccess();
   std::string differing;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (found[i] == expected[i]) continue;
+    if (found[i] == expected[i])
+      continue;
     differing.append(" ").append(std::to_string(row + static_cast<int>(i)));
   }
   return ::testing::AssertionFailure()
          << "the screen from row " << row << ", column " << col << " (" << width << " wide)"
          << " differs in row" << (differing.find(' ', 1) == std::string::npos ? "" : "s")
-         << differing << ".\nExpected:\n" << Framed(expected) << "Found:\n" << Framed(found)
-         << "The whole screen:\n" << wholeScreen;
+         << differing << ".\nExpected:\n"
+         << Framed(expected) << "Found:\n"
+         << Framed(found) << "The whole screen:\n"
+         << wholeScreen;
 }
 
 }  // namespace
@@ -378,7 +431,8 @@ std::vector<unsigned char> NumberedFileBytes(const std::map<int, std::string>& t
   const std::size_t indexSize = 4 * static_cast<std::size_t>(count);
   for (const std::size_t offset : offsets) {
     const std::size_t value = indexSize + offset;
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<unsigned char>(value >> shift));
   }
   bytes.insert(bytes.end(), body.begin(), body.end());
   EXPECT_EQ(bytes.size(), indexStart + indexSize + body.size());
@@ -387,12 +441,14 @@ std::vector<unsigned char> NumberedFileBytes(const std::map<int, std::string>& t
 
 void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ScratchDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quentaro-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch directory";
+  if (mkdtemp(pattern.data()) == nullptr)
+    ADD_FAILURE() << "no scratch directory";
   return pattern;
 }
 
@@ -435,7 +491,8 @@ void ToolkitTest::TearDown() {
 
 std::vector<std::string> ToolkitTest::Seen() const {
   std::vector<std::string> seen;
-  for (const ScreenImage& image : display_->screensAtKeyReads()) seen.push_back(Readable(image));
+  for (const ScreenImage& image : display_->screensAtKeyReads())
+    seen.push_back(Readable(image));
   return seen;
 }
 
@@ -479,15 +536,17 @@ void BuiltFilesToolkitTest::SetUp() {
 
 EveryWindowTaken::EveryWindowTaken() {
   for (int i = 0; i < toolkit::kMaxPortals; ++i) {
-    const int handle = toolkit::OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
-                                           {.saveUnder = false, .titleAttr = 1, .border = 0,
-                                           .borderAttr = 1, .direct = false});
-    if (handle >= 0) portals_.push_back(handle);
+    const int handle = toolkit::OpenPortal(
+        {.top = 0, .left = 0, .height = 3, .width = 3},
+        {.saveUnder = false, .titleAttr = 1, .border = 0, .borderAttr = 1, .direct = false});
+    if (handle >= 0)
+      portals_.push_back(handle);
   }
 }
 
 EveryWindowTaken::~EveryWindowTaken() {
-  for (auto it = portals_.rbegin(); it != portals_.rend(); ++it) toolkit::ClosePortal(*it);
+  for (auto it = portals_.rbegin(); it != portals_.rend(); ++it)
+    toolkit::ClosePortal(*it);
 }
 
 }  // namespace quentaro::test_support

@@ -64,7 +64,7 @@ std::string KeyName(int logicalKey);
 
 // One step of a key script: a logical key (kKey... of logical_keys.h) or characters typed.
 struct In {
-  In(int logicalKey) : key(logicalKey) {}            // NOLINT: scripts read best this way
+  In(int logicalKey) : key(logicalKey) {}           // NOLINT: scripts read best this way
   In(const char* characters) : text(characters) {}  // NOLINT
   int key = -1;
   std::string text;
@@ -95,13 +95,17 @@ std::vector<std::string> ScreenTexts(const std::vector<toolkit::ScreenImage>& sc
 // and the scroll arrows as ^ v, any other byte outside printable ASCII as '?'.
 std::string Readable(const toolkit::ScreenImage& screen);
 std::string ReadableRow(const toolkit::ScreenImage& screen, int row);
-inline std::string Readable(const toolkit::MemoryDisplay& screen) { return Readable(screen.image()); }
+inline std::string Readable(const toolkit::MemoryDisplay& screen) {
+  return Readable(screen.image());
+}
 inline std::string ReadableRow(const toolkit::MemoryDisplay& screen, int row) {
   return ReadableRow(screen.image(), row);
 }
 
 // A kept screen's code page 437 bytes, a line feed after every row, and whether they hold text.
-inline std::string AllRows(const toolkit::ScreenImage& screen) { return screen.ScreenBytes() + "\n"; }
+inline std::string AllRows(const toolkit::ScreenImage& screen) {
+  return screen.ScreenBytes() + "\n";
+}
 inline bool Shows(const toolkit::ScreenImage& screen, const std::string& text) {
   return AllRows(screen).find(text) != std::string::npos;
 }
@@ -148,10 +152,8 @@ struct CaseName {
 // Prints the cases of a parameterised test by their name member (bring it into the test's
 // namespace with a using-declaration so that GoogleTest finds it).
 template <class Case>
-  requires requires(const Case& c) { std::string(c.name); }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(const Case& c) { std::string(c.name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // ---------------------------------------------------------------------------------------------
 // Texts and files of our own for the toolkit's tests.

@@ -29,9 +29,7 @@ ScreenImage SmallScreen() {
 
 TEST(ScreenRegion, MatchesTheCellsAsTheOperatorSeesThem) {
   const ScreenImage screen = SmallScreen();
-  EXPECT_SCREEN_REGION(screen, 1, 2, {"╔══╗ ab",
-                                      "║OK║",
-                                      "╚══╝"});
+  EXPECT_SCREEN_REGION(screen, 1, 2, {"╔══╗ ab", "║OK║", "╚══╝"});
   EXPECT_SCREEN_REGION(screen.ScreenText(), 1, 2, {"╔══╗ ab", "║OK║", "╚══╝"})
       << "the text of a kept screen reads the same";
   EXPECT_SCREEN_REGION(screen, 2, 3, {"OK"});
@@ -60,7 +58,8 @@ TEST(ScreenRegion, RefusesAnyCellThatDiffers) {
     const ::testing::AssertionResult result = ScreenRegionIs(screen, c.row, c.col, c.lines);
     EXPECT_FALSE(result) << c.name;
     EXPECT_NE(std::string(result.message()).find(c.differing), std::string::npos)
-        << c.name << ":\n" << result.message();
+        << c.name << ":\n"
+        << result.message();
   }
 }
 

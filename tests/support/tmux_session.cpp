@@ -18,21 +18,25 @@ constexpr const char* kSession = "test";
 // out, the standard output and the error output go to /dev/null.
 int Run(const std::vector<std::string>& argv, std::string* out) {
   int pipeFds[2] = {-1, -1};
-  if (out != nullptr && pipe(pipeFds) != 0) return -1;
+  if (out != nullptr && pipe(pipeFds) != 0)
+    return -1;
   const pid_t child = fork();
-  if (child < 0) return -1;
+  if (child < 0)
+    return -1;
   if (child == 0) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(out != nullptr ? pipeFds[1] : null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    if (null > STDERR_FILENO) close(null);
+    if (null > STDERR_FILENO)
+      close(null);
     if (out != nullptr) {
       close(pipeFds[0]);
       close(pipeFds[1]);
     }
     unsetenv("TMUX");  // the tests may themselves run inside tmux
     std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : argv)
+      args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
@@ -55,7 +59,8 @@ int Run(const std::vector<std::string>& argv, std::string* out) {
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   std::istringstream stream(text);
-  for (std::string word; stream >> word;) words.push_back(word);
+  for (std::string word; stream >> word;)
+    words.push_back(word);
   return words;
 }
 
@@ -112,14 +117,16 @@ std::string TmuxSession::Pane() const {
 std::vector<std::string> TmuxSession::PaneRows() const {
   std::vector<std::string> rows;
   std::istringstream stream(Pane());
-  for (std::string row; std::getline(stream, row);) rows.push_back(row);
+  for (std::string row; std::getline(stream, row);)
+    rows.push_back(row);
   return rows;
 }
 
 std::string TmuxSession::Ask(const std::string& format) const {
   std::string out;
   Tmux({"display-message", "-p", "-t", kSession, format}, &out);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+    out.pop_back();
   return out;
 }
 
@@ -141,7 +148,8 @@ bool TmuxSession::WaitForEnd() const {
 bool TmuxSession::WaitUntil(const std::function<bool()>& ready) {
   const auto giveUp = std::chrono::steady_clock::now() + kPatience;
   while (!ready()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
+    if (std::chrono::steady_clock::now() > giveUp)
+      return false;
     std::this_thread::sleep_for(kPollStep);
   }
   return true;

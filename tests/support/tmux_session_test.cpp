@@ -13,7 +13,8 @@ namespace {
 class TmuxSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxSession::Installed()) GTEST_SKIP() << "tmux is missing";
+    if (!TmuxSession::Installed())
+      GTEST_SKIP() << "tmux is missing";
   }
 };
 

@@ -72,12 +72,14 @@ void ExpectRoundTrip(const Bytes& file, bool checked = true) {
 // A product code goes with an index from 1 to 7 on the editors' forms.
 template <class Element>
 void GiveIndex(Element& element) {
-  if (element.productCode != 0 && element.productIndex == 0) element.productIndex = 1;
+  if (element.productCode != 0 && element.productIndex == 0)
+    element.productIndex = 1;
 }
 
 void GiveIndexes(store::CodePointList& list) {
   for (store::DetailSlot& slot : list.detailSlots) {
-    if (auto* index = slot.productIndex()) GiveIndex(*index);
+    if (auto* index = slot.productIndex())
+      GiveIndex(*index);
     if (auto* chain = slot.chain()) {
       for (auto* element = chain->first(); element != nullptr; element = element->next) {
         GiveIndex(*element);
@@ -150,8 +152,11 @@ TEST_F(DefinitionForm, RoundTripsTheLongestTextsAndLists) {
   store::StoreNamesInBody(entry);
   store::AlertBody& body = *entry.body;
   std::vector<store::CodePoint> twenty;
-  for (int i = 0; i < 20; ++i) twenty.push_back({0x22, static_cast<store::Byte>(i)});
-  for (int i = 0; i < 20; ++i) body.probableCauses->codePoints[static_cast<std::size_t>(i)] = twenty[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 20; ++i)
+    twenty.push_back({0x22, static_cast<store::Byte>(i)});
+  for (int i = 0; i < 20; ++i)
+    body.probableCauses->codePoints[static_cast<std::size_t>(i)] =
+        twenty[static_cast<std::size_t>(i)];
   body.probableCauses->codePointBytes = 40;
   store::SelfDefiningText& text = *body.selfDefiningText;
   std::memset(text.text.data(), 'T', store::kTextBytes);
@@ -166,7 +171,8 @@ TEST_F(DefinitionForm, RoundTripsTheLongestTextsAndLists) {
 
 TEST_F(DefinitionForm, RoundTripsFiftyThousandDefinitions) {
   AlertList list;
-  for (int i = 0; i < 50000; ++i) store::AppendDefinition(list, CheckedEveryBlock(i));
+  for (int i = 0; i < 50000; ++i)
+    store::AppendDefinition(list, CheckedEveryBlock(i));
   ExpectRoundTrip(FileOf(list));
 }
 
@@ -208,8 +214,8 @@ TEST_F(DefinitionForm, LeavesOutTheDerivedCountsAndLengths) {
 
 struct RefusedCase {
   const char* name;
-  const char* from;     // a piece of the exported text...
-  const char* to;       // ...replaced by this
+  const char* from;  // a piece of the exported text...
+  const char* to;    // ...replaced by this
   long definition;
   const char* pointer;
   int message;
@@ -245,17 +251,17 @@ INSTANTIATE_TEST_SUITE_P(
                     msg::kJsonNotDefinitionForm},
         RefusedCase{"NoSecondName", "\"name 2\": \"EVENT00002\"", "\"name 2\": \"\"", 1,
                     "/definitions/1/name 2", msg::kValueRequired},
-        RefusedCase{"NamesUsedTwice", "\"name 2\": \"EVENT00002\"", "\"name 2\": \"EVENT00001\"",
-                    1, "/definitions/1/name 1", msg::kNamesAlreadyUsed},
+        RefusedCase{"NamesUsedTwice", "\"name 2\": \"EVENT00002\"", "\"name 2\": \"EVENT00001\"", 1,
+                    "/definitions/1/name 1", msg::kNamesAlreadyUsed},
         RefusedCase{"NameTooLong", "\"name 1\": \"BENCH\"",
-                    "\"name 1\": \"BENCHBENCHBENCHBENCHBENCHBENCHBEN\"", 1,
-                    "/definitions/1/name 1", msg::kJsonTooLong},
+                    "\"name 1\": \"BENCHBENCHBENCHBENCHBENCHBENCHBEN\"", 1, "/definitions/1/name 1",
+                    msg::kJsonTooLong},
         RefusedCase{"NotCodePage437", "\"comment\": \"A", "\"comment\": \"\u20AC", 1,
                     "/definitions/1/comment", msg::kJsonNotCodePage437},
         RefusedCase{"CodePointNotHex", "\"2210\"", "\"22G0\"", 1,
                     "/definitions/1/probable causes/1", msg::kOnlyHexDigits},
-        RefusedCase{"CodePointShort", "\"2210\"", "\"221\"", 1,
-                    "/definitions/1/probable causes/1", msg::kTooFewCharacters},
+        RefusedCase{"CodePointShort", "\"2210\"", "\"221\"", 1, "/definitions/1/probable causes/1",
+                    msg::kTooFewCharacters},
         RefusedCase{"AlertTypeNotOffered", "\"alert type\": \"01\"", "\"alert type\": \"07\"", 1,
                     "/definitions/1/generic alert data/alert type", msg::kJsonValueNotOffered},
         RefusedCase{"DescriptionCodeZero", "\"description code\": \"0201\"",
@@ -268,13 +274,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ProductCodeNotOffered", "\"product code\": 2", "\"product code\": 3", 1,
                     "/definitions/1/detailed data/elements/0/product code",
                     msg::kJsonValueNotOffered},
-        RefusedCase{"ProductCodeWithoutIndex", "\"product flag\": 0,\n              \"product index\": 1",
-                    "\"product flag\": 0,\n              \"product index\": 0",
-                    1, "/definitions/1/cause undetermined/recommended actions/0/product set index/product index",
+        RefusedCase{"ProductCodeWithoutIndex",
+                    "\"product flag\": 0,\n              \"product index\": 1",
+                    "\"product flag\": 0,\n              \"product index\": 0", 1,
+                    "/definitions/1/cause undetermined/recommended actions/0/product set "
+                    "index/product index",
                     msg::kProductCodeNeedsIndex},
         RefusedCase{"ResourceNameCharacter", "\"LINE0031\"", "\"LINE 0031\"", 1,
-                    "/definitions/1/hierarchy/resource list/0/name",
-                    msg::kNameCharacterNotAllowed},
+                    "/definitions/1/hierarchy/resource list/0/name", msg::kNameCharacterNotAllowed},
         RefusedCase{"SelfDefiningTextCharacter", "\"Check the unit", "\"Check \u00E9 unit", 1,
                     "/definitions/1/self-defining text/text", msg::kTextCharacterNotAllowed},
         RefusedCase{"NoProbableCause", "\"probable causes\": [\"2200\", \"2210\"]",

@@ -38,19 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The capital hexadecimal digits: two ranges.
         SetCase{"0..9A..F", "0123456789ABCDEF", "aGf/:@. "},
         // Characters that stand for themselves, dots included when they are not a range.
-        SetCase{"+-.", "+-.", "0,/"},
-        SetCase{"0..9+-", "0123456789+-", ".a"},
+        SetCase{"+-.", "+-.", "0,/"}, SetCase{"0..9+-", "0123456789+-", ".a"},
         // A trailing "x.." allows everything from x upwards.
-        SetCase{" ..", " AZaz~\x7f\x80\xff", "\x1f\x01"},
-        SetCase{"A..", "AZaz\xff", "@9 "},
+        SetCase{" ..", " AZaz~\x7f\x80\xff", "\x1f\x01"}, SetCase{"A..", "AZaz\xff", "@9 "},
         // A range followed by a single dot: the dot is itself.
         SetCase{"0..9.", "0129.", "/:"},
         // Two dots alone are the dot.
         SetCase{"..", ".", "/-"},
         // High to low is empty; the characters around it still count.
-        SetCase{"F..AX", "X", "ABCDEF"},
-        SetCase{"", "", "A0 ."},
-        SetCase{nullptr, "", "A0 ."}));
+        SetCase{"F..AX", "X", "ABCDEF"}, SetCase{"", "", "A0 ."}, SetCase{nullptr, "", "A0 ."}));
 
 TEST(CapitalOf, LettersOfTheCodePage) {
   EXPECT_EQ(CapitalOf('a'), 'A');

@@ -40,7 +40,8 @@ TEST_F(BuiltFiles, TheHelpFileHoldsTheToolkitsContexts) {
     const std::vector<std::string> lines = HelpLines(c.context);
     ASSERT_GT(lines.size(), 3u) << c.heading;
     std::string text;
-    for (const std::string& line : lines) text += line + "\n";
+    for (const std::string& line : lines)
+      text += line + "\n";
     EXPECT_EQ(lines[0], c.heading) << text;
     EXPECT_NE(text.find("Alt-F10"), std::string::npos) << "the quit key from entry 0\n" << text;
     EXPECT_NE(text.find("Ctrl-PgUp"), std::string::npos) << text;
@@ -53,7 +54,8 @@ std::vector<std::string> Words(const std::vector<std::string>& lines) {
   std::vector<std::string> words;
   for (const std::string& line : lines) {
     std::istringstream in(line);
-    for (std::string word; in >> word;) words.push_back(word);
+    for (std::string word; in >> word;)
+      words.push_back(word);
   }
   return words;
 }
@@ -65,11 +67,13 @@ TEST_F(BuiltFiles, EveryHelpLineFitsTheHelpWindowAtEightyColumnsWithEveryWord) {
   int contexts = 0;
   for (int context = 0; context < 1000; ++context) {
     const std::vector<std::string> whole = HelpLines(context);
-    if (context != 0 && !whole.empty() && whole[0] == noHelp) continue;
+    if (context != 0 && !whole.empty() && whole[0] == noHelp)
+      continue;
     ++contexts;
     const std::vector<std::string> wrapped = HelpLines(context, kWidth);
     for (const std::string& line : wrapped) {
-      EXPECT_LE(line.size(), static_cast<std::size_t>(kWidth)) << "context " << context << ": " << line;
+      EXPECT_LE(line.size(), static_cast<std::size_t>(kWidth))
+          << "context " << context << ": " << line;
     }
     EXPECT_EQ(Words(wrapped), Words(whole)) << "context " << context;
   }

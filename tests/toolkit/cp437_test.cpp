@@ -35,10 +35,10 @@ struct PictureCase {
 
 TEST(Cp437, BytesShowAsTheTextScreenShowedThem) {
   const PictureCase cases[] = {
-      {0x01, "☺"}, {0x03, "♥"}, {0x10, "►"}, {0x1B, "←"}, {0x41, "A"}, {0x7E, "~"},
-      {0x7F, "⌂"}, {0x80, "Ç"}, {0x82, "é"}, {0x9B, "¢"}, {0x9E, "₧"}, {0xAE, "«"},
-      {0xB0, "░"}, {0xB3, "│"}, {0xBA, "║"}, {0xBB, "╗"}, {0xC4, "─"}, {0xC9, "╔"},
-      {0xCD, "═"}, {0xDA, "┌"}, {0xD9, "┘"}, {0xDB, "█"}, {0xE1, "ß"}, {0xE6, "\u00B5"},
+      {0x01, "☺"},      {0x03, "♥"}, {0x10, "►"}, {0x1B, "←"}, {0x41, "A"},      {0x7E, "~"},
+      {0x7F, "⌂"},      {0x80, "Ç"}, {0x82, "é"}, {0x9B, "¢"}, {0x9E, "₧"},      {0xAE, "«"},
+      {0xB0, "░"},      {0xB3, "│"}, {0xBA, "║"}, {0xBB, "╗"}, {0xC4, "─"},      {0xC9, "╔"},
+      {0xCD, "═"},      {0xDA, "┌"}, {0xD9, "┘"}, {0xDB, "█"}, {0xE1, "ß"},      {0xE6, "\u00B5"},
       {0xEA, "\u03A9"}, {0xF8, "°"}, {0xFD, "²"}, {0xFE, "■"}, {0xFF, "\u00A0"},
   };
   for (const PictureCase& c : cases) {
@@ -53,11 +53,10 @@ TEST(Cp437, TypedCharactersFindTheirByteOrAreRefused) {
     int byte;  // -1: refused
   };
   const TypedCase cases[] = {
-      {"a", 'a'},         {"~", '~'},         {"é", 0x82},        {"Ñ", 0xA5},
-      {"½", 0xAB},        {"\u03B2", 0xE1},   {"\u03BC", 0xE6},   {"\u00B5", 0xE6},
-      {"\u03A9", 0xEA},   {"\u2126", 0xEA},   {"€", -1},          {"ø", -1},
-      {"Ł", -1},
-      {"😀", -1},  {"\t", -1},   {"\x7f", -1}, {"\u0085", -1},
+      {"a", 'a'},       {"~", '~'},       {"é", 0x82},      {"Ñ", 0xA5},      {"½", 0xAB},
+      {"\u03B2", 0xE1}, {"\u03BC", 0xE6}, {"\u00B5", 0xE6}, {"\u03A9", 0xEA}, {"\u2126", 0xEA},
+      {"€", -1},        {"ø", -1},        {"Ł", -1},        {"😀", -1},        {"\t", -1},
+      {"\x7f", -1},     {"\u0085", -1},
   };
   for (const TypedCase& c : cases) {
     std::size_t length = 0;
@@ -79,7 +78,10 @@ TEST(Cp437, Utf8TextConvertsUntilTheFirstCharacterWithoutByte) {
   EXPECT_TRUE(Utf8ToCp437("Caf\xC3\xA9 \xE2\x95\x94", bytes, &bad));
   EXPECT_EQ(bytes, "Caf\x82 \xC9");
   bytes.clear();
-  EXPECT_FALSE(Utf8ToCp437("ab\xE2\x82\xAC" "cd", bytes, &bad));  // the euro sign
+  EXPECT_FALSE(
+      Utf8ToCp437("ab\xE2\x82\xAC"
+                  "cd",
+                  bytes, &bad));  // the euro sign
   EXPECT_EQ(bad, 2u);
   EXPECT_EQ(bytes, "ab");
 }

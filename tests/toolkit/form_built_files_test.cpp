@@ -21,13 +21,14 @@ TEST_F(FormBuiltFiles, HelpHoldsEveryContextOfForms) {
     int context;
     const char* heading;
   };
-  for (const Case& c : {Case{kHelpForm, "Form"}, Case{kHelpTextField, "Text field"},
-                        Case{kHelpYesNoField, "Yes/No field"},
-                        Case{kHelpPopupEditor, "Text editor"}}) {
+  for (const Case& c :
+       {Case{kHelpForm, "Form"}, Case{kHelpTextField, "Text field"},
+        Case{kHelpYesNoField, "Yes/No field"}, Case{kHelpPopupEditor, "Text editor"}}) {
     const std::vector<std::string> lines = HelpLines(c.context);
     ASSERT_GT(lines.size(), 3u) << c.heading;
     std::string text;
-    for (const std::string& line : lines) text += line + "\n";
+    for (const std::string& line : lines)
+      text += line + "\n";
     EXPECT_EQ(lines[0], c.heading) << text;
     EXPECT_NE(text.find("Esc"), std::string::npos) << text;
     EXPECT_EQ(text.find('@'), std::string::npos) << "every key line expanded\n" << text;
@@ -36,9 +37,9 @@ TEST_F(FormBuiltFiles, HelpHoldsEveryContextOfForms) {
 
 TEST_F(FormBuiltFiles, EveryToolkitMessageOfFormsHasAText) {
   ASSERT_TRUE(ToolkitRunning());
-  for (const int message : {kMsgTextTooLong, kMsgRestoreStored, kMsgKeepChanges, kMsgNoBlock,
-                            kMsgTextFull, kMsgBlockImpossible, kMsgFieldLocked, kMsgUndoField,
-                            kMsgYes, kMsgNo}) {
+  for (const int message :
+       {kMsgTextTooLong, kMsgRestoreStored, kMsgKeepChanges, kMsgNoBlock, kMsgTextFull,
+        kMsgBlockImpossible, kMsgFieldLocked, kMsgUndoField, kMsgYes, kMsgNo}) {
     EXPECT_STRNE(ToolkitText(message), "") << "message 0x" << std::hex << message;
   }
 }
@@ -53,12 +54,17 @@ TEST_P(UnusedKeyBox, NamesTheKeyAndClosesOnAnyKey) {
   ASSERT_EQ(PushItemList(), 1);
   BeginItemList();
   int answer = 0;
-  AppendYesNoField({.row = 0, .col = 1, .flags = 0, .value = &answer, .yesMsg = kMsgYes,
-                   .noMsg = kMsgNo});
+  AppendYesNoField(
+      {.row = 0, .col = 1, .flags = 0, .value = &answer, .yesMsg = kMsgYes, .noMsg = kMsgNo});
   display_.KeepScreensAtKeyReads();
   test_support::QueueKeys(display_, {GetParam(), "x", kKeyEscape});
-  EXPECT_EQ(RunForm({.place = {.top = 5, .left = 10, .height = 5, .width = 30, .virtualRows = 3,
-                    .virtualCols = 28}}), 0);
+  EXPECT_EQ(RunForm({.place = {.top = 5,
+                               .left = 10,
+                               .height = 5,
+                               .width = 30,
+                               .virtualRows = 3,
+                               .virtualCols = 28}}),
+            0);
   FreeFormFields();
   PopItemList();
 

@@ -21,14 +21,20 @@ constexpr int kTop = 4;
 constexpr int kLeft = 10;
 
 int RunPlainForm(int askIfChanged = 0, int keyFlags = 0, const FormKeyRoutine& keyRoutine = {}) {
-  return RunForm({.place = {.top = kTop, .left = kLeft, .height = 10, .width = 50, .virtualRows = 8,
-                 .virtualCols = 48}, .askIfChanged = askIfChanged, .keyFlags = keyFlags,
-                 .keyRoutine = keyRoutine});
+  return RunForm({.place = {.top = kTop,
+                            .left = kLeft,
+                            .height = 10,
+                            .width = 50,
+                            .virtualRows = 8,
+                            .virtualCols = 48},
+                  .askIfChanged = askIfChanged,
+                  .keyFlags = keyFlags,
+                  .keyRoutine = keyRoutine});
 }
 
 std::string FieldText(const ScreenImage& screen, int row, int col, int width) {
-  return screen.RowBytes(kTop + 1 + row).substr(
-      static_cast<std::size_t>(kLeft + 1 + col), static_cast<std::size_t>(width));
+  return screen.RowBytes(kTop + 1 + row)
+      .substr(static_cast<std::size_t>(kLeft + 1 + col), static_cast<std::size_t>(width));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -43,16 +49,16 @@ struct DisplayCase {
 
 TEST(StandardTextDisplay, CutsMarksAndAligns) {
   const DisplayCase cases[] = {
-      {"ABCDEFGHIJKLMNOP", 10, 0x84, "ABCDEF ..."},   // longer: width - 4 and the mark
-      {"ABCDEFGHIJK", 10, 0x84, "ABCDEF ..."},        // one too long
-      {"ABCDEFGHIJ", 10, 0x84, "ABCDEFGHIJ"},         // exactly the width
-      {"ABC", 6, 0x84, "ABC   "},                     // 0x80 to 0xBF: left
+      {"ABCDEFGHIJKLMNOP", 10, 0x84, "ABCDEF ..."},  // longer: width - 4 and the mark
+      {"ABCDEFGHIJK", 10, 0x84, "ABCDEF ..."},       // one too long
+      {"ABCDEFGHIJ", 10, 0x84, "ABCDEFGHIJ"},        // exactly the width
+      {"ABC", 6, 0x84, "ABC   "},                    // 0x80 to 0xBF: left
       {"ABC", 6, 0x00, "ABC   "},
-      {"ABC", 6, 0x40, "   ABC"},                     // 0x40 to 0x7F: right
+      {"ABC", 6, 0x40, "   ABC"},  // 0x40 to 0x7F: right
       {"ABC", 6, 0x7F, "   ABC"},
-      {"ABC", 7, 0xC0, "  ABC  "},                    // 0xC0 to 0xFF: centred
+      {"ABC", 7, 0xC0, "  ABC  "},  // 0xC0 to 0xFF: centred
       {"ABC", 6, 0xC4, " ABC  "},
-      {"ABCDEF", 3, 0x84, "ABC"},                     // too narrow for the mark: the start
+      {"ABCDEF", 3, 0x84, "ABC"},  // too narrow for the mark: the start
       {"", 4, 0x84, "    "},
   };
   for (const DisplayCase& c : cases) {
@@ -98,8 +104,8 @@ TEST_F(ChoiceFields, FieldShowsTheChoiceOfItsValueAsWideAsTheList) {
   EXPECT_EQ(list->width, 9);  // "Processor"
   int value = 5;
   int none = 7;
-  FormField* shown = AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &value,
-                                       .list = list});
+  FormField* shown =
+      AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &value, .list = list});
   AppendChoiceField({.row = 1, .col = 1, .flags = 0x84, .value = &none, .list = list});
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->width, 9);
@@ -114,7 +120,7 @@ struct ChoiceCase {
   const char* what;
   std::vector<In> keys;  // on the field, before the Escape that leaves the form
   int valueAfter;
-  int result;            // with askIfChanged 16 and Yes to the question when asked
+  int result;  // with askIfChanged 16 and Yes to the question when asked
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.what; }
@@ -126,9 +132,11 @@ TEST_P(ChoicePopup, ChoosingStoresADifferentValue) {
   ChoiceList* list = ProductCodes();
   int value = 2;
   AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &value, .list = list});
-  for (const In& step : c.keys) Keys({step});
+  for (const In& step : c.keys)
+    Keys({step});
   Keys({kKeyEscape});
-  if (c.result == 1) Keys({kKeyEnter});  // Yes to the question
+  if (c.result == 1)
+    Keys({kKeyEnter});  // Yes to the question
   EXPECT_EQ(RunPlainForm(16), c.result);
   ExpectScriptUsedUp();
   EXPECT_EQ(value, c.valueAfter);
@@ -139,11 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ChoicePopup,
     ::testing::Values(
         ChoiceCase{"choosing the stored value is no change", {kKeyEnter, kKeyEnter}, 2, 0},
-        ChoiceCase{"the pop-up starts on the stored value", {kKeyEnter, kKeyDown, kKeyEnter}, 5,
-                   1},
+        ChoiceCase{"the pop-up starts on the stored value", {kKeyEnter, kKeyDown, kKeyEnter}, 5, 1},
         ChoiceCase{"F3 opens it too", {kKeyF3, kKeyUp, kKeyEnter}, 0, 1},
-        ChoiceCase{"Escape in the pop-up changes nothing", {kKeyEnter, kKeyDown, kKeyEscape}, 2,
-                   0},
+        ChoiceCase{"Escape in the pop-up changes nothing", {kKeyEnter, kKeyDown, kKeyEscape}, 2, 0},
         ChoiceCase{"a typed character opens it and starts the search", {"s", kKeyEnter}, 9, 1},
         ChoiceCase{"Ins does nothing", {kKeyInsert}, 2, 0}));
 
@@ -163,7 +169,8 @@ TEST_F(ChoiceFields, ListIsReleasedOnceWhicheverComesFirst) {
   ChoiceList* first = ProductCodes();
   int a = 0;
   AppendChoiceField({.row = 0, .col = 1, .flags = 0x84, .value = &a, .list = first});
-  AppendChoiceField({.row = 1, .col = 1, .flags = 0x84, .value = &a, .list = first});  // two fields over one list
+  AppendChoiceField(
+      {.row = 1, .col = 1, .flags = 0x84, .value = &a, .list = first});  // two fields over one list
   EXPECT_EQ(OpenChoiceListCount(), before + 1);
   // The editors' order: the list, then the fields.
   FreeChoiceList(first);
@@ -199,7 +206,7 @@ struct YesNoCase {
   std::vector<In> keys;  // ending with the Escape that leaves the form (askIfChanged 0)
   int valueAfter;
   int beeps;
-  bool askedBack;        // the question 0x8050 was shown
+  bool askedBack;  // the question 0x8050 was shown
 };
 
 void PrintTo(const YesNoCase& c, std::ostream* os) { *os << c.what; }
@@ -211,48 +218,73 @@ TEST_P(YesNoField, EditsInPlace) {
   int value = c.start;
   char other[3] = "O";
   AppendYesNoField({.row = 0, .col = 1, .flags = 0, .value = &value, .yesMsg = 234, .noMsg = 235});
-  AppendTextField({.row = 1, .col = 1, .width = 2, .flags = 0x84, .buffer = other,
-                  .allowed = "A..Z"});
-  for (const In& step : c.keys) Keys({step});
+  AppendTextField(
+      {.row = 1, .col = 1, .width = 2, .flags = 0x84, .buffer = other, .allowed = "A..Z"});
+  for (const In& step : c.keys)
+    Keys({step});
   const int beepsBefore = Beeps();
   RunPlainForm();
   ExpectScriptUsedUp();
   EXPECT_EQ(value, c.valueAfter);
   EXPECT_EQ(Beeps() - beepsBefore, c.beeps);
   bool asked = false;
-  for (const auto& screen : Seen()) asked = asked || Shows(screen, "Back to the stored answer?");
+  for (const auto& screen : Seen())
+    asked = asked || Shows(screen, "Back to the stored answer?");
   EXPECT_EQ(asked, c.askedBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, YesNoField,
     ::testing::Values(
-        YesNoCase{"a typed letter selects, Enter stores", 0, {"y", kKeyEnter, kKeyEscape}, 1, 0,
+        YesNoCase{
+            "a typed letter selects, Enter stores", 0, {"y", kKeyEnter, kKeyEscape}, 1, 0, false},
+        YesNoCase{"capitals and small letters alike", 1, {"N", kKeyEnter, kKeyEscape}, 0, 0, false},
+        YesNoCase{
+            "a letter no answer begins with beeps", 0, {"x", kKeyEnter, kKeyEscape}, 0, 1, false},
+        YesNoCase{
+            "Left switches, Down stores", 0, {kKeyF3, kKeyLeft, kKeyDown, kKeyEscape}, 1, 0, false},
+        YesNoCase{"Right twice is back",
+                  0,
+                  {kKeyF3, kKeyRight, kKeyRight, kKeyUp, kKeyEscape},
+                  0,
+                  0,
                   false},
-        YesNoCase{"capitals and small letters alike", 1, {"N", kKeyEnter, kKeyEscape}, 0, 0,
-                  false},
-        YesNoCase{"a letter no answer begins with beeps", 0, {"x", kKeyEnter, kKeyEscape}, 0, 1,
-                  false},
-        YesNoCase{"Left switches, Down stores", 0, {kKeyF3, kKeyLeft, kKeyDown, kKeyEscape}, 1, 0,
-                  false},
-        YesNoCase{"Right twice is back", 0,
-                  {kKeyF3, kKeyRight, kKeyRight, kKeyUp, kKeyEscape}, 0, 0, false},
         // The Escape that ends the editing does not leave the form as well.
-        YesNoCase{"Escape with a changed answer stores it", 0, {"y", kKeyEscape, kKeyEscape}, 1,
-                  0, false},
-        YesNoCase{"Escape without a change stops editing", 0, {kKeyF3, kKeyEscape, kKeyEscape},
-                  0, 0, false},
-        YesNoCase{"F7, Yes: the stored answer comes back", 0,
-                  {"y", kKeyF7, kKeyEnter, kKeyEnter, kKeyEscape}, 0, 0, true},
-        YesNoCase{"F7, No: the shown answer stays", 0,
-                  {"y", kKeyF7, kKeyDown, kKeyEnter, kKeyEnter, kKeyEscape}, 1, 0, true},
-        YesNoCase{"F9: Right leaves the field with the answer", 0,
-                  {"y", kKeyF9, kKeyRight, kKeyEscape}, 1, 0, false}));
+        YesNoCase{"Escape with a changed answer stores it",
+                  0,
+                  {"y", kKeyEscape, kKeyEscape},
+                  1,
+                  0,
+                  false},
+        YesNoCase{"Escape without a change stops editing",
+                  0,
+                  {kKeyF3, kKeyEscape, kKeyEscape},
+                  0,
+                  0,
+                  false},
+        YesNoCase{"F7, Yes: the stored answer comes back",
+                  0,
+                  {"y", kKeyF7, kKeyEnter, kKeyEnter, kKeyEscape},
+                  0,
+                  0,
+                  true},
+        YesNoCase{"F7, No: the shown answer stays",
+                  0,
+                  {"y", kKeyF7, kKeyDown, kKeyEnter, kKeyEnter, kKeyEscape},
+                  1,
+                  0,
+                  true},
+        YesNoCase{"F9: Right leaves the field with the answer",
+                  0,
+                  {"y", kKeyF9, kKeyRight, kKeyEscape},
+                  1,
+                  0,
+                  false}));
 
 TEST_F(FormsFixture, YesNoFieldIsAsWideAsItsLongerAnswer) {
   int value = 0;
-  FormField* field = AppendYesNoField({.row = 0, .col = 1, .flags = 0, .value = &value,
-                                      .yesMsg = 234, .noMsg = 235});
+  FormField* field = AppendYesNoField(
+      {.row = 0, .col = 1, .flags = 0, .value = &value, .yesMsg = 234, .noMsg = 235});
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->width, 3);
   EXPECT_EQ(field->keyActions, kActionEnter | kActionF3);

@@ -15,8 +15,8 @@ namespace {
 using test_support::AllRows;
 using test_support::FormsFixture;
 using test_support::In;
-using testing::LogicalKeyName;
 using test_support::Shows;
+using testing::LogicalKeyName;
 
 // Every form of these tests: no title, at (kTop, kLeft), framed, so field (r, c) is on the screen
 // at (kTop + 1 + r, kLeft + 1 + c).
@@ -27,15 +27,21 @@ constexpr int kWidth = 50;
 
 int RunPlainForm(int askIfChanged = 0, int alwaysAsk = 0, int keyFlags = 0,
                  const FormKeyRoutine& keyRoutine = {}) {
-  return RunForm({.place = {.top = kTop, .left = kLeft, .height = kHeight, .width = kWidth,
-                 .virtualRows = kHeight - 2, .virtualCols = kWidth - 2},
-                 .askIfChanged = askIfChanged, .alwaysAsk = alwaysAsk, .keyFlags = keyFlags,
-                 .keyRoutine = keyRoutine});
+  return RunForm({.place = {.top = kTop,
+                            .left = kLeft,
+                            .height = kHeight,
+                            .width = kWidth,
+                            .virtualRows = kHeight - 2,
+                            .virtualCols = kWidth - 2},
+                  .askIfChanged = askIfChanged,
+                  .alwaysAsk = alwaysAsk,
+                  .keyFlags = keyFlags,
+                  .keyRoutine = keyRoutine});
 }
 
 std::string FieldText(const ScreenImage& screen, int row, int col, int width) {
-  return screen.RowBytes(kTop + 1 + row).substr(
-      static_cast<std::size_t>(kLeft + 1 + col), static_cast<std::size_t>(width));
+  return screen.RowBytes(kTop + 1 + row)
+      .substr(static_cast<std::size_t>(kLeft + 1 + col), static_cast<std::size_t>(width));
 }
 
 std::uint8_t FieldAttr(const ScreenImage& screen, int row, int col) {
@@ -48,7 +54,8 @@ class Forms : public FormsFixture {
   static std::string Highlighted(const ScreenImage& screen, const int (&rows)[3]) {
     std::string current;
     for (int f = 0; f < 3; ++f) {
-      if (FieldAttr(screen, rows[f], 1) == Highlight()) current += static_cast<char>('A' + f);
+      if (FieldAttr(screen, rows[f], 1) == Highlight())
+        current += static_cast<char>('A' + f);
     }
     return current;
   }
@@ -70,8 +77,8 @@ TEST_F(Forms, LabelsOnlyEndWithEscapeAndReturnZero) {
 TEST_F(Forms, FormWithAStopHasTheDoubleFrameAndHighlightsTheCurrentField) {
   char text[9] = "ABC";
   AppendFormLabel({.row = 0, .col = 1}, "Name");
-  AppendTextField({.row = 0, .col = 10, .width = 8, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 10, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   Keys({kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 0);
   const auto& screen = LastSeen();
@@ -88,8 +95,8 @@ struct EscapeCase {
   const char* what;
   int askIfChanged;
   int alwaysAsk;
-  bool change;                     // type "X" and Enter into the field first
-  std::vector<int> answer;         // keys after the first Escape
+  bool change;              // type "X" and Enter into the field first
+  std::vector<int> answer;  // keys after the first Escape
   int result;
   bool asked;
   const char* textAfter;
@@ -102,23 +109,26 @@ class FormEscape : public FormsFixture, public ::testing::WithParamInterface<Esc
 TEST_P(FormEscape, ResultAndQuestion) {
   const EscapeCase& c = GetParam();
   char text[9] = "ABC";
-  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
-  if (c.change) Keys({"X", kKeyEnter});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
+  if (c.change)
+    Keys({"X", kKeyEnter});
   Keys({kKeyEscape});
-  for (const int key : c.answer) Keys({key});
+  for (const int key : c.answer)
+    Keys({key});
   EXPECT_EQ(RunPlainForm(c.askIfChanged, c.alwaysAsk), c.result);
   ExpectScriptUsedUp();
   bool asked = false;
-  for (const auto& screen : Seen()) asked = asked || Shows(screen, "Keep the changes?");
+  for (const auto& screen : Seen())
+    asked = asked || Shows(screen, "Keep the changes?");
   EXPECT_EQ(asked, c.asked);
   EXPECT_STREQ(text, c.textAfter);
 }
 
 TEST_F(Forms, AFormRunAgainOverAChangedFieldStartsChanged) {
   char text[9] = "ABC";
-  FormField* field = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
-                                     .allowed = "A..Z"});
+  FormField* field = AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   Keys({"X", kKeyEnter, kKeyEscape, kKeyEnter});  // changed, Escape, Yes
   EXPECT_EQ(RunPlainForm(16), 1);
   ASSERT_NE(field->flags & kFieldChanged, 0);
@@ -132,17 +142,22 @@ TEST_F(Forms, AFormRunAgainOverAChangedFieldStartsChanged) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormEscape,
     ::testing::Values(
-        EscapeCase{"unchanged, no question even with askIfChanged", 16, 0, false, {}, 0, false,
-                   "ABC"},
-        EscapeCase{"changed without askIfChanged: the changed state", 0, 0, true, {}, 1, false,
-                   "X"},
+        EscapeCase{
+            "unchanged, no question even with askIfChanged", 16, 0, false, {}, 0, false, "ABC"},
+        EscapeCase{
+            "changed without askIfChanged: the changed state", 0, 0, true, {}, 1, false, "X"},
         EscapeCase{"changed, askIfChanged, Yes", 16, 0, true, {kKeyEnter}, 1, true, "X"},
-        EscapeCase{"changed, askIfChanged, No", 16, 0, true, {kKeyDown, kKeyEnter}, 0, true,
+        EscapeCase{"changed, askIfChanged, No", 16, 0, true, {kKeyDown, kKeyEnter}, 0, true, "X"},
+        EscapeCase{"changed, Escape in the question goes back with the change kept",
+                   16,
+                   0,
+                   true,
+                   {kKeyEscape, kKeyEscape, kKeyEnter},
+                   1,
+                   true,
                    "X"},
-        EscapeCase{"changed, Escape in the question goes back with the change kept", 16, 0, true,
-                   {kKeyEscape, kKeyEscape, kKeyEnter}, 1, true, "X"},
-        EscapeCase{"alwaysAsk asks without a change; Yes", 0, 16, false, {kKeyEnter}, 1, true,
-                   "ABC"},
+        EscapeCase{
+            "alwaysAsk asks without a change; Yes", 0, 16, false, {kKeyEnter}, 1, true, "ABC"},
         EscapeCase{"alwaysAsk, No", 0, 16, false, {kKeyDown, kKeyEnter}, 0, true, "ABC"}));
 
 // ---------------------------------------------------------------------------------------------
@@ -163,9 +178,10 @@ class FormEndingKeys : public FormsFixture, public ::testing::WithParamInterface
 TEST_P(FormEndingKeys, EndTheFormOrAreDropped) {
   const EndingKeyCase& c = GetParam();
   char text[9] = "ABC";
-  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
-  for (const In& step : c.keys) Keys({step});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
+  for (const In& step : c.keys)
+    Keys({step});
   EXPECT_EQ(RunPlainForm(0, 0, c.keyFlags), c.result);
   ExpectScriptUsedUp();
   EXPECT_STREQ(text, c.textAfter);
@@ -174,28 +190,34 @@ TEST_P(FormEndingKeys, EndTheFormOrAreDropped) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormEndingKeys,
     ::testing::Values(
-        EndingKeyCase{"F10 while editing ends the editing and the form without 0x2000", 0,
-                      {"XY", kKeyF10}, 1, "XY"},
-        EndingKeyCase{"F10 not editing is dropped without 0x2000", 0, {kKeyF10, kKeyEscape}, 0,
-                      "ABC"},
-        EndingKeyCase{"F10 not editing ends the form with 0x2000", kFormEndsOnF10, {kKeyF10}, 0,
-                      "ABC"},
-        EndingKeyCase{"F10 with 0x2000 after a change: result 1", kFormEndsOnF10,
-                      {"Z", kKeyEnter, kKeyF10}, 1, "Z"},
+        EndingKeyCase{"F10 while editing ends the editing and the form without 0x2000",
+                      0,
+                      {"XY", kKeyF10},
+                      1,
+                      "XY"},
+        EndingKeyCase{
+            "F10 not editing is dropped without 0x2000", 0, {kKeyF10, kKeyEscape}, 0, "ABC"},
+        EndingKeyCase{
+            "F10 not editing ends the form with 0x2000", kFormEndsOnF10, {kKeyF10}, 0, "ABC"},
+        EndingKeyCase{"F10 with 0x2000 after a change: result 1",
+                      kFormEndsOnF10,
+                      {"Z", kKeyEnter, kKeyF10},
+                      1,
+                      "Z"},
         EndingKeyCase{"F2 with its bit", kFormEndsOnF2, {kKeyF2}, 0, "ABC"},
         EndingKeyCase{"F4 with its bit", kFormEndsOnF4, {kKeyF4}, 0, "ABC"},
         EndingKeyCase{"F6 with its bit", kFormEndsOnF6, {kKeyF6}, 0, "ABC"},
         EndingKeyCase{"F8 with its bit", kFormEndsOnF8, {kKeyF8}, 0, "ABC"},
-        EndingKeyCase{"F8 with only F6's bit is dropped", kFormEndsOnF6,
-                      {kKeyF8, kKeyEscape}, 0, "ABC"}));
+        EndingKeyCase{
+            "F8 with only F6's bit is dropped", kFormEndsOnF6, {kKeyF8, kKeyEscape}, 0, "ABC"}));
 
 // ---------------------------------------------------------------------------------------------
 // Text fields in a form.
 
 TEST_F(Forms, TypingStartsWithAnEmptyCopyAndLowerCaseBecomesCapital) {
   char text[5] = "ABC";
-  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
-                  .allowed = "0..9A..F"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text, .allowed = "0..9A..F"});
   Keys({"xag", kKeyEnter, kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 1);
   EXPECT_STREQ(text, "A") << "x and g are not hexadecimal digits; a is stored as A";
@@ -204,11 +226,11 @@ TEST_F(Forms, TypingStartsWithAnEmptyCopyAndLowerCaseBecomesCapital) {
 TEST_F(Forms, EnterStartsEditingAtTheEndAndEnterAgainMovesToTheNextStop) {
   char first[9] = "AB";
   char second[9] = "CD";
-  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = first,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = first, .allowed = "A..Z"});
   AppendFormLabel({.row = 1, .col = 1}, "label");
-  AppendTextField({.row = 2, .col = 1, .width = 8, .flags = 0x84, .buffer = second,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 2, .col = 1, .width = 8, .flags = 0x84, .buffer = second, .allowed = "A..Z"});
   // Enter edits the first field from its end; Enter again moves to the second; there Enter,
   // typing and Enter again wrap round to the first.
   Keys({kKeyEnter, "E", kKeyEnter, kKeyEnter, "F", kKeyEnter, kKeyEscape});
@@ -222,8 +244,8 @@ TEST_F(Forms, EnterStartsEditingAtTheEndAndEnterAgainMovesToTheNextStop) {
 
 TEST_F(Forms, EditingShowsWhereTheCursorIs) {
   char text[9] = "AB";
-  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   Keys({kKeyEnter, kKeyLeft, kKeyEnter, kKeyEscape});
   RunPlainForm();
   // Before the Left: the cursor after B; before the second Enter: on B.
@@ -238,8 +260,8 @@ TEST_F(Forms, EditingShowsWhereTheCursorIs) {
 
 TEST_F(Forms, HelpContextFollowsWhatIsRunning) {
   char text[9] = "";
-  FormField* field = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
-                                     .allowed = "A..Z"});
+  FormField* field = AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   std::vector<int> contexts;
   field->checkRoutine = [&](FormField&, const void*, int&, int) {
     contexts.push_back(CurrentHelpContext());
@@ -253,8 +275,8 @@ TEST_F(Forms, HelpContextFollowsWhatIsRunning) {
 
 TEST_F(Forms, DelClearsTheFieldForNewInput) {
   char text[9] = "ABC";
-  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   Keys({kKeyDelete, kKeyEnter, kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 1);
   EXPECT_STREQ(text, "");
@@ -262,8 +284,8 @@ TEST_F(Forms, DelClearsTheFieldForNewInput) {
 
 TEST_F(Forms, TextLongerThanItsFieldShowsItsStartAndTheMark) {
   char text[32] = "ABCDEFGHIJKLMNOP";
-  AppendTextField({.row = 0, .col = 1, .width = 10, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 10, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   Keys({kKeyEscape});
   RunPlainForm();
   EXPECT_EQ(FieldText(LastSeen(), 0, 1, 10), "ABCDEF ...") << AllRows(LastSeen());
@@ -271,8 +293,8 @@ TEST_F(Forms, TextLongerThanItsFieldShowsItsStartAndTheMark) {
 
 TEST_F(Forms, EnterAndEnterOnATextLongerThanItsFieldKeepsItWhole) {
   char text[32] = "ABCDEFGHIJKLMNOP";
-  AppendTextField({.row = 0, .col = 1, .width = 10, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 10, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   Keys({kKeyEnter, kKeyEnter, kKeyEscape});
   EXPECT_EQ(RunPlainForm(16), 0) << "no change, so no question and result 0";
   EXPECT_STREQ(text, "ABCDEFGHIJKLMNOP");
@@ -280,8 +302,8 @@ TEST_F(Forms, EnterAndEnterOnATextLongerThanItsFieldKeepsItWhole) {
 
 TEST_F(Forms, FullFieldBeeps) {
   char text[4] = "";
-  AppendTextField({.row = 0, .col = 1, .width = 3, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 3, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   Keys({"ABCD", kKeyEnter, kKeyEscape});
   const int beepsBefore = Beeps();
   RunPlainForm();
@@ -303,36 +325,46 @@ class TextFieldQuestions : public FormsFixture, public ::testing::WithParamInter
 TEST_P(TextFieldQuestions, F7AndEscapeAskToGoBack) {
   const RevertCase& c = GetParam();
   char text[9] = "ABC";
-  AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
-  for (const In& step : c.keys) Keys({step});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
+  for (const In& step : c.keys)
+    Keys({step});
   Keys({kKeyEscape});  // leaves the form
   RunPlainForm();
   ExpectScriptUsedUp();
   EXPECT_STREQ(text, c.textAfter);
   bool asked = false;
-  for (const auto& screen : Seen()) asked = asked || Shows(screen, "Back to the field's text?");
+  for (const auto& screen : Seen())
+    asked = asked || Shows(screen, "Back to the field's text?");
   EXPECT_EQ(asked, c.asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFieldQuestions,
     ::testing::Values(
-        RevertCase{"F7, Yes: the field's text comes back", {"XY", kKeyF7, kKeyEnter, kKeyEnter},
-                   "ABC", true},
-        RevertCase{"F7, No: the typing stays", {"XY", kKeyF7, kKeyDown, kKeyEnter, kKeyEnter},
-                   "XY", true},
+        RevertCase{"F7, Yes: the field's text comes back",
+                   {"XY", kKeyF7, kKeyEnter, kKeyEnter},
+                   "ABC",
+                   true},
+        RevertCase{
+            "F7, No: the typing stays", {"XY", kKeyF7, kKeyDown, kKeyEnter, kKeyEnter}, "XY", true},
         RevertCase{"Escape after a change asks; Yes goes back, a second Escape stops editing",
-                   {"XY", kKeyEscape, kKeyEnter, kKeyEscape}, "ABC", true},
+                   {"XY", kKeyEscape, kKeyEnter, kKeyEscape},
+                   "ABC",
+                   true},
         RevertCase{"Escape after a change, No: still editing, Enter stores",
-                   {"XY", kKeyEscape, kKeyDown, kKeyEnter, kKeyEnter}, "XY", true},
-        RevertCase{"Escape without a change stops editing at once", {kKeyEnter, kKeyEscape},
-                   "ABC", false}));
+                   {"XY", kKeyEscape, kKeyDown, kKeyEnter, kKeyEnter},
+                   "XY",
+                   true},
+        RevertCase{"Escape without a change stops editing at once",
+                   {kKeyEnter, kKeyEscape},
+                   "ABC",
+                   false}));
 
 TEST_F(Forms, CheckRoutineKeepsTheEditorUntilItAgrees) {
   char text[9] = "";
-  FormField* field = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
-                                     .allowed = "A..Z"});
+  FormField* field = AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   std::vector<std::string> checked;
   field->checkRoutine = [&](FormField&, const void* data, int&, int final) {
     const std::string copy = static_cast<const char*>(data);
@@ -349,14 +381,15 @@ TEST_F(Forms, CheckRoutineKeepsTheEditorUntilItAgrees) {
 TEST_F(Forms, VerifiedFieldsAreCheckedOnAcceptance) {
   char first[9] = "";
   char second[9] = "";
-  FormField* a = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = first,
-                                 .allowed = "A..Z"});
-  AppendTextField({.row = 1, .col = 1, .width = 8, .flags = 0x84, .buffer = second,
-                  .allowed = "A..Z"});
+  FormField* a = AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = first, .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 1, .col = 1, .width = 8, .flags = 0x84, .buffer = second, .allowed = "A..Z"});
   a->flags |= kFieldVerified;
   int finals = 0;
   a->checkRoutine = [&](FormField& field, const void*, int&, int final) {
-    if (final == 0) return 1;
+    if (final == 0)
+      return 1;
     ++finals;
     return static_cast<const char*>(field.data)[0] != '\0' ? 1 : 0;
   };
@@ -387,19 +420,20 @@ TEST_F(Forms, NeighboursFollowTheListOrderSkipLabelsAndWrap) {
   AppendTextField({.row = 2, .col = 1, .width = 2, .flags = 0x84, .buffer = b, .allowed = "A..Z"});
   AppendTextField({.row = 3, .col = 1, .width = 2, .flags = 0x84, .buffer = c, .allowed = "A..Z"});
   const MoveCase moves[] = {
-      {kKeyDown, "B"},  {kKeyDown, "C"},  {kKeyDown, "A"},      {kKeyUp, "C"},
-      {kKeyLeft, "B"},  {kKeyRight, "C"}, {kKeyBackspace, "B"}, {kKeyPgDn, "C"},
-      {kKeyPgUp, "A"},  {kKeyRight, "B"},
+      {kKeyDown, "B"},  {kKeyDown, "C"},      {kKeyDown, "A"}, {kKeyUp, "C"},   {kKeyLeft, "B"},
+      {kKeyRight, "C"}, {kKeyBackspace, "B"}, {kKeyPgDn, "C"}, {kKeyPgUp, "A"}, {kKeyRight, "B"},
   };
-  for (const MoveCase& move : moves) Keys({move.key});
+  for (const MoveCase& move : moves)
+    Keys({move.key});
   Keys({kKeyEscape});
   RunPlainForm();
   const int rowOf[] = {0, 2, 3};
   for (std::size_t i = 0; i < std::size(moves); ++i) {
     const auto& screen = Seen()[i + 1];  // what was shown after key i
     const std::string current = Highlighted(screen, rowOf);
-    EXPECT_EQ(current, moves[i].current) << "after key " << i << " " << LogicalKeyName(moves[i].key)
-                                         << "\n" << AllRows(screen);
+    EXPECT_EQ(current, moves[i].current)
+        << "after key " << i << " " << LogicalKeyName(moves[i].key) << "\n"
+        << AllRows(screen);
   }
 }
 
@@ -407,11 +441,11 @@ TEST_F(Forms, NeighboursSetByTheCallerAreKept) {
   char a[3] = "A";
   char b[3] = "B";
   char c[3] = "C";
-  FormField* fa = AppendTextField({.row = 0, .col = 1, .width = 2, .flags = 0x84, .buffer = a,
-                                  .allowed = "A..Z"});
+  FormField* fa = AppendTextField(
+      {.row = 0, .col = 1, .width = 2, .flags = 0x84, .buffer = a, .allowed = "A..Z"});
   AppendTextField({.row = 0, .col = 5, .width = 2, .flags = 0x84, .buffer = b, .allowed = "A..Z"});
-  FormField* fc = AppendTextField({.row = 1, .col = 1, .width = 2, .flags = 0x84, .buffer = c,
-                                  .allowed = "A..Z"});
+  FormField* fc = AppendTextField(
+      {.row = 1, .col = 1, .width = 2, .flags = 0x84, .buffer = c, .allowed = "A..Z"});
   fa->down = fc;  // as a grid: the field below, not the next one
   Keys({kKeyDown, kKeyEscape});
   RunPlainForm();
@@ -424,8 +458,8 @@ TEST_F(Forms, TheCursorStartsOnTheMarkedFieldAndPgUpPgDnStillGoToTheEndsOfTheLis
   char b[3] = "B";
   char c[3] = "C";
   AppendTextField({.row = 0, .col = 1, .width = 2, .flags = 0x84, .buffer = a, .allowed = "A..Z"});
-  FormField* fb = AppendTextField({.row = 2, .col = 1, .width = 2, .flags = 0x84, .buffer = b,
-                                  .allowed = "A..Z"});
+  FormField* fb = AppendTextField(
+      {.row = 2, .col = 1, .width = 2, .flags = 0x84, .buffer = b, .allowed = "A..Z"});
   AppendTextField({.row = 3, .col = 1, .width = 2, .flags = 0x84, .buffer = c, .allowed = "A..Z"});
   fb->flags |= kFieldStartHere;
   Keys({kKeyPgDn, kKeyPgUp, kKeyEscape});
@@ -445,33 +479,42 @@ TEST_F(Forms, EditRoutineResultsAreDispatched) {
   struct Case {
     const char* what;
     int returned;
-    int key;            // the key typed after the edit routine ran
-    int result;         // RunForm's result
-    bool secondCurrent; // the second field is current before the last key
+    int key;             // the key typed after the edit routine ran
+    int result;          // RunForm's result
+    bool secondCurrent;  // the second field is current before the last key
   };
   const Case cases[] = {
       {"7 moves to the next field", kKeyEnter, kKeyEscape, 1, true},
       {"127 does nothing", kKeyNothing, kKeyEscape, 1, false},
       {"F10 ends the form", kKeyF10, -1, 1, false},
       {"Down moves", kKeyDown, kKeyEscape, 1, true},
-      {"0 does nothing either: it is not the operator's Escape", kKeyEscape, kKeyEscape, 1,
-       false},
+      {"0 does nothing either: it is not the operator's Escape", kKeyEscape, kKeyEscape, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FreeFormFields();
     BeginItemList();
     int calls = 0;
-    FormField* custom = AppendFormField({.row = 0, .col = 1, .width = 4,
-                                        .displayRoutine = StandardTextDisplay,
-                                        .editRoutine = [&](FormField&, int action, int&, int& changed) { ++calls; EXPECT_EQ(action, kActionEnter); changed = 1; return c.returned; },
-                                        .data = const_cast<char*>("CUST"), .flags = 0x80,
-                                        .keyActions = kActionEnter});
+    FormField* custom = AppendFormField({.row = 0,
+                                         .col = 1,
+                                         .width = 4,
+                                         .displayRoutine = StandardTextDisplay,
+                                         .editRoutine =
+                                             [&](FormField&, int action, int&, int& changed) {
+                                               ++calls;
+                                               EXPECT_EQ(action, kActionEnter);
+                                               changed = 1;
+                                               return c.returned;
+                                             },
+                                         .data = const_cast<char*>("CUST"),
+                                         .flags = 0x80,
+                                         .keyActions = kActionEnter});
     char other[3] = "O";
-    AppendTextField({.row = 1, .col = 1, .width = 2, .flags = 0x84, .buffer = other,
-                    .allowed = "A..Z"});
+    AppendTextField(
+        {.row = 1, .col = 1, .width = 2, .flags = 0x84, .buffer = other, .allowed = "A..Z"});
     Keys({kKeyEnter});
-    if (c.key >= 0) Keys({c.key});
+    if (c.key >= 0)
+      Keys({c.key});
     const std::size_t seenBefore = Seen().size();
     EXPECT_EQ(RunPlainForm(), c.result);
     ExpectScriptUsedUp();
@@ -505,20 +548,22 @@ TEST_F(Forms, KeysWithoutTheirActionBitAndUnhandledKeys) {
   ExpectScriptUsedUp();
   EXPECT_EQ(calls, 1);
   bool reported = false;
-  for (const auto& screen : Seen()) reported = reported || Shows(screen, "Key not handled");
+  for (const auto& screen : Seen())
+    reported = reported || Shows(screen, "Key not handled");
   EXPECT_TRUE(reported);
 }
 
 TEST_F(Forms, LockedFieldShowsItsMessageInsteadOfEditing) {
   char text[9] = "ABC";
-  FormField* field = AppendTextField({.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text,
-                                     .allowed = "A..Z"});
+  FormField* field = AppendTextField(
+      {.row = 0, .col = 1, .width = 8, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   field->flags |= kFieldLocked;
   Keys({"X", kKeyEnter, kKeyEnter, kKeyEnter, kKeyEscape});  // each message waits for a key
   EXPECT_EQ(RunPlainForm(), 0);
   EXPECT_STREQ(text, "ABC");
   int shown = 0;
-  for (const auto& screen : Seen()) shown += Shows(screen, "This field cannot be changed") ? 1 : 0;
+  for (const auto& screen : Seen())
+    shown += Shows(screen, "This field cannot be changed") ? 1 : 0;
   EXPECT_EQ(shown, 2);
 }
 
@@ -538,27 +583,31 @@ TEST_P(FormKeyRoutine, ResultDecidesWhatHappensToTheKey) {
   const KeyRoutineCase& c = GetParam();
   char texts[3][3] = {"A", "B", "C"};
   for (int row = 0; row < 3; ++row) {
-    AppendTextField({.row = row, .col = 1, .width = 2, .flags = 0x84, .buffer = texts[row],
-                    .allowed = "A..Z"});
+    AppendTextField(
+        {.row = row, .col = 1, .width = 2, .flags = 0x84, .buffer = texts[row], .allowed = "A..Z"});
   }
   std::vector<std::string> seen;
   const auto routine = [&](int& key, FormField* field) {
     seen.push_back(LogicalKeyName(key) + (field != nullptr ? "" : " (no field)"));
-    if (key != kKeyDown) return 0;
+    if (key != kKeyDown)
+      return 0;
     key = c.replacement;
     return c.verdict;
   };
   Keys({kKeyDown});
-  if (!c.ends) Keys({kKeyF6, kKeyEscape});  // F6 has no bit: dropped before the routine
+  if (!c.ends)
+    Keys({kKeyF6, kKeyEscape});  // F6 has no bit: dropped before the routine
   EXPECT_EQ(RunPlainForm(0, 0, 0, routine), 0);
   ExpectScriptUsedUp();
   const std::vector<std::string> expected =
       c.ends ? std::vector<std::string>{"Down"} : std::vector<std::string>{"Down", "Esc"};
   EXPECT_EQ(seen, expected) << "F6 never reaches the routine";
-  if (c.ends) return;
+  if (c.ends)
+    return;
   std::string current;
   for (int row = 0; row < 3; ++row) {
-    if (FieldAttr(Seen()[1], row, 1) == Highlight()) current += static_cast<char>('A' + row);
+    if (FieldAttr(Seen()[1], row, 1) == Highlight())
+      current += static_cast<char>('A' + row);
   }
   EXPECT_EQ(current, std::string(1, c.current)) << AllRows(Seen()[1]);
 }
@@ -568,13 +617,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyRoutineCase{"negative drops the key", -1, kKeyDown, false, 'A'},
                       KeyRoutineCase{"zero keeps the key as read", 0, kKeyUp, false, 'B'},
                       KeyRoutineCase{"positive takes the replaced key", 1, kKeyUp, false, 'C'},
-                      KeyRoutineCase{"a function key made by the routine ends the form", 1,
-                                     kKeyF6, true, ' '}));
+                      KeyRoutineCase{"a function key made by the routine ends the form", 1, kKeyF6,
+                                     true, ' '}));
 
 // A key routine that makes Enter an action, as the program's forms for a file name or a code
 // point do: Enter becomes F6.
 int EnterEndsTheForm(int& key, FormField*) {
-  if (key != kKeyEnter) return 0;
+  if (key != kKeyEnter)
+    return 0;
   key = kKeyF6;
   return 1;
 }
@@ -582,8 +632,8 @@ int EnterEndsTheForm(int& key, FormField*) {
 TEST_F(Forms, TheEnterThatEndsEditingAlsoGoesToTheKeyRoutine) {
   char code[5] = "";
   AppendFormLabel({.row = 0, .col = 1}, "Code point");
-  AppendTextField({.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = code,
-                  .allowed = "0..9A..F"});
+  AppendTextField(
+      {.row = 1, .col = 1, .width = 4, .flags = 0x84, .buffer = code, .allowed = "0..9A..F"});
   Keys({"0a01", kKeyEnter});
   EXPECT_EQ(RunPlainForm(16, 0, 0x1D, EnterEndsTheForm), 1) << "one Enter stores and ends";
   ExpectScriptUsedUp();
@@ -592,8 +642,8 @@ TEST_F(Forms, TheEnterThatEndsEditingAlsoGoesToTheKeyRoutine) {
 
 TEST_F(Forms, EnterNotEditingGoesToTheKeyRoutineBeforeTheField) {
   char name[36] = "";
-  AppendTextField({.row = 0, .col = 1, .width = 35, .flags = 0x84, .buffer = name,
-                  .allowed = " .."});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 35, .flags = 0x84, .buffer = name, .allowed = " .."});
   Keys({kKeyEnter});
   EXPECT_EQ(RunPlainForm(16, 0, 0x1D, EnterEndsTheForm), 0);
   ExpectScriptUsedUp();
@@ -621,8 +671,8 @@ TEST_F(Forms, YesNoQuestionEndsWithOneEnter) {
   int overwrite = 0;
   AppendFormLabel({.row = 0, .col = 1}, "The file exists.");
   AppendFormLabel({.row = 2, .col = 1}, "Overwrite it?");
-  AppendYesNoField({.row = 2, .col = 16, .flags = 0, .value = &overwrite, .yesMsg = 234,
-                   .noMsg = 235});
+  AppendYesNoField(
+      {.row = 2, .col = 16, .flags = 0, .value = &overwrite, .yesMsg = 234, .noMsg = 235});
   Keys({"y", kKeyEnter});
   EXPECT_EQ(RunPlainForm(0, 0, 0x1D, EnterEndsTheForm), 1);
   ExpectScriptUsedUp();
@@ -632,29 +682,51 @@ TEST_F(Forms, YesNoQuestionEndsWithOneEnter) {
 TEST_F(Forms, PortalThatCannotBeOpenedGivesMinusOne) {
   std::vector<int> portals;
   for (int i = 0; i < kMaxPortals; ++i) {
-    portals.push_back(OpenPortal({.top = 0, .left = 0, .height = 3, .width = 3},
-                                 {.saveUnder = false, .titleAttr = 1, .border = 0, .borderAttr = 1,
-                                 .direct = false}));
+    portals.push_back(OpenPortal(
+        {.top = 0, .left = 0, .height = 3, .width = 3},
+        {.saveUnder = false, .titleAttr = 1, .border = 0, .borderAttr = 1, .direct = false}));
   }
   ASSERT_EQ(portals.back(), kMaxPortals - 1);
   char text[3] = "A";
-  AppendTextField({.row = 0, .col = 1, .width = 2, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 2, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   EXPECT_EQ(RunPlainForm(), -1);
-  for (auto it = portals.rbegin(); it != portals.rend(); ++it) ClosePortal(*it);
+  for (auto it = portals.rbegin(); it != portals.rend(); ++it)
+    ClosePortal(*it);
 }
 
 TEST_F(Forms, FormsNest) {
   char inner[5] = "";
   char outer[5] = "OUT";
   int innerResult = -9;
-  AppendFormField({.row = 0, .col = 1, .width = 4, .displayRoutine = StandardTextDisplay,
-                  .editRoutine = [&](FormField&, int, int&, int& changed) { PushItemList(); BeginItemList(); AppendTextField({.row = 0,
-                  .col = 1, .width = 4, .flags = 0x84, .buffer = inner,
-                  .allowed = "A..Z"}); innerResult = RunForm({.place = {.top = 8, .left = 20,
-                                                             .height = 5, .width = 20,
-                                                             .virtualRows = 3, .virtualCols = 18}}); FreeFormFields(); PopItemList(); changed = innerResult == 1 ? 1 : 0; return kKeyEnter; },
-                  .data = outer, .flags = 0x80, .keyActions = kActionEnter});
+  AppendFormField({.row = 0,
+                   .col = 1,
+                   .width = 4,
+                   .displayRoutine = StandardTextDisplay,
+                   .editRoutine =
+                       [&](FormField&, int, int&, int& changed) {
+                         PushItemList();
+                         BeginItemList();
+                         AppendTextField({.row = 0,
+                                          .col = 1,
+                                          .width = 4,
+                                          .flags = 0x84,
+                                          .buffer = inner,
+                                          .allowed = "A..Z"});
+                         innerResult = RunForm({.place = {.top = 8,
+                                                          .left = 20,
+                                                          .height = 5,
+                                                          .width = 20,
+                                                          .virtualRows = 3,
+                                                          .virtualCols = 18}});
+                         FreeFormFields();
+                         PopItemList();
+                         changed = innerResult == 1 ? 1 : 0;
+                         return kKeyEnter;
+                       },
+                   .data = outer,
+                   .flags = 0x80,
+                   .keyActions = kActionEnter});
   Keys({kKeyEnter, "IN", kKeyEnter, kKeyEscape, kKeyEscape});
   EXPECT_EQ(RunPlainForm(), 1);
   ExpectScriptUsedUp();
@@ -667,8 +739,8 @@ TEST_F(Forms, FormsNest) {
 TEST_F(Forms, ScreenIsRestoredAfterTheForm) {
   const std::string before = display_.ScreenBytes();
   char text[5] = "AB";
-  AppendTextField({.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text,
-                  .allowed = "A..Z"});
+  AppendTextField(
+      {.row = 0, .col = 1, .width = 4, .flags = 0x84, .buffer = text, .allowed = "A..Z"});
   Keys({kKeyEscape});
   RunPlainForm();
   RefreshPortal();

@@ -54,7 +54,8 @@ TEST_F(ItemLists, AppendLinksItemsAndCopiesTexts) {
 TEST_F(ItemLists, FreeReleasesEveryItemWithItsDataBlock) {
   int released = 0;
   BeginItemList();
-  for (int i = 0; i < 3; ++i) AppendItem("x", std::make_unique<CountedBlock>(&released));
+  for (int i = 0; i < 3; ++i)
+    AppendItem("x", std::make_unique<CountedBlock>(&released));
   FreeItemList();
   EXPECT_EQ(released, 3);
   EXPECT_EQ(CountItems(), 0);

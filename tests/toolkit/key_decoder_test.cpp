@@ -38,7 +38,8 @@ RawInput Resize() { return RawInput{RawInput::Kind::kResize, 0, {}}; }
 
 std::vector<RawInput> Bytes(const std::string& bytes) {
   std::vector<RawInput> raw;
-  for (const char c : bytes) raw.push_back(Ch(static_cast<unsigned char>(c)));
+  for (const char c : bytes)
+    raw.push_back(Ch(static_cast<unsigned char>(c)));
   return raw;
 }
 
@@ -53,13 +54,22 @@ TEST(KeyDecoder, LooseBytesBecomeKeysAndUnknownSequencesVanish) {
   const DecodeCase cases[] = {
       {"a lone Escape", {Ch(0x1B), Pause()}, {"key Esc"}},
       {"Escape at the end of input", {Ch(0x1B)}, {"key Esc"}},
-      {"Alt with a digit", Bytes("\x1b" "1"), {"key M-1"}},
-      {"Alt with a capital is the same key", Bytes("\x1b" "B"), {"key M-b"}},
+      {"Alt with a digit",
+       Bytes("\x1b"
+             "1"),
+       {"key M-1"}},
+      {"Alt with a capital is the same key",
+       Bytes("\x1b"
+             "B"),
+       {"key M-b"}},
       {"Alt with < and >", Bytes("\x1b<\x1b>"), {"key M-<", "key M->"}},
       {"Alt with a key the library knows", {Ch(0x1B), KeyIn(Key::kF10)}, {"key M-F10"}},
       {"Alt Up sent as ESC and Up's sequence", {Ch(0x1B), Ch(0x1B), KeyIn(Key::kUp)}, {"key M-Up"}},
       {"two Escapes stay two", {Ch(0x1B), Ch(0x1B), Pause()}, {"key Esc", "key Esc"}},
-      {"two Escapes, then a", Bytes("\x1b\x1b" "a"), {"key Esc", "key M-a"}},
+      {"two Escapes, then a",
+       Bytes("\x1b\x1b"
+             "a"),
+       {"key Esc", "key M-a"}},
       {"an unknown CSI sequence is swallowed whole", Bytes("\x1b[99;9~a"), {"character 97"}},
       {"an unknown CSI sequence with a letter final", Bytes("\x1b[1;9Xb"), {"character 98"}},
       {"rxvt's $ ends a sequence", Bytes("\x1b[23$c"), {"character 99"}},
@@ -74,16 +84,21 @@ TEST(KeyDecoder, LooseBytesBecomeKeysAndUnknownSequencesVanish) {
       {"Enter as 13 and as 10", Bytes("\r\n"), {"key Enter", "key Enter"}},
       {"Tab", Bytes("\t"), {"key Tab"}},
       {"Ctrl with letters", Bytes("\x11\x01\x1a"), {"key C-q", "key C-a", "key C-z"}},
-      {"Ctrl with the other characters", Bytes(std::string("\0\x1c\x1d\x1e\x1f", 5)),
+      {"Ctrl with the other characters",
+       Bytes(std::string("\0\x1c\x1d\x1e\x1f", 5)),
        {"key C-@", "key C-\\", "key C-]", "key C-^", "key C-_"}},
       {"Alt with Enter", Bytes("\x1b\r"), {"key M-Enter"}},
-      {"typed characters become code page 437 bytes", {Ch(U'é'), Ch(U'╔'), Ch(U'½')},
+      {"typed characters become code page 437 bytes",
+       {Ch(U'é'), Ch(U'╔'), Ch(U'½')},
        {"character 130", "character 201", "character 171"}},
-      {"a character without a byte is refused with a beep", {Ch(U'€'), Ch('z')},
-       {"character 122"}, 1},
+      {"a character without a byte is refused with a beep",
+       {Ch(U'€'), Ch('z')},
+       {"character 122"},
+       1},
       {"C1 controls are no characters", {Ch(0x85)}, {}, 1},
       {"a resize in the middle of an escape", {Ch(0x1B), Resize()}, {"key Esc", "resize"}},
-      {"keys the library decoded pass through", {KeyIn(Key::kPageUp, kCtrl), KeyIn(Key::kF1, kShift)},
+      {"keys the library decoded pass through",
+       {KeyIn(Key::kPageUp, kCtrl), KeyIn(Key::kF1, kShift)},
        {"key C-PgUp", "key S-F1"}},
   };
   for (const DecodeCase& c : cases) {

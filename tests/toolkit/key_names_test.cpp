@@ -8,7 +8,7 @@ namespace quentaro::toolkit {
 namespace {
 
 struct NameCase {
-  const char* written;   // what a file or script says
+  const char* written;  // what a file or script says
   PhysicalKey key;
   const char* fileName;  // how KeyFileName writes it back
   const char* helpName;  // how KeyName shows it
@@ -67,9 +67,8 @@ TEST(KeyNames, NamesParseAndPrintBothWays) {
 
 TEST(KeyNames, NamesOfNoKeyThisToolkitReceivesAreRefused) {
   const char* cases[] = {
-      "",       "F13",     "F0",    "PgUpp", "M-",     "C-",     "M-M-x", "a",
-      "S-a",    "M-S-a",   "C-h",   "C-m",   "C-j",    "C-i",    "C-[",   "C-1",
-      "M-ab",   "M-€",     "Ctrl",  "M-\x01", "Hyper-F1", "M-\xC3",
+      "",    "F13", "F0",  "PgUpp", "M-",  "C-",   "M-M-x", "a",    "S-a",    "M-S-a",    "C-h",
+      "C-m", "C-j", "C-i", "C-[",   "C-1", "M-ab", "M-€",   "Ctrl", "M-\x01", "Hyper-F1", "M-\xC3",
   };
   for (const char* name : cases) {
     PhysicalKey key{Key::kF5, 0, 0};

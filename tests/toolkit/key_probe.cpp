@@ -33,15 +33,18 @@ using namespace quentaro::toolkit;
 
 void WriteText(Display& display, int row, int col, const std::string& bytes, std::uint8_t attr) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    display.SetCell(row, col + static_cast<int>(i), Cell{static_cast<std::uint8_t>(bytes[i]), attr});
+    display.SetCell(row, col + static_cast<int>(i),
+                    Cell{static_cast<std::uint8_t>(bytes[i]), attr});
   }
 }
 
 // A double frame (code page 437 0xC9 0xCD 0xBB 0xBA 0xC8 0xBC) round a line of text.
 void DrawBox(Display& display, const std::string& text) {
   const int width = static_cast<int>(text.size()) + 4;
-  const std::string top = "\xC9" + std::string(static_cast<std::size_t>(width - 2), '\xCD') + "\xBB";
-  const std::string bottom = "\xC8" + std::string(static_cast<std::size_t>(width - 2), '\xCD') + "\xBC";
+  const std::string top =
+      "\xC9" + std::string(static_cast<std::size_t>(width - 2), '\xCD') + "\xBB";
+  const std::string bottom =
+      "\xC8" + std::string(static_cast<std::size_t>(width - 2), '\xCD') + "\xBC";
   WriteText(display, 1, 2, top, 0x1E);
   WriteText(display, 2, 2, "\xBA " + text + " \xBA", 0x1E);
   WriteText(display, 3, 2, bottom, 0x1E);
@@ -79,8 +82,8 @@ int main(int argc, char** argv) {
   }
   DrawBox(*display, "Key probe: every key is logged; the quit key ends");
   display->Refresh();
-  Log(log.get(), "ready pid=" + std::to_string(getpid()) + " rows=" + std::to_string(display->rows()) +
-                     " cols=" + std::to_string(display->cols()));
+  Log(log.get(), "ready pid=" + std::to_string(getpid()) + " rows=" +
+                     std::to_string(display->rows()) + " cols=" + std::to_string(display->cols()));
   for (;;) {
     const KeyEvent event = ReadKeyEvent(*display, settings.keys, -1);
     std::string line;
@@ -103,7 +106,9 @@ int main(int argc, char** argv) {
     WriteText(*display, 5, 4, line + std::string(30, ' '), 0x1F);
     display->Refresh();
     Log(log.get(), line);
-    if (event.kind == KeyEvent::Kind::kCommand && event.code == kKeyQuit) return 0;
-    if (event.kind == KeyEvent::Kind::kCharacter && event.code == '!') std::exit(4);
+    if (event.kind == KeyEvent::Kind::kCommand && event.code == kKeyQuit)
+      return 0;
+    if (event.kind == KeyEvent::Kind::kCharacter && event.code == '!')
+      std::exit(4);
   }
 }

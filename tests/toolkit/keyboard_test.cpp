@@ -29,7 +29,9 @@ TEST(Keyboard, UnboundKeysAreDroppedAndCharactersPassThrough) {
 namespace quentaro::toolkit {
 namespace {
 
-PhysicalKey Alt(char c) { return PhysicalKey{Key::kCharacter, kAlt, static_cast<std::uint16_t>(c)}; }
+PhysicalKey Alt(char c) {
+  return PhysicalKey{Key::kCharacter, kAlt, static_cast<std::uint16_t>(c)};
+}
 
 // The keys that terminals or desktops take, or the Linux console cannot tell apart, keep their
 // default first and get a second key that always arrives.
@@ -40,11 +42,16 @@ TEST(Keyboard, DefaultsGiveTakenKeysASecondKeyAfterTheDefault) {
     PhysicalKey second;
   };
   const Case cases[] = {
-      {kKeyHelp, {Key::kF1, 0, 0}, Alt('1')},         {kKeyF2, {Key::kF2, 0, 0}, Alt('2')},
-      {kKeyF3, {Key::kF3, 0, 0}, Alt('3')},           {kKeyF4, {Key::kF4, 0, 0}, Alt('4')},
-      {kKeyF5, {Key::kF5, 0, 0}, Alt('5')},           {kKeyF6, {Key::kF6, 0, 0}, Alt('6')},
-      {kKeyF7, {Key::kF7, 0, 0}, Alt('7')},           {kKeyF8, {Key::kF8, 0, 0}, Alt('8')},
-      {kKeyF9, {Key::kF9, 0, 0}, Alt('9')},           {kKeyF10, {Key::kF10, 0, 0}, Alt('0')},
+      {kKeyHelp, {Key::kF1, 0, 0}, Alt('1')},
+      {kKeyF2, {Key::kF2, 0, 0}, Alt('2')},
+      {kKeyF3, {Key::kF3, 0, 0}, Alt('3')},
+      {kKeyF4, {Key::kF4, 0, 0}, Alt('4')},
+      {kKeyF5, {Key::kF5, 0, 0}, Alt('5')},
+      {kKeyF6, {Key::kF6, 0, 0}, Alt('6')},
+      {kKeyF7, {Key::kF7, 0, 0}, Alt('7')},
+      {kKeyF8, {Key::kF8, 0, 0}, Alt('8')},
+      {kKeyF9, {Key::kF9, 0, 0}, Alt('9')},
+      {kKeyF10, {Key::kF10, 0, 0}, Alt('0')},
       {kKeyCtrlPgUp, {Key::kPageUp, kCtrl, 0}, Alt('<')},
       {kKeyCtrlPgDn, {Key::kPageDown, kCtrl, 0}, Alt('>')},
       {kKeyCtrlLeft, {Key::kLeft, kCtrl, 0}, Alt('b')},

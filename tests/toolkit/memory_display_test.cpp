@@ -13,7 +13,8 @@ namespace {
 
 void Write(Display& display, int row, int col, const std::string& bytes, std::uint8_t attr) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    display.SetCell(row, col + static_cast<int>(i), Cell{static_cast<std::uint8_t>(bytes[i]), attr});
+    display.SetCell(row, col + static_cast<int>(i),
+                    Cell{static_cast<std::uint8_t>(bytes[i]), attr});
   }
 }
 
@@ -35,7 +36,8 @@ struct ScriptCase {
 
 TEST(MemoryDisplay, ScriptStepsBecomeTheInputEventsTheyName) {
   const ScriptCase cases[] = {
-      {"keys by name", "keys F10 Enter M-F10 C-PgUp S-F1 M-1\n",
+      {"keys by name",
+       "keys F10 Enter M-F10 C-PgUp S-F1 M-1\n",
        {"key F10", "key Enter", "key M-F10", "key C-PgUp", "key S-F1", "key M-1"}},
       {"comments and blank lines", "# a script\n\n   # indented\nkeys Esc\n", {"key Esc"}},
       {"typed text, blanks kept", "text a b\n", {"character 97", "character 32", "character 98"}},
@@ -75,7 +77,8 @@ TEST(MemoryDisplay, ABadScriptIsRefusedByLineAndLoadsNothing) {
       {"keys F10\nkeys F13\n", "s:2: unknown key \"F13\""},
       {"keys a\n", "s:1: unknown key \"a\""},
       {"keys\n", "s:1: keys names no key"},
-      {"press F10\n", "s:1: unknown step \"press\" (keys, text, screen, attributes, resize, timeout, end)"},
+      {"press F10\n",
+       "s:1: unknown step \"press\" (keys, text, screen, attributes, resize, timeout, end)"},
       {"screen now\n", "s:1: screen takes nothing after it"},
       {"keys \"\\e[1\n", "s:1: a quoted sequence has no closing quote"},
       {"text \xC3\n", "s:1: the text is not UTF-8"},
@@ -96,7 +99,10 @@ TEST(MemoryDisplay, DumpsShowTheRefreshedScreenWhenTheNextKeyIsRead) {
   std::string problem;
   ASSERT_TRUE(display.LoadScript("screen\nkeys Down\nscreen\nattributes\nkeys Up\n", "s", problem));
   Write(display, 0, 0, "\xC9\xCD\xCD\xBB", 0x1E);
-  Write(display, 1, 0, "\xBA" "Ab\xBA", 0x1E);
+  Write(display, 1, 0,
+        "\xBA"
+        "Ab\xBA",
+        0x1E);
   Write(display, 1, 1, "Ab", 0x30);
   display.SetCursor(1, 2, true);
   display.Refresh();
@@ -129,7 +135,8 @@ TEST(MemoryDisplay, TheScreenReadsBackAsTextAndBytesBeforeARefresh) {
   EXPECT_EQ(display.ScreenText(), " ☺ß\n");
   EXPECT_EQ(display.RowText(0), " ☺ß   ");
   EXPECT_EQ(display.RowBytes(0), " \x01\xE1   ");
-  EXPECT_EQ(display.RowAttributes(0), (std::vector<std::uint8_t>{0x07, 0x1F, 0x1F, 0x07, 0x07, 0x07}));
+  EXPECT_EQ(display.RowAttributes(0),
+            (std::vector<std::uint8_t>{0x07, 0x1F, 0x1F, 0x07, 0x07, 0x07}));
   EXPECT_EQ(display.ShownScreenText(), "\n") << "nothing was refreshed yet";
   // Outside the screen: ignored on writing, a blank on reading.
   display.SetCell(2, 0, Cell{'x', 0x1F});
@@ -148,7 +155,10 @@ TEST(MemoryDisplay, KeptScreensAreTheImageBeforeEachKeyAndAtEachRefresh) {
 
   display.KeepScreensAtKeyReads();
   display.KeepScreensAtRefreshes();
-  Write(display, 0, 0, "\xC9" "ab", 0x1E);
+  Write(display, 0, 0,
+        "\xC9"
+        "ab",
+        0x1E);
   display.Refresh();
   Write(display, 0, 3, "cd", 0x30);  // drawn, not yet refreshed
   EXPECT_EQ(Describe(display.ReadInput(-1)), "key Down");
@@ -158,7 +168,9 @@ TEST(MemoryDisplay, KeptScreensAreTheImageBeforeEachKeyAndAtEachRefresh) {
   ASSERT_EQ(display.screensAtKeyReads().size(), 1u) << "one key was read while keeping";
   const ScreenImage& beforeDown = display.screensAtKeyReads()[0];
   EXPECT_EQ(beforeDown.ScreenText(), "╔abcd");
-  EXPECT_EQ(beforeDown.RowBytes(0), "\xC9" "abcd ");
+  EXPECT_EQ(beforeDown.RowBytes(0),
+            "\xC9"
+            "abcd ");
   EXPECT_EQ(beforeDown.cell(0, 3), (Cell{'c', 0x30}));
   ASSERT_EQ(display.screensAtRefreshes().size(), 1u);
   EXPECT_EQ(display.screensAtRefreshes()[0].ScreenText(), "╔ab");
@@ -169,7 +181,8 @@ TEST(MemoryDisplay, KeptScreensAreTheImageBeforeEachKeyAndAtEachRefresh) {
 }
 
 TEST(MemoryDisplay, TheDumpFileEndsWithTheStepsNotRun) {
-  const std::string path = testing::TempDir() + "memory_display_dump_" + std::to_string(getpid()) + ".txt";
+  const std::string path =
+      testing::TempDir() + "memory_display_dump_" + std::to_string(getpid()) + ".txt";
   {
     MemoryDisplay display(1, 4);
     std::string problem;

@@ -13,7 +13,8 @@ using namespace test_support;  // NOLINT: the screen-test support is this test's
 
 std::string Join(const std::vector<std::string>& keys) {
   std::string text;
-  for (const std::string& key : keys) text += (text.empty() ? "" : " ") + key;
+  for (const std::string& key : keys)
+    text += (text.empty() ? "" : " ") + key;
   return text;
 }
 
@@ -28,13 +29,15 @@ class Lists : public ToolkitTest {
   }
   void BuildNumbered(int count) {
     std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i) texts.push_back("item " + std::to_string(i));
+    for (int i = 0; i < count; ++i)
+      texts.push_back("item " + std::to_string(i));
     Build(texts);
   }
   int IndexOf(const Item* item) {
     int index = 0;
     for (const Item* i = CurrentItemList().head; i != nullptr; i = i->next, ++index) {
-      if (i == item) return index;
+      if (i == item)
+        return index;
     }
     return -1;
   }
@@ -42,8 +45,10 @@ class Lists : public ToolkitTest {
   // exception, which the test reports.
   Item& At(int index) {
     Item* item = CurrentItemList().head;
-    while (item != nullptr && index-- > 0) item = item->next;
-    if (item == nullptr) throw std::out_of_range("the list has no item at this index");
+    while (item != nullptr && index-- > 0)
+      item = item->next;
+    if (item == nullptr)
+      throw std::out_of_range("the list has no item at this index");
     return *item;
   }
 };
@@ -62,17 +67,22 @@ TEST_F(Lists, IncrementalSearch) {
       {{"b", "r", "x", "Backspace"}, "BETA", 1},
       {{"b", "r", "Backspace", "Backspace"}, "ALPHA", 0},
       {{"B", "R"}, "BRAVO", 0},
-      {{"\x08"}, "ALPHA", 0},                // the character 8 is Backspace too
+      {{"\x08"}, "ALPHA", 0},  // the character 8 is Backspace too
       {{"b", "r", "\x08"}, "BETA", 0},
       {{"z"}, "ALPHA", 1},
-      {{"Down", "Down", "a"}, "ALPHA", 0},   // a command key empties the prefix
-      {{"b", "Down", "b"}, "BETA", 0},       // the search starts at the first item again
+      {{"Down", "Down", "a"}, "ALPHA", 0},  // a command key empties the prefix
+      {{"b", "Down", "b"}, "BETA", 0},      // the search starts at the first item again
       {{"b", "e", "t", "a", " "}, "BETA", 1},
-      {{"d"}, "delta", 0},                   // capitals find small letters too
-      {{"e"}, "\x90" "CHO", 0},              // an accented capital is its base letter
+      {{"d"}, "delta", 0},  // capitals find small letters too
+      {{"e"},
+       "\x90"
+       "CHO",
+       0},  // an accented capital is its base letter
   };
   for (const SearchCase& c : cases) {
-    Build({"ALPHA", "BETA", "BRAVO", "delta", "\x90" "CHO"});
+    Build({"ALPHA", "BETA", "BRAVO", "delta",
+           "\x90"
+           "CHO"});
     Keys(c.keys);
     Keys({"Enter"});
     const int beeps = screen().beepCount();
@@ -115,9 +125,16 @@ TEST_F(Lists, MovementInATenRowWindow) {
     int row = -1;
     Keys(c.keys);
     Keys({"Enter"});
-    const int action = RunList({.row = 0, .col = 0, .rows = 10, .width = 20,
-                               .flags = kListEscape | kListEnter, .cur = &cur,
-                               .action = [&row](int a, Item*, int windowRow) { row = windowRow; return a; }});
+    const int action = RunList({.row = 0,
+                                .col = 0,
+                                .rows = 10,
+                                .width = 20,
+                                .flags = kListEscape | kListEnter,
+                                .cur = &cur,
+                                .action = [&row](int a, Item*, int windowRow) {
+                                  row = windowRow;
+                                  return a;
+                                }});
     EXPECT_EQ(action, kListEnter) << Join(c.keys);
     EXPECT_EQ(IndexOf(cur), c.current) << "from " << c.start << ": " << Join(c.keys);
     EXPECT_EQ(row, c.windowRow) << "from " << c.start << ": " << Join(c.keys);
@@ -135,7 +152,8 @@ TEST_F(Lists, TheWindowShowsTheItemsAroundTheCursorWithTheBarOnIt) {
     for (int row = 0; row < screen().rows(); ++row) {
       const std::string text = ReadableRow(screen(), row);
       const std::size_t at = text.find("| item ");
-      if (at == std::string::npos) continue;
+      if (at == std::string::npos)
+        continue;
       const int col = static_cast<int>(at) + 1;
       const bool bar = screen().cell(row, col).attr == SchemeAttribute(0, kAttrHighlight);
       EXPECT_EQ(bar, text.find("| item 18 ") != std::string::npos) << text;
@@ -143,7 +161,12 @@ TEST_F(Lists, TheWindowShowsTheItemsAroundTheCursorWithTheBarOnIt) {
     }
     return a;
   };
-  RunList({.row = 0, .col = 0, .rows = 10, .width = 20, .flags = kListEscape, .cur = &cur,
+  RunList({.row = 0,
+           .col = 0,
+           .rows = 10,
+           .width = 20,
+           .flags = kListEscape,
+           .cur = &cur,
            .action = checkTheBar});
   EXPECT_EQ(barRows, 1);
   // The list box: 14 rows... without title 12 rows, centred; the screen when Esc was read.
@@ -163,9 +186,9 @@ TEST_F(Lists, EndingKeysEndOnlyWithTheirFlag) {
     int flag;
   };
   const Case cases[] = {
-      {"Esc", kListEscape}, {"Ins", kListInsert}, {"Del", kListDelete}, {"F3", kListF3},
-      {"Enter", kListEnter}, {"Tab", kListTab},   {"F2", kListF2},      {"F4", kListF4},
-      {"F6", kListF6},       {"F8", kListF8},     {"F10", kListF10},
+      {"Esc", kListEscape},  {"Ins", kListInsert}, {"Del", kListDelete}, {"F3", kListF3},
+      {"Enter", kListEnter}, {"Tab", kListTab},    {"F2", kListF2},      {"F4", kListF4},
+      {"F6", kListF6},       {"F8", kListF8},      {"F10", kListF10},
   };
   for (const Case& c : cases) {
     BuildNumbered(3);
@@ -173,10 +196,15 @@ TEST_F(Lists, EndingKeysEndOnlyWithTheirFlag) {
     // Without its flag the key is ignored and F10 (allowed) ends the list.
     const int others = c.flag == kListF10 ? kListEscape : kListF10;
     Keys({c.key, c.flag == kListF10 ? "Esc" : "F10"});
-    EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 5, .width = 20, .flags = others, .cur = &cur}), others) << c.key << " without its flag";
+    EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 5, .width = 20, .flags = others, .cur = &cur}),
+              others)
+        << c.key << " without its flag";
     Keys({c.key});
-    EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 5, .width = 20, .flags = c.flag | others,
-                      .cur = &cur}), c.flag) << c.key;
+    EXPECT_EQ(
+        RunList(
+            {.row = 0, .col = 0, .rows = 5, .width = 20, .flags = c.flag | others, .cur = &cur}),
+        c.flag)
+        << c.key;
     FreeItemList();
   }
 }
@@ -186,12 +214,15 @@ TEST_F(Lists, AnEmptyListIgnoresDelF3AndEnter) {
   Item* cur = nullptr;
   const int flags = 0x0017 | kListF3;
   Keys({"Del", "Enter", "F3", "Ins"});
-  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 10, .width = 30, .flags = flags, .cur = &cur}), kListInsert);
+  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 10, .width = 30, .flags = flags, .cur = &cur}),
+            kListInsert);
   EXPECT_EQ(cur, nullptr);
   Keys({"Del", "Enter", "Esc"});
-  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 10, .width = 30, .flags = flags, .cur = &cur}), kListEscape);
+  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 10, .width = 30, .flags = flags, .cur = &cur}),
+            kListEscape);
   Keys({"x", "Esc"});
-  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 10, .width = 30, .flags = flags, .cur = &cur}), kListEscape);
+  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 10, .width = 30, .flags = flags, .cur = &cur}),
+            kListEscape);
 }
 
 TEST_F(Lists, F5MarksOnlyWhenAMarkingFlagIsSet) {
@@ -199,8 +230,8 @@ TEST_F(Lists, F5MarksOnlyWhenAMarkingFlagIsSet) {
     BuildNumbered(3);
     Item* cur = nullptr;
     Keys({"F5", "Down", "F5", "F5", "Down", "F5", "Esc"});
-    RunList({.row = 0, .col = 0, .rows = 5, .width = 20, .flags = kListEscape | marking,
-            .cur = &cur});
+    RunList(
+        {.row = 0, .col = 0, .rows = 5, .width = 20, .flags = kListEscape | marking, .cur = &cur});
     const int expected = marking != 0 ? 1 : 0;
     EXPECT_EQ(At(0).marked, expected) << "flags " << marking;
     EXPECT_EQ(At(1).marked, 0) << "toggled twice";
@@ -213,9 +244,13 @@ TEST_F(Lists, RunListStartsOnCurAndUsesTheDisplayCallback) {
   BuildNumbered(4);
   Item* cur = &At(2);
   Keys({"Up", "Enter"});
-  const int action = RunList({.row = 0, .col = 0, .rows = 4, .width = 20, .flags = kListEnter,
-                             .cur = &cur,
-                             .display = [](const Item& item) { return "<" + item.text + ">"; }});
+  const int action = RunList({.row = 0,
+                              .col = 0,
+                              .rows = 4,
+                              .width = 20,
+                              .flags = kListEnter,
+                              .cur = &cur,
+                              .display = [](const Item& item) { return "<" + item.text + ">"; }});
   EXPECT_EQ(action, kListEnter);
   EXPECT_EQ(IndexOf(cur), 1);
   EXPECT_TRUE(Saw("<item 1>"));
@@ -227,9 +262,16 @@ TEST_F(Lists, AnActionCallbackOfMinusOneKeepsTheListRunning) {
   Item* cur = nullptr;
   std::vector<int> actions;
   Keys({"Ins", "Down", "Del"});
-  const int result = RunList({.row = 0, .col = 0, .rows = 5, .width = 20,
-                             .flags = kListInsert | kListDelete, .cur = &cur,
-                             .action = [&actions](int a, Item*, int) { actions.push_back(a); return a == kListInsert ? -1 : 77; }});
+  const int result = RunList({.row = 0,
+                              .col = 0,
+                              .rows = 5,
+                              .width = 20,
+                              .flags = kListInsert | kListDelete,
+                              .cur = &cur,
+                              .action = [&actions](int a, Item*, int) {
+                                actions.push_back(a);
+                                return a == kListInsert ? -1 : 77;
+                              }});
   EXPECT_EQ(result, 77);
   EXPECT_EQ(actions, (std::vector<int>{kListInsert, kListDelete}));
   EXPECT_EQ(IndexOf(cur), 1);
@@ -242,8 +284,14 @@ TEST_F(Lists, AListWiderThanTheScreenIsCutToIt) {
   Build({std::string(76, 'n')});
   Item* cur = nullptr;
   Keys({"Esc"});
-  EXPECT_EQ(RunList({.titleMsg = 11, .row = 0, .col = 0, .rows = 10, .width = 78, .flags = 0x17,
-                    .cur = &cur}), kListEscape);
+  EXPECT_EQ(RunList({.titleMsg = 11,
+                     .row = 0,
+                     .col = 0,
+                     .rows = 10,
+                     .width = 78,
+                     .flags = 0x17,
+                     .cur = &cur}),
+            kListEscape);
   const std::string seen = Seen().back();
   EXPECT_NE(seen.find("| " + std::string(76, 'n') + " |"), std::string::npos) << seen;
   FreeItemList();
@@ -253,7 +301,9 @@ TEST_F(Lists, ABoxThatCannotBePlacedReportsTheErrorAndEndsAsEscape) {
   BuildNumbered(3);
   Item* cur = &At(1);
   Keys({"Esc"});  // closes the error box
-  EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 40, .width = 20, .flags = kListEnter, .cur = &cur}), kListEscape);
+  EXPECT_EQ(
+      RunList({.row = 0, .col = 0, .rows = 40, .width = 20, .flags = kListEnter, .cur = &cur}),
+      kListEscape);
   EXPECT_TRUE(Saw("Toolkit error 8001")) << Seen().back();
   EXPECT_TRUE(Saw("The box does not fit on the screen."));
   EXPECT_EQ(cur, &At(1));
@@ -351,14 +401,14 @@ TEST_F(Menus, AskYesNo) {
     int result;
   };
   const Case cases[] = {
-      {1, {"Enter"}, 1}, {0, {"Enter"}, 0}, {1, {"Down", "Enter"}, 0}, {1, {"Esc"}, -1},
-      {1, {"n", "Enter"}, 0}, {0, {"y", "Enter"}, 1},
+      {1, {"Enter"}, 1}, {0, {"Enter"}, 0},      {1, {"Down", "Enter"}, 0},
+      {1, {"Esc"}, -1},  {1, {"n", "Enter"}, 0}, {0, {"y", "Enter"}, 1},
   };
   for (const Case& c : cases) {
     BeginItemList();
     Item* mine = AppendItem("mine", nullptr);
-    const int portal = OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20},
-                                  {.title = "Below"});
+    const int portal =
+        OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20}, {.title = "Below"});
     UsePortal(portal);
     Keys(c.keys);
     EXPECT_EQ(AskYesNo(0x81C4, 0, 0, c.firstIsCurrent), c.result) << Join(c.keys);
@@ -371,7 +421,8 @@ TEST_F(Menus, AskYesNo) {
 }
 
 TEST_F(Menus, AskYesNoWithTheItemListStackFullFails) {
-  for (int i = 0; i < kItemListStackSize; ++i) PushItemList();
+  for (int i = 0; i < kItemListStackSize; ++i)
+    PushItemList();
   Keys({"Esc"});
   EXPECT_EQ(AskYesNo(0x81C4, 0, 0, 1), -2);
   EXPECT_TRUE(Saw("Toolkit error 8004"));

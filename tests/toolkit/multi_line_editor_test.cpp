@@ -19,14 +19,22 @@ using Outcome = MultiLineEditor::Outcome;
 
 const char* OutcomeName(Outcome outcome) {
   switch (outcome) {
-    case Outcome::kEdited: return "edited";
-    case Outcome::kIgnored: return "ignored";
-    case Outcome::kBeep: return "beep";
-    case Outcome::kFull: return "full";
-    case Outcome::kNoBlock: return "no block";
-    case Outcome::kBlockTooLong: return "block too long";
-    case Outcome::kAccept: return "accept";
-    case Outcome::kLeave: return "leave";
+    case Outcome::kEdited:
+      return "edited";
+    case Outcome::kIgnored:
+      return "ignored";
+    case Outcome::kBeep:
+      return "beep";
+    case Outcome::kFull:
+      return "full";
+    case Outcome::kNoBlock:
+      return "no block";
+    case Outcome::kBlockTooLong:
+      return "block too long";
+    case Outcome::kAccept:
+      return "accept";
+    case Outcome::kLeave:
+      return "leave";
   }
   return "?";
 }
@@ -38,7 +46,8 @@ Outcome Feed(MultiLineEditor& editor, const std::vector<Step>& steps) {
       last = editor.Command(step.key);
       continue;
     }
-    for (const char ch : step.text) last = editor.Type(std::string(1, ch));
+    for (const char ch : step.text)
+      last = editor.Type(std::string(1, ch));
   }
   return last;
 }
@@ -47,7 +56,8 @@ Outcome Feed(MultiLineEditor& editor, const std::vector<Step>& steps) {
 std::string Shown(const MultiLineEditor& editor) {
   std::string shown = editor.text();
   for (char& ch : shown) {
-    if (ch == '\n') ch = '|';
+    if (ch == '\n')
+      ch = '|';
   }
   std::string withCursor = shown.substr(0, editor.cursor());
   withCursor += '^';
@@ -82,98 +92,260 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, MultiLineEditorTest,
     ::testing::Values(
         // Typing, line breaks and the limit.
-        EditCase{"typing inserts at the cursor", "AB", 20, 10, {K(kKeyLeft), T("x")}, "Ax^B",
+        EditCase{"typing inserts at the cursor",
+                 "AB",
+                 20,
+                 10,
+                 {K(kKeyLeft), T("x")},
+                 "Ax^B",
                  Outcome::kEdited},
-        EditCase{"Enter inserts a line feed", "ABCD", 20, 10,
-                 {K(kKeyLeft), K(kKeyLeft), K(kKeyEnter)}, "AB|^CD", Outcome::kEdited},
-        EditCase{"the text holds at most the limit", "", 3, 10, {T("ABCD")}, "ABC^",
+        EditCase{"Enter inserts a line feed",
+                 "ABCD",
+                 20,
+                 10,
+                 {K(kKeyLeft), K(kKeyLeft), K(kKeyEnter)},
+                 "AB|^CD",
+                 Outcome::kEdited},
+        EditCase{
+            "the text holds at most the limit", "", 3, 10, {T("ABCD")}, "ABC^", Outcome::kFull},
+        EditCase{"Enter on a full text is refused",
+                 "ABC",
+                 3,
+                 10,
+                 {K(kKeyEnter)},
+                 "ABC^",
                  Outcome::kFull},
-        EditCase{"Enter on a full text is refused", "ABC", 3, 10, {K(kKeyEnter)}, "ABC^",
-                 Outcome::kFull},
-        EditCase{"a zero byte is never typed", "", 9, 10, {T(std::string(1, '\0'))}, "^",
+        EditCase{"a zero byte is never typed",
+                 "",
+                 9,
+                 10,
+                 {T(std::string(1, '\0'))},
+                 "^",
                  Outcome::kIgnored},
         // Overwriting.
-        EditCase{"F9 overwrites", "ABC", 9, 10, {K(kKeyCtrlPgUp), K(kKeyF9), T("XY")}, "XY^C",
+        EditCase{"F9 overwrites",
+                 "ABC",
+                 9,
+                 10,
+                 {K(kKeyCtrlPgUp), K(kKeyF9), T("XY")},
+                 "XY^C",
                  Outcome::kEdited},
-        EditCase{"overwriting a full text replaces", "ABC", 3, 10, {K(kKeyHome), K(kKeyF9), T("X")},
-                 "X^BC", Outcome::kEdited},
-        EditCase{"overwriting never eats a line break", "A\nB", 9, 10,
-                 {K(kKeyCtrlPgUp), K(kKeyF9), T("XY")}, "XY^|B", Outcome::kEdited},
-        EditCase{"overwriting at the end inserts", "A", 9, 10, {K(kKeyF9), T("B")}, "AB^",
+        EditCase{"overwriting a full text replaces",
+                 "ABC",
+                 3,
+                 10,
+                 {K(kKeyHome), K(kKeyF9), T("X")},
+                 "X^BC",
+                 Outcome::kEdited},
+        EditCase{"overwriting never eats a line break",
+                 "A\nB",
+                 9,
+                 10,
+                 {K(kKeyCtrlPgUp), K(kKeyF9), T("XY")},
+                 "XY^|B",
+                 Outcome::kEdited},
+        EditCase{"overwriting at the end inserts",
+                 "A",
+                 9,
+                 10,
+                 {K(kKeyF9), T("B")},
+                 "AB^",
                  Outcome::kEdited},
         // Moving.
-        EditCase{"Left crosses a line break", "AB\nCD", 20, 10, {K(kKeyHome), K(kKeyLeft)},
-                 "AB^|CD", Outcome::kEdited},
-        EditCase{"Home and End act on the line", "AB\nCDE\nF", 20, 10,
-                 {K(kKeyUp), K(kKeyHome), K(kKeyRight), K(kKeyEnd)}, "AB|CDE^|F",
+        EditCase{"Left crosses a line break",
+                 "AB\nCD",
+                 20,
+                 10,
+                 {K(kKeyHome), K(kKeyLeft)},
+                 "AB^|CD",
                  Outcome::kEdited},
-        EditCase{"Up keeps the column over a short line", "ABCDEF\nXY\nLMNOPQ", 30, 10,
-                 {K(kKeyUp), K(kKeyUp)}, "ABCDEF^|XY|LMNOPQ", Outcome::kEdited},
-        EditCase{"Up onto a short line stops at its end", "ABCDEF\nXY\nLMNOPQ", 30, 10,
-                 {K(kKeyUp)}, "ABCDEF|XY^|LMNOPQ", Outcome::kEdited},
-        EditCase{"Down on the last row stays", "AB\nCD", 20, 10, {K(kKeyDown)}, "AB|CD^",
+        EditCase{"Home and End act on the line",
+                 "AB\nCDE\nF",
+                 20,
+                 10,
+                 {K(kKeyUp), K(kKeyHome), K(kKeyRight), K(kKeyEnd)},
+                 "AB|CDE^|F",
                  Outcome::kEdited},
-        EditCase{"Down on a folded line goes one row", "ABCDEFGHIJ", 20, 4,
-                 {K(kKeyCtrlPgUp), K(kKeyRight), K(kKeyDown)}, "ABCDE^FGHIJ", Outcome::kEdited},
-        EditCase{"Up from a short last row onto a full row stops at its last byte", "ABCDEF",
-                 20, 4, {K(kKeyUp)}, "AB^CDEF", Outcome::kEdited},
-        EditCase{"Up from column 3 onto a full row", "ABCDEFGH", 20, 4,
-                 {K(kKeyLeft), K(kKeyUp)}, "ABC^DEFGH", Outcome::kEdited},
-        EditCase{"Ctrl PgUp and Ctrl PgDn", "AB\nCD", 20, 10, {K(kKeyCtrlPgUp)}, "^AB|CD",
+        EditCase{"Up keeps the column over a short line",
+                 "ABCDEF\nXY\nLMNOPQ",
+                 30,
+                 10,
+                 {K(kKeyUp), K(kKeyUp)},
+                 "ABCDEF^|XY|LMNOPQ",
                  Outcome::kEdited},
-        EditCase{"Ctrl Left crosses lines to the word start", "ONE\nTWO", 20, 10,
-                 {K(kKeyCtrlLeft), K(kKeyCtrlLeft)}, "^ONE|TWO", Outcome::kEdited},
-        EditCase{"Ctrl Right to the next word's start", "ONE TWO\nSIX", 20, 10,
-                 {K(kKeyCtrlPgUp), K(kKeyCtrlRight), K(kKeyCtrlRight)}, "ONE TWO|^SIX",
+        EditCase{"Up onto a short line stops at its end",
+                 "ABCDEF\nXY\nLMNOPQ",
+                 30,
+                 10,
+                 {K(kKeyUp)},
+                 "ABCDEF|XY^|LMNOPQ",
+                 Outcome::kEdited},
+        EditCase{"Down on the last row stays",
+                 "AB\nCD",
+                 20,
+                 10,
+                 {K(kKeyDown)},
+                 "AB|CD^",
+                 Outcome::kEdited},
+        EditCase{"Down on a folded line goes one row",
+                 "ABCDEFGHIJ",
+                 20,
+                 4,
+                 {K(kKeyCtrlPgUp), K(kKeyRight), K(kKeyDown)},
+                 "ABCDE^FGHIJ",
+                 Outcome::kEdited},
+        EditCase{"Up from a short last row onto a full row stops at its last byte",
+                 "ABCDEF",
+                 20,
+                 4,
+                 {K(kKeyUp)},
+                 "AB^CDEF",
+                 Outcome::kEdited},
+        EditCase{"Up from column 3 onto a full row",
+                 "ABCDEFGH",
+                 20,
+                 4,
+                 {K(kKeyLeft), K(kKeyUp)},
+                 "ABC^DEFGH",
+                 Outcome::kEdited},
+        EditCase{"Ctrl PgUp and Ctrl PgDn",
+                 "AB\nCD",
+                 20,
+                 10,
+                 {K(kKeyCtrlPgUp)},
+                 "^AB|CD",
+                 Outcome::kEdited},
+        EditCase{"Ctrl Left crosses lines to the word start",
+                 "ONE\nTWO",
+                 20,
+                 10,
+                 {K(kKeyCtrlLeft), K(kKeyCtrlLeft)},
+                 "^ONE|TWO",
+                 Outcome::kEdited},
+        EditCase{"Ctrl Right to the next word's start",
+                 "ONE TWO\nSIX",
+                 20,
+                 10,
+                 {K(kKeyCtrlPgUp), K(kKeyCtrlRight), K(kKeyCtrlRight)},
+                 "ONE TWO|^SIX",
                  Outcome::kEdited},
         // Deleting.
-        EditCase{"Backspace joins two lines", "AB\nCD", 20, 10,
-                 {K(kKeyHome), K(kKeyBackspace)}, "AB^CD", Outcome::kEdited},
-        EditCase{"Backspace at the start beeps", "AB", 20, 10, {K(kKeyCtrlPgUp), K(kKeyBackspace)},
-                 "^AB", Outcome::kBeep},
+        EditCase{"Backspace joins two lines",
+                 "AB\nCD",
+                 20,
+                 10,
+                 {K(kKeyHome), K(kKeyBackspace)},
+                 "AB^CD",
+                 Outcome::kEdited},
+        EditCase{"Backspace at the start beeps",
+                 "AB",
+                 20,
+                 10,
+                 {K(kKeyCtrlPgUp), K(kKeyBackspace)},
+                 "^AB",
+                 Outcome::kBeep},
         EditCase{"Del at the end beeps", "AB", 20, 10, {K(kKeyDelete)}, "AB^", Outcome::kBeep},
-        EditCase{"Del deletes at the cursor", "AB", 20, 10, {K(kKeyHome), K(kKeyDelete)}, "^B",
+        EditCase{"Del deletes at the cursor",
+                 "AB",
+                 20,
+                 10,
+                 {K(kKeyHome), K(kKeyDelete)},
+                 "^B",
                  Outcome::kEdited},
         // Tab.
-        EditCase{"Tab fills to the next column of four", "A", 20, 10, {K(kKeyTab), T("B")},
-                 "A   B^", Outcome::kEdited},
-        EditCase{"Tab on a column of four adds four", "ABCD", 20, 10, {K(kKeyTab)}, "ABCD    ^",
+        EditCase{"Tab fills to the next column of four",
+                 "A",
+                 20,
+                 10,
+                 {K(kKeyTab), T("B")},
+                 "A   B^",
                  Outcome::kEdited},
-        EditCase{"Tab counts columns from the line start", "ABCDE\nX", 20, 10, {K(kKeyTab)},
-                 "ABCDE|X   ^", Outcome::kEdited},
-        EditCase{"Tab that does not fit is refused whole", "AB", 3, 10, {K(kKeyTab)}, "AB^",
+        EditCase{"Tab on a column of four adds four",
+                 "ABCD",
+                 20,
+                 10,
+                 {K(kKeyTab)},
+                 "ABCD    ^",
+                 Outcome::kEdited},
+        EditCase{"Tab counts columns from the line start",
+                 "ABCDE\nX",
+                 20,
+                 10,
+                 {K(kKeyTab)},
+                 "ABCDE|X   ^",
+                 Outcome::kEdited},
+        EditCase{"Tab that does not fit is refused whole",
+                 "AB",
+                 3,
+                 10,
+                 {K(kKeyTab)},
+                 "AB^",
                  Outcome::kFull},
         // Blocks.
         EditCase{"F3 without a block", "AB", 20, 10, {K(kKeyF3)}, "AB^", Outcome::kNoBlock},
         EditCase{"Ins with nothing kept", "AB", 20, 10, {K(kKeyInsert)}, "AB^", Outcome::kNoBlock},
-        EditCase{"F5 F5 on one place marks nothing", "AB", 20, 10,
-                 {K(kKeyF5), K(kKeyF5), K(kKeyF3)}, "AB^", Outcome::kNoBlock},
-        EditCase{"a block copied and put in", "ABCD", 20, 10,
+        EditCase{"F5 F5 on one place marks nothing",
+                 "AB",
+                 20,
+                 10,
+                 {K(kKeyF5), K(kKeyF5), K(kKeyF3)},
+                 "AB^",
+                 Outcome::kNoBlock},
+        EditCase{"a block copied and put in",
+                 "ABCD",
+                 20,
+                 10,
                  {K(kKeyHome), K(kKeyRight), K(kKeyF5), K(kKeyRight), K(kKeyRight), K(kKeyF5),
                   K(kKeyF3), K(kKeyEnd), K(kKeyInsert)},
-                 "ABCDBC^", Outcome::kEdited},
-        EditCase{"a block marked backwards", "ABCD", 20, 10,
+                 "ABCDBC^",
+                 Outcome::kEdited},
+        EditCase{"a block marked backwards",
+                 "ABCD",
+                 20,
+                 10,
                  {K(kKeyF5), K(kKeyLeft), K(kKeyLeft), K(kKeyF3), K(kKeyHome), K(kKeyInsert)},
-                 "CD^ABCD", Outcome::kEdited},
-        EditCase{"Del cuts the block and Ins puts it back elsewhere", "AB\nCD", 20, 10,
+                 "CD^ABCD",
+                 Outcome::kEdited},
+        EditCase{"Del cuts the block and Ins puts it back elsewhere",
+                 "AB\nCD",
+                 20,
+                 10,
                  {K(kKeyCtrlPgUp), K(kKeyF5), K(kKeyRight), K(kKeyRight), K(kKeyDelete),
                   K(kKeyCtrlPgDn), K(kKeyInsert)},
-                 "|CDAB^", Outcome::kEdited},
-        EditCase{"the kept text stays for a second Ins", "AB", 20, 10,
+                 "|CDAB^",
+                 Outcome::kEdited},
+        EditCase{"the kept text stays for a second Ins",
+                 "AB",
+                 20,
+                 10,
                  {K(kKeyHome), K(kKeyF5), K(kKeyRight), K(kKeyF3), K(kKeyEnd), K(kKeyInsert),
                   K(kKeyInsert)},
-                 "ABAA^", Outcome::kEdited},
-        EditCase{"a kept text that does not fit", "ABCD", 6, 10,
-                 {K(kKeyHome), K(kKeyF5), K(kKeyEnd), K(kKeyF3), K(kKeyInsert)}, "ABCD^",
+                 "ABAA^",
+                 Outcome::kEdited},
+        EditCase{"a kept text that does not fit",
+                 "ABCD",
+                 6,
+                 10,
+                 {K(kKeyHome), K(kKeyF5), K(kKeyEnd), K(kKeyF3), K(kKeyInsert)},
+                 "ABCD^",
                  Outcome::kBlockTooLong},
-        EditCase{"typing lets the block go", "ABCD", 20, 10,
+        EditCase{"typing lets the block go",
+                 "ABCD",
+                 20,
+                 10,
                  {K(kKeyHome), K(kKeyF5), K(kKeyRight), K(kKeyF5), T("x"), K(kKeyF3)},
-                 "Ax^BCD", Outcome::kNoBlock},
+                 "Ax^BCD",
+                 Outcome::kNoBlock},
         // Ends.
         EditCase{"F10 accepts", "AB", 20, 10, {K(kKeyF10)}, "AB^", Outcome::kAccept},
         EditCase{"Escape leaves", "AB", 20, 10, {K(kKeyEscape)}, "AB^", Outcome::kLeave},
-        EditCase{"other keys are ignored", "AB", 20, 10, {K(kKeyF2), K(kKeyF7), K(kKeyShiftF1)},
-                 "AB^", Outcome::kIgnored}));
+        EditCase{"other keys are ignored",
+                 "AB",
+                 20,
+                 10,
+                 {K(kKeyF2), K(kKeyF7), K(kKeyShiftF1)},
+                 "AB^",
+                 Outcome::kIgnored}));
 
 TEST(MultiLineEditor, CursorStartsAtTheEndAndChangedComparesTheText) {
   MultiLineEditor editor("AB", 9, 10, 3);
@@ -203,7 +375,8 @@ TEST(MultiLineEditor, LinesFoldAtTheBoxWidth) {
   for (const RowsCase& c : cases) {
     MultiLineEditor editor(c.text, 99, c.cols, 3);
     std::vector<std::pair<std::size_t, std::size_t>> rows;
-    for (const auto& row : editor.Rows()) rows.emplace_back(row.start, row.length);
+    for (const auto& row : editor.Rows())
+      rows.emplace_back(row.start, row.length);
     EXPECT_EQ(rows, c.rows) << "text \"" << c.text << "\"";
   }
 }
@@ -252,7 +425,10 @@ TEST(MultiLineEditor, BlockFollowsTheCursorUntilFixed) {
 int MadeUpByteCount(std::uint8_t lead) { return lead >= 0x81 && lead <= 0x9F ? 2 : 1; }
 
 TEST(MultiLineEditor, DoubleByteCharactersMoveAndDeleteWhole) {
-  MultiLineEditor editor("A\x81\x40" "B", 99, 10, 3, MadeUpByteCount);
+  MultiLineEditor editor(
+      "A\x81\x40"
+      "B",
+      99, 10, 3, MadeUpByteCount);
   editor.Command(kKeyEnd);
   editor.Command(kKeyLeft);
   EXPECT_EQ(editor.cursor(), 3u);
@@ -263,10 +439,10 @@ TEST(MultiLineEditor, DoubleByteCharactersMoveAndDeleteWhole) {
 // Whatever the keys, the text stays within its limit and the cursor on a row of the box.
 TEST(MultiLineEditor, RandomKeysKeepTextCursorAndViewConsistent) {
   std::mt19937 random(7031);
-  const int keys[] = {kKeyEnter,   kKeyTab,     kKeyLeft,     kKeyRight,     kKeyUp,
-                      kKeyDown,    kKeyPgUp,    kKeyPgDn,     kKeyHome,      kKeyEnd,
+  const int keys[] = {kKeyEnter,    kKeyTab,      kKeyLeft,     kKeyRight,     kKeyUp,
+                      kKeyDown,     kKeyPgUp,     kKeyPgDn,     kKeyHome,      kKeyEnd,
                       kKeyCtrlPgUp, kKeyCtrlPgDn, kKeyCtrlLeft, kKeyCtrlRight, kKeyBackspace,
-                      kKeyDelete,  kKeyF9,      kKeyF5,       kKeyF3,        kKeyInsert};
+                      kKeyDelete,   kKeyF9,       kKeyF5,       kKeyF3,        kKeyInsert};
   for (int run = 0; run < 100; ++run) {
     MultiLineEditor editor("SOME TEXT\nON LINES", 40, 7, 3);
     std::string script;

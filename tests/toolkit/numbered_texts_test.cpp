@@ -64,7 +64,8 @@ TEST(NumberedTexts, RefusesOrEmptiesWhatIsDamaged) {
     EXPECT_EQ(file.LoadBytes(c.bytes, problem), c.loads) << c.what << ": " << problem;
     EXPECT_STREQ(file.Text(0), c.text0) << c.what;
     EXPECT_STREQ(file.Text(1), c.text1) << c.what;
-    for (int n = 0; n < 64; ++n) file.Text(n);  // never reads outside the bytes (ASan)
+    for (int n = 0; n < 64; ++n)
+      file.Text(n);  // never reads outside the bytes (ASan)
   }
 }
 

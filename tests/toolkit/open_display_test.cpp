@@ -35,8 +35,10 @@ class TestScreenEnvironment {
   TestScreenEnvironment(const std::string& script, const char* size, const std::string& dump) {
     UseTestScreenWhenAsked();
     setenv("QUENTARO_TEST_SCREEN", script.c_str(), 1);
-    if (size != nullptr) setenv("QUENTARO_TEST_SCREEN_SIZE", size, 1);
-    if (!dump.empty()) setenv("QUENTARO_TEST_SCREEN_DUMP", dump.c_str(), 1);
+    if (size != nullptr)
+      setenv("QUENTARO_TEST_SCREEN_SIZE", size, 1);
+    if (!dump.empty())
+      setenv("QUENTARO_TEST_SCREEN_DUMP", dump.c_str(), 1);
   }
   ~TestScreenEnvironment() {
     unsetenv("QUENTARO_TEST_SCREEN");
@@ -104,8 +106,9 @@ TEST(OpenProgramDisplay, ScreensOfTheWrongSizeOrBadScriptsAreRefused) {
     RunSettings settings = DefaultRunSettings();
     std::string problem;
     EXPECT_FALSE(OpenProgramDisplay(settings, problem));
-    EXPECT_EQ(problem, script + ":2: unknown step \"press\" (keys, text, screen, attributes, "
-                                "resize, timeout, end)");
+    EXPECT_EQ(problem, script +
+                           ":2: unknown step \"press\" (keys, text, screen, attributes, "
+                           "resize, timeout, end)");
   }
   std::remove(script.c_str());
   {
@@ -149,8 +152,10 @@ ChildRun RunProbe(const std::map<std::string, std::string>& variables, const std
   const std::string errors = log + ".stderr";
   const pid_t child = fork();
   if (child == 0) {
-    for (const auto& [name, value] : variables) setenv(name.c_str(), value.c_str(), 1);
-    if (std::freopen(errors.c_str(), "w", stderr) == nullptr) _exit(126);
+    for (const auto& [name, value] : variables)
+      setenv(name.c_str(), value.c_str(), 1);
+    if (std::freopen(errors.c_str(), "w", stderr) == nullptr)
+      _exit(126);
     execl(QUENTARO_KEY_PROBE, QUENTARO_KEY_PROBE, log.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -175,7 +180,8 @@ TEST(OpenProgramDisplay, AWholeProgramRunsOnTheScriptedScreenAsAChildProcess) {
             "screen\n"
             "keys M-x\n"
             "keys F2\n");
-  const ChildRun run = RunProbe({{"QUENTARO_TEST_SCREEN", script}, {"QUENTARO_TEST_SCREEN_DUMP", dump}}, log);
+  const ChildRun run =
+      RunProbe({{"QUENTARO_TEST_SCREEN", script}, {"QUENTARO_TEST_SCREEN_DUMP", dump}}, log);
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(ReadFile(log).substr(ReadFile(log).find('\n') + 1),
             "command 33 F10\n"
@@ -186,15 +192,19 @@ TEST(OpenProgramDisplay, AWholeProgramRunsOnTheScriptedScreenAsAChildProcess) {
             "command 1 Quit\n");
   const std::string dumps = ReadFile(dump);
   std::string line;
-  for (int i = 0; i < 51; ++i) line += "═";
-  const std::string box = "\n  ╔" + line + "╗\n  ║ Key probe: every key is logged; the quit key ends ║\n  ╚" +
-                          line + "╝\n";
+  for (int i = 0; i < 51; ++i)
+    line += "═";
+  const std::string box = "\n  ╔" + line +
+                          "╗\n  ║ Key probe: every key is logged; the quit key ends ║\n  ╚" + line +
+                          "╝\n";
   EXPECT_EQ(dumps.rfind("--- screen 1: cursor 0,0 hidden, 0 beeps\n" + box, 0), 0u) << dumps;
-  EXPECT_NE(dumps.find("--- screen 2: cursor 0,0 hidden, 0 beeps\n" + box + "\n    character 130\n"),
-            std::string::npos)
+  EXPECT_NE(
+      dumps.find("--- screen 2: cursor 0,0 hidden, 0 beeps\n" + box + "\n    character 130\n"),
+      std::string::npos)
       << dumps;
   EXPECT_NE(dumps.find("--- end (1 steps not run)\n"), std::string::npos) << dumps;
-  for (const std::string& path : {script, dump, log}) std::remove(path.c_str());
+  for (const std::string& path : {script, dump, log})
+    std::remove(path.c_str());
 }
 
 TEST(OpenProgramDisplay, AChildOnATooSmallScreenEndsWithItsProblemAndCodeOne) {
@@ -207,7 +217,8 @@ TEST(OpenProgramDisplay, AChildOnATooSmallScreenEndsWithItsProblemAndCodeOne) {
   EXPECT_EQ(run.stderrText,
             "toolkit_key_probe: the screen has 80 x 23 characters; the program needs at least "
             "80 x 24\n");
-  for (const std::string& path : {script, log}) std::remove(path.c_str());
+  for (const std::string& path : {script, log})
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -22,11 +22,13 @@ TEST_F(Placement, CentresKeepsMarginsAndRefusesWhatCannotFit) {
   // to 23 and keep one row off each end unless they are too tall for that.
   const PlacementCase cases[] = {
       {"12 rows at (0, 0): centred below the title line", 25, 80, 12, 20, 0, 0, true, 6, 30},
-      {"12 rows at row 3: moved down to one row below the title line", 25, 80, 12, 20, 3, 40, true, 2, 30},
+      {"12 rows at row 3: moved down to one row below the title line", 25, 80, 12, 20, 3, 40, true,
+       2, 30},
       {"centre (15, 40): the program's menu anchor", 25, 80, 6, 10, 15, 40, true, 12, 35},
       {"low centre: kept one row above the reserved row", 25, 80, 6, 10, 23, 40, true, 17, 35},
       {"21 rows: exactly fits inside the margins", 25, 80, 21, 20, 0, 0, true, 2, 30},
-      {"22 rows (the area less one): right under the title line", 25, 80, 22, 20, 0, 0, true, 1, 30},
+      {"22 rows (the area less one): right under the title line", 25, 80, 22, 20, 0, 0, true, 1,
+       30},
       {"23 rows (the whole area): right under the title line", 25, 80, 23, 20, 0, 0, true, 1, 30},
       {"24 rows: does not fit", 25, 80, 24, 20, 0, 0, false, 0, 0},
       {"78 columns: one column off each side", 25, 80, 5, 78, 0, 0, true, 10, 1},
@@ -38,7 +40,8 @@ TEST_F(Placement, CentresKeepsMarginsAndRefusesWhatCannotFit) {
       {"direct corner", 25, 80, 5, 20, kPlaceDirect + 4, kPlaceDirect + 7, true, 4, 7},
       {"direct corner off the screen is kept on it", 25, 80, 5, 20, kPlaceDirect + 30,
        kPlaceDirect + 70, true, 18, 59},
-      {"a centre beyond 128 on a large screen is a centre", 200, 300, 10, 40, 150, 150, true, 145, 130},
+      {"a centre beyond 128 on a large screen is a centre", 200, 300, 10, 40, 150, 150, true, 145,
+       130},
   };
   for (const PlacementCase& c : cases) {
     Start(c.screenRows, c.screenCols);

@@ -25,7 +25,8 @@ class Popup : public FormsFixture {
   }
   bool EverShown(const char* text) const {
     for (const auto& screen : Seen()) {
-      if (Shows(screen, text)) return true;
+      if (Shows(screen, text))
+        return true;
     }
     return false;
   }
@@ -93,7 +94,8 @@ class PopupEscape : public Popup, public ::testing::WithParamInterface<EscapeCas
 TEST_P(PopupEscape, AsksOnlyAfterAChange) {
   const EscapeCase& c = GetParam();
   char buffer[16] = "AB";
-  for (const In& step : c.keys) Keys({step});
+  for (const In& step : c.keys)
+    Keys({step});
   EXPECT_EQ(RunBox(buffer, 16), c.result);
   ExpectScriptUsedUp();
   EXPECT_STREQ(buffer, c.bufferAfter);
@@ -105,10 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EscapeCase{"unchanged: ends at once", {kKeyEscape}, 0, "AB", false},
         EscapeCase{"changed, Yes: written back", {"C", kKeyEscape, kKeyEnter}, 1, "ABC", true},
-        EscapeCase{"changed, No: not written", {"C", kKeyEscape, kKeyDown, kKeyEnter}, 0, "AB",
-                   true},
+        EscapeCase{
+            "changed, No: not written", {"C", kKeyEscape, kKeyDown, kKeyEnter}, 0, "AB", true},
         EscapeCase{"changed, Escape: back to the text, F10 then writes",
-                   {"C", kKeyEscape, kKeyEscape, "D", kKeyF10}, 1, "ABCD", true}));
+                   {"C", kKeyEscape, kKeyEscape, "D", kKeyF10},
+                   1,
+                   "ABCD",
+                   true}));
 
 TEST_F(Popup, BlockActionsThatAreNotPossibleAreRefused) {
   char buffer[6] = "ABCD";
@@ -138,8 +143,7 @@ TEST_F(Popup, BoxShowsFoldedRowsAndTheMarkedBlock) {
   }
   ASSERT_GE(textRow, 0) << AllRows(screen);
   const auto rowText = [&](int r) {
-    return screen.RowBytes(textRow + r).substr(
-        static_cast<std::size_t>(textCol), 10);
+    return screen.RowBytes(textRow + r).substr(static_cast<std::size_t>(textCol), 10);
   };
   EXPECT_EQ(rowText(1), "KLM       ") << AllRows(screen);
   EXPECT_EQ(rowText(2), "XY        ") << AllRows(screen);

@@ -23,14 +23,15 @@ void PaintBackground(MemoryDisplay& screen) {
 std::vector<Cell> Cells(const MemoryDisplay& screen) {
   std::vector<Cell> cells;
   for (int row = 0; row < screen.rows(); ++row) {
-    for (int col = 0; col < screen.cols(); ++col) cells.push_back(screen.cell(row, col));
+    for (int col = 0; col < screen.cols(); ++col)
+      cells.push_back(screen.cell(row, col));
   }
   return cells;
 }
 
 TEST_F(Portals, FramesAndTitlesAsDrawn) {
-  const int h = OpenPortal({.top = 3, .left = 10, .height = 7, .width = 12}, {.saveUnder = false,
-                           .title = "Name"});
+  const int h = OpenPortal({.top = 3, .left = 10, .height = 7, .width = 12},
+                           {.saveUnder = false, .title = "Name"});
   ASSERT_GE(h, 0);
   EXPECT_EQ(Row(3).substr(10), "+==========+");
   EXPECT_EQ(Row(4).substr(10), "|   Name   |");
@@ -66,10 +67,9 @@ TEST_F(Portals, MovingKeepsTheContentsAndWhatLiesUnder) {
     RefreshPortal();
     ASSERT_TRUE(MovePortal(h, 10, 20, 4, 16));
     RefreshPortal();
-    EXPECT_SCREEN_REGION(screen(), 10, 20, {"┌──────────────┐",
-                                            "│kept          │",
-                                            "│              │",
-                                            "└──────────────┘"})
+    EXPECT_SCREEN_REGION(
+        screen(), 10, 20,
+        {"┌──────────────┐", "│kept          │", "│              │", "└──────────────┘"})
         << (direct ? "direct" : "buffered");
     for (int col = 2; col < 14; ++col) {
       EXPECT_EQ(screen().cell(3, col), before[static_cast<std::size_t>(3 * screen().cols() + col)])
@@ -83,14 +83,14 @@ TEST_F(Portals, MovingKeepsTheContentsAndWhatLiesUnder) {
 TEST_F(Portals, ClosingRestoresWhatTheyCoveredInReverseOrder) {
   PaintBackground(screen());
   const std::vector<Cell> before = Cells(screen());
-  const int outer = OpenPortal({.top = 2, .left = 2, .height = 10, .width = 30}, {.title = "Outer",
-                               .direct = false});
+  const int outer = OpenPortal({.top = 2, .left = 2, .height = 10, .width = 30},
+                               {.title = "Outer", .direct = false});
   UsePortal(outer);
   FillArea({.row = 0, .col = 0, .rows = 2, .cols = 10}, 'X', kAttrHighlight);
   RefreshPortal();
   const std::vector<Cell> withOuter = Cells(screen());
-  const int inner = OpenPortal({.top = 5, .left = 20, .height = 6, .width = 20},
-                               {.border = kSingleFrame});
+  const int inner =
+      OpenPortal({.top = 5, .left = 20, .height = 6, .width = 20}, {.border = kSingleFrame});
   UsePortal(inner);
   WriteText(0, 0, "inner text", 10);
   EXPECT_NE(Cells(screen()), withOuter);
@@ -108,13 +108,13 @@ TEST_F(Portals, TheFiftyFirstPortalIsRefusedAndChangesNothing) {
               i);
   }
   const std::vector<Cell> before = Cells(screen());
-  EXPECT_EQ(OpenPortal({.top = 5, .left = 5, .height = 5, .width = 5}, {.title = "x",
-                       .direct = false}),
-            -1);
+  EXPECT_EQ(
+      OpenPortal({.top = 5, .left = 5, .height = 5, .width = 5}, {.title = "x", .direct = false}),
+      -1);
   EXPECT_EQ(Cells(screen()), before);
   ClosePortal(17);
-  EXPECT_EQ(OpenPortal({.top = 5, .left = 5, .height = 5, .width = 5}, {.border = kSingleFrame,
-                       .direct = false}),
+  EXPECT_EQ(OpenPortal({.top = 5, .left = 5, .height = 5, .width = 5},
+                       {.border = kSingleFrame, .direct = false}),
             17)
       << "a freed slot is used again";
 }
@@ -151,9 +151,9 @@ TEST_F(Portals, InactiveFramesMapTheirAttributeIndexes) {
 
 TEST_F(Portals, ABufferedPortalShowsItsBufferOnRefreshFollowingTheCursor) {
   // 3 x 10 inner area over a buffer of 10 x 40.
-  const int h = OpenPortal({.top = 2, .left = 0, .height = 5, .width = 12, .virtualRows = 10,
-                           .virtualCols = 40}, {.saveUnder = false, .border = kSingleFrame,
-                           .cursorShown = true, .direct = false});
+  const int h = OpenPortal(
+      {.top = 2, .left = 0, .height = 5, .width = 12, .virtualRows = 10, .virtualCols = 40},
+      {.saveUnder = false, .border = kSingleFrame, .cursorShown = true, .direct = false});
   UsePortal(h);
   WriteText(0, 0, "top line", 8);
   EXPECT_EQ(Row(3).substr(1, 8), "        ") << "not shown before RefreshPortal";
@@ -172,8 +172,8 @@ TEST_F(Portals, ABufferedPortalShowsItsBufferOnRefreshFollowingTheCursor) {
 }
 
 TEST_F(Portals, OutputStaysInsideThePortal) {
-  const int h = OpenPortal({.top = 2, .left = 0, .height = 4, .width = 10}, {.saveUnder = false,
-                           .border = kSingleFrame});
+  const int h = OpenPortal({.top = 2, .left = 0, .height = 4, .width = 10},
+                           {.saveUnder = false, .border = kSingleFrame});
   UsePortal(h);
   WriteText(0, 5, "overflowing", 11);
   FillArea({.row = 1, .col = -2, .rows = 5, .cols = 20}, '#', kAttrNormal);
@@ -182,9 +182,9 @@ TEST_F(Portals, OutputStaysInsideThePortal) {
   EXPECT_EQ(Row(5), "+--------+");
   EXPECT_EQ(Row(6), "");
   // A buffered portal drops what lies outside its buffer.
-  const int b = OpenPortal({.top = 10, .left = 0, .height = 4, .width = 10, .virtualRows = 2,
-                           .virtualCols = 8}, {.saveUnder = false, .border = kSingleFrame,
-                           .direct = false});
+  const int b = OpenPortal(
+      {.top = 10, .left = 0, .height = 4, .width = 10, .virtualRows = 2, .virtualCols = 8},
+      {.saveUnder = false, .border = kSingleFrame, .direct = false});
   UsePortal(b);
   WriteText(1, 6, "abcdef", 6);
   WriteText(-1, 0, "x", 1);
@@ -194,8 +194,8 @@ TEST_F(Portals, OutputStaysInsideThePortal) {
 }
 
 TEST_F(Portals, WriteTextKeepsAttributesAndStopsAtTheTerminator) {
-  const int h = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20}, {.saveUnder = false,
-                           .border = kSingleFrame});
+  const int h = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20},
+                           {.saveUnder = false, .border = kSingleFrame});
   UsePortal(h);
   FillArea({.row = 0, .col = 0, .rows = 1, .cols = 18}, '.', kAttrHighlight);
   WriteText(0, 1, "abc", 10);
@@ -207,8 +207,8 @@ TEST_F(Portals, WriteTextKeepsAttributesAndStopsAtTheTerminator) {
 }
 
 TEST_F(Portals, ClosingTheCurrentPortalLeavesNoneCurrent) {
-  const int a = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20}, {.border = kSingleFrame,
-                           .cursorShown = true});
+  const int a = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20},
+                           {.border = kSingleFrame, .cursorShown = true});
   UsePortal(a);
   EXPECT_EQ(GetCurrentPortal(), a);
   ClosePortal(a);
@@ -220,8 +220,8 @@ TEST_F(Portals, ClosingTheCurrentPortalLeavesNoneCurrent) {
 
 TEST_F(Portals, APortalKeepsTheSchemeInForceWhenItWasOpened) {
   PushColourScheme(3);
-  const int h = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20}, {.saveUnder = false,
-                           .border = kSingleFrame});
+  const int h = OpenPortal({.top = 2, .left = 0, .height = 3, .width = 20},
+                           {.saveUnder = false, .border = kSingleFrame});
   PopColourScheme();
   UsePortal(h);
   FillArea({.row = 0, .col = 0, .rows = 1, .cols = 3}, 'e', kAttrNormal);

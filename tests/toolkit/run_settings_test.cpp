@@ -22,7 +22,8 @@ PhysicalKey Key_(const char* name) {
 
 std::vector<std::string> NamesOf(const std::vector<PhysicalKey>& keys) {
   std::vector<std::string> names;
-  for (const PhysicalKey& key : keys) names.push_back(KeyFileName(key));
+  for (const PhysicalKey& key : keys)
+    names.push_back(KeyFileName(key));
   return names;
 }
 
@@ -53,8 +54,10 @@ TEST(RunSettings, AGoodFileBindsKeysAndSetsSchemesOverTheDefaults) {
   EXPECT_EQ(settings.sequences[0].where, "RUN:5");
 
   ASSERT_EQ(settings.schemes.size(), 8u);
-  EXPECT_EQ(settings.schemes[3].attributes, (std::array<std::uint8_t, 6>{0x4F, 0x4E, 0x70, 0x4E, 0x4F, 0x7E}));
-  EXPECT_EQ(settings.schemes[7].attributes, (std::array<std::uint8_t, 6>{0x07, 0x0F, 0x70, 0x07, 0x07, 0x70}));
+  EXPECT_EQ(settings.schemes[3].attributes,
+            (std::array<std::uint8_t, 6>{0x4F, 0x4E, 0x70, 0x4E, 0x4F, 0x7E}));
+  EXPECT_EQ(settings.schemes[7].attributes,
+            (std::array<std::uint8_t, 6>{0x07, 0x0F, 0x70, 0x07, 0x07, 0x70}));
   EXPECT_EQ(settings.schemes[6].attributes, settings.schemes[0].attributes)
       << "a scheme between the last one and a new one is a copy of scheme 0";
 }
@@ -81,7 +84,8 @@ TEST(RunSettings, ABadFileIsRefusedWithFileLineAndWhatAndChangesNothing) {
       {"scheme 1 1F 1E 130 1B 1A 3E\n", "RUN:1: attribute \"130\" is not two hexadecimal digits"},
       {"bind Help \"\\e[24\n", "RUN:1: a quoted sequence has no closing quote"},
       {"bind Help \"\\q\"\n", "RUN:1: unknown escape \\q in a sequence"},
-      {"bind Help \"abc\"\n", "RUN:1: the sequence \"abc\" must begin with a control byte such as \\e"},
+      {"bind Help \"abc\"\n",
+       "RUN:1: the sequence \"abc\" must begin with a control byte such as \\e"},
       {"bind Help \"\"\n", "RUN:1: the sequence \"\" must hold 1 to 32 bytes"},
       {"# fine\n\nbind Help F1\x01\n", "RUN:3: the line holds a control character"},
   };
@@ -113,7 +117,8 @@ TEST(RunSettings, AMissingOrHugeFileIsRefusedByName) {
   const std::string path = testing::TempDir() + "huge_run_file_" + std::to_string(getpid());
   {
     std::ofstream huge(path);
-    for (int i = 0; i < 70 * 1024 / 16; ++i) huge << "# padding line \n";
+    for (int i = 0; i < 70 * 1024 / 16; ++i)
+      huge << "# padding line \n";
   }
   EXPECT_FALSE(LoadRunSettings(path, settings, problem));
   EXPECT_EQ(problem, path + ": larger than 64 KiB");

@@ -14,8 +14,8 @@ using Scopes = ToolkitTest;
 
 // A small framed portal at row top, made current.
 int OpenBox(int top) {
-  const int h = OpenPortal({.top = top, .left = 2, .height = 4, .width = 20},
-                           {.border = kSingleFrame});
+  const int h =
+      OpenPortal({.top = top, .left = 2, .height = 4, .width = 20}, {.border = kSingleFrame});
   SelectPortal(h);
   return h;
 }
@@ -45,14 +45,16 @@ TEST_F(Scopes, AScreenDrawnOverAnotherLeavesItsPortalSchemeAndItemListAsTheyWere
 }
 
 TEST_F(Scopes, APushRefusedOnAFullStackIsNotPoppedAtTheEnd) {
-  for (int i = 0; i < kColourSchemeStackSize; ++i) ASSERT_EQ(PushColourScheme(1), 0);
+  for (int i = 0; i < kColourSchemeStackSize; ++i)
+    ASSERT_EQ(PushColourScheme(1), 0);
   Keys({"Esc"});  // closes the box that tells the stack is full
   {
     const ColourSchemeScope scheme(2);
     EXPECT_EQ(CurrentColourScheme(), 1);
   }
   EXPECT_EQ(SavedColourSchemeCount(), kColourSchemeStackSize) << "the caller's schemes stay";
-  for (int i = 0; i < kItemListStackSize; ++i) ASSERT_EQ(PushItemList(), 1);
+  for (int i = 0; i < kItemListStackSize; ++i)
+    ASSERT_EQ(PushItemList(), 1);
   Keys({"Esc"});
   {
     const SavedItemListScope list;

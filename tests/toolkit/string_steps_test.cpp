@@ -16,7 +16,8 @@ constexpr LeadByteRange kMadeUpRanges[] = {{0x81, 0x84}};
 class StringSteps : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (GetParam()) SetLeadByteRanges(kMadeUpRanges);
+    if (GetParam())
+      SetLeadByteRanges(kMadeUpRanges);
   }
   void TearDown() override { SetLeadByteRanges({}); }
   bool doubleByte() const { return GetParam(); }
@@ -42,8 +43,7 @@ TEST_P(StringSteps, CountChars) {
   const Case cases[] = {
       {"ABC", 4, 3, 3},     // shorter than n
       {"ABCDEF", 4, 4, 4},  // never more than n
-      {"", 4, 0, 0},
-      {kMixed, 4, 4, 3},
+      {"", 4, 0, 0},       {kMixed, 4, 4, 3},
       {"\x81", 4, 1, 1},  // a lead byte before the terminator is one character
   };
   for (const Case& c : cases) {
@@ -115,7 +115,11 @@ TEST_P(StringSteps, FindTextStartsOnlyAtCharacterBoundaries) {
 
 TEST_P(StringSteps, CompareTextComparesTwoByteCharactersByTheirBytes) {
   // 0x81 'a' and 0x81 'A' are different characters, though 'a' and 'A' collate the same.
-  EXPECT_EQ(CompareText("\x81" "a", "\x81" "A") == 0, !doubleByte());
+  EXPECT_EQ(CompareText("\x81"
+                        "a",
+                        "\x81"
+                        "A") == 0,
+            !doubleByte());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, StringSteps, ::testing::Bool(),
@@ -135,8 +139,10 @@ TEST(CompareText, ThroughTheCodePage437CollatingTable) {
   const Case cases[] = {
       {".BAK", ".bak", 0, -1},
       {"abc", "ABC", 0, 1},
-      {"\x82t\x82", "ETE", 0, 1},   // accented letters weigh as their base capitals
-      {"\x9C" "5", "$5", 0, 1},     // the pound sign as the dollar sign
+      {"\x82t\x82", "ETE", 0, 1},  // accented letters weigh as their base capitals
+      {"\x9C"
+       "5",
+       "$5", 0, 1},  // the pound sign as the dollar sign
       {"a\\b", "A/B", 0, 1},
       {"a_b", "A B", 0, 1},
       {"a\x7F", "A ", 0, 1},
@@ -163,9 +169,9 @@ TEST(CollatingTable, CodePage437Weights) {
     std::uint8_t weight;
   };
   const Case cases[] = {
-      {'a', 'A'}, {'z', 'Z'},  {'A', 'A'},  {0x87, 'C'}, {0x81, 'U'}, {0x8E, 'A'}, {0xA4, 'N'},
-      {0x98, 'Y'}, {0x9B, '$'}, {0x9D, '$'}, {'\\', '/'}, {'_', ' '},  {0x7F, ' '}, {0x01, ' '},
-      {'1', '1'},  {0xB3, 0xB3}, {0xE1, 0xE1},
+      {'a', 'A'},  {'z', 'Z'},  {'A', 'A'},  {0x87, 'C'},  {0x81, 'U'},  {0x8E, 'A'},
+      {0xA4, 'N'}, {0x98, 'Y'}, {0x9B, '$'}, {0x9D, '$'},  {'\\', '/'},  {'_', ' '},
+      {0x7F, ' '}, {0x01, ' '}, {'1', '1'},  {0xB3, 0xB3}, {0xE1, 0xE1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(table[c.byte], c.weight) << "byte 0x" << std::hex << int{c.byte};
@@ -191,28 +197,33 @@ TEST_P(WrapTextTest, BreaksAtBlanksAndKeepsEveryCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, WrapTextTest,
-    ::testing::Values(
-        WrapCase{"fits", "A short text", 20, {"A short text"}},
-        WrapCase{"exactly_the_width", "ab cd", 5, {"ab cd"}},
-        WrapCase{"at_the_last_blank", "The name is longer than the box", 12,
-                 {"The name is", "longer than", "the box"}},
-        WrapCase{"blank_right_after_the_width", "abcde fgh", 5, {"abcde", "fgh"}},
-        WrapCase{"blanks_at_the_break_go", "ab    cd", 3, {"ab", "cd"}},
-        WrapCase{"a_word_longer_than_the_width", "x /a/very/long/path/name.adf y", 10,
-                 {"x", "/a/very/lo", "ng/path/na", "me.adf y"}},
-        WrapCase{"line_feeds_end_lines", "one\r\ntwo three\n\nfour", 5,
-                 {"one", "two", "three", "", "four"}},
-        WrapCase{"empty", "", 10, {""}},
-        WrapCase{"leading_blanks_stay", "  indented text", 10, {"  indented", "text"}},
-        WrapCase{"leading_blanks_are_no_break", "   abcdef", 5, {"   ab", "cdef"}}),
+    ::testing::Values(WrapCase{"fits", "A short text", 20, {"A short text"}},
+                      WrapCase{"exactly_the_width", "ab cd", 5, {"ab cd"}},
+                      WrapCase{"at_the_last_blank",
+                               "The name is longer than the box",
+                               12,
+                               {"The name is", "longer than", "the box"}},
+                      WrapCase{"blank_right_after_the_width", "abcde fgh", 5, {"abcde", "fgh"}},
+                      WrapCase{"blanks_at_the_break_go", "ab    cd", 3, {"ab", "cd"}},
+                      WrapCase{"a_word_longer_than_the_width",
+                               "x /a/very/long/path/name.adf y",
+                               10,
+                               {"x", "/a/very/lo", "ng/path/na", "me.adf y"}},
+                      WrapCase{"line_feeds_end_lines",
+                               "one\r\ntwo three\n\nfour",
+                               5,
+                               {"one", "two", "three", "", "four"}},
+                      WrapCase{"empty", "", 10, {""}},
+                      WrapCase{
+                          "leading_blanks_stay", "  indented text", 10, {"  indented", "text"}},
+                      WrapCase{"leading_blanks_are_no_break", "   abcdef", 5, {"   ab", "cdef"}}),
     test_support::CaseName());
 
 TEST(WrapText, NeverSplitsADoubleByteCharacter) {
   // Bytes 0x81 lead a two-byte character here: "a" then two double-byte characters.
   const ByteCountOf leadIs81 = [](std::uint8_t lead) { return lead == 0x81 ? 2 : 1; };
   const std::string text = "a\x81\x40\x81\x41";
-  EXPECT_EQ(WrapText(text, 2, leadIs81),
-            (std::vector<std::string>{"a\x81\x40", "\x81\x41"}));
+  EXPECT_EQ(WrapText(text, 2, leadIs81), (std::vector<std::string>{"a\x81\x40", "\x81\x41"}));
 }
 
 }  // namespace

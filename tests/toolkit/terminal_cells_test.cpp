@@ -29,11 +29,11 @@ TEST(TerminalCells, FramesUseBoxDrawingOnUtf8AndTheLineDrawingSetElsewhere) {
   const GlyphCase cases[] = {
       {'A', "A", "A"},
       {0x00, " ", " "},
-      {0xDA, "┌", "line-drawing 'l'"},   // frame style 1
+      {0xDA, "┌", "line-drawing 'l'"},  // frame style 1
       {0xC4, "─", "line-drawing 'q'"},
       {0xB3, "│", "line-drawing 'x'"},
       {0xD9, "┘", "line-drawing 'j'"},
-      {0xC9, "╔", "line-drawing 'l'"},   // frame style 2 falls back to single lines
+      {0xC9, "╔", "line-drawing 'l'"},  // frame style 2 falls back to single lines
       {0xCD, "═", "line-drawing 'q'"},
       {0xBA, "║", "line-drawing 'x'"},
       {0xBB, "╗", "line-drawing 'k'"},
@@ -45,13 +45,14 @@ TEST(TerminalCells, FramesUseBoxDrawingOnUtf8AndTheLineDrawingSetElsewhere) {
       {0xB1, "▒", "line-drawing 'a'"},
       {0xDB, "█", "line-drawing '0'"},
       {0x18, "↑", "line-drawing '-'"},
-      {0x82, "é", "é"},                 // Latin-1 has it
-      {0xE0, "α", "?"},                 // Latin-1 has not
+      {0x82, "é", "é"},  // Latin-1 has it
+      {0xE0, "α", "?"},  // Latin-1 has not
       {0x01, "☺", "?"},
   };
   for (const GlyphCase& c : cases) {
     EXPECT_EQ(Show(GlyphOf(c.byte, true, EncodesLatin1)), c.utf8Terminal) << "byte " << int{c.byte};
-    EXPECT_EQ(Show(GlyphOf(c.byte, false, EncodesLatin1)), c.otherTerminal) << "byte " << int{c.byte};
+    EXPECT_EQ(Show(GlyphOf(c.byte, false, EncodesLatin1)), c.otherTerminal)
+        << "byte " << int{c.byte};
   }
 }
 

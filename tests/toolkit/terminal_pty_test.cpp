@@ -32,8 +32,10 @@ class PseudoTerminal {
     }
   }
   ~PseudoTerminal() {
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0)
+      close(master_);
+    if (slave_ >= 0)
+      close(slave_);
   }
 
   std::unique_ptr<Display> Open(const std::string& term, std::string& problem) {
@@ -62,7 +64,8 @@ class PseudoTerminal {
       }
       char buffer[4096];
       const ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) break;
+      if (got <= 0)
+        break;
       bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes.substr(0, bytes.find(kMarker));
@@ -91,7 +94,8 @@ class ScopedEnvironment {
  public:
   ScopedEnvironment(const char* name, const char* value) : name_(name) {
     const char* old = std::getenv(name);
-    if (old != nullptr) old_ = old;
+    if (old != nullptr)
+      old_ = old;
     hadOld_ = old != nullptr;
     if (value != nullptr) {
       setenv(name, value, 1);
@@ -115,11 +119,14 @@ class ScopedEnvironment {
 
 // Whether out holds a select-graphic-rendition sequence with parameter (ESC [ ... ; p ; ... m).
 bool HasRendition(const std::string& out, const std::string& parameter) {
-  for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
     const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
-    if (end == std::string::npos || out[end] != 'm') continue;
+    if (end == std::string::npos || out[end] != 'm')
+      continue;
     const std::string list = ";" + out.substr(at + 2, end - at - 2) + ";";
-    if (list.find(";" + parameter + ";") != std::string::npos) return true;
+    if (list.find(";" + parameter + ";") != std::string::npos)
+      return true;
   }
   return false;
 }
@@ -133,28 +140,56 @@ struct KeyCase {
 // know some of it and entries that know little.
 TEST(TerminalPty, KeysDecodeUnderEveryTerminalType) {
   const KeyCase cases[] = {
-      {"\x1b[5;5~", "key C-PgUp"},   {"\x1b[6;5~", "key C-PgDn"},
-      {"\x1b[1;5D", "key C-Left"},   {"\x1b[1;5C", "key C-Right"},
-      {"\x1b[21;3~", "key M-F10"},   {"\x1b[1;2P", "key S-F1"},
-      {"\x1b[1;2R", "key S-F3"},     {"\x1b[15;2~", "key S-F5"},
-      {"\x1b[18;2~", "key S-F7"},    {"\x1b[20;2~", "key S-F9"},
-      {"\x1bOP", "key F1"},          {"\x1b[11~", "key F1"},
-      {"\x1b[[A", "key F1"},         {"\x1bOS", "key F4"},
-      {"\x1b[14~", "key F4"},        {"\x1b[15~", "key F5"},
-      {"\x1b[21~", "key F10"},       {"\x1b[1~", "key Home"},
-      {"\x1b[4~", "key End"},        {"\x1bOH", "key Home"},
-      {"\x1bOF", "key End"},         {"\x1b[H", "key Home"},
-      {"\x1b[F", "key End"},         {"\x1b[7~", "key Home"},
-      {"\x1b[5~", "key PgUp"},       {"\x1b[6~", "key PgDn"},
-      {"\x1b[2~", "key Ins"},        {"\x1b[3~", "key Del"},
-      {"\x1bOA", "key Up"},          {"\x1b[B", "key Down"},
-      {"\x1b[1;3A", "key M-Up"},     {"\x1bOd", "key C-Left"},
-      {"\x1b" "1", "key M-1"},       {"\x1b" "0", "key M-0"},
-      {"\x1b<", "key M-<"},          {"\x1b" "b", "key M-b"},
-      {"\x1bx", "key M-x"},          {"\x7f", "key Backspace"},
-      {"\x08", "key Backspace"},     {"\r", "key Enter"},
-      {"\x1bOM", "key Enter"},       {"\t", "key Tab"},
-      {"\x1b[Z", "key S-Tab"},       {"\x11", "key C-q"},
+      {"\x1b[5;5~", "key C-PgUp"},
+      {"\x1b[6;5~", "key C-PgDn"},
+      {"\x1b[1;5D", "key C-Left"},
+      {"\x1b[1;5C", "key C-Right"},
+      {"\x1b[21;3~", "key M-F10"},
+      {"\x1b[1;2P", "key S-F1"},
+      {"\x1b[1;2R", "key S-F3"},
+      {"\x1b[15;2~", "key S-F5"},
+      {"\x1b[18;2~", "key S-F7"},
+      {"\x1b[20;2~", "key S-F9"},
+      {"\x1bOP", "key F1"},
+      {"\x1b[11~", "key F1"},
+      {"\x1b[[A", "key F1"},
+      {"\x1bOS", "key F4"},
+      {"\x1b[14~", "key F4"},
+      {"\x1b[15~", "key F5"},
+      {"\x1b[21~", "key F10"},
+      {"\x1b[1~", "key Home"},
+      {"\x1b[4~", "key End"},
+      {"\x1bOH", "key Home"},
+      {"\x1bOF", "key End"},
+      {"\x1b[H", "key Home"},
+      {"\x1b[F", "key End"},
+      {"\x1b[7~", "key Home"},
+      {"\x1b[5~", "key PgUp"},
+      {"\x1b[6~", "key PgDn"},
+      {"\x1b[2~", "key Ins"},
+      {"\x1b[3~", "key Del"},
+      {"\x1bOA", "key Up"},
+      {"\x1b[B", "key Down"},
+      {"\x1b[1;3A", "key M-Up"},
+      {"\x1bOd", "key C-Left"},
+      {"\x1b"
+       "1",
+       "key M-1"},
+      {"\x1b"
+       "0",
+       "key M-0"},
+      {"\x1b<", "key M-<"},
+      {"\x1b"
+       "b",
+       "key M-b"},
+      {"\x1bx", "key M-x"},
+      {"\x7f", "key Backspace"},
+      {"\x08", "key Backspace"},
+      {"\r", "key Enter"},
+      {"\x1bOM", "key Enter"},
+      {"\t", "key Tab"},
+      {"\x1b[Z", "key S-Tab"},
+      {"\x11", "key C-q"},
       {"\x1b[99;9~q", "character 113"},
       {"\xc3\xa9", "character 130"},
   };
@@ -167,8 +202,8 @@ TEST(TerminalPty, KeysDecodeUnderEveryTerminalType) {
     for (const KeyCase& c : cases) {
       pty.Type(c.sent);
       const InputEvent event = display->ReadInput(5000);
-      EXPECT_EQ(Describe(event), c.arrives) << "TERM=" << term << ", sent "
-                                            << testing::PrintToString(std::string(c.sent));
+      EXPECT_EQ(Describe(event), c.arrives)
+          << "TERM=" << term << ", sent " << testing::PrintToString(std::string(c.sent));
     }
   }
 }
@@ -178,7 +213,7 @@ TEST(TerminalPty, TheEscapeDelayIsTheUsersWhenItIsANumber) {
     const char* value;  // null: not set
     int delay;
   };
-  const Case cases[] = {{nullptr, 25}, {"", 25}, {"0", 0}, {"10", 10}, {"10000", 10000},
+  const Case cases[] = {{nullptr, 25}, {"", 25},       {"0", 0},    {"10", 10}, {"10000", 10000},
                         {"10001", 25}, {"123456", 25}, {"1e3", 25}, {"-5", 25}, {" 5", 25}};
   for (const Case& c : cases) {
     const ScopedEnvironment escdelay("ESCDELAY", c.value);
@@ -330,7 +365,8 @@ TEST(TerminalPty, AResizeTooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   std::string problem;
   const auto display = pty.Open("xterm-256color", problem);
   ASSERT_TRUE(display) << problem;
-  for (int col = 0; col < 10; ++col) display->SetCell(5, col, Cell{'#', 0x1F});
+  for (int col = 0; col < 10; ++col)
+    display->SetCell(5, col, Cell{'#', 0x1F});
   display->Refresh();
   pty.Output();
 
@@ -341,7 +377,8 @@ TEST(TerminalPty, AResizeTooSmallShowsANoticeAndHoldsKeysUntilLargeEnough) {
   EXPECT_EQ(display->rows(), 25) << "the program's screen keeps its size";
 
   pty.Type("a");
-  EXPECT_EQ(Describe(display->ReadInput(300)), "timeout") << "a key typed on the notice is held back";
+  EXPECT_EQ(Describe(display->ReadInput(300)), "timeout")
+      << "a key typed on the notice is held back";
   display->SetCell(5, 20, Cell{'@', 0x1F});
   display->Refresh();
   EXPECT_EQ(pty.Output().find('@'), std::string::npos) << "nothing is drawn over the notice";

@@ -35,7 +35,8 @@ std::string ReadFile(const std::string& path) {
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  for (std::string line; std::getline(stream, line);)
+    lines.push_back(line);
   return lines;
 }
 
@@ -61,14 +62,12 @@ class ProbeInTmux {
            std::to_string(++counter);
     std::filesystem::create_directories(dir_);
     // No core files from the crash signals.
-    const std::string script =
-        "ulimit -c 0; stty -g > " + Path("before") + "; " +
-        "env TERM=" + term + " LC_ALL=C.UTF-8 ESCDELAY=25 " + ShellQuote(QUENTARO_KEY_PROBE) + " " +
-        Path("log") + " 2> " + Path("stderr") + "; " +
-        "echo \"exit $?\" > " + Path("status.tmp") + "; " +
-        "stty -g > " + Path("after") + "; " +
-        "mv " + Path("status.tmp") + " " + Path("status") + "; " +
-        "exec sleep 600";
+    const std::string script = "ulimit -c 0; stty -g > " + Path("before") + "; " +
+                               "env TERM=" + term + " LC_ALL=C.UTF-8 ESCDELAY=25 " +
+                               ShellQuote(QUENTARO_KEY_PROBE) + " " + Path("log") + " 2> " +
+                               Path("stderr") + "; " + "echo \"exit $?\" > " + Path("status.tmp") +
+                               "; " + "stty -g > " + Path("after") + "; " + "mv " +
+                               Path("status.tmp") + " " + Path("status") + "; " + "exec sleep 600";
     started_ = tmux_->Start("sh -c " + ShellQuote(script), 100, 30);
   }
 
@@ -110,7 +109,8 @@ class ProbeInTmux {
 
   int ProbePid() const {
     const auto log = Log();
-    if (log.empty()) return -1;
+    if (log.empty())
+      return -1;
     const std::size_t at = log[0].find("pid=");
     return at == std::string::npos ? -1 : std::atoi(log[0].c_str() + at + 4);
   }
@@ -130,28 +130,50 @@ struct KeyCase {
 // characters, and an escape sequence that means nothing.
 const std::vector<KeyCase>& KeyCases() {
   static const std::vector<KeyCase> cases = {
-      {{"F1"}, "command 8 Help"},          {{"F2"}, "command 25 F2"},
-      {{"F3"}, "command 6 F3"},            {{"F4"}, "command 27 F4"},
-      {{"F5"}, "command 9 F5"},            {{"F6"}, "command 29 F6"},
-      {{"F7"}, "command 2 F7"},            {{"F8"}, "command 31 F8"},
-      {{"F9"}, "command 11 F9"},           {{"F10"}, "command 33 F10"},
-      {{"S-F1"}, "command 24 ShiftF1"},    {{"S-F3"}, "command 26 ShiftF3"},
-      {{"S-F5"}, "command 28 ShiftF5"},    {{"S-F7"}, "command 30 ShiftF7"},
-      {{"S-F9"}, "command 32 ShiftF9"},    {{"C-PPage"}, "command 16 CtrlPgUp"},
-      {{"C-NPage"}, "command 17 CtrlPgDn"}, {{"C-Left"}, "command 22 CtrlLeft"},
-      {{"C-Right"}, "command 23 CtrlRight"}, {{"Home"}, "command 18 Home"},
-      {{"End"}, "command 19 End"},         {{"PPage"}, "command 20 PgUp"},
-      {{"NPage"}, "command 21 PgDn"},      {{"IC"}, "command 4 Insert"},
-      {{"DC"}, "command 5 Delete"},        {{"Up"}, "command 12 Up"},
-      {{"Down"}, "command 13 Down"},       {{"Left"}, "command 14 Left"},
-      {{"Right"}, "command 15 Right"},     {{"BSpace"}, "command 3 Backspace"},
-      {{"Enter"}, "command 7 Enter"},      {{"Tab"}, "command 10 Tab"},
-      {{"Escape"}, "command 0 Escape"},    {{"M-1"}, "command 8 Help"},
-      {{"M-2"}, "command 25 F2"},          {{"M-5"}, "command 9 F5"},
-      {{"M-9"}, "command 11 F9"},          {{"M-0"}, "command 33 F10"},
-      {{"M-<"}, "command 16 CtrlPgUp"},    {{"M->"}, "command 17 CtrlPgDn"},
-      {{"M-b"}, "command 22 CtrlLeft"},    {{"M-f"}, "command 23 CtrlRight"},
-      {{"a"}, "character 97"},             {{"-l", "é"}, "character 130"},
+      {{"F1"}, "command 8 Help"},
+      {{"F2"}, "command 25 F2"},
+      {{"F3"}, "command 6 F3"},
+      {{"F4"}, "command 27 F4"},
+      {{"F5"}, "command 9 F5"},
+      {{"F6"}, "command 29 F6"},
+      {{"F7"}, "command 2 F7"},
+      {{"F8"}, "command 31 F8"},
+      {{"F9"}, "command 11 F9"},
+      {{"F10"}, "command 33 F10"},
+      {{"S-F1"}, "command 24 ShiftF1"},
+      {{"S-F3"}, "command 26 ShiftF3"},
+      {{"S-F5"}, "command 28 ShiftF5"},
+      {{"S-F7"}, "command 30 ShiftF7"},
+      {{"S-F9"}, "command 32 ShiftF9"},
+      {{"C-PPage"}, "command 16 CtrlPgUp"},
+      {{"C-NPage"}, "command 17 CtrlPgDn"},
+      {{"C-Left"}, "command 22 CtrlLeft"},
+      {{"C-Right"}, "command 23 CtrlRight"},
+      {{"Home"}, "command 18 Home"},
+      {{"End"}, "command 19 End"},
+      {{"PPage"}, "command 20 PgUp"},
+      {{"NPage"}, "command 21 PgDn"},
+      {{"IC"}, "command 4 Insert"},
+      {{"DC"}, "command 5 Delete"},
+      {{"Up"}, "command 12 Up"},
+      {{"Down"}, "command 13 Down"},
+      {{"Left"}, "command 14 Left"},
+      {{"Right"}, "command 15 Right"},
+      {{"BSpace"}, "command 3 Backspace"},
+      {{"Enter"}, "command 7 Enter"},
+      {{"Tab"}, "command 10 Tab"},
+      {{"Escape"}, "command 0 Escape"},
+      {{"M-1"}, "command 8 Help"},
+      {{"M-2"}, "command 25 F2"},
+      {{"M-5"}, "command 9 F5"},
+      {{"M-9"}, "command 11 F9"},
+      {{"M-0"}, "command 33 F10"},
+      {{"M-<"}, "command 16 CtrlPgUp"},
+      {{"M->"}, "command 17 CtrlPgDn"},
+      {{"M-b"}, "command 22 CtrlLeft"},
+      {{"M-f"}, "command 23 CtrlRight"},
+      {{"a"}, "character 97"},
+      {{"-l", "é"}, "character 130"},
       // ESC [ 9 9 ; 9 ~ matches no key: swallowed whole, only the "z" after it arrives.
       {{"-H", "1b", "5b", "39", "39", "3b", "39", "7e", "7a"}, "character 122"},
   };
@@ -174,7 +196,8 @@ void ExpectProbeOwnsTheScreen(ProbeInTmux& tmux) {
 class TerminalUnderTmux : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (!TmuxSession::Installed()) GTEST_SKIP() << "tmux is not installed; the terminal tests need it";
+    if (!TmuxSession::Installed())
+      GTEST_SKIP() << "tmux is not installed; the terminal tests need it";
   }
 };
 
@@ -189,8 +212,8 @@ TEST_P(TerminalUnderTmux, KeysArriveAsTheirLogicalCodesAndTheQuitKeyRestoresTheT
     ASSERT_TRUE(tmux.WaitForLogLines(lines + 1))
         << "nothing arrived for " << testing::PrintToString(c.send);
     const auto log = tmux.Log();
-    EXPECT_EQ(log[lines], c.arrives) << "TERM=" << GetParam() << ", sent "
-                                     << testing::PrintToString(c.send);
+    EXPECT_EQ(log[lines], c.arrives)
+        << "TERM=" << GetParam() << ", sent " << testing::PrintToString(c.send);
     lines = log.size();
   }
   // The quit key: Alt F10 (kf58) under one type, its alternative binding Alt-X under the other.
@@ -208,7 +231,8 @@ TEST_P(TerminalUnderTmux, EndingSignalsRestoreTheTerminal) {
     SCOPED_TRACE(std::string("TERM=") + GetParam() + ", signal " + strsignal(signal));
     ProbeInTmux tmux(GetParam());
     ASSERT_TRUE(tmux.started());
-    ASSERT_TRUE(tmux.WaitForReady()) << "the probe did not start: " << ReadFile(tmux.Path("stderr"));
+    ASSERT_TRUE(tmux.WaitForReady())
+        << "the probe did not start: " << ReadFile(tmux.Path("stderr"));
     ExpectProbeOwnsTheScreen(tmux);
     const int pid = tmux.ProbePid();
     ASSERT_GT(pid, 0);
@@ -241,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalUnderTmux, testing::Values("xterm-25
                          [](const testing::TestParamInfo<const char*>& param) {
                            std::string name = param.param;
                            for (char& c : name) {
-                             if (c == '-') c = '_';
+                             if (c == '-')
+                               c = '_';
                            }
                            return name;
                          });

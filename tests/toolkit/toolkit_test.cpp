@@ -24,7 +24,8 @@ TEST_F(StartUp, DrawsTheTitleLineAndBlanksTheRest) {
   const std::string title = Row(0);
   EXPECT_EQ(title, " QUENTARO  Alerts" + std::string(45, ' ') + "11/14/23 22:13:20");
   EXPECT_EQ(title.size(), 79u) << "the clock ends one column before the right edge";
-  for (int row = 1; row < 25; ++row) EXPECT_EQ(Row(row), "") << "row " << row;
+  for (int row = 1; row < 25; ++row)
+    EXPECT_EQ(Row(row), "") << "row " << row;
   EXPECT_EQ(screen().cell(0, 1).attr, SchemeAttribute(0, kAttrHighlight));
   EXPECT_EQ(ProgramIdentifier(), "QUENTARO");
   int rows = 0;
@@ -54,7 +55,9 @@ TEST_F(StartUp, TitleTextsThatDoNotFitTheTitleLineAreReported) {
     display->PushKey(Key::kEscape);  // closes the notice
     MemoryDisplay* shown = display.get();
     test_support::StartToolkit(test_support::MemoryScreenEnvironment(*shown, &FixtureText));
-    EXPECT_EQ(FirstShowing(ScreenTexts(shown->screensAtKeyReads()), "The title is too long for the title line.") >= 0, c.reported)
+    EXPECT_EQ(FirstShowing(ScreenTexts(shown->screensAtKeyReads()),
+                           "The title is too long for the title line.") >= 0,
+              c.reported)
         << c.title << " / " << c.subtitle;
     // Each text is cut to 36 bytes on the title line.
     EXPECT_EQ(ReadableRow(*shown, 0).find(std::string(37, 'T')), std::string::npos);
@@ -77,7 +80,8 @@ TEST_F(StartUp, MessageFileFailuresPrintTheirTexts) {
       {-6, "\r\nNo slot available for SYS$MSG.MSG.\r\n"},
       {-7, "\r\nLoad Directory has not been set.\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(MessageFileFailureText(c.result), c.text) << c.result;
+  for (const Case& c : cases)
+    EXPECT_EQ(MessageFileFailureText(c.result), c.text) << c.result;
 }
 
 // Starts the toolkit with the real message library and no toolkit message file to be found.
@@ -143,7 +147,8 @@ TEST(StartUpFailure, ARunTimeFileThatCannotBeUsedEndsWithExitCodeOne) {
   const RunFileStart start = StartWithRunFile("this line is no setting\n");
   EXPECT_EQ(start.code, 1);
   EXPECT_FALSE(start.running);
-  EXPECT_NE(start.printed.find("Program initialization failure"), std::string::npos) << start.printed;
+  EXPECT_NE(start.printed.find("Program initialization failure"), std::string::npos)
+      << start.printed;
 }
 
 // A run-time file whose bindings take every key of Escape or of the quit key: refused, naming it.
@@ -153,9 +158,9 @@ TEST(StartUpFailure, ARunTimeFileWithoutAWayOutEndsWithExitCodeOne) {
     bool refused;
   };
   const Case cases[] = {
-      {"bind Enter Enter Esc\n", true},              // Escape's key given to Enter
-      {"bind F7 F7 M-F10 M-x\n", true},              // the quit keys given to F7
-      {"bind Enter Enter Esc M-F10 M-x\n", true},    // both
+      {"bind Enter Enter Esc\n", true},             // Escape's key given to Enter
+      {"bind F7 F7 M-F10 M-x\n", true},             // the quit keys given to F7
+      {"bind Enter Enter Esc M-F10 M-x\n", true},   // both
       {"bind Escape Esc\nbind Quit M-q\n", false},  // other keys, but keys
   };
   FixtureTexts()[kMsgNoWayOut] = "leaves no key for leaving a screen or for quitting";
@@ -163,7 +168,8 @@ TEST(StartUpFailure, ARunTimeFileWithoutAWayOutEndsWithExitCodeOne) {
     const RunFileStart start = StartWithRunFile(c.lines);
     EXPECT_EQ(start.code, c.refused ? 1 : -1) << c.lines;
     EXPECT_EQ(start.running, !c.refused) << c.lines;
-    EXPECT_EQ(start.printed.find(start.runFile + ": leaves no key for leaving a screen or for quitting") !=
+    EXPECT_EQ(start.printed.find(start.runFile +
+                                 ": leaves no key for leaving a screen or for quitting") !=
                   std::string::npos,
               c.refused)
         << c.lines << start.printed;
@@ -177,8 +183,9 @@ TEST(Lifecycle, NothingWorksOutsideTheRunAndEndingTwiceIsHarmless) {
   int key = 0;
   EXPECT_EQ(ReadKey(key), -1);
   EXPECT_EQ(key, 128);
-  EXPECT_EQ(OpenPortal({.top = 1, .left = 1, .height = 5, .width = 5}, {.titleAttr = 1, .border = 1,
-                       .borderAttr = 1}), -2);
+  EXPECT_EQ(OpenPortal({.top = 1, .left = 1, .height = 5, .width = 5},
+                       {.titleAttr = 1, .border = 1, .borderAttr = 1}),
+            -2);
   BeginItemList();
   EXPECT_EQ(RunMenu(-1, 0, 0, nullptr), -2);
   EXPECT_EQ(RunList({.row = 0, .col = 0, .rows = 5, .width = 5, .flags = kListEnter}), kListEscape);
@@ -191,7 +198,8 @@ using Keys_ = ToolkitTest;
 
 TEST_F(Keys_, ReadKeyReportsCommandKeysAndCharacters) {
   for (int logical = 0; logical < kLogicalKeyCount; ++logical) {
-    if (logical == kKeyHelp || logical == kKeyQuit) continue;
+    if (logical == kKeyHelp || logical == kKeyQuit)
+      continue;
     QueueLogicalKey(screen(), logical);
     int key = -1;
     EXPECT_EQ(ReadKey(key), 1) << KeyHelpName(logical);
@@ -292,7 +300,8 @@ TEST_F(Help, F1ShowsTheHelpOfTheContextWithTheBindingsAndCloses) {
   FreeItemList();
   bool found = false;
   for (const std::string& seen : Seen()) {
-    if (seen.find("Menu keys") == std::string::npos) continue;
+    if (seen.find("Menu keys") == std::string::npos)
+      continue;
     found = true;
     EXPECT_NE(seen.find("Help"), std::string::npos) << seen;
     // The key column names the keys through the key table.
@@ -322,20 +331,21 @@ TEST_F(Help, LongLinesWrapToTheWindowAtEightyColumnsAndKeepEveryWord) {
   ASSERT_EQ(ReadKey(key), 1);
   ASSERT_GE(Seen().size(), 2u);
   // No line passes the window's frame; a key line goes on under its text.
-  EXPECT_SCREEN_REGION(Seen()[1], 6, 0, {
-      "+=============================================================================+",
-      "|                                    Help                                     |",
-      "+=============================================================================+",
-      "| Alert list                                                                  |",
-      "| Enter            Opens the definition under the bar in its editor menu,     |",
-      "|                  where each part of it is edited                            |",
-      "|   A plain line that is longer than the help window can be at eighty columns |",
-      "|   wraps at a blank.                                                         |",
-      "|                                                                             |",
-      "| Everywhere                                                                  |",
-      "| F1 (Alt-1)       Show the help                                              |",
-      "| Alt-F10 (Alt-X)  Leave without saving                                       |",
-      "+=============================================================================+"});
+  EXPECT_SCREEN_REGION(
+      Seen()[1], 6, 0,
+      {"+=============================================================================+",
+       "|                                    Help                                     |",
+       "+=============================================================================+",
+       "| Alert list                                                                  |",
+       "| Enter            Opens the definition under the bar in its editor menu,     |",
+       "|                  where each part of it is edited                            |",
+       "|   A plain line that is longer than the help window can be at eighty columns |",
+       "|   wraps at a blank.                                                         |",
+       "|                                                                             |",
+       "| Everywhere                                                                  |",
+       "| F1 (Alt-1)       Show the help                                              |",
+       "| Alt-F10 (Alt-X)  Leave without saving                                       |",
+       "+=============================================================================+"});
 }
 
 TEST_F(Help, EveryBindingOfAKeyIsShown) {
@@ -344,7 +354,8 @@ TEST_F(Help, EveryBindingOfAKeyIsShown) {
   settings.keys.Bind(PhysicalKey{Key::kPageUp, kAlt, 0}, kKeyPgUp);
   const std::vector<std::string> lines = HelpLines(kHelpList);
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string& line : lines)
+    text += line + "\n";
   EXPECT_NE(text.find("PgUp (Alt-PgUp), PgDn  Page"), std::string::npos) << text;
   EXPECT_NE(text.find("F1 (Alt-1)"), std::string::npos) << text;
 }
@@ -356,7 +367,8 @@ TEST_F(Help, WithoutAHelpFileTheHelpSaysSoAndListsEveryKey) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "The help file cannot be read.");
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string& line : lines)
+    text += line + "\n";
   EXPECT_NE(text.find("Alt-F10"), std::string::npos) << text;
   EXPECT_NE(text.find("CtrlPgUp"), std::string::npos) << text;
 }
@@ -390,7 +402,8 @@ TEST_F(Boxes, AToolkitErrorShowsItsHeadingAndTheTextTheErrorFileNames) {
       {kErrPlacement, std::nullopt, "Toolkit error 8001", "The box does not fit on the screen."},
       {kErrPortal, -1, "Toolkit error 8000 (-1)", "The window cannot be opened."},
       // The error file points error 0x8009 at a text of its own; 0x8009 itself is "No".
-      {kErrChoiceListMemory, std::nullopt, "Toolkit error 8009", "No memory for another choice list."},
+      {kErrChoiceListMemory, std::nullopt, "Toolkit error 8009",
+       "No memory for another choice list."},
   };
   for (const Case& c : cases) {
     const std::string before = Screen();
@@ -411,16 +424,17 @@ TEST_F(Boxes, ALongTextIsWrappedToTheScreenAndTheBoxGrowsInHeight) {
   ShowToolkitMessage(kMsgTextFull);
   ASSERT_FALSE(Seen().empty());
   // Every word is shown; the box is one row taller instead of cutting the text at its frame.
-  EXPECT_SCREEN_REGION(Seen().back(), 10, 0, {
-      "+=============================================================================+",
-      "| The text is full: it holds as many characters as the field it is edited for |",
-      "| can take, so delete some first.                                             |",
-      "+=============================================================================+"});
+  EXPECT_SCREEN_REGION(
+      Seen().back(), 10, 0,
+      {"+=============================================================================+",
+       "| The text is full: it holds as many characters as the field it is edited for |",
+       "| can take, so delete some first.                                             |",
+       "+=============================================================================+"});
 }
 
 TEST_F(Boxes, TheBusyBoxStaysUntilHiddenAndKeepsTheCurrentPortal) {
-  const int mine = OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20},
-                              {.border = kSingleFrame});
+  const int mine =
+      OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20}, {.border = kSingleFrame});
   UsePortal(mine);
   const std::string before = Screen();
   ShowBusyBox(12, 40);
@@ -437,8 +451,8 @@ TEST_F(Boxes, TheBusyBoxStaysUntilHiddenAndKeepsTheCurrentPortal) {
 }
 
 TEST_F(Boxes, TheBusyLineStandsUnderTheTextCutToItAndKeepsTheCurrentPortal) {
-  const int mine = OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20},
-                              {.border = kSingleFrame});
+  const int mine =
+      OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20}, {.border = kSingleFrame});
   UsePortal(mine);
   ShowBusyLine("not shown");  // no box yet: nothing happens
   EXPECT_EQ(Screen().find("not shown"), std::string::npos);
@@ -456,8 +470,8 @@ TEST_F(Boxes, TheBusyLineStandsUnderTheTextCutToItAndKeepsTheCurrentPortal) {
 }
 
 TEST_F(Boxes, ToolkitEndBlanksTheScreenAndPutsTheCursorHome) {
-  OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20}, {.title = "x", .border = kSingleFrame,
-             .cursorShown = true});
+  OpenPortal({.top = 3, .left = 3, .height = 5, .width = 20},
+             {.title = "x", .border = kSingleFrame, .cursorShown = true});
   BeginItemList();
   AppendItem("left over", nullptr);
   ToolkitEnd();

@@ -26,9 +26,12 @@ std::string ByteName(unsigned char c) {
 }
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
@@ -46,13 +49,15 @@ class LineReader {
 
   std::size_t SkipBlanks() {
     const std::size_t start = pos_;
-    while (!AtEnd() && IsBlank(line_[pos_])) ++pos_;
+    while (!AtEnd() && IsBlank(line_[pos_]))
+      ++pos_;
     return pos_ - start;
   }
 
   std::string_view TakeWord() {
     const std::size_t start = pos_;
-    while (!AtEnd() && !IsBlank(line_[pos_]) && line_[pos_] != '"') ++pos_;
+    while (!AtEnd() && !IsBlank(line_[pos_]) && line_[pos_] != '"')
+      ++pos_;
     return line_.substr(start, pos_ - start);
   }
 
@@ -62,10 +67,12 @@ class LineReader {
     std::string text;
     while (!AtEnd()) {
       const char c = line_[pos_++];
-      if (c == '"') return text;
+      if (c == '"')
+        return text;
       if (c == '\\') {
         std::variant<char, Failure> escaped = TakeEscape();
-        if (auto* failure = std::get_if<Failure>(&escaped)) return *failure;
+        if (auto* failure = std::get_if<Failure>(&escaped))
+          return *failure;
         text += std::get<char>(escaped);
         continue;
       }
@@ -83,7 +90,8 @@ class LineReader {
   // Only blanks may follow the closing quote.
   std::optional<Failure> ExpectLineEnd() {
     SkipBlanks();
-    if (AtEnd()) return std::nullopt;
+    if (AtEnd())
+      return std::nullopt;
     return Failure{"unexpected text after the closing quote: " + std::string(line_.substr(pos_))};
   }
 
@@ -117,10 +125,12 @@ class LineReader {
   std::variant<char, Failure> TakeHexEscape() {
     const int high = HexValue(Peek());
     const int low = high < 0 || pos_ + 1 >= line_.size() ? -1 : HexValue(line_[pos_ + 1]);
-    if (high < 0 || low < 0) return Failure{"bad escape \\x: two hexadecimal digits must follow"};
+    if (high < 0 || low < 0)
+      return Failure{"bad escape \\x: two hexadecimal digits must follow"};
     pos_ += 2;
     const int value = high * 16 + low;
-    if (value == 0) return Failure{"bad escape \\x00: a zero byte would end the text"};
+    if (value == 0)
+      return Failure{"bad escape \\x00: a zero byte would end the text"};
     return static_cast<char>(static_cast<unsigned char>(value));
   }
 
@@ -131,7 +141,8 @@ class LineReader {
 // A name becomes a C++ constant with a 'k' before it, so it is a capital letter followed by
 // letters and digits: no underscore, nothing a compiler or a reader would trip over.
 bool IsMessageName(std::string_view word) {
-  if (word.empty() || word.front() < 'A' || word.front() > 'Z') return false;
+  if (word.empty() || word.front() < 'A' || word.front() > 'Z')
+    return false;
   return std::all_of(word.begin(), word.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
   });
@@ -143,11 +154,14 @@ std::optional<int> ParseMessageNumber(std::string_view word) {
     base = 16;
     word.remove_prefix(2);
   }
-  if (word.empty()) return std::nullopt;
+  if (word.empty())
+    return std::nullopt;
   int value = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-  if (value < 0 || value > messages::kMaxMessageNumber) return std::nullopt;
+  if (error != std::errc() || end != word.data() + word.size())
+    return std::nullopt;
+  if (value < 0 || value > messages::kMaxMessageNumber)
+    return std::nullopt;
   return value;
 }
 
@@ -158,12 +172,15 @@ class SourceParser {
       : fileName_(fileName), catalog_(catalog), errors_(errors) {}
 
   void ParseLine(std::string_view line, int lineNumber) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     lineNumber_ = lineNumber;
     LineReader reader(line);
     const bool indented = reader.SkipBlanks() > 0;
-    if (reader.AtEnd()) return;                     // a blank line
-    if (!indented && reader.Peek() == '#') return;  // a comment
+    if (reader.AtEnd())
+      return;  // a blank line
+    if (!indented && reader.Peek() == '#')
+      return;  // a comment
     if (indented) {
       ParseContinuation(reader);
     } else {
@@ -179,13 +196,15 @@ class SourceParser {
   void ParseEntry(LineReader& reader) {
     above_ = Above::kRefusedEntry;
     const std::string_view word = reader.TakeWord();
-    if (word.empty()) return Fail("a quoted text without a message number before it");
+    if (word.empty())
+      return Fail("a quoted text without a message number before it");
     const std::optional<int> number = ParseMessageNumber(word);
     if (!number) {
       return Fail("malformed message number '" + std::string(word) +
                   "' (decimal, or hexadecimal with 0x, from 0 to 32767)");
     }
-    if (reader.SkipBlanks() == 0) return Fail(NoTextAfter(word));
+    if (reader.SkipBlanks() == 0)
+      return Fail(NoTextAfter(word));
     std::string name;
     if (reader.Peek() != '"') {
       name = std::string(reader.TakeWord());
@@ -193,11 +212,14 @@ class SourceParser {
         return Fail("message " + std::string(word) + ": '" + name +
                     "' is not a name (a capital letter, then letters and digits)");
       }
-      if (reader.SkipBlanks() == 0 || reader.Peek() != '"') return Fail(NoTextAfter(word));
+      if (reader.SkipBlanks() == 0 || reader.Peek() != '"')
+        return Fail(NoTextAfter(word));
     }
     std::variant<std::string, Failure> text = reader.TakeQuotedText();
-    if (auto* failure = std::get_if<Failure>(&text)) return Fail(failure->what);
-    if (auto failure = reader.ExpectLineEnd()) return Fail(failure->what);
+    if (auto* failure = std::get_if<Failure>(&text))
+      return Fail(failure->what);
+    if (auto failure = reader.ExpectLineEnd())
+      return Fail(failure->what);
 
     const auto [entry, added] = catalog_.try_emplace(*number);
     if (!added) {
@@ -207,11 +229,11 @@ class SourceParser {
     if (const CatalogEntry* other = EntryNamed(name)) {
       catalog_.erase(entry);
       return Fail("message " + std::string(word) + ": the name " + name +
-                  " is given twice (first at " + other->file + ":" +
-                  std::to_string(other->line) + ")");
+                  " is given twice (first at " + other->file + ":" + std::to_string(other->line) +
+                  ")");
     }
-    entry->second = CatalogEntry{std::get<std::string>(std::move(text)), std::move(name),
-                                 fileName_, lineNumber_};
+    entry->second = CatalogEntry{std::get<std::string>(std::move(text)), std::move(name), fileName_,
+                                 lineNumber_};
     current_ = &entry->second;
     above_ = Above::kEntry;
   }
@@ -223,9 +245,11 @@ class SourceParser {
 
   // The entry that already carries name, if any; an entry without a name matches none.
   const CatalogEntry* EntryNamed(const std::string& name) const {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+      return nullptr;
     for (const auto& [number, entry] : catalog_) {
-      if (entry.name == name) return &entry;
+      if (entry.name == name)
+        return &entry;
     }
     return nullptr;
   }
@@ -235,10 +259,14 @@ class SourceParser {
       return Fail("stray line: neither an entry, a quoted continuation, a comment nor blank");
     }
     std::variant<std::string, Failure> text = reader.TakeQuotedText();
-    if (auto* failure = std::get_if<Failure>(&text)) return Fail(failure->what);
-    if (auto failure = reader.ExpectLineEnd()) return Fail(failure->what);
-    if (above_ == Above::kNothing) return Fail("a continuation line without an entry above it");
-    if (above_ == Above::kEntry) current_->text += std::get<std::string>(text);
+    if (auto* failure = std::get_if<Failure>(&text))
+      return Fail(failure->what);
+    if (auto failure = reader.ExpectLineEnd())
+      return Fail(failure->what);
+    if (above_ == Above::kNothing)
+      return Fail("a continuation line without an entry above it");
+    if (above_ == Above::kEntry)
+      current_->text += std::get<std::string>(text);
   }
 
   void Fail(std::string what) {
@@ -262,7 +290,8 @@ void ParseMessageSource(std::string_view content, const std::string& fileName,
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
-    if (end == std::string_view::npos) end = content.size();
+    if (end == std::string_view::npos)
+      end = content.size();
     parser.ParseLine(content.substr(start, end - start), ++lineNumber);
     start = end + 1;
   }
@@ -283,8 +312,9 @@ std::string MessageNamesHeader(const MessageCatalog& catalog, std::string_view n
                                std::string_view sources) {
   std::string header =
       "#pragma once\n"
-      "// The message numbers by name. Written by quentaro-msgc from " + std::string(sources) +
-      ";\n// change the names there, not here.\n\nnamespace " + std::string(nameSpace) + " {\n\n";
+      "// The message numbers by name. Written by quentaro-msgc from " +
+      std::string(sources) + ";\n// change the names there, not here.\n\nnamespace " +
+      std::string(nameSpace) + " {\n\n";
   for (const auto& [number, entry] : catalog) {
     header += "inline constexpr int k" + entry.name + " = " + std::to_string(number) + ";\n";
   }
@@ -294,7 +324,8 @@ std::string MessageNamesHeader(const MessageCatalog& catalog, std::string_view n
 
 std::map<int, std::string> CatalogTexts(const MessageCatalog& catalog) {
   std::map<int, std::string> texts;
-  for (const auto& [number, entry] : catalog) texts.emplace(number, entry.text);
+  for (const auto& [number, entry] : catalog)
+    texts.emplace(number, entry.text);
   return texts;
 }
 

@@ -4,9 +4,9 @@
 //
 // The sources are read in order as one set of numbered texts. With --header, the compiler also
 // writes a C++ header of the message numbers by name (every entry then needs a name); the header
-// is rewritten only when its content changes, so a changed text rebuilds no code. Every fault is reported as
-// "file:line: what" on stderr; then nothing is written and the exit code is 1 (2 for a wrong
-// command line). The output is written under a temporary name and renamed, so a failed run
+// is rewritten only when its content changes, so a changed text rebuilds no code. Every fault is
+// reported as "file:line: what" on stderr; then nothing is written and the exit code is 1 (2 for a
+// wrong command line). The output is written under a temporary name and renamed, so a failed run
 // never leaves a partial file behind.
 
 #include <cerrno>
@@ -53,8 +53,10 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
       arguments.sources.push_back(arg);
     }
   }
-  if (arguments.output.empty() || arguments.sources.empty()) return std::nullopt;
-  if (arguments.header.empty() != arguments.nameSpace.empty()) return std::nullopt;
+  if (arguments.output.empty() || arguments.sources.empty())
+    return std::nullopt;
+  if (arguments.header.empty() != arguments.nameSpace.empty())
+    return std::nullopt;
   return arguments;
 }
 
@@ -66,7 +68,8 @@ std::optional<std::string> ReadSource(const std::string& path) {
   std::string content;
   const quentaro::common::WholeFileResult result =
       quentaro::common::ReadWholeFile(path, kMaxSourceBytes, content);
-  if (result == quentaro::common::WholeFileResult::kRead) return content;
+  if (result == quentaro::common::WholeFileResult::kRead)
+    return content;
   const char* reason = result == quentaro::common::WholeFileResult::kTooLarge
                            ? "larger than 16 MiB"
                            : std::strerror(errno);
@@ -97,7 +100,8 @@ bool WriteAndRename(const std::string& path, std::string_view bytes) {
 std::string SourceNames(const std::vector<std::string>& sources) {
   std::string names;
   for (const std::string& source : sources) {
-    if (!names.empty()) names += ", ";
+    if (!names.empty())
+      names += ", ";
     const std::size_t slash = source.find_last_of('/');
     names += slash == std::string::npos ? source : source.substr(slash + 1);
   }
@@ -127,15 +131,20 @@ int main(int argc, char** argv) {
   std::vector<quentaro::msgc::SourceError> errors;
   for (const std::string& source : arguments->sources) {
     const std::optional<std::string> content = ReadSource(source);
-    if (!content) return 1;
+    if (!content)
+      return 1;
     quentaro::msgc::ParseMessageSource(*content, source, catalog, errors);
   }
-  for (const auto& error : errors) std::fprintf(stderr, "%s\n", error.ToString().c_str());
-  if (!errors.empty()) return 1;
+  for (const auto& error : errors)
+    std::fprintf(stderr, "%s\n", error.ToString().c_str());
+  if (!errors.empty())
+    return 1;
   if (!arguments->header.empty()) {
     const std::vector<std::string> unnamed = quentaro::msgc::UnnamedEntries(catalog);
-    for (const std::string& error : unnamed) std::fprintf(stderr, "%s\n", error.c_str());
-    if (!unnamed.empty()) return 1;
+    for (const std::string& error : unnamed)
+      std::fprintf(stderr, "%s\n", error.c_str());
+    if (!unnamed.empty())
+      return 1;
   }
 
   const std::vector<unsigned char> image =

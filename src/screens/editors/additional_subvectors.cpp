@@ -37,8 +37,8 @@ using store::FeSubEntry;
 // another entry (or subfield) to page to.
 // The subfield count window: Esc, Enter and Ins.
 
-constexpr int kPageFilter = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious |
-                            frame::kFilterNext;
+constexpr int kPageFilter =
+    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
 constexpr int kNoPageFilter = frame::kFilterInsert | frame::kFilterDelete;
 constexpr int kCountWindowFilter = kPageFilter | frame::kFilterSelect;
 
@@ -49,7 +49,6 @@ constexpr int kTextBufferBytes = kFeTextCharacters + 1;
 // A count of up to 255, its terminator, and a byte to spare.
 constexpr int kCountTextBytes = 5;
 constexpr int kCountFieldWidth = 3;
-
 
 void CountText(char* text, std::size_t count) {
   std::snprintf(text, kCountTextBytes, "%2zu", count);
@@ -93,10 +92,11 @@ class DataForm {
   // the key's, the others the data's. The form then starts on the field refused.
   bool Refused(const std::vector<kit::InputCheck>& checks, std::size_t keyChecks) {
     const kit::InputCheck* refusal = kit::FirstRefusal(checks);
-    if (refusal == nullptr) return false;
-    frame::ShowInputError(refusal->subjectText != nullptr ? refusal->subjectText
-                                                          : Text(refusal->subjectMsg),
-                          Text(refusal->errorMsg));
+    if (refusal == nullptr)
+      return false;
+    frame::ShowInputError(
+        refusal->subjectText != nullptr ? refusal->subjectText : Text(refusal->subjectMsg),
+        Text(refusal->errorMsg));
     startOnData_ = refusal >= checks.data() + keyChecks;
     return true;
   }
@@ -106,7 +106,8 @@ class DataForm {
   // whether the text stands for data at all. A text the operator did not touch, in the format it
   // was loaded in, is the stored data itself and passes.
   std::vector<kit::InputCheck> DataChecks() {
-    if (Untouched()) return {};
+    if (Untouched())
+      return {};
     const char* subject = text_.data();
     return {
         {[this] { return format_ == store::kFeHexadecimal && HexTextHasOtherCharacters(); }, -1,
@@ -132,7 +133,8 @@ class DataForm {
   template <class Record>
   void StoreData(Record& record) {
     record.dataFormat = static_cast<Byte>(format_);
-    if (Untouched()) return;
+    if (Untouched())
+      return;
     Parse();
     record.data.Clear();
     record.data.Assign(bytes_.data(), bytes_.size());
@@ -163,7 +165,8 @@ class DataForm {
 
 // The three data formats, in the order of their choice list.
 toolkit::ChoiceList* NewFormatChoices(int titleMsg, int popupRow, int popupCol) {
-  toolkit::ChoiceList* choices = toolkit::NewChoiceList({.titleMsg = titleMsg, .popupRow = popupRow, .popupCol = popupCol});
+  toolkit::ChoiceList* choices =
+      toolkit::NewChoiceList({.titleMsg = titleMsg, .popupRow = popupRow, .popupCol = popupCol});
   toolkit::AddChoice(choices, msg::kEncodingHexadecimal, store::kFeHexadecimal);
   toolkit::AddChoice(choices, msg::kFormatCharacters, store::kFeCharacters);
   toolkit::AddChoice(choices, msg::kFormatDecimalNumbers, store::kFeDecimal);
@@ -186,8 +189,12 @@ void AppendNumberLine(int numberMsg, std::size_t number, int countMsg, std::size
 
 void AppendKeyField(int row, int labelMsg, DataForm& form) {
   AppendLabel(row, 1, labelMsg);
-  toolkit::AppendTextField({.row = row, .col = TextLength(labelMsg) + 2, .width = 2, .flags = 0x84,
-                           .buffer = form.keyText(), .allowed = Text(msg::kHexDigitCharacters)});
+  toolkit::AppendTextField({.row = row,
+                            .col = TextLength(labelMsg) + 2,
+                            .width = 2,
+                            .flags = 0x84,
+                            .buffer = form.keyText(),
+                            .allowed = Text(msg::kHexDigitCharacters)});
 }
 
 template <class T>
@@ -195,7 +202,8 @@ void RemoveGoingBack(kit::ChainCursor<T>& cursor) {
   T* before = cursor.current()->prev;
   cursor.Remove();
   if (before != nullptr) {
-    while (cursor.current() != before) cursor.Previous();
+    while (cursor.current() != before)
+      cursor.Previous();
   }
 }
 
@@ -215,7 +223,9 @@ class SubEntryForm {
  private:
   kit::FormEnd Show();
   bool Store();
-  int width() const { return TextLength(msg::kNumberLabel) + TextLength(msg::kSubfieldsLabel) + 12; }
+  int width() const {
+    return TextLength(msg::kNumberLabel) + TextLength(msg::kSubfieldsLabel) + 12;
+  }
 
   FeSubEntry& sub_;
   FeEntry& entry_;
@@ -227,8 +237,8 @@ class SubEntryForm {
 
 kit::FormEnd SubEntryForm::Show() {
   const int w = width();
-  kit::LongTextDescriptor descriptor{18, 56, 5, 64, msg::kSubfieldDataLabel, form_.text(),
-                                     kTextBufferBytes, w - 5};
+  kit::LongTextDescriptor descriptor{
+      18, 56, 5, 64, msg::kSubfieldDataLabel, form_.text(), kTextBufferBytes, w - 5};
   kit::CopyLongTextStart(form_.display(), form_.text(), descriptor.displayWidth);
   const bool several = entry_.subEntryCount() > 1;
   frame::ShowKeyHelp(several ? kKeyHelpEntries : kKeyHelpOneEntry);
@@ -237,18 +247,21 @@ kit::FormEnd SubEntryForm::Show() {
   AppendNumberLine(msg::kNumberLabel, number_, msg::kSubfieldsLabel, entry_.subEntryCount());
   AppendKeyField(1, msg::kSubfieldKeyLabel, form_);
   AppendLabel(2, 1, msg::kSubfieldFormatLabel);
-  toolkit::AppendChoiceField({.row = 3, .col = 2, .flags = 0x84, .value = form_.format(),
-                             .list = formats});
+  toolkit::AppendChoiceField(
+      {.row = 3, .col = 2, .flags = 0x84, .value = form_.format(), .list = formats});
   AppendLabel(4, 1, msg::kSubfieldDataLabel);
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
-  if (form_.startOnData()) kit::StartFormOn(data);
+  if (form_.startOnData())
+    kit::StartFormOn(data);
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const kit::FormEnd end = kit::RunFormForAction([&] {
-    return toolkit::RunForm({.titleMsg = msg::kSubfieldTitle, .place = {.top = 12,
-                             .left = 16, .height = 10, .width = w, .virtualRows = 10,
-                             .virtualCols = w}, .askIfChanged = kAskIfChanged,
-                             .keyFlags = kFormKeyFlags,
-                             .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
+    return toolkit::RunForm(
+        {.titleMsg = msg::kSubfieldTitle,
+         .place =
+             {.top = 12, .left = 16, .height = 10, .width = w, .virtualRows = 10, .virtualCols = w},
+         .askIfChanged = kAskIfChanged,
+         .keyFlags = kFormKeyFlags,
+         .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
   });
   toolkit::FreeChoiceList(formats);
   return end;
@@ -264,9 +277,11 @@ bool SubEntryForm::Store() {
        msg::kSubfieldKeyNotZero},
   };
   const std::size_t keyChecks = checks.size();
-  for (kit::InputCheck& check : form_.DataChecks()) checks.push_back(std::move(check));
+  for (kit::InputCheck& check : form_.DataChecks())
+    checks.push_back(std::move(check));
   frame::CloseInputError();
-  if (form_.Refused(checks, keyChecks)) return false;
+  if (form_.Refused(checks, keyChecks))
+    return false;
   form_.StoreData(sub_);
   sub_.key = form_.KeyValue();
   sub_.emptyFlag = sub_.dataLength == 0 ? 1 : 0;
@@ -290,7 +305,8 @@ kit::FormEnd SubEntryForm::Run(bool& abandoned) {
       break;
     }
     if (action == frame::kFormActionDelete) {
-      if (frame::ConfirmPrompt(msg::kDeleteQuestion) == 1) break;
+      if (frame::ConfirmPrompt(msg::kDeleteQuestion) == 1)
+        break;
       continue;
     }
     const bool paging = action == frame::kFormActionPrevious || action == frame::kFormActionNext;
@@ -301,10 +317,12 @@ kit::FormEnd SubEntryForm::Run(bool& abandoned) {
     }
     if (result == 1 || paging || insertOnNew) {
       errorShown = !Store();
-      if (errorShown) continue;
+      if (errorShown)
+        continue;
       break;
     }
-    if (!errorShown) break;
+    if (!errorShown)
+      break;
   }
   frame::CloseInputError();
   return end;
@@ -325,8 +343,8 @@ CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
     int kind = 0;
     {
       const toolkit::PortalScope outer;
-      const int window = toolkit::OpenPortal({.top = 12, .left = 15, .height = 3, .width = w,
-                                             .virtualRows = 3, .virtualCols = w});
+      const int window = toolkit::OpenPortal(
+          {.top = 12, .left = 15, .height = 3, .width = w, .virtualRows = 3, .virtualCols = w});
       if (window >= 0) {
         toolkit::UsePortal(window);
         toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
@@ -336,11 +354,14 @@ CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
         toolkit::RefreshPortal();
       }
       kind = toolkit::ReadKey(key);
-      if (window >= 0) toolkit::ClosePortal(window);
+      if (window >= 0)
+        toolkit::ClosePortal(window);
     }
-    if (kind < 0) return CountWindowCommand::kLeave;
+    if (kind < 0)
+      return CountWindowCommand::kLeave;
     // A typed character is no command, whatever its byte.
-    if (kind == 0) continue;
+    if (kind == 0)
+      continue;
     switch (kit::FilterKeyAction(key, kCountWindowFilter)) {
       case frame::kFormActionInsert:
         if (entry.subEntryCount() >= kMaxFeSubEntries) {
@@ -397,10 +418,12 @@ void EditSubEntries(FeEntry& entry, bool firstIsNew) {
         break;
       case frame::kFormActionDelete:
         cursor.Remove();
-        if (cursor.empty()) return;
+        if (cursor.empty())
+          return;
         break;
       default:
-        if (result != 1) return;
+        if (result != 1)
+          return;
         break;
     }
   }
@@ -412,7 +435,8 @@ std::vector<Byte> SubfieldBytes(const FeEntry& entry) {
   std::vector<Byte> bytes;
   for (const FeSubEntry* sub = entry.subEntries.first(); sub != nullptr; sub = sub->next) {
     bytes.insert(bytes.end(), {sub->key, sub->emptyFlag, sub->dataLength, sub->dataFormat});
-    for (std::size_t i = 0; i < sub->dataLength; ++i) bytes.push_back(sub->data[i]);
+    for (std::size_t i = 0; i < sub->dataLength; ++i)
+      bytes.push_back(sub->data[i]);
   }
   return bytes;
 }
@@ -451,7 +475,8 @@ int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, in
   CountText(countText, entry.subEntryCount());
   kit::LongTextLocked = entry.subEntryCount() != 0 ? 1 : 0;
   redraw = 1;
-  if (SubfieldBytes(entry) != before) changed = 1;
+  if (SubfieldBytes(entry) != before)
+    changed = 1;
   return toolkit::kKeyEnter;
 }
 
@@ -493,11 +518,13 @@ class EntryEditor {
 };
 
 void EntryEditor::Run() {
-  if (block_.entries.empty()) InsertNew();
+  if (block_.entries.empty())
+    InsertNew();
   frame::ShowContextTitle(msg::kAdditionalSubvectorTitle);
   Next next = Next::kLoad;
   while (next != Next::kLeave) {
-    if (next == Next::kLoad) Load();
+    if (next == Next::kLoad)
+      Load();
     next = Act(Show());
   }
   frame::CloseInputError();
@@ -519,8 +546,8 @@ void EntryEditor::Load() {
 
 kit::FormEnd EntryEditor::Show() {
   const int w = width();
-  kit::LongTextDescriptor descriptor{17, 45, 5, 64, msg::kSubvectorDataLabel, form_.text(),
-                                     kTextBufferBytes, w - 5};
+  kit::LongTextDescriptor descriptor{
+      17, 45, 5, 64, msg::kSubvectorDataLabel, form_.text(), kTextBufferBytes, w - 5};
   kit::CopyLongTextStart(form_.display(), form_.text(), descriptor.displayWidth);
   frame::ShowKeyHelp(block_.count() == 1 ? kKeyHelpOneEntry : kKeyHelpEntries);
   kit::FormEnd end;
@@ -531,37 +558,48 @@ kit::FormEnd EntryEditor::Show() {
                      block_.count());
     AppendKeyField(1, msg::kSubvectorKeyLabel, form_);
     AppendLabel(2, 1, msg::kSubfieldsLabel);
-    toolkit::AppendFormField({.row = 2, .col = TextLength(msg::kSubfieldsLabel) + 2,
-                             .width = kCountFieldWidth,
-                             .displayRoutine = toolkit::StandardTextDisplay,
-                             .editRoutine = FeSubEntryFieldAction, .data = countText_.data(),
-                             .aux = &current(), .flags = 0x80, .keyActions = toolkit::kActionEnter});
+    toolkit::AppendFormField({.row = 2,
+                              .col = TextLength(msg::kSubfieldsLabel) + 2,
+                              .width = kCountFieldWidth,
+                              .displayRoutine = toolkit::StandardTextDisplay,
+                              .editRoutine = FeSubEntryFieldAction,
+                              .data = countText_.data(),
+                              .aux = &current(),
+                              .flags = 0x80,
+                              .keyActions = toolkit::kActionEnter});
     AppendLabel(3, 1, msg::kSubvectorFormatLabel);
-    toolkit::AppendChoiceField({.row = 4, .col = 2, .flags = 0x84, .value = form_.format(),
-                               .list = formats});
+    toolkit::AppendChoiceField(
+        {.row = 4, .col = 2, .flags = 0x84, .value = form_.format(), .list = formats});
     AppendLabel(5, 1, msg::kSubvectorDataLabel);
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
-    if (errorShown_ && form_.startOnData()) kit::StartFormOn(data);
+    if (errorShown_ && form_.startOnData())
+      kit::StartFormOn(data);
     const toolkit::FormHelpScope help(kit::kHelpEntryForm);
     end = kit::RunFormForAction([&] {
-      return toolkit::RunForm({.titleMsg = msg::kAdditionalSubvectorTitle, .place = {.top = 7,
-                               .left = 5, .height = 11, .width = w, .virtualRows = 11,
-                               .virtualCols = w}, .askIfChanged = kAskIfChanged,
-                               .keyFlags = kFormKeyFlags,
-                               .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
+      return toolkit::RunForm(
+          {.titleMsg = msg::kAdditionalSubvectorTitle,
+           .place =
+               {.top = 7, .left = 5, .height = 11, .width = w, .virtualRows = 11, .virtualCols = w},
+           .askIfChanged = kAskIfChanged,
+           .keyFlags = kFormKeyFlags,
+           .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
     });
     toolkit::FreeChoiceList(formats);
   }
-  if (!errorShown_) frame::CloseInputError();
+  if (!errorShown_)
+    frame::CloseInputError();
   return end;
 }
 
 EntryEditor::Next EntryEditor::Act(const kit::FormEnd& end) {
   const int result = end.result;
-  if (result == -1) return OtherEnd(result);
+  if (result == -1)
+    return OtherEnd(result);
   const int action = end.action;
-  if (action == frame::kFormActionDelete) return Delete();
-  if (action == frame::kFormActionInsert) return Insert();
+  if (action == frame::kFormActionDelete)
+    return Delete();
+  if (action == frame::kFormActionInsert)
+    return Insert();
   if (result == 1 || action == frame::kFormActionPrevious || action == frame::kFormActionNext) {
     return Accept(action, false);
   }
@@ -570,7 +608,8 @@ EntryEditor::Next EntryEditor::Act(const kit::FormEnd& end) {
 
 EntryEditor::Next EntryEditor::Delete() {
   // A declined delete leaves the entry as it was, a new one still new.
-  if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1) return Next::kLoad;
+  if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1)
+    return Next::kLoad;
   cursor_.Remove();
   frame::CloseInputError();
   errorShown_ = false;
@@ -580,7 +619,8 @@ EntryEditor::Next EntryEditor::Delete() {
 }
 
 bool EntryEditor::RefuseInsertWhenFull() {
-  if (block_.count() < kMaxFeEntries) return false;
+  if (block_.count() < kMaxFeEntries)
+    return false;
   frame::ShowInputError(Text(msg::kAdditionalSubvectorTitle), Text(msg::kFeEntriesFull));
   return true;
 }
@@ -588,8 +628,10 @@ bool EntryEditor::RefuseInsertWhenFull() {
 EntryEditor::Next EntryEditor::Insert() {
   // A new entry, or one whose input was refused and is now corrected, is stored first: one Ins
   // keeps it and adds the next, as when nothing was refused.
-  if (isNew_ || errorShown_) return Accept(frame::kFormActionNone, true);
-  if (RefuseInsertWhenFull()) return Next::kShow;
+  if (isNew_ || errorShown_)
+    return Accept(frame::kFormActionNone, true);
+  if (RefuseInsertWhenFull())
+    return Next::kShow;
   InsertNew();
   return Next::kLoad;
 }
@@ -607,7 +649,8 @@ std::vector<kit::InputCheck> EntryEditor::Checks() {
        msg::kSubvectorDataLabel, nullptr, msg::kValueRequired},
   };
   if (!hasSubfields) {
-    for (kit::InputCheck& check : form_.DataChecks()) checks.push_back(std::move(check));
+    for (kit::InputCheck& check : form_.DataChecks())
+      checks.push_back(std::move(check));
   }
   return checks;
 }
@@ -616,7 +659,8 @@ EntryEditor::Next EntryEditor::Accept(int action, bool thenInsert) {
   frame::CloseInputError();
   isNew_ = false;
   errorShown_ = true;
-  if (form_.Refused(Checks(), kEntryKeyChecks)) return Next::kShow;
+  if (form_.Refused(Checks(), kEntryKeyChecks))
+    return Next::kShow;
   FeEntry& entry = current();
   if (entry.subEntryCount() != 0) {
     // An entry holds data or subfields, never both.
@@ -633,7 +677,8 @@ EntryEditor::Next EntryEditor::Accept(int action, bool thenInsert) {
   errorShown_ = false;
   neverStored_ = false;
   if (thenInsert) {
-    if (!RefuseInsertWhenFull()) InsertNew();
+    if (!RefuseInsertWhenFull())
+      InsertNew();
   } else if (action == frame::kFormActionPrevious) {
     cursor_.Previous();
   } else if (action == frame::kFormActionNext) {
@@ -646,7 +691,8 @@ EntryEditor::Next EntryEditor::OtherEnd(int result) {
   if (result == -1) {
     // The form cannot be shown: leave without storing, and without an entry that was never
     // stored.
-    if (neverStored_) RemoveGoingBack(cursor_);
+    if (neverStored_)
+      RemoveGoingBack(cursor_);
     return Next::kLeave;
   }
   if (result == 0 && isNew_) {
@@ -682,7 +728,8 @@ std::string FeDataText(const FeData& data, int dataLength, int format) {
       text += piece;
     }
   } else {
-    for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(data[i]);
+    for (std::size_t i = 0; i < length; ++i)
+      text += static_cast<char>(data[i]);
   }
   return text;
 }
@@ -693,18 +740,22 @@ namespace {
 FeTextFault HexTextData(const std::string& text, std::vector<Byte>& bytes) {
   int pending = -1;  // the high digit of a byte whose low digit has not come yet
   for (const char c : text) {
-    if (IsSeparator(c)) continue;
+    if (IsSeparator(c))
+      continue;
     const int digit = store::HexDigitValue(c);
-    if (digit < 0) return FeTextFault::kNotHexadecimal;
+    if (digit < 0)
+      return FeTextFault::kNotHexadecimal;
     if (pending < 0) {
       pending = digit;
     } else {
       bytes.push_back(static_cast<Byte>(pending * 16 + digit));
       pending = -1;
     }
-    if (bytes.size() > store::kMaxDataLength) return FeTextFault::kTooLong;
+    if (bytes.size() > store::kMaxDataLength)
+      return FeTextFault::kTooLong;
   }
-  if (pending >= 0) bytes.push_back(static_cast<Byte>(pending));
+  if (pending >= 0)
+    bytes.push_back(static_cast<Byte>(pending));
   return FeTextFault::kNone;
 }
 
@@ -712,10 +763,12 @@ FeTextFault HexTextData(const std::string& text, std::vector<Byte>& bytes) {
 FeTextFault DecimalToken(const std::string& text, std::size_t& i, unsigned long& value) {
   value = 0;
   for (; i < text.size() && !IsSeparator(text[i]); ++i) {
-    if (text[i] < '0' || text[i] > '9') return FeTextFault::kNotNumber;
+    if (text[i] < '0' || text[i] > '9')
+      return FeTextFault::kNotNumber;
     value = value * 10 + static_cast<unsigned long>(text[i] - '0');
     // Saturated: the rest of a long token is still looked at for what is no digit.
-    if (value > 0xFFFF) value = 0x10000;
+    if (value > 0xFFFF)
+      value = 0x10000;
   }
   return value > 0xFFFF ? FeTextFault::kOutOfRange : FeTextFault::kNone;
 }
@@ -750,7 +803,8 @@ FeTextFault FeTextData(const std::string& text, int format, std::vector<Byte>& b
   } else {
     bytes.assign(text.begin(), text.end());
   }
-  if (fault != FeTextFault::kNone) return fault;
+  if (fault != FeTextFault::kNone)
+    return fault;
   return bytes.size() > store::kMaxDataLength ? FeTextFault::kTooLong : FeTextFault::kNone;
 }
 

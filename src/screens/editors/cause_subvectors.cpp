@@ -28,17 +28,19 @@ constexpr int kGridHeight = 14;
 constexpr int kGridKeyFlags = 25;
 constexpr int kActionsField = kit::kGridFieldsPerGroup;  // the first recommended action
 
-
-
 std::unique_ptr<CauseSubvector>& SubvectorOf(store::AlertBody& body, store::Byte key) {
-  if (key == 0x95) return body.installCauses;
-  if (key == 0x96) return body.failureCauses;
+  if (key == 0x95)
+    return body.installCauses;
+  if (key == 0x96)
+    return body.failureCauses;
   return body.userCauses;
 }
 
 int TitleOf(store::Byte key) {
-  if (key == 0x95) return msg::kInstallCausesTitle;
-  if (key == 0x96) return msg::kFailureCausesTitle;
+  if (key == 0x95)
+    return msg::kInstallCausesTitle;
+  if (key == 0x96)
+    return msg::kFailureCausesTitle;
   return msg::kUserCausesTitle;
 }
 
@@ -89,7 +91,8 @@ store::Word EditCauseSubvector(store::AlertEntry& entry, store::Byte key,
   grid.left = [&] {
     const bool causes = record.causes.codePointBytes != 0;
     const bool actions = record.actions.codePointBytes != 0;
-    if (causes == actions) return false;
+    if (causes == actions)
+      return false;
     // One list without the other: the empty one is named and the cursor starts on it.
     frame::ShowInputError(
         toolkit::ToolkitText(causes ? msg::kActionCodesLabel : msg::kCauseCodesLabel),

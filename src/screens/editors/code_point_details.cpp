@@ -54,7 +54,6 @@ constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0}, {msg::kProductCode2
                                     {msg::kProductCode9, 9}};
 constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
 
-
 // ---------------------------------------------------------------------------------------------
 // The chain.
 
@@ -85,8 +84,7 @@ ReshapedChain ReshapeChain(const store::DetailSlot& slot, int n) {
 }
 
 // Runs the forms of the elements, from the first, and returns the last form's result.
-int EditElements(ReshapedChain& chain, const char* caption, int n,
-                 kit::ElementEditor editElement) {
+int EditElements(ReshapedChain& chain, const char* caption, int n, kit::ElementEditor editElement) {
   DetailedDataElement* element = chain.elements.first();
   int k = 1;
   int top = kChainTop;
@@ -96,14 +94,14 @@ int EditElements(ReshapedChain& chain, const char* caption, int n,
     element->key = 0x82;
     const bool storeAlways = chain.isNew[static_cast<std::size_t>(k - 1)];
     if (n == 1) {
-      result = editElement(*element, caption, top, left, 0, 0, frame::kKeyHelpMenus,
-                                       storeAlways);
+      result = editElement(*element, caption, top, left, 0, 0, frame::kKeyHelpMenus, storeAlways);
     } else {
-      result = editElement(*element, caption, top, left, k, kPageFilter, kKeyHelpPagedForm,
-                                       storeAlways);
+      result =
+          editElement(*element, caption, top, left, k, kPageFilter, kKeyHelpPagedForm, storeAlways);
     }
     if (frame::FormAction == frame::kFormActionPrevious) {
-      if (k == 1) continue;
+      if (k == 1)
+        continue;
       --k;
       element = element->prev;
       --top;
@@ -111,7 +109,8 @@ int EditElements(ReshapedChain& chain, const char* caption, int n,
       continue;
     }
     if (frame::FormAction == frame::kFormActionNext) {
-      if (k == n) continue;
+      if (k == n)
+        continue;
     } else if (result == -1 || (result == 0 && !chain.created)) {
       return result;
     }
@@ -127,12 +126,14 @@ int EditElements(ReshapedChain& chain, const char* caption, int n,
 // The product index element.
 
 void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, int& value) {
-  toolkit::ChoiceList* list =
-      toolkit::NewChoiceList({.titleMsg = titleMsg, .popupRow = kIndexChoiceRow, .popupCol = kIndexChoiceCol});
-  if (list == nullptr) return;
-  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value);
-  if (toolkit::AppendChoiceField({.row = row, .col = 0, .flags = kFieldFlags, .value = &value,
-                                 .list = list}) == nullptr) {
+  toolkit::ChoiceList* list = toolkit::NewChoiceList(
+      {.titleMsg = titleMsg, .popupRow = kIndexChoiceRow, .popupCol = kIndexChoiceCol});
+  if (list == nullptr)
+    return;
+  for (const Choice& choice : choices)
+    toolkit::AddChoice(list, choice.msg, choice.value);
+  if (toolkit::AppendChoiceField(
+          {.row = row, .col = 0, .flags = kFieldFlags, .value = &value, .list = list}) == nullptr) {
     toolkit::FreeChoiceList(list);
   }
 }
@@ -141,19 +142,23 @@ void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, i
 
 int EditDetailChain(CodePointList& list, int p, const char* caption, int n,
                     kit::ElementEditor editElement) {
-  if (p < 0 || p >= store::kMaxCodePoints || n < 1 || n > kMaxChainLength) return -1;
+  if (p < 0 || p >= store::kMaxCodePoints || n < 1 || n > kMaxChainLength)
+    return -1;
   store::DetailSlot& slot = list.detailSlots[static_cast<std::size_t>(p)];
   ReshapedChain chain = ReshapeChain(slot, n);
   const int result = EditElements(chain, caption, n, editElement);
-  if (result != -1) slot.SetChain(std::move(chain.elements));
+  if (result != -1)
+    slot.SetChain(std::move(chain.elements));
   return result;
 }
 
 int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
-  if (p < 0 || p >= store::kMaxCodePoints) return -1;
+  if (p < 0 || p >= store::kMaxCodePoints)
+    return -1;
   store::DetailSlot& slot = list.detailSlots[static_cast<std::size_t>(p)];
   ProductIndexElement element;
-  if (const ProductIndexElement* held = slot.productIndex()) element = *held;
+  if (const ProductIndexElement* held = slot.productIndex())
+    element = *held;
   element.key = 0x83;
   element.length = 1;
 
@@ -172,21 +177,26 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
     toolkit::AppendFormLabel({.row = 3, .col = 0}, toolkit::ToolkitText(msg::kProductFlagLabel));
     AppendChoiceField(4, msg::kProductFlagLabel, kProductFlags, productFlag);
     toolkit::AppendFormLabel({.row = 5, .col = 0}, toolkit::ToolkitText(msg::kProductIndexLabel));
-    const toolkit::FormField* indexField = toolkit::AppendTextField({.row = 5,
-                                                                    .col = TextLength(msg::kProductIndexLabel) + 2,
-                                                                    .width = 1,
-                                                                    .flags = kFieldFlags,
-                                                                    .buffer = indexText.data(),
-                                                                    .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
+    const toolkit::FormField* indexField =
+        toolkit::AppendTextField({.row = 5,
+                                  .col = TextLength(msg::kProductIndexLabel) + 2,
+                                  .width = 1,
+                                  .flags = kFieldFlags,
+                                  .buffer = indexText.data(),
+                                  .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
     toolkit::AppendFormLabel({.row = 0, .col = 0}, toolkit::ToolkitText(msg::kCodePointLabel));
     toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kCodePointLabel) + 2}, caption);
 
     const auto run = [] {
       return toolkit::RunForm({.titleMsg = msg::kProductSetIndexTitle,
-                              .place = {.top = kIndexFormTop, .left = kIndexFormLeft,
-                              .height = kIndexFormRows, .width = kIndexFormCols,
-                              .virtualRows = kIndexFormRows, .virtualCols = kIndexFormCols},
-                              .askIfChanged = kAskIfChanged, .alwaysAsk = kAlwaysAsk});
+                               .place = {.top = kIndexFormTop,
+                                         .left = kIndexFormLeft,
+                                         .height = kIndexFormRows,
+                                         .width = kIndexFormCols,
+                                         .virtualRows = kIndexFormRows,
+                                         .virtualCols = kIndexFormCols},
+                               .askIfChanged = kAskIfChanged,
+                               .alwaysAsk = kAlwaysAsk});
     };
     const kit::InputCheck checks[] = {
         {[&] { return productCode != 0 && std::atoi(indexText.data()) == 0; },

@@ -27,8 +27,7 @@ using toolkit::ToolkitText;
 
 // The keys the count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
 constexpr int kCountWindowKeys = frame::kFilterInsert | frame::kFilterDelete |
-                                 frame::kFilterSelect | frame::kFilterPrevious |
-                                 frame::kFilterNext;
+                                 frame::kFilterSelect | frame::kFilterPrevious | frame::kFilterNext;
 constexpr int kOneElementKeys = frame::kFilterInsert | frame::kFilterDelete;
 constexpr int kElementsKeys = kOneElementKeys | frame::kFilterPrevious | frame::kFilterNext;
 
@@ -75,7 +74,8 @@ class DetailedDataEditor {
           }
           break;
         case frame::kFormActionInsert:
-          if (Insert(InsertFrom::kCountWindow)) Browse();
+          if (Insert(InsertFrom::kCountWindow))
+            Browse();
           break;
         default:
           return Length();
@@ -128,9 +128,12 @@ class DetailedDataEditor {
     const char* label = ToolkitText(msg::kElementsLabel);
     const int width = static_cast<int>(std::strlen(label) + countText.size()) + 6;
     const int outer = toolkit::GetCurrentPortal();
-    countWindow_ = toolkit::OpenPortal({.top = kCountWindowRow, .left = kCountWindowCol,
-                                       .height = kCountWindowRows, .width = width,
-                                       .virtualRows = kCountWindowRows, .virtualCols = width},
+    countWindow_ = toolkit::OpenPortal({.top = kCountWindowRow,
+                                        .left = kCountWindowCol,
+                                        .height = kCountWindowRows,
+                                        .width = width,
+                                        .virtualRows = kCountWindowRows,
+                                        .virtualCols = width},
                                        {.title = ToolkitText(msg::kDetailedDataCountTitle)});
     if (countWindow_ < 0) {
       toolkit::SelectPortal(outer);
@@ -149,7 +152,8 @@ class DetailedDataEditor {
   }
 
   void CloseCountWindow() {
-    if (countWindow_ < 0) return;
+    if (countWindow_ < 0)
+      return;
     toolkit::ClosePortal(countWindow_);
     countWindow_ = -1;
     toolkit::SelectPortal(outerPortal_);
@@ -159,15 +163,16 @@ class DetailedDataEditor {
   void Browse() {
     for (;;) {
       const bool one = count() == 1;
-      const int result = editElement_(
-          *cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
-          static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
-          one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
+      const int result =
+          editElement_(*cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
+                       static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
+                       one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
       // A refused insert left its box up while the form ran again.
       frame::CloseInputError();
       const int action = ListAction();
       if (action == frame::kFormActionNone) {
-        if (result == 1) continue;
+        if (result == 1)
+          continue;
         return;
       }
       frontInsert_ = false;
@@ -179,10 +184,12 @@ class DetailedDataEditor {
           cursor_->Next();
           break;
         case frame::kFormActionInsert:
-          if (!Insert(InsertFrom::kForm)) return;
+          if (!Insert(InsertFrom::kForm))
+            return;
           break;
         case frame::kFormActionDelete:
-          if (!DeleteCurrent()) return;
+          if (!DeleteCurrent())
+            return;
           break;
         default:
           break;
@@ -203,11 +210,13 @@ class DetailedDataEditor {
     const int number = front ? 1 : static_cast<int>(cursor_->number()) + 1;
     auto element = std::make_unique<DetailedDataElement>();
     element->key = 0x82;
-    const int result = editElement_(*element, kit::kNoCaption, kFormTop, kFormLeft, number,
-                                               0, frame::kKeyHelpMenus, true);
+    const int result = editElement_(*element, kit::kNoCaption, kFormTop, kFormLeft, number, 0,
+                                    frame::kKeyHelpMenus, true);
     frame::CloseInputError();
-    if (result != 1) return false;
-    if (!body_.detailedData) body_.detailedData = std::make_unique<DetailedDataSubvector>();
+    if (result != 1)
+      return false;
+    if (!body_.detailedData)
+      body_.detailedData = std::make_unique<DetailedDataSubvector>();
     if (front) {
       cursor_.emplace(body_.detailedData->elements);
       cursor_->InsertBefore(std::move(element));
@@ -220,9 +229,11 @@ class DetailedDataEditor {
 
   // Del in an element's form. False when the list lost its last element.
   bool DeleteCurrent() {
-    if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1) return true;
+    if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1)
+      return true;
     cursor_->Remove();
-    if (count() > 0) return true;
+    if (count() > 0)
+      return true;
     cursor_.reset();
     body_.detailedData.reset();
     return false;

@@ -57,7 +57,6 @@ constexpr Choice kEncodings[] = {{msg::kEncodingHexadecimal, kEncodingHexadecima
                                  {msg::kEncodingBinaryNumber, kEncodingBinaryNumber},
                                  {msg::kEncodingCharacters, kEncodingCharacters}};
 
-
 bool IsOfferedEncoding(int encoding) {
   return encoding == kEncodingHexadecimal || encoding == kEncodingBinaryNumber ||
          encoding == kEncodingCharacters;
@@ -70,7 +69,8 @@ bool IsOfferedEncoding(int encoding) {
 std::string TrimBlanks(const char* text) {
   std::string trimmed(text);
   const auto first = trimmed.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
+  if (first == std::string::npos)
+    return {};
   const auto last = trimmed.find_last_not_of(' ');
   return trimmed.substr(first, last - first + 1);
 }
@@ -83,16 +83,21 @@ enum class NumberReading { kNumber, kNotNumber, kOutOfRange };
 NumberReading ReadBinaryNumber(const std::string& text, std::int32_t& number) {
   std::size_t pos = text.starts_with('-') ? 1 : 0;
   const std::size_t digits = text.size() - pos;
-  if (digits < 1) return NumberReading::kNotNumber;
+  if (digits < 1)
+    return NumberReading::kNotNumber;
   constexpr std::int64_t kBeyond = std::int64_t{INT32_MAX} + 2;  // above every limit
   std::int64_t value = 0;
   for (; pos < text.size(); ++pos) {
-    if (text[pos] < '0' || text[pos] > '9') return NumberReading::kNotNumber;
+    if (text[pos] < '0' || text[pos] > '9')
+      return NumberReading::kNotNumber;
     value = std::min(value * 10 + (text[pos] - '0'), kBeyond);
   }
-  if (text.starts_with('-')) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return NumberReading::kOutOfRange;
-  if (digits > 10) return NumberReading::kNotNumber;
+  if (text.starts_with('-'))
+    value = -value;
+  if (value < INT32_MIN || value > INT32_MAX)
+    return NumberReading::kOutOfRange;
+  if (digits > 10)
+    return NumberReading::kNotNumber;
   number = static_cast<std::int32_t>(value);
   return NumberReading::kNumber;
 }
@@ -101,7 +106,8 @@ NumberReading ReadBinaryNumber(const std::string& text, std::int32_t& number) {
 // Loading.
 
 void LoadHexadecimal(const DetailedDataElement& element, std::size_t count, char* text) {
-  for (std::size_t i = 0; i < count; ++i) store::FormatHexByte(element.data[i], text + 2 * i);
+  for (std::size_t i = 0; i < count; ++i)
+    store::FormatHexByte(element.data[i], text + 2 * i);
 }
 
 void LoadBinaryNumber(const DetailedDataElement& element, char* text, std::size_t size) {
@@ -160,7 +166,8 @@ void StoreBinaryNumber(const char* text, DetailedDataElement& element) {
     return;
   }
   const auto bits = static_cast<std::uint32_t>(number);
-  for (std::size_t i = 0; i < 4; ++i) element.data[i] = static_cast<Byte>(bits >> (24 - 8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    element.data[i] = static_cast<Byte>(bits >> (24 - 8 * i));
   element.emptyFlag = 0;
   element.length = kBinaryNumberLength;
 }
@@ -175,7 +182,8 @@ DetailedDataValues LoadDetailedDataValues(const DetailedDataElement& element) {
   // The index is three bits in the file: one digit.
   values.indexText[0] = static_cast<char>('0' + (element.productIndex & 0x07));
   store::FormatHexByte(element.dataId, values.dataIdText.data());
-  if (element.length < 4) return values;
+  if (element.length < 4)
+    return values;
   // A length byte read from a file may claim more than the 44 bytes an element holds.
   const auto count = static_cast<std::size_t>(std::min(element.length - 3, kDetailDataBytes));
   char* text = values.dataText.data();
@@ -204,7 +212,8 @@ void StoreDetailedDataValues(const DetailedDataValues& values, DetailedDataEleme
   element.dataId = 0;
   store::ReadHexByte(values.dataIdText.data(), element.dataId);
   element.dataEncoding = static_cast<Byte>(values.dataEncoding);
-  if (keepsData) return;
+  if (keepsData)
+    return;
   element.data.fill(0);
   const char* text = values.dataText.data();
   switch (values.dataEncoding) {
@@ -237,13 +246,17 @@ struct DataForm {
 
 void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
                        std::span<const Choice> choices, int& value) {
-  toolkit::ChoiceList* list =
-      toolkit::NewChoiceList({.titleMsg = titleMsg, .popupRow = top + kPopupRowOffset, .popupCol = left + kPopupColOffset});
-  if (list == nullptr) return;
-  for (const Choice& choice : choices) toolkit::AddChoice(list, choice.msg, choice.value);
+  toolkit::ChoiceList* list = toolkit::NewChoiceList({.titleMsg = titleMsg,
+                                                      .popupRow = top + kPopupRowOffset,
+                                                      .popupCol = left + kPopupColOffset});
+  if (list == nullptr)
+    return;
+  for (const Choice& choice : choices)
+    toolkit::AddChoice(list, choice.msg, choice.value);
   // The field releases the list with the form's fields.
-  if (toolkit::AppendChoiceField({.row = row, .col = col, .flags = kFieldFlags, .value = &value,
-                                 .list = list}) == nullptr) {
+  if (toolkit::AppendChoiceField(
+          {.row = row, .col = col, .flags = kFieldFlags, .value = &value, .list = list}) ==
+      nullptr) {
     toolkit::FreeChoiceList(list);
   }
 }
@@ -254,7 +267,8 @@ void AppendHeading(const char* caption, int entryNumber) {
     toolkit::AppendFormLabel({.row = 0, .col = 0}, toolkit::ToolkitText(msg::kCodePointLabel));
     toolkit::AppendFormLabel({.row = 0, .col = TextLength(msg::kCodePointLabel) + 2}, caption);
   }
-  if (entryNumber == 0) return;
+  if (entryNumber == 0)
+    return;
   const int col = hasCaption ? kEntryLabelColWithCaption : 0;
   toolkit::AppendFormLabel({.row = 0, .col = col}, toolkit::ToolkitText(msg::kNumberLabel));
   const std::string number = std::to_string(entryNumber);
@@ -271,18 +285,22 @@ void BuildForm(DataForm& form, const char* caption, int top, int left, int entry
   AppendChoiceField(3, TextLength(msg::kProductFlagLabel) + 2, msg::kProductFlagLabel, top, left,
                     kProductFlags, values.productFlag);
   toolkit::AppendFormLabel({.row = 4, .col = 0}, toolkit::ToolkitText(msg::kProductIndexLabel));
-  form.indexField = toolkit::AppendTextField({.row = 4,
-                                             .col = TextLength(msg::kProductIndexLabel) + 2,
-                                             .width = 1, .flags = kFieldFlags,
-                                             .buffer = values.indexText.data(),
-                                             .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
+  form.indexField =
+      toolkit::AppendTextField({.row = 4,
+                                .col = TextLength(msg::kProductIndexLabel) + 2,
+                                .width = 1,
+                                .flags = kFieldFlags,
+                                .buffer = values.indexText.data(),
+                                .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
   toolkit::AppendFormLabel({.row = 4, .col = kDataIdLabelCol},
                            toolkit::ToolkitText(msg::kDataIdLabel));
-  form.dataIdField = toolkit::AppendTextField({.row = 4,
-                                              .col = TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2,
-                                              .width = 2, .flags = kFieldFlags,
-                                              .buffer = values.dataIdText.data(),
-                                              .allowed = toolkit::ToolkitText(msg::kHexDigitCharacters)});
+  form.dataIdField =
+      toolkit::AppendTextField({.row = 4,
+                                .col = TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2,
+                                .width = 2,
+                                .flags = kFieldFlags,
+                                .buffer = values.dataIdText.data(),
+                                .allowed = toolkit::ToolkitText(msg::kHexDigitCharacters)});
   toolkit::AppendFormLabel({.row = 5, .col = 0}, toolkit::ToolkitText(msg::kDataEncodingLabel));
   AppendChoiceField(5, TextLength(msg::kDataEncodingLabel) + 2, msg::kDataEncodingLabel, top, left,
                     kEncodings, values.dataEncoding);
@@ -296,7 +314,8 @@ bool HasInvalidChar(int allowedMsg, const char* text) {
 
 // How the binary number's text reads; an empty (or blank) text stands for no data and passes.
 NumberReading BinaryNumberReading(const char* text) {
-  if (HasInvalidChar(msg::kDecimalNumberCharacters, text)) return NumberReading::kNotNumber;
+  if (HasInvalidChar(msg::kDecimalNumberCharacters, text))
+    return NumberReading::kNotNumber;
   const std::string trimmed = TrimBlanks(text);
   std::int32_t number = 0;
   return trimmed.empty() ? NumberReading::kNumber : ReadBinaryNumber(trimmed, number);
@@ -331,12 +350,18 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
       frame::ShowKeyHelp(keyHelpFlags);
       frame::FormAction = frame::kFormActionNone;
       // With an entry number Ins, Del and the page keys act on the elements.
-      const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm : toolkit::kHelpForm);
-      return toolkit::RunForm({.titleMsg = msg::kDataElementTitle, .place = {.top = top,
-                              .left = left, .height = kFormRows, .width = kFormCols,
-                              .virtualRows = kFormRows, .virtualCols = kFormCols},
-                              .askIfChanged = kAskIfChanged, .keyFlags = keyFlags,
-                              .keyRoutine = filter});
+      const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm
+                                                         : toolkit::kHelpForm);
+      return toolkit::RunForm({.titleMsg = msg::kDataElementTitle,
+                               .place = {.top = top,
+                                         .left = left,
+                                         .height = kFormRows,
+                                         .width = kFormCols,
+                                         .virtualRows = kFormRows,
+                                         .virtualCols = kFormCols},
+                               .askIfChanged = kAskIfChanged,
+                               .keyFlags = keyFlags,
+                               .keyRoutine = filter});
     };
     const kit::InputCheck checks[] = {
         {[&] { return HasInvalidChar(msg::kProductIndexCharacters, values.indexText.data()); },
@@ -344,7 +369,8 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
         {[&] { return HasInvalidChar(msg::kHexDigitCharacters, values.dataIdText.data()); },
          msg::kDataIdLabel, nullptr, msg::kOnlyHexDigits, form.dataIdField},
         {[&] {
-           if (encoding != kEncodingHexadecimal) return false;
+           if (encoding != kEncodingHexadecimal)
+             return false;
            frame::StripLineBreaks(data, frame::kRemoveLineBreaksAndBlanks);
            return HasInvalidChar(msg::kHexDigitCharacters, data);
          },

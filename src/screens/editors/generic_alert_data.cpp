@@ -37,7 +37,6 @@ constexpr AlertTypeChoice kAlertTypes[] = {
     {msg::kAlertTypeX14, 0x14}, {msg::kAlertTypeX15, 0x15},
 };
 
-
 // What the form edits, and what it started with.
 struct Values {
   int alertType = kDefaultAlertType;
@@ -46,14 +45,17 @@ struct Values {
 
 Values StartingValues(const store::GenericAlertData& data) {
   Values values;
-  if (data.alertType != 0) values.alertType = data.alertType;
+  if (data.alertType != 0)
+    values.alertType = data.alertType;
   kit::FormatCodePointOrPlaceholder(data.alertDescriptionCode, values.code.data());
   return values;
 }
 
 toolkit::ChoiceList* AlertTypeChoices() {
-  toolkit::ChoiceList* list = toolkit::NewChoiceList({.titleMsg = msg::kAlertTypeLabel, .popupRow = kChoicesRow, .popupCol = kChoicesCol});
-  if (list == nullptr) return nullptr;
+  toolkit::ChoiceList* list = toolkit::NewChoiceList(
+      {.titleMsg = msg::kAlertTypeLabel, .popupRow = kChoicesRow, .popupCol = kChoicesCol});
+  if (list == nullptr)
+    return nullptr;
   for (const AlertTypeChoice& choice : kAlertTypes) {
     toolkit::AddChoice(list, choice.msg, choice.value);
   }
@@ -61,10 +63,14 @@ toolkit::ChoiceList* AlertTypeChoices() {
 }
 
 int RunTheForm() {
-  return toolkit::RunForm({.titleMsg = msg::kGenericAlertTitle, .place = {.top = kFormTop,
-                          .left = kFormLeft, .height = kFormRows, .width = kFormCols,
-                          .virtualRows = kFormRows, .virtualCols = kFormCols},
-                          .askIfChanged = kAskIfChanged});
+  return toolkit::RunForm({.titleMsg = msg::kGenericAlertTitle,
+                           .place = {.top = kFormTop,
+                                     .left = kFormLeft,
+                                     .height = kFormRows,
+                                     .width = kFormCols,
+                                     .virtualRows = kFormRows,
+                                     .virtualCols = kFormCols},
+                           .askIfChanged = kAskIfChanged});
 }
 
 }  // namespace
@@ -80,12 +86,15 @@ void EditGenericAlertData(store::AlertEntry& entry) {
     toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kAlertTypeLabel));
     toolkit::AppendFormLabel({.row = 3, .col = 0}, Text(msg::kDescriptionCodeLabel));
     toolkit::ChoiceList* choices = AlertTypeChoices();
-    toolkit::AppendChoiceField({.row = 1, .col = 0, .flags = kFieldFlags,
-                               .value = &values.alertType, .list = choices});
+    toolkit::AppendChoiceField(
+        {.row = 1, .col = 0, .flags = kFieldFlags, .value = &values.alertType, .list = choices});
     const toolkit::FormField* codeField =
-        toolkit::AppendTextField({.row = 4, .col = 0, .width = kit::kCodePointChars,
-                                 .flags = kFieldFlags, .buffer = values.code.data(),
-                                 .allowed = Text(msg::kHexDigitCharacters)});
+        toolkit::AppendTextField({.row = 4,
+                                  .col = 0,
+                                  .width = kit::kCodePointChars,
+                                  .flags = kFieldFlags,
+                                  .buffer = values.code.data(),
+                                  .allowed = Text(msg::kHexDigitCharacters)});
     const char* code = values.code.data();
     const kit::InputCheck checks[] = {
         {[code] { return kit::IsEmptyOrPlaceholder(code); }, msg::kDescriptionCodeLabel, nullptr,
@@ -94,7 +103,9 @@ void EditGenericAlertData(store::AlertEntry& entry) {
          msg::kValueNotZero, codeField},
         {[code] { return toolkit::CountChars(code, kit::kCodePointChars) != kit::kCodePointChars; },
          -1, code, msg::kTooFewCharacters, codeField},
-        {[code] { return frame::FindInvalidChar(Text(msg::kHexDigitCharacters), code, false) != 0; },
+        {[code] {
+           return frame::FindInvalidChar(Text(msg::kHexDigitCharacters), code, false) != 0;
+         },
          -1, code, msg::kOnlyHexDigits, codeField},
     };
     // A declined form keeps nothing of what was typed, but must still end with a valid code.
@@ -105,7 +116,8 @@ void EditGenericAlertData(store::AlertEntry& entry) {
     result = kit::RunCheckedForm(RunTheForm, checks, putBack);
     toolkit::FreeChoiceList(choices);
   }
-  if (result == -1) return;
+  if (result == -1)
+    return;
   kit::ReadCodePoint(values.code.data(), data.alertDescriptionCode);
   data.alertType = static_cast<store::Byte>(values.alertType);
 }

@@ -80,7 +80,8 @@ void RecomputeHeader(HierarchyList& list, int key) {
   list.key = static_cast<store::Byte>(IsNamesList(key) ? 0x10 : 0x11);
   int empty = 0;
   for (const HierarchyEntry* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-    if (entry->nameLength == 0) ++empty;
+    if (entry->nameLength == 0)
+      ++empty;
   }
   list.emptyCount = static_cast<store::Byte>(empty);
   list.contentLength = static_cast<store::Byte>(ContentLength(list));
@@ -113,7 +114,8 @@ class ListEditor {
 
   void Run(bool insert) {
     insertFlag_ = insert;
-    if (insertFlag_ || list_->count() == 0) InsertOnEntry();
+    if (insertFlag_ || list_->count() == 0)
+      InsertOnEntry();
     cursor_.First();
     LoadCurrent();
     while (Step()) {
@@ -124,8 +126,10 @@ class ListEditor {
  private:
   static HierarchyList* OpenList(HierarchySubvector& hierarchy, int key) {
     std::optional<HierarchyList>& list = ListOf(hierarchy, key);
-    if (!list) list.emplace();
-    if (IsNamesList(key)) list->listFlag = 0;
+    if (!list)
+      list.emplace();
+    if (IsNamesList(key))
+      list->listFlag = 0;
     return &*list;
   }
 
@@ -150,7 +154,8 @@ class ListEditor {
     const bool wasEmpty = list_->count() == 0;
     cursor_.First();
     HierarchyEntry* created = cursor_.InsertBefore(std::make_unique<HierarchyEntry>());
-    if (wasEmpty) createdOnEntry_ = created;
+    if (wasEmpty)
+      createdOnEntry_ = created;
   }
 
   const char* ListTitle() const {
@@ -218,9 +223,11 @@ class ListEditor {
   // that what the operator typed stays in the form: paging and inserting wait until a new entry
   // is accepted or abandoned, and paging needs a second entry.
   int FilterFlags() const {
-    if (newEntryOpen()) return frame::kFilterDelete;
+    if (newEntryOpen())
+      return frame::kFilterDelete;
     int flags = frame::kFilterInsert | frame::kFilterDelete;
-    if (list_->count() > 1) flags |= frame::kFilterPrevious | frame::kFilterNext;
+    if (list_->count() > 1)
+      flags |= frame::kFilterPrevious | frame::kFilterNext;
     return flags;
   }
 
@@ -241,34 +248,46 @@ class ListEditor {
     toolkit::AppendFormLabel({.row = 0, .col = entryLabel + totalLabel + 10}, count.c_str());
     toolkit::AppendFormLabel({.row = 1, .col = 0}, ToolkitText(msg::kEntryNameLabel));
     const toolkit::FormField* nameField =
-        toolkit::AppendTextField({.row = 2, .col = 1,
-                                 .width = names ? kNamesWidth : kResourcesWidth, .flags = 0x84,
-                                 .buffer = name_,
-                                 .allowed = ToolkitText(msg::kResourceNameCharacters)});
+        toolkit::AppendTextField({.row = 2,
+                                  .col = 1,
+                                  .width = names ? kNamesWidth : kResourcesWidth,
+                                  .flags = 0x84,
+                                  .buffer = name_,
+                                  .allowed = ToolkitText(msg::kResourceNameCharacters)});
     toolkit::AppendFormLabel({.row = 3, .col = 0}, ToolkitText(msg::kEntryTypeLabel));
-    const toolkit::FormField* typeField = toolkit::AppendTextField({.row = 3, .col = typeLabel + 2,
-                                                                   .width = 2, .flags = 0x84,
-                                                                   .buffer = type_,
-                                                                   .allowed = ToolkitText(msg::kHexDigitCharacters)});
+    const toolkit::FormField* typeField =
+        toolkit::AppendTextField({.row = 3,
+                                  .col = typeLabel + 2,
+                                  .width = 2,
+                                  .flags = 0x84,
+                                  .buffer = type_,
+                                  .allowed = ToolkitText(msg::kHexDigitCharacters)});
     toolkit::ChoiceList* flagChoices = nullptr;
     if (names) {
       toolkit::AppendFormLabel({.row = 4, .col = 0}, ToolkitText(msg::kEntryFlagLabel));
-      flagChoices = toolkit::NewChoiceList({.titleMsg = msg::kEntryFlagLabel, .popupRow = kFlagChoiceRow, .popupCol = kFlagChoiceCol});
+      flagChoices = toolkit::NewChoiceList({.titleMsg = msg::kEntryFlagLabel,
+                                            .popupRow = kFlagChoiceRow,
+                                            .popupCol = kFlagChoiceCol});
       toolkit::AddChoice(flagChoices, msg::kEntryFlagOff, 0);
       toolkit::AddChoice(flagChoices, msg::kEntryFlagOn, 1);
-      toolkit::AppendChoiceField({.row = 5, .col = 1, .flags = 0x80, .value = &flag_,
-                                 .list = flagChoices});
+      toolkit::AppendChoiceField(
+          {.row = 5, .col = 1, .flags = 0x80, .value = &flag_, .list = flagChoices});
     } else {
       cursor_.current()->entryFlag = 0;
     }
 
     const kit::InputCheck checks[] = {
-        {[&] { return NameChanged() && frame::FindInvalidChar(ToolkitText(msg::kResourceNameCharacters),
-                                                              name_, false) != 0; },
+        {[&] {
+           return NameChanged() && frame::FindInvalidChar(ToolkitText(msg::kResourceNameCharacters),
+                                                          name_, false) != 0;
+         },
          msg::kEntryNameLabel, nullptr, msg::kNameCharacterNotAllowed, nameField},
-        {[&] { return frame::FindInvalidChar(ToolkitText(msg::kHexDigitCharacters), type_, false) != 0; },
+        {[&] {
+           return frame::FindInvalidChar(ToolkitText(msg::kHexDigitCharacters), type_, false) != 0;
+         },
          msg::kEntryTypeLabel, nullptr, msg::kOnlyHexDigits, typeField},
-        {[&] { return !NameFits(); }, msg::kEntryNameLabel, nullptr, msg::kNameHasNoRoom, nameField},
+        {[&] { return !NameFits(); }, msg::kEntryNameLabel, nullptr, msg::kNameHasNoRoom,
+         nameField},
     };
     const int filterFlags = FilterFlags();
     const int rows = names ? kNamesFormRows : kResourcesFormRows;
@@ -279,24 +298,33 @@ class ListEditor {
     const int checked = kit::RunCheckedForm(
         [&] {
           const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-          last = kit::RunFormForAction([&] { return toolkit::RunForm({.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
-                                        .place = {.top = kFormTop, .left = kFormLeft,
-                                        .height = rows, .width = cols, .virtualRows = rows,
-                                        .virtualCols = cols}, .askIfChanged = 16,
-                                        .keyFlags = kFormKeyFlags,
-                                        .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)}); });
+          last = kit::RunFormForAction([&] {
+            return toolkit::RunForm(
+                {.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
+                 .place = {.top = kFormTop,
+                           .left = kFormLeft,
+                           .height = rows,
+                           .width = cols,
+                           .virtualRows = rows,
+                           .virtualCols = cols},
+                 .askIfChanged = 16,
+                 .keyFlags = kFormKeyFlags,
+                 .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)});
+          });
           return IsListAction(last.action) && last.result != -1 ? 0 : last.result;
         },
         checks);
     toolkit::FreeChoiceList(flagChoices);
-    if (checked == -1) return {-1, last.action};
+    if (checked == -1)
+      return {-1, last.action};
     return {IsListAction(last.action) ? last.result : checked, last.action};
   }
 
   bool NameChanged() const { return std::strcmp(name_, cursor_.current()->name.data()) != 0; }
 
   int NewEntryContent() const {
-    if (!NameChanged()) return EntryContent(*cursor_.current());
+    if (!NameChanged())
+      return EntryContent(*cursor_.current());
     const int length = static_cast<int>(std::strlen(name_));
     return length == 0 ? kEmptyNameContent : length + 3;
   }
@@ -319,7 +347,8 @@ class ListEditor {
       std::memcpy(entry.name.data(), name_, length);
     }
     entry.entryType = ReadTypeText(type_);
-    if (IsNamesList(key_)) entry.entryFlag = static_cast<store::Byte>(flag_);
+    if (IsNamesList(key_))
+      entry.entryFlag = static_cast<store::Byte>(flag_);
     pending_ = false;
     insertFlag_ = false;
     createdOnEntry_ = nullptr;
@@ -330,7 +359,8 @@ class ListEditor {
       frame::ShowInputError(ToolkitText(msg::kNamesListTitle), ToolkitText(msg::kNamesListFull));
       return;
     }
-    if (pending_) return;
+    if (pending_)
+      return;
     if (!roomForEntry()) {
       frame::ShowInputError(ListTitle(), ToolkitText(msg::kListHasNoRoom));
       return;
@@ -348,7 +378,8 @@ class ListEditor {
     insertFlag_ = false;
     RemoveCurrent();
     pending_ = false;
-    if (list_->count() == 0) return false;
+    if (list_->count() == 0)
+      return false;
     LoadCurrent();
     return true;
   }
@@ -357,7 +388,8 @@ class ListEditor {
   // the last; a new entry inserted in the middle gives way to the one it was inserted after.
   void RemoveCurrent() {
     HierarchyEntry* gone = cursor_.current();
-    if (gone == createdOnEntry_) createdOnEntry_ = nullptr;
+    if (gone == createdOnEntry_)
+      createdOnEntry_ = nullptr;
     if (pending_ && !cursor_.atFirst() && !cursor_.atLast()) {
       cursor_.Previous();
       // The entry after the current one goes, so the cursor's number stays right.
@@ -373,17 +405,21 @@ class ListEditor {
       RemoveCurrent();
       pending_ = false;
       insertFlag_ = false;
-      if (list_->count() == 0) return false;
+      if (list_->count() == 0)
+        return false;
       LoadCurrent();
       return true;
     }
-    if (createdOnEntry_ != nullptr) list_->entries.Clear();
+    if (createdOnEntry_ != nullptr)
+      list_->entries.Clear();
     return false;
   }
 
   void DropUnstoredEntries() {
-    if (newEntryOpen()) RemoveCurrent();
-    if (createdOnEntry_ != nullptr) list_->entries.Clear();
+    if (newEntryOpen())
+      RemoveCurrent();
+    if (createdOnEntry_ != nullptr)
+      list_->entries.Clear();
     pending_ = false;
     insertFlag_ = false;
   }
@@ -406,7 +442,8 @@ class ListEditor {
 // The menu of the two lists.
 
 void ReleaseEmptyLists(HierarchySubvector& hierarchy) {
-  if (hierarchy.namesList && hierarchy.namesList->count() == 0) hierarchy.namesList.reset();
+  if (hierarchy.namesList && hierarchy.namesList->count() == 0)
+    hierarchy.namesList.reset();
   if (hierarchy.resourcesList && hierarchy.resourcesList->count() == 0) {
     hierarchy.resourcesList.reset();
   }
@@ -421,17 +458,22 @@ int RunListMenu(const HierarchySubvector& hierarchy, int& itemIndex) {
   frame::ShowContextTitle(msg::kHierarchyTitle);
   frame::ShowKeyHelp(kKeyHelpOneEntry);
   const kit::FormScope menu;
-  const char* first = ToolkitText(hierarchy.namesList ? msg::kNamesListDefined : msg::kNamesListTitle);
+  const char* first =
+      ToolkitText(hierarchy.namesList ? msg::kNamesListDefined : msg::kNamesListTitle);
   const char* second =
       ToolkitText(hierarchy.resourcesList ? msg::kResourceListDefined : msg::kResourceListTitle);
   toolkit::Item* items[2] = {toolkit::AppendItem(first, nullptr),
                              toolkit::AppendItem(second, nullptr)};
-  const int width = static_cast<int>(std::max({std::strlen(first), std::strlen(second),
-                                               std::strlen(ToolkitText(msg::kHierarchyTitle))}));
+  const int width = static_cast<int>(std::max(
+      {std::strlen(first), std::strlen(second), std::strlen(ToolkitText(msg::kHierarchyTitle))}));
   toolkit::Item* current = items[itemIndex];
-  const int action = toolkit::RunList({.titleMsg = msg::kHierarchyTitle, .row = kMenuRow,
-                                      .col = width / 2 + 5, .rows = 2, .width = width,
-                                      .flags = kMenuFlags, .cur = &current});
+  const int action = toolkit::RunList({.titleMsg = msg::kHierarchyTitle,
+                                       .row = kMenuRow,
+                                       .col = width / 2 + 5,
+                                       .rows = 2,
+                                       .width = width,
+                                       .flags = kMenuFlags,
+                                       .cur = &current});
   // The items are told apart by their texts; their place decides only for a text that is none of
   // the four (a message file that gives an item no text of its own).
   int key = MenuItemKey(current);
@@ -444,7 +486,8 @@ int RunListMenu(const HierarchySubvector& hierarchy, int& itemIndex) {
 
 void DeleteList(HierarchySubvector& hierarchy, int key) {
   std::optional<HierarchyList>& list = ListOf(hierarchy, key);
-  if (list && frame::ConfirmPrompt(msg::kDeleteQuestion) == 1) list.reset();
+  if (list && frame::ConfirmPrompt(msg::kDeleteQuestion) == 1)
+    list.reset();
 }
 
 }  // namespace
@@ -456,7 +499,8 @@ void EditHierarchyList(HierarchySubvector& hierarchy, int key, bool insert) {
 
 int EditHierarchySubvector(store::AlertEntry& entry) {
   std::unique_ptr<HierarchySubvector>& hierarchy = entry.body->hierarchy;
-  if (!hierarchy) hierarchy = std::make_unique<HierarchySubvector>();
+  if (!hierarchy)
+    hierarchy = std::make_unique<HierarchySubvector>();
   int itemIndex = 0;
   for (;;) {
     const int action = RunListMenu(*hierarchy, itemIndex);

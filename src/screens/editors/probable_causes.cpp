@@ -73,7 +73,8 @@ void ReadBack(kit::CodePointGrid& grid, ProbableCauseList& list) {
   int n = 0;
   for (int i = 0; i < grid.fieldCount(); ++i) {
     const char* text = grid.Text(i);
-    if (kit::HoldsNoCodePoint(text)) continue;
+    if (kit::HoldsNoCodePoint(text))
+      continue;
     kit::ReadCodePoint(text, list.codePoints[static_cast<std::size_t>(n)]);
     ++n;
   }
@@ -86,10 +87,12 @@ void ReadBack(kit::CodePointGrid& grid, ProbableCauseList& list) {
 int ProbableCauseFieldAction(kit::CodePointGrid& grid, ProbableCauseList& list,
                              toolkit::FormField& /*field*/, int action,
                              kit::GridFieldDescriptor& descriptor) {
-  if (action == toolkit::kActionDelete) return DeleteCodePoint(grid, descriptor);
+  if (action == toolkit::kActionDelete)
+    return DeleteCodePoint(grid, descriptor);
   if (action == toolkit::kActionInsert) {
     // A full list changes nothing: the grid goes on with the cursor where it is.
-    if (CodePointCount(list) == store::kMaxCodePoints) return kit::kGridGoesOn;
+    if (CodePointCount(list) == store::kMaxCodePoints)
+      return kit::kGridGoesOn;
     OpenPlace(grid, list, descriptor.fieldIndex);
   }
   return EditCodePoint(grid, list, descriptor);
@@ -97,7 +100,8 @@ int ProbableCauseFieldAction(kit::CodePointGrid& grid, ProbableCauseList& list,
 
 void EditProbableCauses(store::AlertEntry& entry) {
   std::unique_ptr<ProbableCauseList>& record = entry.body->probableCauses;
-  if (!record) record = std::make_unique<ProbableCauseList>();
+  if (!record)
+    record = std::make_unique<ProbableCauseList>();
   ProbableCauseList& list = *record;
   kit::CodePointGrid grid(
       {{nullptr, list.codePoints.data(), &list.codePointBytes, msg::kProbableCauseCodesLabel}},
@@ -108,7 +112,8 @@ void EditProbableCauses(store::AlertEntry& entry) {
   };
   grid.readBack = [&grid, &list] { ReadBack(grid, list); };
   grid.Run();
-  if (list.codePointBytes == 0) record.reset();
+  if (list.codePointBytes == 0)
+    record.reset();
 }
 
 }  // namespace quentaro::screens

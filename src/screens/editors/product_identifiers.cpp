@@ -27,7 +27,6 @@ using store::ProductIdentifier;
 using store::ProductSetId;
 using store::ProductSubfield;
 
-
 constexpr Byte kHardwareIdKey = 0x00;
 constexpr Byte kHardwareIdFormat = 0x11;
 constexpr Byte kHardwareLevelKey = 0x0E;
@@ -45,9 +44,8 @@ constexpr int kKeyHelpSeveral = kKeyHelpEntries & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpOne = kKeyHelpOneEntry & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpNew = kKeyHelpNewEntry & ~frame::kKeyHelpEnter;
 
-constexpr int kFilterAll = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious |
-                           frame::kFilterNext;
-
+constexpr int kFilterAll =
+    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
 
 template <std::size_t N>
 int LengthOf(const std::array<char, N>& text) {
@@ -82,7 +80,8 @@ template <std::size_t N>
 int StoreOptional(const std::array<char, N>& text, Byte key, ProductSubfield& subfield) {
   subfield.data.fill('\0');
   subfield.length = 0;
-  if (IsEmpty(text)) return 0;
+  if (IsEmpty(text))
+    return 0;
   CopyText(text, subfield.data);
   subfield.length = static_cast<Byte>(LengthOf(subfield.data) + 2);
   subfield.key = key;
@@ -101,7 +100,8 @@ struct Refusal {
 };
 
 std::optional<Refusal> RefusalOf(frame::ValueRefusal refusal) {
-  if (!refusal) return std::nullopt;
+  if (!refusal)
+    return std::nullopt;
   return Refusal{refusal.subjectMsg, refusal.errorMsg};
 }
 
@@ -125,14 +125,19 @@ class IdentifierForm {
   virtual void Store(ProductIdentifier& identifier) const = 0;
 };
 
-void AppendLabel(int row, int col, int msg) { toolkit::AppendFormLabel({.row = row, .col = col},
-                                                                       Text(msg)); }
+void AppendLabel(int row, int col, int msg) {
+  toolkit::AppendFormLabel({.row = row, .col = col}, Text(msg));
+}
 
 template <std::size_t N>
 void AppendText(int row, int col, int width, std::array<char, N>& buffer, int allowedMsg) {
   static_assert(N > 1);
-  toolkit::AppendTextField({.row = row, .col = col, .width = width, .flags = 0x84,
-                           .buffer = buffer.data(), .allowed = Text(allowedMsg)});
+  toolkit::AppendTextField({.row = row,
+                            .col = col,
+                            .width = width,
+                            .flags = 0x84,
+                            .buffer = buffer.data(),
+                            .allowed = Text(allowedMsg)});
 }
 
 // A label and its field on one row: the field at the label's length + 3.
@@ -155,8 +160,10 @@ class HardwareForm final : public IdentifierForm {
       identifier.hardware.key = kHardwareIdKey;
       identifier.hardware.format = kHardwareIdFormat;
     }
-    if (identifier.hardwareLevel.length == 0) identifier.hardwareLevel.key = kHardwareLevelKey;
-    if (identifier.extra.length == 0) identifier.extra.key = kExtraKey;
+    if (identifier.hardwareLevel.length == 0)
+      identifier.hardwareLevel.key = kHardwareLevelKey;
+    if (identifier.extra.length == 0)
+      identifier.extra.key = kExtraKey;
   }
 
   void Load(const ProductIdentifier& identifier) override {
@@ -171,7 +178,8 @@ class HardwareForm final : public IdentifierForm {
 
   void AppendFields(const ProductIdentifier& identifier) override {
     AppendLabel(1, 0, msg::kHardwareClassificationLabel);
-    AppendLabel(2, 1, identifier.classification == 3 ? msg::kClassificationX03 : msg::kClassificationX09);
+    AppendLabel(2, 1,
+                identifier.classification == 3 ? msg::kClassificationX03 : msg::kClassificationX09);
     AppendLabel(3, 0, msg::kHardwareIdentificationLabel);
     AppendLabelledText(4, msg::kMachineTypeLabel, 4, machineType_, msg::kDecimalNumberCharacters);
     AppendLabelledText(5, msg::kModelLabel, 3, model_, msg::kCharacterData);
@@ -184,8 +192,8 @@ class HardwareForm final : public IdentifierForm {
   }
 
   std::optional<Refusal> Check() const override {
-    return RefusalOf(frame::HardwareProductRefusal(machineType_.data(), model_.data(), plant_.data(),
-                                                   sequence_.data(), name_.data()));
+    return RefusalOf(frame::HardwareProductRefusal(machineType_.data(), model_.data(),
+                                                   plant_.data(), sequence_.data(), name_.data()));
   }
 
   void Store(ProductIdentifier& identifier) const override {
@@ -202,7 +210,8 @@ class HardwareForm final : public IdentifierForm {
     for (const int added : {StoreOptional(name_, kHardwareLevelKey, identifier.hardwareLevel),
                             StoreOptional(extra_, kExtraKey, identifier.extra)}) {
       length += added;
-      if (added != 0) ++identifier.subfieldCount;
+      if (added != 0)
+        ++identifier.subfieldCount;
     }
     identifier.length = static_cast<Byte>(length);
   }
@@ -226,9 +235,12 @@ class SoftwareForm final : public IdentifierForm {
   int insertRoom() const override { return kSoftwareInsertRoom; }
 
   void CreateMissingSubfields(ProductIdentifier& identifier) const override {
-    if (identifier.softwareId.length == 0) identifier.softwareId.key = kSoftwareIdKey;
-    if (identifier.softwareLevel.length == 0) identifier.softwareLevel.key = kSoftwareLevelKey;
-    if (identifier.extra.length == 0) identifier.extra.key = kExtraKey;
+    if (identifier.softwareId.length == 0)
+      identifier.softwareId.key = kSoftwareIdKey;
+    if (identifier.softwareLevel.length == 0)
+      identifier.softwareLevel.key = kSoftwareLevelKey;
+    if (identifier.extra.length == 0)
+      identifier.extra.key = kExtraKey;
   }
 
   void Load(const ProductIdentifier& identifier) override {
@@ -241,7 +253,8 @@ class SoftwareForm final : public IdentifierForm {
 
   void AppendFields(const ProductIdentifier& identifier) override {
     AppendLabel(1, 0, msg::kSoftwareClassificationLabel);
-    AppendLabel(2, 1, identifier.classification == 14 ? msg::kClassificationX0E : msg::kClassificationX0C);
+    AppendLabel(
+        2, 1, identifier.classification == 14 ? msg::kClassificationX0E : msg::kClassificationX0C);
     AppendLabel(3, 0, msg::kSoftwareNameLabel);
     AppendText(4, 1, 30, name_, msg::kCommonNameCharacters);
     AppendLabel(5, 0, msg::kSoftwareLevelLabel);
@@ -277,7 +290,8 @@ class SoftwareForm final : public IdentifierForm {
     }
     const int added = StoreOptional(extra_, kExtraKey, identifier.extra);
     length += added;
-    if (added != 0) ++identifier.subfieldCount;
+    if (added != 0)
+      ++identifier.subfieldCount;
     identifier.length = static_cast<Byte>(length);
   }
 
@@ -360,15 +374,22 @@ kit::FormEnd IdentifierEditor::ShowForm() {
   form_.AppendFields(*current_);
   // Shown again with input its checks refused: Escape asks whether to keep it, as on any
   // changed form.
-  if (refused_) kit::MarkFormChanged();
+  if (refused_)
+    kit::MarkFormChanged();
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
   const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const kit::FormEnd end = kit::RunFormForAction([&] {
-    return toolkit::RunForm({.titleMsg = form_.titleMsg(), .place = {.top = 7, .left = 23,
-                             .height = form_.height(), .width = 55, .virtualRows = 16,
-                             .virtualCols = 55}, .askIfChanged = 16, .keyFlags = 0x3F,
+    return toolkit::RunForm({.titleMsg = form_.titleMsg(),
+                             .place = {.top = 7,
+                                       .left = 23,
+                                       .height = form_.height(),
+                                       .width = 55,
+                                       .virtualRows = 16,
+                                       .virtualCols = 55},
+                             .askIfChanged = 16,
+                             .keyFlags = 0x3F,
                              .keyRoutine = frame::FormKeyFilterRoutine(filter)});
   });
   frame::CloseInputError();
@@ -377,7 +398,8 @@ kit::FormEnd IdentifierEditor::ShowForm() {
 
 IdentifierEditor::Next IdentifierEditor::Act(const kit::FormEnd& end) {
   const int result = end.result;
-  if (result == -1) return LeaveUnstored(true);
+  if (result == -1)
+    return LeaveUnstored(true);
   const bool paging = !IsNew();
   switch (end.action) {
     case frame::kFormActionPrevious:
@@ -395,7 +417,8 @@ IdentifierEditor::Next IdentifierEditor::Act(const kit::FormEnd& end) {
 }
 
 IdentifierEditor::Next IdentifierEditor::Page(ProductIdentifier* target, int position) {
-  if (target == nullptr) return Next::kLoad;
+  if (target == nullptr)
+    return Next::kLoad;
   current_ = target;
   n_ = position;
   if (OtherKind(*target)) {
@@ -411,7 +434,8 @@ IdentifierEditor::Next IdentifierEditor::Insert() {
     return Next::kBuild;
   }
   const int classification = kit::ChooseProductClassification();
-  if (classification < 0) return Next::kBuild;
+  if (classification < 0)
+    return Next::kBuild;
   auto fresh = std::make_unique<ProductIdentifier>();
   fresh->classification = static_cast<Byte>(classification);
   current_ = set_.identifiers.InsertAfter(current_, std::move(fresh));
@@ -439,17 +463,21 @@ void IdentifierEditor::Remove(ProductIdentifier* identifier) {
 
 IdentifierEditor::Next IdentifierEditor::Delete() {
   // A declined delete leaves the identifier as it was, new or not.
-  if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1) return Next::kLoad;
+  if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1)
+    return Next::kLoad;
   ProductIdentifier* removed = current_;
   ProductIdentifier* following = removed->next != nullptr ? removed->next : removed->prev;
-  if (removed->next == nullptr) --n_;
+  if (removed->next == nullptr)
+    --n_;
   Remove(removed);
   // The neighbour that becomes current is no new identifier.
   storedNot_ = false;
   newPending_ = 0;
   current_ = following;
-  if (current_ == nullptr) return ReturnWith(0);
-  if (OtherKind(*current_)) return ReturnWith(n_);
+  if (current_ == nullptr)
+    return ReturnWith(0);
+  if (OtherKind(*current_))
+    return ReturnWith(n_);
   return Next::kLoad;
 }
 
@@ -466,7 +494,8 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
   int encoded = kIdentifierHeaderBytes + stored.length;
   for (const ProductIdentifier* other = set_.identifiers.first(); other != nullptr;
        other = other->next) {
-    if (other != current_) encoded += IdentifierLength(*other);
+    if (other != current_)
+      encoded += IdentifierLength(*other);
   }
   if (encoded > kMaxProductSetLength) {
     // The identifier exists already or is being filled in: the set would be too long, by so much.
@@ -495,13 +524,16 @@ IdentifierEditor::Next IdentifierEditor::LeaveUnstored(bool leaveForms) {
   const bool wasNew = IsNew();
   newPending_ = 0;
   storedNot_ = false;
-  if (!wasNew) return ReturnWith(0);
+  if (!wasNew)
+    return ReturnWith(0);
   ProductIdentifier* removed = current_;
   ProductIdentifier* following = removed->prev != nullptr ? removed->prev : removed->next;
   Remove(removed);
   current_ = following;
-  if (current_ == nullptr || leaveForms) return ReturnWith(0);
-  if (n_ > 1) --n_;
+  if (current_ == nullptr || leaveForms)
+    return ReturnWith(0);
+  if (n_ > 1)
+    --n_;
   return ReturnWith(n_);
 }
 
@@ -513,19 +545,18 @@ int IdentifierLength(const ProductIdentifier& identifier) {
     length += kHardwareIdBytes + WrittenLength(identifier.hardwareLevel);
   } else {
     length += identifier.softwareId.length;
-    if (SoftwareLevelPresent(identifier.softwareLevel)) length += kSoftwareLevelBytes;
+    if (SoftwareLevelPresent(identifier.softwareLevel))
+      length += kSoftwareLevelBytes;
   }
   return length + WrittenLength(identifier.extra);
 }
 
-int EditHardwareIdentifier(ProductSetId& set, ProductIdentifier*& current, int n,
-                           int& newPending) {
+int EditHardwareIdentifier(ProductSetId& set, ProductIdentifier*& current, int n, int& newPending) {
   HardwareForm form;
   return IdentifierEditor(form, set, current, n, newPending).Run();
 }
 
-int EditSoftwareIdentifier(ProductSetId& set, ProductIdentifier*& current, int n,
-                           int& newPending) {
+int EditSoftwareIdentifier(ProductSetId& set, ProductIdentifier*& current, int n, int& newPending) {
   SoftwareForm form;
   return IdentifierEditor(form, set, current, n, newPending).Run();
 }

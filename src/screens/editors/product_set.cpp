@@ -24,7 +24,6 @@ using store::Byte;
 using store::ProductIdentifier;
 using store::ProductSetId;
 
-
 // Esc, Enter and Ins.
 // Ins becomes F8 and Enter F6; every other key stays as it is.
 constexpr int kCountWindowFilter = frame::kFilterInsert | frame::kFilterSelect;
@@ -36,7 +35,6 @@ constexpr int kSetHeaderBytes = 3;
 constexpr int kHardwareRoomBelow = 74;
 constexpr int kSoftwareRoomBelow = 70;
 
-
 // ---------------------------------------------------------------------------------------------
 // The count window.
 
@@ -47,7 +45,8 @@ struct Counts {
 };
 
 Counts CountsOf(const store::AlertBody& body) {
-  if (body.productSet == nullptr || body.productSetLength == 0) return {};
+  if (body.productSet == nullptr || body.productSetLength == 0)
+    return {};
   const ProductSetId& set = *body.productSet;
   return {set.hardwareCount, set.softwareCount, set.productCount};
 }
@@ -57,11 +56,12 @@ Counts CountsOf(const store::AlertBody& body) {
 int ShowCountWindow(const Counts& counts) {
   const toolkit::SavedItemListScope savedList;
   const toolkit::PortalScope outer;
-  const int w = std::max({TextLength(msg::kHardwareCountLabel), TextLength(msg::kSoftwareCountLabel),
-                          TextLength(msg::kProductTotalLabel)});
-  const int window = toolkit::OpenPortal({.top = 7, .left = 5, .height = 7, .width = w + 8,
-                                         .virtualRows = 7, .virtualCols = w + 8},
-                                         {.title = Text(msg::kProductSetCountTitle)});
+  const int w =
+      std::max({TextLength(msg::kHardwareCountLabel), TextLength(msg::kSoftwareCountLabel),
+                TextLength(msg::kProductTotalLabel)});
+  const int window = toolkit::OpenPortal(
+      {.top = 7, .left = 5, .height = 7, .width = w + 8, .virtualRows = 7, .virtualCols = w + 8},
+      {.title = Text(msg::kProductSetCountTitle)});
   if (window >= 0) {
     toolkit::UsePortal(window);
     toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
@@ -87,7 +87,8 @@ int ShowCountWindow(const Counts& counts) {
 }
 
 void CloseCountWindow(int window) {
-  if (window < 0) return;
+  if (window < 0)
+    return;
   const toolkit::PortalScope outer;
   toolkit::ClosePortal(window);
 }
@@ -102,10 +103,13 @@ CountWindowCommand ReadCountWindowKey(const store::AlertBody& body) {
   int key = 0;
   const int kind = toolkit::ReadKey(key);
   frame::CloseInputError();
-  if (kind == 1) frame::FormKeyFilter(key, kCountWindowFilter);
+  if (kind == 1)
+    frame::FormKeyFilter(key, kCountWindowFilter);
   CloseCountWindow(window);
-  if (kind < 0) return CountWindowCommand::kLeave;
-  if (kind == 0) return CountWindowCommand::kNothing;
+  if (kind < 0)
+    return CountWindowCommand::kLeave;
+  if (kind == 0)
+    return CountWindowCommand::kNothing;
   switch (key) {
     case toolkit::kKeyEscape:
       return CountWindowCommand::kLeave;
@@ -127,7 +131,8 @@ void ReleaseProductSet(store::AlertBody& body) {
 }
 
 void ReleaseEmptySet(store::AlertBody& body) {
-  if (body.productSet != nullptr && body.productSet->identifiers.empty()) ReleaseProductSet(body);
+  if (body.productSet != nullptr && body.productSet->identifiers.empty())
+    ReleaseProductSet(body);
 }
 
 // A new set holds its three header bytes before any identifier is stored.
@@ -147,8 +152,8 @@ void InsertIdentifier(store::AlertEntry& entry, const kit::IdentifierForms& form
     return;
   }
   ProductSetId& set = *body.productSet;
-  ProductIdentifier* fresh = set.identifiers.InsertAfter(nullptr,
-                                                         std::make_unique<ProductIdentifier>());
+  ProductIdentifier* fresh =
+      set.identifiers.InsertAfter(nullptr, std::make_unique<ProductIdentifier>());
   ++set.productCount;
   if (EditProductIdentifiers(entry, set, true, forms) == kClassificationDeclined &&
       set.identifiers.first() == fresh) {
@@ -161,13 +166,15 @@ void InsertIdentifier(store::AlertEntry& entry, const kit::IdentifierForms& form
 
 void EditExistingIdentifiers(store::AlertEntry& entry, const kit::IdentifierForms& forms) {
   store::AlertBody& body = *entry.body;
-  if (body.productSet == nullptr || body.productSetLength == 0) return;
+  if (body.productSet == nullptr || body.productSetLength == 0)
+    return;
   EditProductIdentifiers(entry, *body.productSet, false, forms);
   ReleaseEmptySet(body);
 }
 
 store::Word LeaveProductSet(store::AlertBody& body) {
-  if (body.productSet == nullptr) return 0;
+  if (body.productSet == nullptr)
+    return 0;
   ProductSetId& set = *body.productSet;
   int length = kSetHeaderBytes;
   for (const ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
@@ -211,7 +218,8 @@ int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isN
   if (isNew) {
     frame::ShowKeyHelp(frame::kKeyHelpMenus);
     const int classification = kit::ChooseProductClassification();
-    if (classification < 0) return kClassificationDeclined;
+    if (classification < 0)
+      return kClassificationDeclined;
     set.identifiers.first()->classification = static_cast<Byte>(classification);
   }
   ProductIdentifier* current = set.identifiers.first();
@@ -219,13 +227,16 @@ int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isN
   int newPending = isNew ? 1 : 0;
   while (current != nullptr) {
     if (current->isHardware()) {
-      if (newPending != 0) ++set.hardwareCount;
+      if (newPending != 0)
+        ++set.hardwareCount;
       n = forms.hardware(set, current, n, newPending);
     } else {
-      if (newPending != 0) ++set.softwareCount;
+      if (newPending != 0)
+        ++set.softwareCount;
       n = forms.software(set, current, n, newPending);
     }
-    if (n == 0) break;
+    if (n == 0)
+      break;
   }
   entry.body->productSetLength = set.length;
   return set.length != 0 ? kProductSetHeld : kProductSetEmptied;

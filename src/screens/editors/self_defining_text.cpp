@@ -53,9 +53,11 @@ template <class Allowed>
 void DefaultFromMessage(int msg, int n, char* out, Allowed isAllowed) {
   const char* text = ToolkitText(msg);
   out[0] = '\0';
-  if (::strnlen(text, static_cast<std::size_t>(n)) < static_cast<std::size_t>(n)) return;
+  if (::strnlen(text, static_cast<std::size_t>(n)) < static_cast<std::size_t>(n))
+    return;
   for (int i = 0; i < n; ++i) {
-    if (!isAllowed(text[i])) return;
+    if (!isAllowed(text[i]))
+      return;
   }
   std::memcpy(out, text, static_cast<std::size_t>(n));
   out[n] = '\0';
@@ -64,12 +66,14 @@ void DefaultFromMessage(int msg, int n, char* out, Allowed isAllowed) {
 // An ID without a valid default in the message file is zero.
 void DefaultId(int msg, char* out) {
   DefaultFromMessage(msg, kIdChars, out, store::IsHexDigit);
-  if (out[0] == '\0') std::strcpy(out, "0000");
+  if (out[0] == '\0')
+    std::strcpy(out, "0000");
 }
 
 bool IsLanguageLetter(char c) {
   const char one[2] = {c, '\0'};
-  return c != '\0' && frame::FindInvalidChar(ToolkitText(msg::kLanguageIdCharacters), one, false) == 0;
+  return c != '\0' &&
+         frame::FindInvalidChar(ToolkitText(msg::kLanguageIdCharacters), one, false) == 0;
 }
 
 TextValues LoadValues(const SelfDefiningText& record, bool created) {
@@ -93,7 +97,8 @@ TextValues LoadValues(const SelfDefiningText& record, bool created) {
 
 // The three letters as the record holds them, up to a zero byte.
 bool LanguageUnchanged(const SelfDefiningText& record, const char* language) {
-  if (!record.subfieldX12) return false;
+  if (!record.subfieldX12)
+    return false;
   char held[kLanguageChars + 1] = {};
   std::memcpy(held, record.subfieldX12->characters.data(), kLanguageChars);
   return std::strcmp(held, language) == 0;
@@ -120,19 +125,25 @@ class TextEditor {
          languageField_},
         {[&] { return values_.sender == 0; }, msg::kSenderIdLabel, nullptr, msg::kValueNotZero,
          senderField_},
-        {[&] { return TextRefused(); }, msg::kTextLabel, nullptr, msg::kTextCharacterNotAllowed, textField_},
+        {[&] { return TextRefused(); }, msg::kTextLabel, nullptr, msg::kTextCharacterNotAllowed,
+         textField_},
     };
     const int result = kit::RunCheckedForm(
         [&] {
           kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
           return toolkit::RunForm({.titleMsg = msg::kSelfDefiningTextTitle,
-                                  .place = {.top = kFormTop, .left = kFormLeft, .height = kFormRows,
-                                  .width = kFormCols, .virtualRows = kFormRows,
-                                  .virtualCols = kFormCols}, .askIfChanged = 16});
+                                   .place = {.top = kFormTop,
+                                             .left = kFormLeft,
+                                             .height = kFormRows,
+                                             .width = kFormCols,
+                                             .virtualRows = kFormRows,
+                                             .virtualCols = kFormCols},
+                                   .askIfChanged = 16});
         },
         checks);
     toolkit::FreeChoiceList(senderChoices_);
-    if (result != 1) return false;
+    if (result != 1)
+      return false;
     Store();
     return true;
   }
@@ -147,20 +158,25 @@ class TextEditor {
                              ToolkitText(msg::kDefaultCharacterSetId));
     toolkit::AppendFormLabel({.row = 1, .col = codeSetCol}, ToolkitText(msg::kDefaultCodePageId));
     toolkit::AppendFormLabel({.row = 2, .col = 0}, ToolkitText(msg::kLanguageIdLabel));
-    languageField_ = toolkit::AppendTextField({.row = 2, .col = languageCol,
-                                              .width = kLanguageChars, .flags = 0x80,
-                                              .buffer = values_.language,
-                                              .allowed = ToolkitText(msg::kLanguageIdCharacters)});
+    languageField_ = toolkit::AppendTextField({.row = 2,
+                                               .col = languageCol,
+                                               .width = kLanguageChars,
+                                               .flags = 0x80,
+                                               .buffer = values_.language,
+                                               .allowed = ToolkitText(msg::kLanguageIdCharacters)});
     toolkit::AppendFormLabel({.row = 3, .col = 0}, ToolkitText(msg::kSenderIdLabel));
-    senderChoices_ =
-        toolkit::NewChoiceList({.titleMsg = msg::kSenderIdLabel, .popupRow = kSenderChoiceRow, .popupCol = kSenderChoiceCol});
+    senderChoices_ = toolkit::NewChoiceList({.titleMsg = msg::kSenderIdLabel,
+                                             .popupRow = kSenderChoiceRow,
+                                             .popupCol = kSenderChoiceCol});
     toolkit::AddChoice(senderChoices_, msg::kSenderIdX01, 0x01);
     toolkit::AddChoice(senderChoices_, msg::kSenderIdX02, 0x02);
     toolkit::AddChoice(senderChoices_, msg::kSenderIdX11, 0x11);
     toolkit::AddChoice(senderChoices_, msg::kSenderIdX12, 0x12);
-    senderField_ =
-        toolkit::AppendChoiceField({.row = 3, .col = senderCol, .flags = 0x80,
-                                   .value = &values_.sender, .list = senderChoices_});
+    senderField_ = toolkit::AppendChoiceField({.row = 3,
+                                               .col = senderCol,
+                                               .flags = 0x80,
+                                               .value = &values_.sender,
+                                               .list = senderChoices_});
     toolkit::AppendFormLabel({.row = 4, .col = 0}, ToolkitText(msg::kTextLabel));
     descriptor_ = {16, 40, 5, 64, msg::kTextLabel, values_.text, kPopupTextBytes, 34};
     kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
@@ -169,8 +185,10 @@ class TextEditor {
 
   // Letters read from a file are kept as they are when the operator leaves them alone.
   bool LanguageRefused() const {
-    if (LanguageUnchanged(record_, values_.language)) return false;
-    return frame::FindInvalidChar(ToolkitText(msg::kLanguageIdCharacters), values_.language, false) != 0;
+    if (LanguageUnchanged(record_, values_.language))
+      return false;
+    return frame::FindInvalidChar(ToolkitText(msg::kLanguageIdCharacters), values_.language,
+                                  false) != 0;
   }
 
   // The text's line breaks do not count; a text read from a file and left alone is kept as it is.
@@ -181,7 +199,8 @@ class TextEditor {
     char stripped[kTextBufferBytes];
     std::memcpy(stripped, values_.text, sizeof stripped);
     frame::StripLineBreaks(stripped, frame::kRemoveLineBreaks);
-    return frame::FindInvalidChar(ToolkitText(msg::kSelfDefiningTextCharacters), stripped, false) != 0;
+    return frame::FindInvalidChar(ToolkitText(msg::kSelfDefiningTextCharacters), stripped, false) !=
+           0;
   }
 
   void Store() {
@@ -199,15 +218,15 @@ class TextEditor {
     }
     record_.textKey = 0x30;
     if (!LanguageUnchanged(record_, values_.language)) {
-      store::TextSubfieldX12& x12 = record_.subfieldX12 ? *record_.subfieldX12
-                                                        : record_.subfieldX12.emplace();
+      store::TextSubfieldX12& x12 =
+          record_.subfieldX12 ? *record_.subfieldX12 : record_.subfieldX12.emplace();
       x12.characters.fill('\0');
       std::memcpy(x12.characters.data(), values_.language, std::strlen(values_.language));
     }
     record_.subfieldX12->length = 3;
     record_.subfieldX12->key = 0x12;
-    store::TextSubfieldX21& x21 = record_.subfieldX21 ? *record_.subfieldX21
-                                                      : record_.subfieldX21.emplace();
+    store::TextSubfieldX21& x21 =
+        record_.subfieldX21 ? *record_.subfieldX21 : record_.subfieldX21.emplace();
     x21.value = static_cast<store::Byte>(values_.sender);
     x21.length = 1;
     x21.key = 0x21;
@@ -231,7 +250,8 @@ class TextEditor {
 int EditSelfDefiningText(store::AlertEntry& entry) {
   std::unique_ptr<SelfDefiningText>& record = entry.body->selfDefiningText;
   const bool created = record == nullptr;
-  if (created) record = std::make_unique<SelfDefiningText>();
+  if (created)
+    record = std::make_unique<SelfDefiningText>();
   const bool stored = TextEditor(*record, created).Run();
   frame::CloseInputError();
   // Only a record made for this visit goes again; a text read from a file stays, whatever its

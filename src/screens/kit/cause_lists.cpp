@@ -46,7 +46,8 @@ int DeleteCodePoint(kit::CodePointGrid& grid, kit::GridFieldDescriptor& descript
 // False when the list is full.
 bool MakeFreePlace(kit::GridFieldDescriptor& descriptor) {
   CodePointList& list = *descriptor.list;
-  if (list.codePointCount() >= store::kMaxCodePoints) return false;
+  if (list.codePointCount() >= store::kMaxCodePoints)
+    return false;
   const auto p = static_cast<std::size_t>(descriptor.place());
   for (std::size_t q = store::kMaxCodePoints - 1; q-- > p;) {
     std::memcpy(descriptor.texts + kit::kCodePointTextBytes * (q + 1),
@@ -139,7 +140,8 @@ int ReadBackCodePoints(store::CodePointList& list, const char* texts) {
   std::size_t count = 0;
   for (std::size_t p = 0; p < store::kMaxCodePoints; ++p) {
     const char* text = texts + kit::kCodePointTextBytes * p;
-    if (kit::HoldsNoCodePoint(text)) continue;
+    if (kit::HoldsNoCodePoint(text))
+      continue;
     const std::size_t t = count++;
     if (t != p) {
       // The place t was passed over, so its slot is empty: the slot of p takes its place.
@@ -155,10 +157,13 @@ int ReadBackCodePoints(store::CodePointList& list, const char* texts) {
 
 int CauseFieldAction(kit::CodePointGrid& grid, int titleMsg, int action,
                      kit::GridFieldDescriptor& descriptor, const kit::DetailEditors& details) {
-  if (descriptor.list == nullptr) return kit::kGridGoesOn;
-  if (action == toolkit::kActionDelete) return DeleteCodePoint(grid, descriptor);
+  if (descriptor.list == nullptr)
+    return kit::kGridGoesOn;
+  if (action == toolkit::kActionDelete)
+    return DeleteCodePoint(grid, descriptor);
   // Ins on a full list changes nothing: the grid goes on with the cursor where it is.
-  if (action == toolkit::kActionInsert && !MakeFreePlace(descriptor)) return kit::kGridGoesOn;
+  if (action == toolkit::kActionInsert && !MakeFreePlace(descriptor))
+    return kit::kGridGoesOn;
   return EditCodePoint(grid, titleMsg, descriptor, details);
 }
 

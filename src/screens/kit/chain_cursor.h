@@ -35,13 +35,15 @@ class ChainCursor {
 
   // Each move returns false, and stays, when there is no record in that direction.
   bool Previous() {
-    if (current_ == nullptr || current_->prev == nullptr) return false;
+    if (current_ == nullptr || current_->prev == nullptr)
+      return false;
     current_ = current_->prev;
     --number_;
     return true;
   }
   bool Next() {
-    if (current_ == nullptr || current_->next == nullptr) return false;
+    if (current_ == nullptr || current_->next == nullptr)
+      return false;
     current_ = current_->next;
     ++number_;
     return true;
@@ -56,9 +58,11 @@ class ChainCursor {
   }
   // Stands on record n (1 to count()); any other n changes nothing and returns false.
   bool MoveTo(std::size_t n) {
-    if (n == 0 || n > count()) return false;
+    if (n == 0 || n > count())
+      return false;
     First();
-    while (number_ < n) Next();
+    while (number_ < n)
+      Next();
     return true;
   }
 
@@ -70,16 +74,19 @@ class ChainCursor {
   }
   // Links record before the current one (as the first in an empty chain) and stands on it.
   T* InsertBefore(std::unique_ptr<T> record) {
-    if (current_ == nullptr) return InsertAfter(std::move(record));
+    if (current_ == nullptr)
+      return InsertAfter(std::move(record));
     current_ = chain_->InsertBefore(current_, std::move(record));
-    if (number_ == 0) number_ = 1;
+    if (number_ == 0)
+      number_ = 1;
     return current_;
   }
 
   // Takes the current record out of the chain and hands it over; the cursor then stands on the
   // next record, or else the previous one, or on none. Null when the chain is empty.
   std::unique_ptr<T> Unlink() {
-    if (current_ == nullptr) return nullptr;
+    if (current_ == nullptr)
+      return nullptr;
     T* taken = current_;
     if (taken->next != nullptr) {
       current_ = taken->next;

@@ -19,8 +19,7 @@ namespace {
 constexpr int kFieldFlags = 0x80;
 constexpr int kFieldKeys = toolkit::kActionEnter | toolkit::kActionInsert | toolkit::kActionDelete;
 constexpr int kGroupRows = kGridRowsPerGroup + 1;  // the label row and the four rows of fields
-constexpr int kFieldStep = kCodePointChars + 1;     // columns 1, 6, 11, 16, 21
-
+constexpr int kFieldStep = kCodePointChars + 1;    // columns 1, 6, 11, 16, 21
 
 }  // namespace
 
@@ -53,12 +52,14 @@ CodePointGrid::CodePointGrid(std::vector<GridGroup> groups, GridForm form)
 void CodePointGrid::Run() {
   for (;;) {
     if (ShowOnce()) {
-      if (readBack) readBack();
+      if (readBack)
+        readBack();
       frame::CloseInputError();
       continue;
     }
     // A grid that cannot be shown ends the editor: asking again would fail again, forever.
-    if (!shown_ || !left || !left()) return;
+    if (!shown_ || !left || !left())
+      return;
   }
 }
 
@@ -85,27 +86,30 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
     const int group = i / kGridFieldsPerGroup;
     const int row = 1 + group * kGroupRows + (i % kGridFieldsPerGroup) / kGridColumns;
     const int col = 1 + kFieldStep * (i % kGridColumns);
-    toolkit::FormField* field = toolkit::AppendFormField({
-        .row = row,
-        .col = col,
-        .width = kCodePointChars,
-        .displayRoutine = toolkit::StandardTextDisplay,
-        .editRoutine = [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
-          int key = kGridGoesOn;
-          if (fieldAction) {
-            // The pop-ups and detail editors are forms of their own kinds.
-            const toolkit::FormHelpScope help(toolkit::kHelpForm);
-            key = fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux));
-          }
-          // A pop-up or detail editor showed its own keys; the grid goes on with the grid's.
-          if (key != kGridEnds) frame::ShowKeyHelp(form_.keyHelpFlags);
-          return key;
-        },
-        .data = descriptor.text(),
-        .aux = &descriptor,
-        .flags = kFieldFlags,
-        .keyActions = kFieldKeys});
-    if (field == nullptr) return {};
+    toolkit::FormField* field = toolkit::AppendFormField(
+        {.row = row,
+         .col = col,
+         .width = kCodePointChars,
+         .displayRoutine = toolkit::StandardTextDisplay,
+         .editRoutine =
+             [this](toolkit::FormField& f, int action, int& /*redraw*/, int& /*changed*/) {
+               int key = kGridGoesOn;
+               if (fieldAction) {
+                 // The pop-ups and detail editors are forms of their own kinds.
+                 const toolkit::FormHelpScope help(toolkit::kHelpForm);
+                 key = fieldAction(f, action, *static_cast<GridFieldDescriptor*>(f.aux));
+               }
+               // A pop-up or detail editor showed its own keys; the grid goes on with the grid's.
+               if (key != kGridEnds)
+                 frame::ShowKeyHelp(form_.keyHelpFlags);
+               return key;
+             },
+         .data = descriptor.text(),
+         .aux = &descriptor,
+         .flags = kFieldFlags,
+         .keyActions = kFieldKeys});
+    if (field == nullptr)
+      return {};
     fields.push_back(field);
   }
   return fields;
@@ -127,14 +131,17 @@ void CodePointGrid::LinkRows(const std::vector<toolkit::FormField*>& fields) con
 }
 
 bool CodePointGrid::ShowOnce() {
-  if (startField == fieldCount()) startField = 0;
-  if (adjustStart) adjustStart();
+  if (startField == fieldCount())
+    startField = 0;
+  if (adjustStart)
+    adjustStart();
   FillTexts();
   frame::ShowKeyHelp(form_.keyHelpFlags);
   const FormScope form;
   const std::vector<toolkit::FormField*> fields = AppendFields();
   shown_ = false;
-  if (fields.empty()) return false;
+  if (fields.empty())
+    return false;
   AppendLabels();
   LinkRows(fields);
   // Only where the cursor starts: PgUp and PgDn go to the grid's first and last field.
@@ -143,10 +150,15 @@ bool CodePointGrid::ShowOnce() {
   }
   frame::FormAction = frame::kFormActionNone;
   const toolkit::FormHelpScope help(kHelpCodePointGrid);
-  shown_ = toolkit::RunForm({.titleMsg = form_.titleMsg, .place = {.top = form_.top,
-                            .left = form_.left, .height = form_.height, .width = form_.width,
-                            .virtualRows = form_.height, .virtualCols = form_.width},
-                            .askIfChanged = form_.askIfChanged, .keyFlags = form_.keyFlags}) != -1;
+  shown_ = toolkit::RunForm({.titleMsg = form_.titleMsg,
+                             .place = {.top = form_.top,
+                                       .left = form_.left,
+                                       .height = form_.height,
+                                       .width = form_.width,
+                                       .virtualRows = form_.height,
+                                       .virtualCols = form_.width},
+                             .askIfChanged = form_.askIfChanged,
+                             .keyFlags = form_.keyFlags}) != -1;
   return shown_ && frame::FormAction != frame::kFormActionNone;
 }
 
@@ -171,17 +183,28 @@ PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
   frame::ShowKeyHelp(kPopupKeyHelp);
   const FormScope popup;
   toolkit::AppendFormLabel({.row = 0, .col = 1}, screens::Text(msg::kCodePointLabel));
-  toolkit::AppendTextField({.row = 1, .col = 1, .width = kCodePointChars, .flags = kPopupFieldFlags,
-                           .buffer = working, .allowed = screens::Text(msg::kHexDigitCharacters)});
+  toolkit::AppendTextField({.row = 1,
+                            .col = 1,
+                            .width = kCodePointChars,
+                            .flags = kPopupFieldFlags,
+                            .buffer = working,
+                            .allowed = screens::Text(msg::kHexDigitCharacters)});
   for (;;) {
     frame::FormAction = frame::kFormActionNone;
-    int result = toolkit::RunForm({.titleMsg = shape.titleMsg, .place = {.top = shape.top,
-                                  .left = shape.left, .height = kPopupRows, .width = width,
-                                  .virtualRows = kPopupRows, .virtualCols = width},
-                                  .askIfChanged = kAskIfChanged, .keyFlags = kPopupKeyFlags,
-                                  .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
+    int result =
+        toolkit::RunForm({.titleMsg = shape.titleMsg,
+                          .place = {.top = shape.top,
+                                    .left = shape.left,
+                                    .height = kPopupRows,
+                                    .width = width,
+                                    .virtualRows = kPopupRows,
+                                    .virtualCols = width},
+                          .askIfChanged = kAskIfChanged,
+                          .keyFlags = kPopupKeyFlags,
+                          .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
     const bool enter = frame::FormAction == frame::kFormActionSelect;
-    if (result == -1) break;
+    if (result == -1)
+      break;
     if (enter) {
       if (!saved.empty() && saved != working) {
         result = toolkit::AskYesNo(msg::kChangeCodePointQuestion, shape.questionRow,
@@ -191,7 +214,8 @@ PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
           frame::CloseInputError();
           return PopupOutcome::kDeclined;
         }
-        if (result != 1) break;
+        if (result != 1)
+          break;
       } else if (working[0] == '\0') {
         frame::CloseInputError();
         return PopupOutcome::kNothing;

@@ -49,10 +49,10 @@ struct GridFieldDescriptor {
 
 // One list of the grid.
 struct GridGroup {
-  store::CodePointList* list;            // handed to the descriptors; may be null
-  const store::CodePoint* codePoints;    // the list's twenty places
-  const store::Byte* codePointBytes;     // read at every showing: places below half of it show
-  int labelMsg;                          // shown at column 1 of the row above the group
+  store::CodePointList* list;          // handed to the descriptors; may be null
+  const store::CodePoint* codePoints;  // the list's twenty places
+  const store::Byte* codePointBytes;   // read at every showing: places below half of it show
+  int labelMsg;                        // shown at column 1 of the row above the group
 };
 
 // The grid's key-help line and its form.
@@ -86,7 +86,9 @@ class CodePointGrid {
 
   int fieldCount() const { return static_cast<int>(texts_.size()); }
   char* Text(int field) { return texts_.at(static_cast<std::size_t>(field)).data(); }
-  GridFieldDescriptor& Descriptor(int field) { return descriptors_.at(static_cast<std::size_t>(field)); }
+  GridFieldDescriptor& Descriptor(int field) {
+    return descriptors_.at(static_cast<std::size_t>(field));
+  }
 
   // Shows the grid until it is left: after each field action that ended it, readBack and the grid
   // again. Every showing is built from the records.
@@ -132,14 +134,14 @@ struct CodePointPopup {
   int titleMsg;
   int top;
   int left;
-  int questionRow;   // where question 233 (a changed code point) is asked...
-  int questionCol;   // ...and its column beside half the pop-up's width
+  int questionRow;  // where question 233 (a changed code point) is asked...
+  int questionCol;  // ...and its column beside half the pop-up's width
 };
 
 enum class PopupOutcome {
-  kStore,    // working holds four valid hexadecimal digits (or the unchanged code): store it
-  kNothing,  // nothing is to change: Enter on an empty text, or left without keeping a change
-  kDeclined, // the change was declined at question 233: the field keeps its old text
+  kStore,      // working holds four valid hexadecimal digits (or the unchanged code): store it
+  kNothing,    // nothing is to change: Enter on an empty text, or left without keeping a change
+  kDeclined,   // the change was declined at question 233: the field keeps its old text
   kCancelled,  // the pop-up cannot be shown, or Escape at question 233: the grid goes on
 };
 

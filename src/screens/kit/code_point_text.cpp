@@ -53,7 +53,8 @@ void ReadCodePoint(const char* text, store::CodePoint& codePoint) {
   // The second byte's digits start after the first two characters, never past the terminator.
   const std::size_t length = std::strlen(text);
   store::ReadHexByte(text, codePoint[0]);
-  if (length >= 2) store::ReadHexByte(text + 2, codePoint[1]);
+  if (length >= 2)
+    store::ReadHexByte(text + 2, codePoint[1]);
 }
 
 }  // namespace quentaro::screens::kit

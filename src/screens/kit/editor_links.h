@@ -28,8 +28,8 @@ struct DetailEditors {
 
 // The form of one product identifier of a set (editors/product_identifiers.h): the hardware form
 // or the software form.
-using IdentifierForm = int (*)(store::ProductSetId& set, store::ProductIdentifier*& current,
-                               int n, int& newPending);
+using IdentifierForm = int (*)(store::ProductSetId& set, store::ProductIdentifier*& current, int n,
+                               int& newPending);
 struct IdentifierForms {
   IdentifierForm hardware = nullptr;
   IdentifierForm software = nullptr;

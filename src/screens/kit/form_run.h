@@ -11,8 +11,8 @@
 namespace quentaro::screens::kit {
 
 struct FormEnd {
-  int result = 0;                        // what the run returned (RunForm: 1, 0 or -1)
-  int action = frame::kFormActionNone;   // the filtered key that ended it, kFormActionNone else
+  int result = 0;                       // what the run returned (RunForm: 1, 0 or -1)
+  int action = frame::kFormActionNone;  // the filtered key that ended it, kFormActionNone else
 };
 
 // Clears the action, runs the form (run returns its result) and gives both back.

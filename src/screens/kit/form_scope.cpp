@@ -8,7 +8,8 @@
 namespace quentaro::screens::kit {
 
 void RelinkItemList(std::span<toolkit::Item* const> order) {
-  if (order.empty()) return;
+  if (order.empty())
+    return;
   for (std::size_t i = 0; i < order.size(); ++i) {
     order[i]->prev = i > 0 ? order[i - 1] : nullptr;
     order[i]->next = i + 1 < order.size() ? order[i + 1] : nullptr;
@@ -18,14 +19,17 @@ void RelinkItemList(std::span<toolkit::Item* const> order) {
 }
 
 void StartFormOn(const toolkit::FormField* field) {
-  if (field == nullptr || field->item == nullptr) return;
+  if (field == nullptr || field->item == nullptr)
+    return;
   std::vector<toolkit::FormField*> fields;
   bool found = false;
   for (toolkit::Item* item = toolkit::CurrentItemList().head; item != nullptr; item = item->next) {
-    if (toolkit::FormField* f = toolkit::DataOf<toolkit::FormField>(item)) fields.push_back(f);
+    if (toolkit::FormField* f = toolkit::DataOf<toolkit::FormField>(item))
+      fields.push_back(f);
     found = found || item == field->item;
   }
-  if (!found) return;
+  if (!found)
+    return;
   // The mark moves the cursor's start only: the list keeps its order, so PgUp and PgDn still go
   // to the form's first and last field.
   for (toolkit::FormField* f : fields) {

@@ -50,22 +50,29 @@ int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& ent
     toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kName1Label));
     toolkit::AppendFormLabel({.row = 2, .col = 0}, Text(msg::kName2Label));
     toolkit::AppendFormLabel({.row = 4, .col = 0}, Text(msg::kCommentLabel));
-    const toolkit::FormField* first = toolkit::AppendTextField({.row = 1, .col = 0,
-                                                               .width = kShortNameWidth,
-                                                               .flags = kPlainNameFlags,
-                                                               .buffer = name1.data(),
-                                                               .allowed = allowed});
-    const toolkit::FormField* second = toolkit::AppendTextField({.row = 3, .col = 0,
+    const toolkit::FormField* first = toolkit::AppendTextField({.row = 1,
+                                                                .col = 0,
                                                                 .width = kShortNameWidth,
-                                                                .flags = kKeyNameFlags,
-                                                                .buffer = name2.data(),
+                                                                .flags = kPlainNameFlags,
+                                                                .buffer = name1.data(),
                                                                 .allowed = allowed});
-    toolkit::AppendTextField({.row = 5, .col = 0, .width = kCommentWidth, .flags = kPlainNameFlags,
-                             .buffer = name3.data(), .allowed = allowed});
+    const toolkit::FormField* second = toolkit::AppendTextField({.row = 3,
+                                                                 .col = 0,
+                                                                 .width = kShortNameWidth,
+                                                                 .flags = kKeyNameFlags,
+                                                                 .buffer = name2.data(),
+                                                                 .allowed = allowed});
+    toolkit::AppendTextField({.row = 5,
+                              .col = 0,
+                              .width = kCommentWidth,
+                              .flags = kPlainNameFlags,
+                              .buffer = name3.data(),
+                              .allowed = allowed});
     // The duplicate's subject names the pair the operator typed, as the header line shows it.
     std::array<char, kDuplicateSubjectBytes> duplicate{};
     const auto isDuplicate = [&] {
-      if (!store::IsDuplicateKey(alerts, &entry, name1.data(), name2.data())) return false;
+      if (!store::IsDuplicateKey(alerts, &entry, name1.data(), name2.data()))
+        return false;
       toolkit::CopyChars(duplicate.data(),
                          frame::DefinitionLineText(name1.data(), name2.data()).c_str(),
                          kDuplicateSubjectBytes - 1);
@@ -78,10 +85,14 @@ int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& ent
     result = kit::RunCheckedForm(
         [] {
           frame::ShowKeyHelp(frame::kKeyHelpMenus);
-          return toolkit::RunForm({.titleMsg = msg::kIdentificationTitle, .place = {.top = kFormTop,
-                                  .left = kFormLeft, .height = kFormRows, .width = kFormCols,
-                                  .virtualRows = kFormRows, .virtualCols = kFormCols},
-                                  .askIfChanged = kAskIfChanged});
+          return toolkit::RunForm({.titleMsg = msg::kIdentificationTitle,
+                                   .place = {.top = kFormTop,
+                                             .left = kFormLeft,
+                                             .height = kFormRows,
+                                             .width = kFormCols,
+                                             .virtualRows = kFormRows,
+                                             .virtualCols = kFormCols},
+                                   .askIfChanged = kAskIfChanged});
         },
         checks);
   }

@@ -8,7 +8,8 @@ namespace quentaro::screens::kit {
 
 const InputCheck* FirstRefusal(std::span<const InputCheck> checks) {
   for (const InputCheck& check : checks) {
-    if (check.refuses && check.refuses()) return &check;
+    if (check.refuses && check.refuses())
+      return &check;
   }
   return nullptr;
 }
@@ -17,7 +18,8 @@ namespace {
 
 void ShowRefusal(const InputCheck& check) {
   const char* subject = check.subjectText;
-  if (subject == nullptr) subject = check.subjectMsg >= 0 ? toolkit::ToolkitText(check.subjectMsg) : "";
+  if (subject == nullptr)
+    subject = check.subjectMsg >= 0 ? toolkit::ToolkitText(check.subjectMsg) : "";
   frame::ShowInputError(subject,
                         check.errorMsg >= 0 ? toolkit::ToolkitText(check.errorMsg) : nullptr);
   StartFormOn(check.cursor);
@@ -31,10 +33,13 @@ int RunCheckedForm(const FormRun& run, std::span<const InputCheck> checks,
     const int result = run();
     // The box stayed up while the operator corrected the input; the next check decides again.
     frame::CloseInputError();
-    if (result == -1) return -1;
-    if (result != 1 && !(declined && declined())) return 0;
+    if (result == -1)
+      return -1;
+    if (result != 1 && !(declined && declined()))
+      return 0;
     const InputCheck* refusal = FirstRefusal(checks);
-    if (refusal == nullptr) return result == 1 ? 1 : 0;
+    if (refusal == nullptr)
+      return result == 1 ? 1 : 0;
     ShowRefusal(*refusal);
   }
 }

@@ -23,8 +23,8 @@
 namespace quentaro::screens::kit {
 
 struct InputCheck {
-  std::function<bool()> refuses;  // true when the input fails this check
-  int subjectMsg = -1;            // the first line: the text of this message...
+  std::function<bool()> refuses;      // true when the input fails this check
+  int subjectMsg = -1;                // the first line: the text of this message...
   const char* subjectText = nullptr;  // ...or this text (the operator's input) when not null
   int errorMsg = -1;                  // the second line
   const toolkit::FormField* cursor = nullptr;  // where the form starts again; null: as before

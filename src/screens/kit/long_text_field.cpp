@@ -24,8 +24,8 @@ bool IsLineBreak(char ch) { return ch == '\r' || ch == '\n'; }
 
 // The keys of the pop-up editor: Escape, F10 to keep the text, F1 and the cursor keys. The
 // form's own keys (PgUp for the previous element, say) do other things in the editor.
-constexpr int kPopupKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpF10Keep |
-                              frame::kKeyHelpF1 | frame::kKeyHelpArrows;
+constexpr int kPopupKeyHelp =
+    frame::kKeyHelpEscape | frame::kKeyHelpF10Keep | frame::kKeyHelpF1 | frame::kKeyHelpArrows;
 
 // Shows the pop-up editor's keys on the key-help line and puts the form's back however the
 // routine ends.
@@ -44,7 +44,8 @@ class PopupKeyHelp {
 // form repaints the field from the display buffer, so both must agree.
 void RedrawInPlace(toolkit::FormField& field, const LongTextDescriptor& descriptor) {
   auto* display = static_cast<char*>(field.data);
-  if (display == nullptr) return;
+  if (display == nullptr)
+    return;
   CopyLongTextStart(display, descriptor.buffer, descriptor.displayWidth);
   const std::vector<char> blanks(static_cast<std::size_t>(descriptor.displayWidth) + 1, ' ');
   toolkit::WriteText(field.row, field.col, blanks.data(), descriptor.displayWidth);
@@ -72,7 +73,8 @@ void CopyLongTextStart(char* display, const char* text, int maxChars) {
 
 int LongTextFieldAction(toolkit::FormField& field, int action, int& redraw, int& changed) {
   auto* descriptor = static_cast<LongTextDescriptor*>(field.aux);
-  if (descriptor == nullptr || descriptor->buffer == nullptr) return toolkit::kKeyNothing;
+  if (descriptor == nullptr || descriptor->buffer == nullptr)
+    return toolkit::kKeyNothing;
   if (LongTextLocked != 0) {
     // The key that selected the field is dropped. A typed character waits in the key queue for
     // this routine; Enter does not, and reading a key for it would swallow the operator's next.
@@ -92,7 +94,8 @@ int LongTextFieldAction(toolkit::FormField& field, int action, int& redraw, int&
                                descriptor->cols, descriptor->titleMsg, descriptor->buffer,
                                descriptor->bufferSize);
   }
-  if (result == kPopupCouldNotRun) return toolkit::kKeyNothing;
+  if (result == kPopupCouldNotRun)
+    return toolkit::kKeyNothing;
   if (result == kPopupTextChanged) {
     frame::StripLineBreaks(descriptor->buffer, frame::kLineBreaksToBlanks);
   }
@@ -104,12 +107,17 @@ int LongTextFieldAction(toolkit::FormField& field, int action, int& redraw, int&
 
 toolkit::FormField* AppendLongTextField(int row, int col, char* display,
                                         LongTextDescriptor& descriptor) {
-  return toolkit::AppendFormField({.row = row, .col = col, .width = descriptor.displayWidth,
-                                  .displayRoutine = toolkit::StandardTextDisplay,
-                                  .editRoutine = LongTextFieldAction, .data = display,
-                                  .aux = &descriptor, .flags = 0x80,
-                                  .keyActions = toolkit::kActionEnter, .pointerHint1 = 0,
-                                  .pointerHint2 = 0});
+  return toolkit::AppendFormField({.row = row,
+                                   .col = col,
+                                   .width = descriptor.displayWidth,
+                                   .displayRoutine = toolkit::StandardTextDisplay,
+                                   .editRoutine = LongTextFieldAction,
+                                   .data = display,
+                                   .aux = &descriptor,
+                                   .flags = 0x80,
+                                   .keyActions = toolkit::kActionEnter,
+                                   .pointerHint1 = 0,
+                                   .pointerHint2 = 0});
 }
 
 }  // namespace quentaro::screens::kit

@@ -27,9 +27,11 @@ int MenuItemKey(const toolkit::Item* item) {
       {msg::kNamesListTitle, msg::kNamesListDefined, 16},
       {msg::kResourceListTitle, msg::kResourceListDefined, 17},
   };
-  if (item == nullptr) return 0;
+  if (item == nullptr)
+    return 0;
   for (const TextPair& pair : kPairs) {
-    if (item->text == Text(pair.first) || item->text == Text(pair.second)) return pair.key;
+    if (item->text == Text(pair.first) || item->text == Text(pair.second))
+      return pair.key;
   }
   return 0;
 }

@@ -15,7 +15,8 @@ namespace quentaro::toolkit {
 using detail::State;
 
 void ShowBusyBox(int row, int col) {
-  if (!State().running || State().busyBox >= 0) return;
+  if (!State().running || State().busyBox >= 0)
+    return;
   const char* text = ToolkitText(kMsgBusy);
   const int length = static_cast<int>(std::strlen(text));
   const int height = 5;
@@ -43,10 +44,12 @@ void ShowBusyBox(int row, int col) {
 }
 
 void ShowBusyLine(const char* text) {
-  if (!State().running || State().busyBox < 0) return;
+  if (!State().running || State().busyBox < 0)
+    return;
   const int room = static_cast<int>(std::strlen(ToolkitText(kMsgBusy)));
   std::string line(static_cast<std::size_t>(room), ' ');
-  line.replace(0, std::min(std::strlen(text), line.size()), text, std::min(std::strlen(text), line.size()));
+  line.replace(0, std::min(std::strlen(text), line.size()), text,
+               std::min(std::strlen(text), line.size()));
   const int remembered = State().currentPortal;
   State().currentPortal = State().busyBox;
   WriteText(2, 1, line.c_str(), room);
@@ -55,7 +58,8 @@ void ShowBusyLine(const char* text) {
 }
 
 void HideBusyBox() {
-  if (!State().running || State().busyBox < 0) return;
+  if (!State().running || State().busyBox < 0)
+    return;
   ClosePortal(State().busyBox);
   State().busyBox = -1;
   State().display->Refresh();

@@ -44,7 +44,8 @@ int SavedColourSchemeCount() { return State().schemeDepth; }
 
 std::uint8_t SchemeAttribute(int scheme, int attr) {
   const auto& schemes = State().settings.schemes;
-  if (schemes.empty()) return 0x07;
+  if (schemes.empty())
+    return 0x07;
   const ColourScheme& s = schemes[SchemeExists(scheme) ? static_cast<std::size_t>(scheme) : 0];
   const auto index = attr >= 0 && static_cast<std::size_t>(attr) < s.attributes.size()
                          ? static_cast<std::size_t>(attr)

@@ -38,7 +38,8 @@ std::vector<std::string> SplitLines(const char* text) {
 
 // A modal box with a heading (may be empty) and text lines; waits for one key.
 void ShowBox(const std::string& heading, const std::vector<std::string>& textLines) {
-  if (!State().running) return;
+  if (!State().running)
+    return;
   int rows = 0;
   int cols = 0;
   GetScreenSize(rows, cols);
@@ -46,15 +47,20 @@ void ShowBox(const std::string& heading, const std::vector<std::string>& textLin
   // A line wider than the screen is wrapped, and the box grows in height to hold it.
   std::vector<std::string> lines;
   const auto append = [&lines, maxText](const std::string& line) {
-    for (std::string& part : WrapText(line, maxText, &CharByteCount)) lines.push_back(std::move(part));
+    for (std::string& part : WrapText(line, maxText, &CharByteCount))
+      lines.push_back(std::move(part));
   };
-  if (!heading.empty()) append(heading);
+  if (!heading.empty())
+    append(heading);
   const std::size_t headingLines = lines.size();
-  for (const std::string& line : textLines) append(line);
+  for (const std::string& line : textLines)
+    append(line);
   const int maxLines = std::max(1, PlacementRowCount() - 2);
-  if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
+  if (static_cast<int>(lines.size()) > maxLines)
+    lines.resize(static_cast<std::size_t>(maxLines));
   int textWidth = 1;
-  for (const std::string& line : lines) textWidth = std::max(textWidth, static_cast<int>(line.size()));
+  for (const std::string& line : lines)
+    textWidth = std::max(textWidth, static_cast<int>(line.size()));
   const int height = static_cast<int>(lines.size()) + 2;
   const int width = textWidth + 4;
   int top = 0;
@@ -64,8 +70,8 @@ void ShowBox(const std::string& heading, const std::vector<std::string>& textLin
     return;
   }
   const int remembered = State().currentPortal;
-  const int box = detail::OpenPortalInScheme(kErrorScheme, {.top = top, .left = left,
-                                             .height = height, .width = width});
+  const int box = detail::OpenPortalInScheme(
+      kErrorScheme, {.top = top, .left = left, .height = height, .width = width});
   if (box < 0) {
     Beep();
     return;
@@ -74,7 +80,8 @@ void ShowBox(const std::string& heading, const std::vector<std::string>& textLin
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool isHeading = i < headingLines;
     const int row = static_cast<int>(i);
-    if (isHeading) PaintArea({.row = row, .col = 0, .rows = 1, .cols = width - 2}, kAttrHighlight);
+    if (isHeading)
+      PaintArea({.row = row, .col = 0, .rows = 1, .cols = width - 2}, kAttrHighlight);
     WriteText(row, 1, lines[i].c_str(), static_cast<int>(lines[i].size()));
   }
   int key = 0;
@@ -89,7 +96,8 @@ void ShowBox(const std::string& heading, const std::vector<std::string>& textLin
 // key-help line and the help name), or the help's name when nothing is bound.
 std::string NameOfLogicalKey(int logicalKey) {
   const std::vector<PhysicalKey> bound = State().settings.keys.KeysOf(logicalKey);
-  if (!bound.empty()) return KeyName(bound.front());
+  if (!bound.empty())
+    return KeyName(bound.front());
   const char* name = KeyHelpName(logicalKey);
   return name != nullptr ? name : std::to_string(logicalKey);
 }
@@ -111,7 +119,8 @@ int ErrorTextMessage(int errorNumber) {
 }
 
 void ShowToolkitError(int errorNumber, std::optional<int> code) {
-  if (errorNumber == kErrUnhandledKey && code) return ShowUnusedKey(*code);
+  if (errorNumber == kErrUnhandledKey && code)
+    return ShowUnusedKey(*code);
   char number[32];
   if (code) {
     std::snprintf(number, sizeof number, " %04X (%d)", static_cast<unsigned>(errorNumber & 0xFFFF),
@@ -122,13 +131,15 @@ void ShowToolkitError(int errorNumber, std::optional<int> code) {
   const std::string heading = std::string(ToolkitText(kMsgErrorHeading)) + number;
   const char* text = ToolkitText(ErrorTextMessage(errorNumber));
   // A message file that lacks the named text still says something.
-  if (*text == '\0') text = ToolkitText(0x8000 | (errorNumber & 0x7FFF));
+  if (*text == '\0')
+    text = ToolkitText(0x8000 | (errorNumber & 0x7FFF));
   ShowBox(heading, SplitLines(text));
 }
 
 void ShowUnusedKey(int logicalKey) {
   std::string heading = ToolkitText(kMsgUnusedKeyHeading);
-  if (!heading.empty()) heading += ' ';
+  if (!heading.empty())
+    heading += ' ';
   heading += NameOfLogicalKey(logicalKey);
   std::vector<std::string> lines = SplitLines(ToolkitText(ErrorTextMessage(kErrUnhandledKey)));
   lines.emplace_back();

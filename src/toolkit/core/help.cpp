@@ -17,11 +17,11 @@ namespace {
 using detail::State;
 
 constexpr const char* kHelpNames[kLogicalKeyCount] = {
-    "Esc",     "Quit",    "F7",       "Backspace", "Ins",      "Del",       "F3",
-    "Enter",   "F1",      "F5",       "Tab",       "F9",       "Up",        "Down",
-    "Left",    "Right",   "CtrlPgUp", "CtrlPgDn",  "Home",     "End",       "PgUp",
-    "PgDn",    "CtrlLeft", "CtrlRight", "ShiftF1", "F2",       "ShiftF3",   "F4",
-    "ShiftF5", "F6",      "ShiftF7",  "F8",        "ShiftF9",  "F10"};
+    "Esc",     "Quit",     "F7",        "Backspace", "Ins",     "Del",     "F3",
+    "Enter",   "F1",       "F5",        "Tab",       "F9",      "Up",      "Down",
+    "Left",    "Right",    "CtrlPgUp",  "CtrlPgDn",  "Home",    "End",     "PgUp",
+    "PgDn",    "CtrlLeft", "CtrlRight", "ShiftF1",   "F2",      "ShiftF3", "F4",
+    "ShiftF5", "F6",       "ShiftF7",   "F8",        "ShiftF9", "F10"};
 
 // The widest key column of the help; longer key lists put their text on the next line.
 constexpr std::size_t kKeyColumnLimit = 28;
@@ -29,7 +29,8 @@ constexpr std::size_t kKeyColumnLimit = 28;
 // The default key of a logical key, its alternatives in parentheses: "F1 (Alt-1)".
 std::string BindingsOf(int logicalKey) {
   const std::vector<PhysicalKey> keys = State().settings.keys.KeysOf(logicalKey);
-  if (keys.empty()) return std::string();
+  if (keys.empty())
+    return std::string();
   std::string names = KeyName(keys[0]);
   for (std::size_t i = 1; i < keys.size(); ++i) {
     names += (i == 1 ? " (" : ", ") + KeyName(keys[i]);
@@ -44,9 +45,11 @@ struct HelpLine {
 };
 
 HelpLine ParseLine(const std::string& line) {
-  if (line.empty() || line[0] != '@') return HelpLine{{}, line, false};
+  if (line.empty() || line[0] != '@')
+    return HelpLine{{}, line, false};
   const std::size_t blank = line.find(' ');
-  const std::string names = line.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
+  const std::string names =
+      line.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
   HelpLine parsed{{}, blank == std::string::npos ? std::string() : line.substr(blank + 1), true};
   std::size_t start = 0;
   while (start <= names.size()) {
@@ -54,7 +57,8 @@ HelpLine ParseLine(const std::string& line) {
     const std::string name = names.substr(start, comma - start);
     const int logical = LogicalKeyOfHelpName(name);
     const std::string shown = logical >= 0 ? BindingsOf(logical) : name;
-    if (!shown.empty()) parsed.keys += (parsed.keys.empty() ? "" : ", ") + shown;
+    if (!shown.empty())
+      parsed.keys += (parsed.keys.empty() ? "" : ", ") + shown;
     start = comma + 1;
   }
   return parsed;
@@ -67,12 +71,14 @@ std::vector<HelpLine> ParseText(const char* text) {
     if (*p == '\n' || *p == '\0') {
       lines.push_back(ParseLine(line));
       line.clear();
-      if (*p == '\0') break;
+      if (*p == '\0')
+        break;
     } else if (*p != '\r') {
       line.push_back(*p);
     }
   }
-  while (!lines.empty() && !lines.back().keyLine && lines.back().text.empty()) lines.pop_back();
+  while (!lines.empty() && !lines.back().keyLine && lines.back().text.empty())
+    lines.pop_back();
   return lines;
 }
 
@@ -110,10 +116,12 @@ void AppendWrapped(const std::string& firstPrefix, const std::string& text, std:
 std::vector<std::string> Layout(const std::vector<HelpLine>& lines, int width) {
   std::size_t column = 0;
   for (const HelpLine& line : lines) {
-    if (line.keyLine && line.keys.size() <= kKeyColumnLimit) column = std::max(column, line.keys.size());
+    if (line.keyLine && line.keys.size() <= kKeyColumnLimit)
+      column = std::max(column, line.keys.size());
   }
   // The texts keep at least half the width beside the key column.
-  if (width > 0 && static_cast<int>(column) + 2 > width / 2) column = 0;
+  if (width > 0 && static_cast<int>(column) + 2 > width / 2)
+    column = 0;
   const std::size_t textCol = column + 2;
   std::vector<std::string> shown;
   for (const HelpLine& line : lines) {
@@ -149,22 +157,37 @@ void RunHelpViewer(const std::vector<std::string>& lines, int rows, int width) {
     DrawHelp(lines, first, rows, width);
     int key = 0;
     const int result = ReadKey(key);
-    if (result < 0) return;
-    if (result == 0) continue;
+    if (result < 0)
+      return;
+    if (result == 0)
+      continue;
     switch (key) {
       case kKeyEscape:
       case kKeyEnter:
       case kKeyHelp:
         return;
-      case kKeyUp: first = std::max(0, first - 1); break;
-      case kKeyDown: first = std::min(last, first + 1); break;
-      case kKeyPgUp: first = std::max(0, first - (rows - 1)); break;
-      case kKeyPgDn: first = std::min(last, first + (rows - 1)); break;
+      case kKeyUp:
+        first = std::max(0, first - 1);
+        break;
+      case kKeyDown:
+        first = std::min(last, first + 1);
+        break;
+      case kKeyPgUp:
+        first = std::max(0, first - (rows - 1));
+        break;
+      case kKeyPgDn:
+        first = std::min(last, first + (rows - 1));
+        break;
       case kKeyHome:
-      case kKeyCtrlPgUp: first = 0; break;
+      case kKeyCtrlPgUp:
+        first = 0;
+        break;
       case kKeyEnd:
-      case kKeyCtrlPgDn: first = last; break;
-      default: break;
+      case kKeyCtrlPgDn:
+        first = last;
+        break;
+      default:
+        break;
     }
   }
 }
@@ -185,7 +208,8 @@ const char* KeyHelpName(int logicalKey) {
 
 int LogicalKeyOfHelpName(const std::string& name) {
   for (int key = 0; key < kLogicalKeyCount; ++key) {
-    if (name == kHelpNames[key]) return key;
+    if (name == kHelpNames[key])
+      return key;
   }
   return -1;
 }
@@ -202,17 +226,20 @@ std::vector<std::string> HelpLines(int context, int width) {
   }
   if (context > 0) {
     lines = ParseText(file.Text(context));
-    if (lines.empty()) lines.push_back(HelpLine{{}, ToolkitText(kMsgNoHelpHere), false});
+    if (lines.empty())
+      lines.push_back(HelpLine{{}, ToolkitText(kMsgNoHelpHere), false});
   }
   const std::vector<HelpLine> general = ParseText(file.Text(kHelpGeneral));
-  if (!lines.empty() && !general.empty()) lines.push_back(HelpLine{});
+  if (!lines.empty() && !general.empty())
+    lines.push_back(HelpLine{});
   lines.insert(lines.end(), general.begin(), general.end());
   return Layout(lines, width);
 }
 
 void ShowHelp() {
   detail::ToolkitState& state = State();
-  if (!state.running || state.showingHelp) return;
+  if (!state.running || state.showingHelp)
+    return;
   const char* title = ToolkitText(kMsgHelpTitle);
   int rows = 0;
   int cols = 0;
@@ -221,7 +248,8 @@ void ShowHelp() {
   // right frame.
   const std::vector<std::string> lines = HelpLines(state.helpContext, std::max(1, cols - 4));
   std::size_t longest = std::strlen(title);
-  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  for (const std::string& line : lines)
+    longest = std::max(longest, line.size());
   const int width = std::min(static_cast<int>(longest) + 4, cols);
   const int frameRows = *title != '\0' ? 4 : 2;
   const int height = std::min(static_cast<int>(lines.size()) + frameRows, PlacementRowCount());
@@ -232,8 +260,8 @@ void ShowHelp() {
     return;
   }
   const int remembered = GetCurrentPortal();
-  const int box = OpenPortal({.top = top, .left = left, .height = height, .width = width},
-                             {.title = title});
+  const int box =
+      OpenPortal({.top = top, .left = left, .height = height, .width = width}, {.title = title});
   if (box < 0) {
     Beep();
     SelectPortal(remembered);
@@ -243,10 +271,12 @@ void ShowHelp() {
   state.showingHelp = true;
   RunHelpViewer(lines, FindPortal(box)->innerHeight, FindPortal(box)->innerWidth);
   state.showingHelp = false;
-  if (!state.running) return;
+  if (!state.running)
+    return;
   ClosePortal(box);
   SelectPortal(remembered);
-  if (remembered < 0) UsePortal(-1);
+  if (remembered < 0)
+    UsePortal(-1);
 }
 
 }  // namespace quentaro::toolkit

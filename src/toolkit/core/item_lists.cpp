@@ -43,14 +43,16 @@ void BeginItemList() { Lists().current = ItemList{}; }
 
 int PushItemList() {
   ItemListStack& lists = Lists();
-  if (lists.depth >= kItemListStackSize) return 0;
+  if (lists.depth >= kItemListStackSize)
+    return 0;
   lists.saved[static_cast<std::size_t>(lists.depth++)] = lists.current;
   return 1;
 }
 
 int PopItemList() {
   ItemListStack& lists = Lists();
-  if (lists.depth == 0) return 0;
+  if (lists.depth == 0)
+    return 0;
   lists.current = lists.saved[static_cast<std::size_t>(--lists.depth)];
   return 1;
 }
@@ -64,11 +66,13 @@ void FreeItemList() {
 
 Item* AppendItem(const char* text, std::unique_ptr<ItemData> data, int attr1, int attr2) {
   Item* item = new (std::nothrow) Item;
-  if (item == nullptr) return nullptr;
+  if (item == nullptr)
+    return nullptr;
   item->data = std::move(data);
   item->attr1 = attr1;
   item->attr2 = attr2;
-  if (text != nullptr) item->text = text;
+  if (text != nullptr)
+    item->text = text;
   ItemList& list = Lists().current;
   item->prev = list.tail;
   if (list.tail != nullptr) {
@@ -82,7 +86,8 @@ Item* AppendItem(const char* text, std::unique_ptr<ItemData> data, int attr1, in
 
 Item* AppendMenuItem(int msg, int value, int attr1, int attr2) {
   std::unique_ptr<ItemData> block(new (std::nothrow) MenuValue(static_cast<std::int16_t>(value)));
-  if (block == nullptr) return nullptr;
+  if (block == nullptr)
+    return nullptr;
   return AppendItem(ToolkitText(msg), std::move(block), attr1, attr2);
 }
 
@@ -107,13 +112,15 @@ void ReleaseAllItemLists() {
   for (;;) {
     Item* head = lists.current.head;
     bool seen = false;
-    for (std::size_t i = 0; i < releasedCount; ++i) seen = seen || released[i] == head;
+    for (std::size_t i = 0; i < releasedCount; ++i)
+      seen = seen || released[i] == head;
     if (!seen) {
       released[releasedCount++] = head;
       ReleaseChain(head);
     }
     BeginItemList();
-    if (PopItemList() == 0) break;
+    if (PopItemList() == 0)
+      break;
   }
 }
 

@@ -34,7 +34,7 @@ struct Item {
   Item* prev = nullptr;
   Item* next = nullptr;
   std::unique_ptr<ItemData> data;  // may be null
-  int attr1 = -2;  // -2: the toolkit's default (the program always passes -2)
+  int attr1 = -2;                  // -2: the toolkit's default (the program always passes -2)
   int attr2 = -2;
   std::string text;  // a copy of the text given
 };

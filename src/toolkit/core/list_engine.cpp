@@ -78,7 +78,8 @@ int ListEngine::Run() {
     Draw();
     int key = 0;
     const int result = ReadKey(key);
-    if (result < 0) continue;  // the next ReadKey ends the program
+    if (result < 0)
+      continue;  // the next ReadKey ends the program
     if (result == 0) {
       if (key == kCharacterBackspace) {
         ShortenPrefix();
@@ -94,16 +95,20 @@ int ListEngine::Run() {
     prefix_.clear();
     foundAt_ = 0;
     int action = 0;
-    if (EndingAction(key, action)) return action;
+    if (EndingAction(key, action))
+      return action;
     HandleCommand(key);
   }
 }
 
 bool ListEngine::EndingAction(int key, int& action) const {
   for (const EndingKey& ending : kEndingKeys) {
-    if (ending.key != key) continue;
-    if ((layout_.flags & ending.flag) == 0) return false;
-    if (ending.needsItem && items_.empty()) return false;
+    if (ending.key != key)
+      continue;
+    if ((layout_.flags & ending.flag) == 0)
+      return false;
+    if (ending.needsItem && items_.empty())
+      return false;
     action = ending.flag;
     return true;
   }
@@ -112,27 +117,45 @@ bool ListEngine::EndingAction(int key, int& action) const {
 
 void ListEngine::HandleCommand(int key) {
   switch (key) {
-    case kKeyUp: MoveTo(current_ - 1); break;
-    case kKeyDown: MoveTo(current_ + 1); break;
-    case kKeyPgUp: PageUp(); break;
-    case kKeyPgDn: PageDown(); break;
-    case kKeyCtrlPgUp: MoveTo(0); break;
-    case kKeyCtrlPgDn: MoveTo(Count() - 1); break;
+    case kKeyUp:
+      MoveTo(current_ - 1);
+      break;
+    case kKeyDown:
+      MoveTo(current_ + 1);
+      break;
+    case kKeyPgUp:
+      PageUp();
+      break;
+    case kKeyPgDn:
+      PageDown();
+      break;
+    case kKeyCtrlPgUp:
+      MoveTo(0);
+      break;
+    case kKeyCtrlPgDn:
+      MoveTo(Count() - 1);
+      break;
     case kKeyLeft:
     case kKeyRight:
     case kKeyHome:
-    case kKeyEnd: Scroll(key); break;
-    case kKeyF5:
-      if ((layout_.flags & kMarkingFlags) != 0 && current() != nullptr) current()->marked ^= 1;
+    case kKeyEnd:
+      Scroll(key);
       break;
-    case kKeyF7: break;  // the list is drawn again before the next key
-    default: break;
+    case kKeyF5:
+      if ((layout_.flags & kMarkingFlags) != 0 && current() != nullptr)
+        current()->marked ^= 1;
+      break;
+    case kKeyF7:
+      break;  // the list is drawn again before the next key
+    default:
+      break;
   }
 }
 
 // Extends the search prefix and looks for it from where it was found last.
 void ListEngine::HandleCharacter(std::uint8_t ch) {
-  if (ch == 0) return;
+  if (ch == 0)
+    return;
   prefix_.push_back(static_cast<char>(ch));
   for (int i = prefix_.size() == 1 ? 0 : foundAt_; i < Count(); ++i) {
     if (StartsWithCollated(items_[static_cast<std::size_t>(i)]->text.c_str(), prefix_.c_str())) {
@@ -146,7 +169,8 @@ void ListEngine::HandleCharacter(std::uint8_t ch) {
 }
 
 void ListEngine::ShortenPrefix() {
-  if (!prefix_.empty()) prefix_.pop_back();
+  if (!prefix_.empty())
+    prefix_.pop_back();
   foundAt_ = 0;
   for (int i = 0; i < Count(); ++i) {
     if (StartsWithCollated(items_[static_cast<std::size_t>(i)]->text.c_str(), prefix_.c_str())) {
@@ -159,8 +183,10 @@ void ListEngine::ShortenPrefix() {
 
 void ListEngine::MoveTo(int index) {
   current_ = std::clamp(index, 0, std::max(0, Count() - 1));
-  if (current_ < top_) top_ = current_;
-  if (rows_ > 0 && current_ >= top_ + rows_) top_ = current_ - rows_ + 1;
+  if (current_ < top_)
+    top_ = current_;
+  if (rows_ > 0 && current_ >= top_ + rows_)
+    top_ = current_ - rows_ + 1;
 }
 
 void ListEngine::PageUp() {
@@ -182,14 +208,20 @@ void ListEngine::PageDown() {
 }
 
 void ListEngine::Scroll(int key) {
-  if (layout_.scrollWidth == 0) return;
+  if (layout_.scrollWidth == 0)
+    return;
   int longest = 0;
-  for (const Item* item : items_) longest = std::max(longest, static_cast<int>(ShownText(*item).size()));
+  for (const Item* item : items_)
+    longest = std::max(longest, static_cast<int>(ShownText(*item).size()));
   const int last = std::max(0, longest - layout_.textWidth);
-  if (key == kKeyLeft) sideways_ = std::max(0, sideways_ - 1);
-  if (key == kKeyRight) sideways_ = std::min(last, sideways_ + 1);
-  if (key == kKeyHome) sideways_ = 0;
-  if (key == kKeyEnd) sideways_ = last;
+  if (key == kKeyLeft)
+    sideways_ = std::max(0, sideways_ - 1);
+  if (key == kKeyRight)
+    sideways_ = std::min(last, sideways_ + 1);
+  if (key == kKeyHome)
+    sideways_ = 0;
+  if (key == kKeyEnd)
+    sideways_ = last;
 }
 
 std::string ListEngine::ShownText(const Item& item) const {
@@ -203,7 +235,8 @@ void ListEngine::ShowCurrentMarked() {
 
 void ListEngine::Draw() {
   UsePortal(layout_.portal);
-  for (int row = 0; row < rows_; ++row) DrawRow(row, false);
+  for (int row = 0; row < rows_; ++row)
+    DrawRow(row, false);
   DrawScrollMarks();
   RefreshPortal();
 }
@@ -218,7 +251,8 @@ void ListEngine::DrawRow(int row, bool markedBar) {
   const Item& item = *items_[static_cast<std::size_t>(index)];
   const bool marked = (item.marked & 1) != 0 || markedBar;
   int attr = marked ? kAttrFrame : kAttrNormal;
-  if (index == current_) attr = marked ? kAttrMarked : kAttrHighlight;
+  if (index == current_)
+    attr = marked ? kAttrMarked : kAttrHighlight;
   FillArea({.row = row, .col = 0, .rows = 1, .cols = innerWidth_}, ' ', attr);
   const std::string text = ShownText(item);
   if (static_cast<int>(text.size()) > sideways_) {
@@ -229,7 +263,8 @@ void ListEngine::DrawRow(int row, bool markedBar) {
 // Arrows on the right side of the frame say that more items lie above or below the window.
 void ListEngine::DrawScrollMarks() {
   const Portal* p = FindPortal(layout_.portal);
-  if (p == nullptr || p->border == kNoFrame || rows_ <= 0) return;
+  if (p == nullptr || p->border == kNoFrame || rows_ <= 0)
+    return;
   const int firstRow = p->innerTop - p->top + layout_.firstRow;
   const int lastRow = firstRow + rows_ - 1;
   const int col = p->width - 1;
@@ -237,7 +272,10 @@ void ListEngine::DrawScrollMarks() {
   const bool above = top_ > 0;
   const bool below = top_ + rows_ < Count();
   if (firstRow == lastRow) {
-    SetFrameCell(layout_.portal, firstRow, col, above ? kMoreAbove : below ? kMoreBelow : line,
+    SetFrameCell(layout_.portal, firstRow, col,
+                 above   ? kMoreAbove
+                 : below ? kMoreBelow
+                         : line,
                  p->borderAttr);
     return;
   }

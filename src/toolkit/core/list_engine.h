@@ -12,13 +12,13 @@
 namespace quentaro::toolkit::detail {
 
 struct ListLayout {
-  int portal = -1;     // open and current
-  int textCol = 1;     // where the texts start in each row
-  int textWidth = 0;   // columns of text shown
-  int flags = 0;       // RunList flags: the ending keys and marking
-  int scrollWidth = 0;  // 0: no sideways scrolling
+  int portal = -1;                       // open and current
+  int textCol = 1;                       // where the texts start in each row
+  int textWidth = 0;                     // columns of text shown
+  int flags = 0;                         // RunList flags: the ending keys and marking
+  int scrollWidth = 0;                   // 0: no sideways scrolling
   const ListDisplay* display = nullptr;  // null: the items' texts
-  int firstRow = 0;    // the items' first row in the portal (the rows above hold a heading)
+  int firstRow = 0;  // the items' first row in the portal (the rows above hold a heading)
 };
 
 class ListEngine {

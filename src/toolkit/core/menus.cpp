@@ -36,8 +36,8 @@ int OpenListBox(const char* title, int height, int width, int row, int col) {
     ShowToolkitError(kErrPlacement);
     return -1;
   }
-  const int box = OpenPortal({.top = top, .left = left, .height = height, .width = width},
-                             {.title = title});
+  const int box =
+      OpenPortal({.top = top, .left = left, .height = height, .width = width}, {.title = title});
   if (box < 0) {
     ShowToolkitError(kErrPortal, box);
     return -1;
@@ -52,7 +52,8 @@ int TitleRows(const char* title) { return *title != '\0' ? 4 : 2; }
 }  // namespace
 
 int RunMenu(int titleMsg, int row, int col, Item* cur, const MenuCallback& callback) {
-  if (!ToolkitRunning()) return -2;
+  if (!ToolkitRunning())
+    return -2;
   HideBusyBox();
   const char* title = TitleText(titleMsg);
   int screenRows = 0;
@@ -62,9 +63,11 @@ int RunMenu(int titleMsg, int row, int col, Item* cur, const MenuCallback& callb
   const int width = std::min(textWidth + 4, screenCols);
   const int height = std::min(CountItems() + TitleRows(title), PlacementRowCount());
   const int box = OpenListBox(title, height, width, row, col);
-  if (box < 0) return -2;
+  if (box < 0)
+    return -2;
   const HelpContextScope help(kHelpMenu);
-  detail::ListEngine engine(detail::ListLayout{box, 1, width - 4, kListEscape | kListEnter, 0, nullptr});
+  detail::ListEngine engine(
+      detail::ListLayout{box, 1, width - 4, kListEscape | kListEnter, 0, nullptr});
   engine.SetCurrent(cur);
   int result = -1;
   for (;;) {
@@ -74,7 +77,8 @@ int RunMenu(int titleMsg, int row, int col, Item* cur, const MenuCallback& callb
     }
     const MenuValue* value = DataOf<MenuValue>(engine.current());
     result = value != nullptr ? value->value : 0;
-    if (!callback) break;
+    if (!callback)
+      break;
     engine.ShowCurrentMarked();
     const int answer = callback(result);
     if (answer != -1) {
@@ -89,7 +93,8 @@ int RunMenu(int titleMsg, int row, int col, Item* cur, const MenuCallback& callb
 }
 
 int AskYesNo(int titleMsg, int row, int col, int firstIsCurrent, const MenuCallback& callback) {
-  if (!ToolkitRunning()) return -2;
+  if (!ToolkitRunning())
+    return -2;
   if (PushItemList() == 0) {
     ShowToolkitError(kErrItemListStack);
     return -2;
@@ -111,7 +116,8 @@ int AskYesNo(int titleMsg, int row, int col, int firstIsCurrent, const MenuCallb
 }
 
 int RunList(const ListRun& run) {
-  if (!ToolkitRunning()) return kListEscape;
+  if (!ToolkitRunning())
+    return kListEscape;
   HideBusyBox();
   const char* title = TitleText(run.titleMsg);
   int screenRows = 0;
@@ -120,14 +126,17 @@ int RunList(const ListRun& run) {
   const int frameAndMargins = run.scrollWidth > 0 ? 6 : 4;
   const int boxWidth = std::min(std::max(run.width, run.scrollWidth) + frameAndMargins, screenCols);
   const int headingRows = run.heading != nullptr ? 1 : 0;
-  const int box = OpenListBox(title, run.rows + TitleRows(title) + headingRows, boxWidth, run.row, run.col);
-  if (box < 0) return kListEscape;
+  const int box =
+      OpenListBox(title, run.rows + TitleRows(title) + headingRows, boxWidth, run.row, run.col);
+  if (box < 0)
+    return kListEscape;
   const HelpContextScope help(kHelpList);
   const int textCol = frameAndMargins / 2 - 1;
   const int textWidth = boxWidth - frameAndMargins;
   if (run.heading != nullptr) {
     FillArea({.row = 0, .col = 0, .rows = 1, .cols = boxWidth}, ' ', kAttrFrame);
-    WriteText(0, textCol, run.heading, std::min(textWidth, static_cast<int>(std::strlen(run.heading))));
+    WriteText(0, textCol, run.heading,
+              std::min(textWidth, static_cast<int>(std::strlen(run.heading))));
   }
   detail::ListEngine engine(detail::ListLayout{box, textCol, textWidth, run.flags, run.scrollWidth,
                                                &run.display, headingRows});
@@ -135,7 +144,8 @@ int RunList(const ListRun& run) {
   int result = 0;
   for (;;) {
     result = engine.Run();
-    if (!run.action) break;
+    if (!run.action)
+      break;
     const int answer = run.action(result, engine.current(), engine.windowRow());
     if (answer != -1) {
       result = answer;
@@ -145,7 +155,8 @@ int RunList(const ListRun& run) {
   }
   ClosePortal(box);
   UsePortal(-1);
-  if (run.cur != nullptr) *run.cur = engine.current();
+  if (run.cur != nullptr)
+    *run.cur = engine.current();
   return result;
 }
 

@@ -36,7 +36,8 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes,
 bool NumberedTextFile::Load(const std::string& path, std::string& problem) {
   Clear();
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, bytes, problem)) return false;
+  if (!ReadWholeFile(path, bytes, problem))
+    return false;
   if (!LoadBytes(std::move(bytes), problem)) {
     problem = path + ": " + problem;
     return false;
@@ -67,7 +68,8 @@ bool NumberedTextFile::LoadBytes(std::vector<unsigned char> bytes, std::string& 
   std::size_t count = 0;
   while ((count + 1) * kEntrySize <= textsBegin) {
     textsBegin = std::min(textsBegin, EntryAt(count));
-    if ((count + 1) * kEntrySize > textsBegin) break;
+    if ((count + 1) * kEntrySize > textsBegin)
+      break;
     ++count;
   }
   entryCount_ = count;
@@ -81,12 +83,15 @@ std::size_t NumberedTextFile::EntryAt(std::size_t n) const {
 }
 
 const char* NumberedTextFile::Text(int n) const {
-  if (n < 0 || static_cast<std::size_t>(n) >= entryCount_) return "";
+  if (n < 0 || static_cast<std::size_t>(n) >= entryCount_)
+    return "";
   const std::size_t offset = EntryAt(static_cast<std::size_t>(n));
-  if (offset >= image_.size() - indexStart_) return "";
+  if (offset >= image_.size() - indexStart_)
+    return "";
   const unsigned char* text = image_.data() + indexStart_ + offset;
   const std::size_t room = image_.size() - indexStart_ - offset;
-  if (std::memchr(text, 0, room) == nullptr) return "";
+  if (std::memchr(text, 0, room) == nullptr)
+    return "";
   return reinterpret_cast<const char*>(text);
 }
 

@@ -20,7 +20,8 @@ int PlaceOnAxis(int size, int at, int areaStart, int areaSize, int middle) {
     const int centre = at == 0 ? middle : at;
     start = (2 * centre - size + 1) / 2;
   }
-  if (size >= areaSize - 1) return areaStart;
+  if (size >= areaSize - 1)
+    return areaStart;
   return std::clamp(start, areaStart + 1, areaStart + areaSize - size - 1);
 }
 
@@ -32,7 +33,8 @@ int PlacementFirstRow() { return detail::State().titleRows + detail::State().res
 
 int PlacementRowCount() {
   const detail::ToolkitState& state = detail::State();
-  if (!state.running) return 0;
+  if (!state.running)
+    return 0;
   return std::max(0, state.display->rows() - PlacementFirstRow() - kReservedBottomRows);
 }
 
@@ -40,11 +42,13 @@ void ReservePlacementTopRows(int rows) { detail::State().reservedTopRows = std::
 
 bool PlaceBox(int height, int width, int row, int col, int& top, int& left) {
   const detail::ToolkitState& state = detail::State();
-  if (!state.running) return false;
+  if (!state.running)
+    return false;
   const int cols = state.display->cols();
   const int firstRow = PlacementFirstRow();
   const int rowCount = PlacementRowCount();
-  if (height <= 0 || width <= 0 || width > cols || height > rowCount) return false;
+  if (height <= 0 || width <= 0 || width > cols || height > rowCount)
+    return false;
   top = PlaceOnAxis(height, row, firstRow, rowCount, firstRow + rowCount / 2);
   left = PlaceOnAxis(width, col, 0, cols, cols / 2);
   return true;

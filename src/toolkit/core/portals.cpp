@@ -24,7 +24,9 @@ struct FrameBytes {
 constexpr FrameBytes kSingleLines{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4};
 constexpr FrameBytes kDoubleLines{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9};
 
-const FrameBytes& FrameOf(int border) { return border == kDoubleFrame ? kDoubleLines : kSingleLines; }
+const FrameBytes& FrameOf(int border) {
+  return border == kDoubleFrame ? kDoubleLines : kSingleLines;
+}
 
 int AsByte(int value) { return std::clamp(value, 0, 255); }
 
@@ -34,15 +36,19 @@ Portal* Current() {
 }
 
 Portal* PortalAt(int h) {
-  if (h < 0 || h >= kMaxPortals) return nullptr;
+  if (h < 0 || h >= kMaxPortals)
+    return nullptr;
   return State().portals[static_cast<std::size_t>(h)].get();
 }
 
 // An inactive frame shows its attribute indexes 1, 3 and 4 as 0, and 5 as 2.
 int ShownIndex(int attr, bool active) {
-  if (active) return attr;
-  if (attr == kAttrFrame || attr == kAttrFrame3 || attr == kAttrFrame4) return kAttrNormal;
-  if (attr == kAttrMarked) return kAttrHighlight;
+  if (active)
+    return attr;
+  if (attr == kAttrFrame || attr == kAttrFrame3 || attr == kAttrFrame4)
+    return kAttrNormal;
+  if (attr == kAttrMarked)
+    return kAttrHighlight;
   return attr;
 }
 
@@ -74,7 +80,8 @@ void DrawTitle(const Portal& p, std::uint8_t titleAttr, std::uint8_t lineAttr) {
   const int row = p.top + (framed ? 1 : 0);
   const int first = p.left + (framed ? 1 : 0);
   const int columns = std::max(0, p.width - (framed ? 2 : 0));
-  for (int col = 0; col < columns; ++col) PutScreenCell(row, first + col, ' ', titleAttr);
+  for (int col = 0; col < columns; ++col)
+    PutScreenCell(row, first + col, ' ', titleAttr);
   const int length = std::min(static_cast<int>(p.title.size()), columns);
   const int start = first + (columns - length) / 2;
   for (int i = 0; i < length; ++i) {
@@ -82,7 +89,8 @@ void DrawTitle(const Portal& p, std::uint8_t titleAttr, std::uint8_t lineAttr) {
                   titleAttr);
   }
   const FrameBytes& f = FrameOf(framed ? p.border : kSingleFrame);
-  for (int col = 0; col < columns; ++col) PutScreenCell(row + 1, first + col, f.horizontal, lineAttr);
+  for (int col = 0; col < columns; ++col)
+    PutScreenCell(row + 1, first + col, f.horizontal, lineAttr);
   if (framed) {
     PutScreenCell(row + 1, p.left, f.teeLeft, lineAttr);
     PutScreenCell(row + 1, p.left + p.width - 1, f.teeRight, lineAttr);
@@ -91,9 +99,11 @@ void DrawTitle(const Portal& p, std::uint8_t titleAttr, std::uint8_t lineAttr) {
 
 void DrawFrameAndTitle(Portal& p, bool active) {
   p.active = active;
-  if (p.width <= 0 || p.height <= 0) return;
+  if (p.width <= 0 || p.height <= 0)
+    return;
   const std::uint8_t border = detail::PortalAttribute(p, ShownIndex(p.borderAttr, active));
-  if (p.border != kNoFrame && p.width >= 2 && p.height >= 2) DrawOutline(p, border);
+  if (p.border != kNoFrame && p.width >= 2 && p.height >= 2)
+    DrawOutline(p, border);
   if (!p.title.empty()) {
     DrawTitle(p, detail::PortalAttribute(p, ShownIndex(p.titleAttr, active)), border);
   }
@@ -121,7 +131,8 @@ bool InsideInner(const Portal& p, int row, int col) {
 // The cell at buffer position (row, col) of the current portal, or null outside it. A direct
 // portal's cells are the screen's, written through SetCell.
 Cell* BufferCell(Portal& p, int row, int col) {
-  if (!InsideBuffer(p, row, col)) return nullptr;
+  if (!InsideBuffer(p, row, col))
+    return nullptr;
   return &p.buffer[static_cast<std::size_t>(row * p.virtualCols + col)];
 }
 
@@ -129,14 +140,16 @@ Cell* BufferCell(Portal& p, int row, int col) {
 template <class Edit>
 void EditCell(Portal& p, int row, int col, Edit edit) {
   if (p.direct) {
-    if (!InsideInner(p, row, col)) return;
+    if (!InsideInner(p, row, col))
+      return;
     Display& display = *State().display;
     Cell cell = display.cell(p.innerTop + row, p.innerLeft + col);
     edit(cell);
     display.SetCell(p.innerTop + row, p.innerLeft + col, cell);
     return;
   }
-  if (Cell* cell = BufferCell(p, row, col)) edit(*cell);
+  if (Cell* cell = BufferCell(p, row, col))
+    edit(*cell);
 }
 
 void ShowInnerFromBuffer(const Portal& p) {
@@ -145,9 +158,10 @@ void ShowInnerFromBuffer(const Portal& p) {
     for (int col = 0; col < p.innerWidth; ++col) {
       const int bufferRow = p.viewRow + row;
       const int bufferCol = p.viewCol + col;
-      const Cell cell = InsideBuffer(p, bufferRow, bufferCol)
-                            ? p.buffer[static_cast<std::size_t>(bufferRow * p.virtualCols + bufferCol)]
-                            : BlankCell(p);
+      const Cell cell =
+          InsideBuffer(p, bufferRow, bufferCol)
+              ? p.buffer[static_cast<std::size_t>(bufferRow * p.virtualCols + bufferCol)]
+              : BlankCell(p);
       display.SetCell(p.innerTop + row, p.innerLeft + col, cell);
     }
   }
@@ -175,11 +189,13 @@ void PlaceCursor(const Portal* p) {
 
 // Moves the view offset just enough that the cursor is inside the inner area.
 void FollowCursor(Portal& p) {
-  if (p.cursorRow < p.viewRow) p.viewRow = p.cursorRow;
+  if (p.cursorRow < p.viewRow)
+    p.viewRow = p.cursorRow;
   if (p.innerHeight > 0 && p.cursorRow >= p.viewRow + p.innerHeight) {
     p.viewRow = p.cursorRow - p.innerHeight + 1;
   }
-  if (p.cursorCol < p.viewCol) p.viewCol = p.cursorCol;
+  if (p.cursorCol < p.viewCol)
+    p.viewCol = p.cursorCol;
   if (p.innerWidth > 0 && p.cursorCol >= p.viewCol + p.innerWidth) {
     p.viewCol = p.cursorCol - p.innerWidth + 1;
   }
@@ -189,7 +205,8 @@ void FollowCursor(Portal& p) {
 
 int FreeSlot() {
   for (int h = 0; h < kMaxPortals; ++h) {
-    if (!State().portals[static_cast<std::size_t>(h)]) return h;
+    if (!State().portals[static_cast<std::size_t>(h)])
+      return h;
   }
   return -1;
 }
@@ -198,7 +215,8 @@ void SaveCellsUnder(Portal& p) {
   const Display& display = *State().display;
   for (int row = 0; row < p.height; ++row) {
     for (int col = 0; col < p.width; ++col) {
-      p.saved[static_cast<std::size_t>(row * p.width + col)] = display.cell(p.top + row, p.left + col);
+      p.saved[static_cast<std::size_t>(row * p.width + col)] =
+          display.cell(p.top + row, p.left + col);
     }
   }
 }
@@ -207,7 +225,8 @@ void RestoreCellsUnder(const Portal& p) {
   Display& display = *State().display;
   for (int row = 0; row < p.height; ++row) {
     for (int col = 0; col < p.width; ++col) {
-      display.SetCell(p.top + row, p.left + col, p.saved[static_cast<std::size_t>(row * p.width + col)]);
+      display.SetCell(p.top + row, p.left + col,
+                      p.saved[static_cast<std::size_t>(row * p.width + col)]);
     }
   }
 }
@@ -228,7 +247,8 @@ std::vector<Cell> InnerCells(const Portal& p) {
 std::unique_ptr<Cell[]> ResizedBuffer(const Portal& p, int rows, int cols) {
   const auto count = static_cast<std::size_t>(rows * cols);
   std::unique_ptr<Cell[]> buffer(new (std::nothrow) Cell[count == 0 ? 1 : count]);
-  if (!buffer) return buffer;
+  if (!buffer)
+    return buffer;
   std::fill_n(buffer.get(), count, BlankCell(p));
   for (int row = 0; row < std::min(rows, p.virtualRows); ++row) {
     for (int col = 0; col < std::min(cols, p.virtualCols); ++col) {
@@ -246,17 +266,21 @@ namespace detail {
 std::uint8_t PortalAttribute(const Portal& p, int attr) { return SchemeAttribute(p.scheme, attr); }
 
 int OpenPortalInScheme(int scheme, const PortalPlace& place, const PortalLook& look) {
-  if (!State().running) return -2;
+  if (!State().running)
+    return -2;
   const int h = FreeSlot();
-  if (h < 0) return -1;
+  if (h < 0)
+    return -1;
   std::unique_ptr<Portal> p(new (std::nothrow) Portal);
-  if (!p) return -2;
+  if (!p)
+    return -2;
   p->top = AsByte(place.top);
   p->left = AsByte(place.left);
   p->height = AsByte(place.height);
   p->width = AsByte(place.width);
   p->saveUnder = look.saveUnder;
-  if (look.title != nullptr) p->title = look.title;
+  if (look.title != nullptr)
+    p->title = look.title;
   p->titleAttr = look.titleAttr;
   p->border = look.border == kSingleFrame || look.border == kDoubleFrame ? look.border : kNoFrame;
   p->borderAttr = look.borderAttr;
@@ -269,13 +293,15 @@ int OpenPortalInScheme(int scheme, const PortalPlace& place, const PortalLook& l
   if (!look.direct) {
     const auto cells = static_cast<std::size_t>(p->virtualRows * p->virtualCols);
     p->buffer.reset(new (std::nothrow) Cell[cells == 0 ? 1 : cells]);
-    if (!p->buffer) return -2;
+    if (!p->buffer)
+      return -2;
     std::fill_n(p->buffer.get(), cells, BlankCell(*p));
   }
   if (look.saveUnder) {
     const auto cells = static_cast<std::size_t>(p->height * p->width);
     p->saved.reset(new (std::nothrow) Cell[cells == 0 ? 1 : cells]);
-    if (!p->saved) return -2;
+    if (!p->saved)
+      return -2;
     SaveCellsUnder(*p);
   }
   DrawFrameAndTitle(*p, true);
@@ -286,13 +312,15 @@ int OpenPortalInScheme(int scheme, const PortalPlace& place, const PortalLook& l
 
 void SetFrameCell(int handle, int row, int col, std::uint8_t ch, int attr) {
   const Portal* p = PortalAt(handle);
-  if (p == nullptr || row < 0 || col < 0 || row >= p->height || col >= p->width) return;
+  if (p == nullptr || row < 0 || col < 0 || row >= p->height || col >= p->width)
+    return;
   PutScreenCell(p->top + row, p->left + col, ch, PortalAttribute(*p, attr));
 }
 
 bool CoveredByPortal(int row, int col) {
   for (const auto& p : State().portals) {
-    if (p && row >= p->top && row < p->top + p->height && col >= p->left && col < p->left + p->width) {
+    if (p && row >= p->top && row < p->top + p->height && col >= p->left &&
+        col < p->left + p->width) {
       return true;
     }
   }
@@ -300,7 +328,8 @@ bool CoveredByPortal(int row, int col) {
 }
 
 void ReleaseAllPortals() {
-  for (auto& p : State().portals) p.reset();
+  for (auto& p : State().portals)
+    p.reset();
   State().currentPortal = -1;
   State().busyBox = -1;
 }
@@ -312,39 +341,49 @@ int OpenPortal(const PortalPlace& place, const PortalLook& look) {
 }
 
 void UsePortal(int h) {
-  if (!State().running) return;
+  if (!State().running)
+    return;
   if (h == -1) {
     State().currentPortal = -1;
     PlaceCursor(nullptr);
     return;
   }
   const Portal* p = PortalAt(h);
-  if (p == nullptr) return;
+  if (p == nullptr)
+    return;
   State().currentPortal = h;
   PlaceCursor(p);
 }
 
 int GetCurrentPortal() {
-  if (!State().running) return -1;
-  if (Portal* p = Current()) DrawFrameAndTitle(*p, false);
+  if (!State().running)
+    return -1;
+  if (Portal* p = Current())
+    DrawFrameAndTitle(*p, false);
   return State().currentPortal;
 }
 
 void SelectPortal(int h) {
-  if (!State().running) return;
+  if (!State().running)
+    return;
   Portal* p = PortalAt(h);
-  if (p == nullptr) return;
+  if (p == nullptr)
+    return;
   State().currentPortal = h;
   DrawFrameAndTitle(*p, true);
   PlaceCursor(p);
 }
 
 void ClosePortal(int h) {
-  if (!State().running) return;
+  if (!State().running)
+    return;
   Portal* p = PortalAt(h);
-  if (p == nullptr) return;
-  if (p->saveUnder) RestoreCellsUnder(*p);
-  if (State().busyBox == h) State().busyBox = -1;
+  if (p == nullptr)
+    return;
+  if (p->saveUnder)
+    RestoreCellsUnder(*p);
+  if (State().busyBox == h)
+    State().busyBox = -1;
   if (State().currentPortal == h) {
     State().currentPortal = -1;
     PlaceCursor(nullptr);
@@ -353,9 +392,11 @@ void ClosePortal(int h) {
 }
 
 void RefreshPortal() {
-  if (!State().running) return;
+  if (!State().running)
+    return;
   Portal* p = Current();
-  if (p == nullptr) return;
+  if (p == nullptr)
+    return;
   if (!p->direct) {
     FollowCursor(*p);
     ShowInnerFromBuffer(*p);
@@ -364,23 +405,29 @@ void RefreshPortal() {
 }
 
 void ClearPortal() {
-  if (!State().running) return;
+  if (!State().running)
+    return;
   Portal* p = Current();
-  if (p == nullptr) return;
+  if (p == nullptr)
+    return;
   if (p->direct) {
     BlankInner(*p);
   } else {
-    std::fill_n(p->buffer.get(), static_cast<std::size_t>(p->virtualRows * p->virtualCols), BlankCell(*p));
+    std::fill_n(p->buffer.get(), static_cast<std::size_t>(p->virtualRows * p->virtualCols),
+                BlankCell(*p));
   }
 }
 
 void WriteText(int row, int col, const char* text, int len) {
-  if (!State().running || text == nullptr) return;
+  if (!State().running || text == nullptr)
+    return;
   Portal* p = Current();
-  if (p == nullptr) return;
+  if (p == nullptr)
+    return;
   int at = col;
   for (int written = 0; written < len && *text != '\0'; ++written) {
-    const int bytes = CharByteCount(static_cast<std::uint8_t>(*text)) == 2 && text[1] != '\0' ? 2 : 1;
+    const int bytes =
+        CharByteCount(static_cast<std::uint8_t>(*text)) == 2 && text[1] != '\0' ? 2 : 1;
     for (int i = 0; i < bytes; ++i, ++at, ++text) {
       const auto ch = static_cast<std::uint8_t>(*text);
       EditCell(*p, row, at, [ch](Cell& cell) { cell.ch = ch; });
@@ -389,9 +436,11 @@ void WriteText(int row, int col, const char* text, int len) {
 }
 
 void FillArea(const CellArea& area, std::uint8_t ch, int attr) {
-  if (!State().running) return;
+  if (!State().running)
+    return;
   Portal* p = Current();
-  if (p == nullptr) return;
+  if (p == nullptr)
+    return;
   const Cell fill{ch, detail::PortalAttribute(*p, attr)};
   for (int r = 0; r < area.rows; ++r) {
     for (int c = 0; c < area.cols; ++c) {
@@ -401,9 +450,11 @@ void FillArea(const CellArea& area, std::uint8_t ch, int attr) {
 }
 
 void PaintArea(const CellArea& area, int attr) {
-  if (!State().running) return;
+  if (!State().running)
+    return;
   Portal* p = Current();
-  if (p == nullptr) return;
+  if (p == nullptr)
+    return;
   const std::uint8_t paint = detail::PortalAttribute(*p, attr);
   for (int r = 0; r < area.rows; ++r) {
     for (int c = 0; c < area.cols; ++c) {
@@ -413,9 +464,11 @@ void PaintArea(const CellArea& area, int attr) {
 }
 
 void SetPortalCursor(int row, int col) {
-  if (!State().running) return;
+  if (!State().running)
+    return;
   Portal* p = Current();
-  if (p == nullptr) return;
+  if (p == nullptr)
+    return;
   p->cursorRow = std::max(0, row);
   p->cursorCol = std::max(0, col);
 }
@@ -426,13 +479,15 @@ const Portal* FindPortal(int h) { return State().running ? PortalAt(h) : nullptr
 
 int OpenPortalCount() {
   int count = 0;
-  for (const auto& p : State().portals) count += p ? 1 : 0;
+  for (const auto& p : State().portals)
+    count += p ? 1 : 0;
   return count;
 }
 
 bool MovePortal(int h, int top, int left, int height, int width) {
   Portal* p = PortalAt(h);
-  if (!State().running || p == nullptr) return false;
+  if (!State().running || p == nullptr)
+    return false;
   Portal moved;
   moved.top = AsByte(top);
   moved.left = AsByte(left);
@@ -447,18 +502,21 @@ bool MovePortal(int h, int top, int left, int height, int width) {
   std::unique_ptr<Cell[]> buffer;
   if (!p->direct) {
     buffer = ResizedBuffer(*p, virtualRows, virtualCols);
-    if (!buffer) return false;
+    if (!buffer)
+      return false;
   }
   std::unique_ptr<Cell[]> saved;
   if (p->saveUnder) {
     const auto count = static_cast<std::size_t>(moved.height * moved.width);
     saved.reset(new (std::nothrow) Cell[count == 0 ? 1 : count]);
-    if (!saved) return false;
+    if (!saved)
+      return false;
   }
   const std::vector<Cell> shown = p->direct ? InnerCells(*p) : std::vector<Cell>();
   const int oldInnerHeight = p->innerHeight;
   const int oldInnerWidth = p->innerWidth;
-  if (p->saveUnder) RestoreCellsUnder(*p);
+  if (p->saveUnder)
+    RestoreCellsUnder(*p);
 
   p->top = moved.top;
   p->left = moved.left;
@@ -467,7 +525,8 @@ bool MovePortal(int h, int top, int left, int height, int width) {
   ComputeInnerArea(*p);
   p->virtualRows = virtualRows;
   p->virtualCols = virtualCols;
-  if (!p->direct) p->buffer = std::move(buffer);
+  if (!p->direct)
+    p->buffer = std::move(buffer);
   if (p->saveUnder) {
     p->saved = std::move(saved);
     SaveCellsUnder(*p);
@@ -489,7 +548,8 @@ bool MovePortal(int h, int top, int left, int height, int width) {
 }
 
 void SetPortalFollowsScreen(int h) {
-  if (Portal* p = PortalAt(h)) p->followsScreen = true;
+  if (Portal* p = PortalAt(h))
+    p->followsScreen = true;
 }
 
 }  // namespace quentaro::toolkit

@@ -40,7 +40,7 @@ enum AttributeIndex : int {
   kAttrHighlight = 2,  // the bar of a list, the current field, error texts
   kAttrFrame3 = 3,
   kAttrFrame4 = 4,
-  kAttrMarked = 5,     // the bar on a marked list item
+  kAttrMarked = 5,  // the bar on a marked list item
 };
 
 // One open portal, as OpenPortal set it up. Read it through FindPortal; change it only through
@@ -71,8 +71,8 @@ struct Portal {
   int viewCol = 0;
   int cursorRow = 0;  // cursor position in the buffer
   int cursorCol = 0;
-  bool active = true;  // how the frame and title were drawn last
-  bool followsScreen = false;  // moves with the screen's edges: not counted in ScreenSizeNeeded
+  bool active = true;              // how the frame and title were drawn last
+  bool followsScreen = false;      // moves with the screen's edges: not counted in ScreenSizeNeeded
   std::unique_ptr<Cell[]> buffer;  // virtualRows x virtualCols cells; none when direct
   std::unique_ptr<Cell[]> saved;   // the screen cells under the portal; none without saveUnder
 };

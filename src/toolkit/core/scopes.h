@@ -20,7 +20,8 @@ class PortalScope {
  public:
   PortalScope() : remembered_(GetCurrentPortal()) {}
   ~PortalScope() {
-    if (remembered_ >= 0) SelectPortal(remembered_);
+    if (remembered_ >= 0)
+      SelectPortal(remembered_);
   }
   PortalScope(const PortalScope&) = delete;
   PortalScope& operator=(const PortalScope&) = delete;
@@ -39,7 +40,8 @@ class ColourSchemeScope {
  public:
   explicit ColourSchemeScope(int n) : pushed_(PushColourScheme(n) == 0) {}
   ~ColourSchemeScope() {
-    if (pushed_) PopColourScheme();
+    if (pushed_)
+      PopColourScheme();
   }
   ColourSchemeScope(const ColourSchemeScope&) = delete;
   ColourSchemeScope& operator=(const ColourSchemeScope&) = delete;
@@ -53,7 +55,8 @@ class SavedItemListScope {
  public:
   SavedItemListScope() : saved_(PushItemList() == 1) {}
   ~SavedItemListScope() {
-    if (saved_) PopItemList();
+    if (saved_)
+      PopItemList();
   }
   SavedItemListScope(const SavedItemListScope&) = delete;
   SavedItemListScope& operator=(const SavedItemListScope&) = delete;

@@ -22,26 +22,29 @@ LeadByteTable& LeadBytes() {
 
 CollatingTable BuildCodePage437Collating() {
   CollatingTable table{};
-  for (std::size_t b = 0; b < table.size(); ++b) table[b] = static_cast<std::uint8_t>(b);
-  for (std::size_t b = 0; b < 0x20; ++b) table[b] = ' ';
+  for (std::size_t b = 0; b < table.size(); ++b)
+    table[b] = static_cast<std::uint8_t>(b);
+  for (std::size_t b = 0; b < 0x20; ++b)
+    table[b] = ' ';
   table[0x7F] = ' ';
   table['_'] = ' ';
   table['\\'] = '/';
-  for (std::size_t b = 'a'; b <= 'z'; ++b) table[b] = static_cast<std::uint8_t>(b - 'a' + 'A');
+  for (std::size_t b = 'a'; b <= 'z'; ++b)
+    table[b] = static_cast<std::uint8_t>(b - 'a' + 'A');
   // The accented letters of code page 437 and their base capitals.
   struct Accented {
     std::uint8_t byte;
     char base;
   };
   static constexpr Accented kAccented[] = {
-      {0x80, 'C'}, {0x81, 'U'}, {0x82, 'E'}, {0x83, 'A'}, {0x84, 'A'}, {0x85, 'A'},
-      {0x86, 'A'}, {0x87, 'C'}, {0x88, 'E'}, {0x89, 'E'}, {0x8A, 'E'}, {0x8B, 'I'},
-      {0x8C, 'I'}, {0x8D, 'I'}, {0x8E, 'A'}, {0x8F, 'A'}, {0x90, 'E'}, {0x93, 'O'},
-      {0x94, 'O'}, {0x95, 'O'}, {0x96, 'U'}, {0x97, 'U'}, {0x98, 'Y'}, {0x99, 'O'},
-      {0x9A, 'U'}, {0xA0, 'A'}, {0xA1, 'I'}, {0xA2, 'O'}, {0xA3, 'U'}, {0xA4, 'N'},
-      {0xA5, 'N'},
+      {0x80, 'C'}, {0x81, 'U'}, {0x82, 'E'}, {0x83, 'A'}, {0x84, 'A'}, {0x85, 'A'}, {0x86, 'A'},
+      {0x87, 'C'}, {0x88, 'E'}, {0x89, 'E'}, {0x8A, 'E'}, {0x8B, 'I'}, {0x8C, 'I'}, {0x8D, 'I'},
+      {0x8E, 'A'}, {0x8F, 'A'}, {0x90, 'E'}, {0x93, 'O'}, {0x94, 'O'}, {0x95, 'O'}, {0x96, 'U'},
+      {0x97, 'U'}, {0x98, 'Y'}, {0x99, 'O'}, {0x9A, 'U'}, {0xA0, 'A'}, {0xA1, 'I'}, {0xA2, 'O'},
+      {0xA3, 'U'}, {0xA4, 'N'}, {0xA5, 'N'},
   };
-  for (const Accented& a : kAccented) table[a.byte] = static_cast<std::uint8_t>(a.base);
+  for (const Accented& a : kAccented)
+    table[a.byte] = static_cast<std::uint8_t>(a.base);
   // Cent, pound, yen, peseta and florin.
   for (const std::size_t b : {std::size_t{0x9B}, std::size_t{0x9C}, std::size_t{0x9D},
                               std::size_t{0x9E}, std::size_t{0x9F}}) {
@@ -59,7 +62,8 @@ std::uint8_t ByteAt(const char* p) { return static_cast<std::uint8_t>(*p); }
 
 // The length in bytes of the character at p: a lead byte followed by the terminator is one byte.
 std::size_t CharLengthAt(const char* p) {
-  if (CharByteCount(ByteAt(p)) == 2 && p[1] != '\0') return 2;
+  if (CharByteCount(ByteAt(p)) == 2 && p[1] != '\0')
+    return 2;
   return 1;
 }
 
@@ -74,13 +78,15 @@ void SetLeadByteRanges(std::span<const LeadByteRange> ranges) {
 int CharByteCount(std::uint8_t ch) {
   const LeadByteTable& table = LeadBytes();
   for (std::size_t i = 0; i < table.count; ++i) {
-    if (ch >= table.ranges[i].low && ch <= table.ranges[i].high) return 2;
+    if (ch >= table.ranges[i].low && ch <= table.ranges[i].high)
+      return 2;
   }
   return 1;
 }
 
 int CountChars(const char* s, int n) {
-  if (s == nullptr) return 0;
+  if (s == nullptr)
+    return 0;
   int count = 0;
   while (*s != '\0' && count < n) {
     s += CharLengthAt(s);
@@ -90,32 +96,39 @@ int CountChars(const char* s, int n) {
 }
 
 const char* FindText(const char* s, const char* sub) {
-  if (s == nullptr || sub == nullptr) return nullptr;
+  if (s == nullptr || sub == nullptr)
+    return nullptr;
   const std::size_t subLength = std::strlen(sub);
   for (const char* p = s;; p += CharLengthAt(p)) {
-    if (std::strncmp(p, sub, subLength) == 0) return p;
-    if (*p == '\0') return nullptr;
+    if (std::strncmp(p, sub, subLength) == 0)
+      return p;
+    if (*p == '\0')
+      return nullptr;
   }
 }
 
 char* CopyChars(char* dst, const char* src, int n) {
-  if (dst == nullptr || n <= 0) return dst;
+  if (dst == nullptr || n <= 0)
+    return dst;
   const auto limit = static_cast<std::size_t>(n);
   std::size_t used = 0;
   if (src != nullptr) {
     while (src[used] != '\0') {
       const std::size_t length = CharLengthAt(src + used);
-      if (used + length > limit) break;
+      if (used + length > limit)
+        break;
       std::memcpy(dst + used, src + used, length);
       used += length;
     }
   }
-  if (used < limit) dst[used] = '\0';
+  if (used < limit)
+    dst[used] = '\0';
   return dst + used;
 }
 
 const char* PrevChar(const char* s, const char* p) {
-  if (s == nullptr || p <= s) return s;
+  if (s == nullptr || p <= s)
+    return s;
   const char* previous = s;
   for (const char* at = s; at < p && *at != '\0';) {
     previous = at;
@@ -125,10 +138,12 @@ const char* PrevChar(const char* s, const char* p) {
 }
 
 int CompareText(const char* a, const char* b) {
-  if (a == nullptr || b == nullptr) return (a == nullptr ? 0 : 1) - (b == nullptr ? 0 : 1);
+  if (a == nullptr || b == nullptr)
+    return (a == nullptr ? 0 : 1) - (b == nullptr ? 0 : 1);
   const CollatingTable* table = CollatingInForce();
   for (;;) {
-    if (*a == '\0' || *b == '\0') return int{ByteAt(a)} - int{ByteAt(b)};
+    if (*a == '\0' || *b == '\0')
+      return int{ByteAt(a)} - int{ByteAt(b)};
     const std::size_t lengthA = CharLengthAt(a);
     const std::size_t lengthB = CharLengthAt(b);
     if (table == nullptr || lengthA == 2 || lengthB == 2) {
@@ -136,14 +151,16 @@ int CompareText(const char* a, const char* b) {
       const std::size_t length = std::max(lengthA, lengthB);
       for (std::size_t i = 0; i < length; ++i) {
         const int difference = int{ByteAt(a + i)} - int{ByteAt(b + i)};
-        if (difference != 0) return difference;
+        if (difference != 0)
+          return difference;
       }
       a += length;
       b += length;
       continue;
     }
     const int difference = int{(*table)[ByteAt(a)]} - int{(*table)[ByteAt(b)]};
-    if (difference != 0) return difference;
+    if (difference != 0)
+      return difference;
     ++a;
     ++b;
   }
@@ -162,10 +179,13 @@ std::uint8_t CollatingWeight(std::uint8_t ch) {
 }
 
 bool StartsWithCollated(const char* text, const char* prefix) {
-  if (text == nullptr || prefix == nullptr) return false;
+  if (text == nullptr || prefix == nullptr)
+    return false;
   for (; *prefix != '\0'; ++text, ++prefix) {
-    if (*text == '\0') return false;
-    if (CollatingWeight(ByteAt(text)) != CollatingWeight(ByteAt(prefix))) return false;
+    if (*text == '\0')
+      return false;
+    if (CollatingWeight(ByteAt(text)) != CollatingWeight(ByteAt(prefix)))
+      return false;
   }
   return true;
 }
@@ -173,7 +193,8 @@ bool StartsWithCollated(const char* text, const char* prefix) {
 int SingleByteCount(std::uint8_t) { return 1; }
 
 std::size_t NextCharAt(const std::string& text, std::size_t pos, ByteCountOf byteCount) {
-  if (pos >= text.size()) return text.size();
+  if (pos >= text.size())
+    return text.size();
   const auto bytes = static_cast<std::size_t>(byteCount(static_cast<std::uint8_t>(text[pos])));
   return pos + bytes < text.size() ? pos + bytes : text.size();
 }
@@ -201,7 +222,8 @@ void WrapParagraph(const std::string& paragraph, std::size_t width, ByteCountOf 
     bool word = false;
     while (end < paragraph.size() && chars < width) {
       if (paragraph[end] == ' ') {
-        if (word) blank = end;
+        if (word)
+          blank = end;
       } else {
         word = true;
       }
@@ -213,13 +235,17 @@ void WrapParagraph(const std::string& paragraph, std::size_t width, ByteCountOf 
       return;
     }
     // A blank right after the characters that fit ends them as well as one among them.
-    if (paragraph[end] == ' ' && word) blank = end;
+    if (paragraph[end] == ' ' && word)
+      blank = end;
     std::size_t cut = blank != std::string::npos ? blank : end;
     std::size_t line = cut;
-    while (line > start && paragraph[line - 1] == ' ') --line;
+    while (line > start && paragraph[line - 1] == ' ')
+      --line;
     lines.push_back(paragraph.substr(start, line - start));
-    while (cut < paragraph.size() && paragraph[cut] == ' ') ++cut;
-    if (cut >= paragraph.size()) return;
+    while (cut < paragraph.size() && paragraph[cut] == ' ')
+      ++cut;
+    if (cut >= paragraph.size())
+      return;
     start = cut;
   }
 }
@@ -228,7 +254,8 @@ void WrapParagraph(const std::string& paragraph, std::size_t width, ByteCountOf 
 
 std::vector<std::string> WrapText(const std::string& text, int width, ByteCountOf byteCount) {
   std::vector<std::string> lines;
-  if (width < 1) return {std::string()};
+  if (width < 1)
+    return {std::string()};
   std::string paragraph;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == '\n') {

@@ -29,7 +29,8 @@ std::function<void(int)>& ProcessExit() {
 
 void ExitProcess(int code) {
   std::fflush(stdout);
-  if (const auto& exitProcess = ProcessExit()) exitProcess(code);
+  if (const auto& exitProcess = ProcessExit())
+    exitProcess(code);
   std::exit(code);
 }
 
@@ -49,21 +50,25 @@ constexpr std::size_t kProgramIdLength = 8;
   std::fputs(text.c_str(), stdout);
   std::fputs(kInitializationFailure, stdout);
   messages::CloseMessageFiles();
-  if (State().hook != nullptr) State().hook(1);
+  if (State().hook != nullptr)
+    State().hook(1);
   State() = detail::ToolkitState{};
   detail::ExitProcess(1);
 }
 
 void OpenToolkitMessageFile() {
-  const int result = messages::OpenMessageFile(0, messages::ToolkitMessageFileName().c_str(), nullptr);
-  if (result < 0) FailStartup(MessageFileFailureText(result));
+  const int result =
+      messages::OpenMessageFile(0, messages::ToolkitMessageFileName().c_str(), nullptr);
+  if (result < 0)
+    FailStartup(MessageFileFailureText(result));
   State().ownsMessageFiles = true;
 }
 
 // A support file's path: the one the environment gives, else the one the search path finds;
 // empty when there is none.
 std::string SupportFilePath(const std::optional<std::string>& given, const char* name) {
-  if (given) return *given;
+  if (given)
+    return *given;
   std::string found;
   return messages::FindSupportFile(name, found, nullptr) == 0 ? found : std::string();
 }
@@ -71,15 +76,18 @@ std::string SupportFilePath(const std::optional<std::string>& given, const char*
 void LoadRunFile(const std::optional<std::string>& given) {
   State().settings = DefaultRunSettings();
   const std::string path = SupportFilePath(given, "$RUN.OVL");
-  if (path.empty()) return;
+  if (path.empty())
+    return;
   std::string problem;
-  if (!LoadRunSettings(path, State().settings, problem)) FailStartup("\r\n" + problem + "\r\n");
+  if (!LoadRunSettings(path, State().settings, problem))
+    FailStartup("\r\n" + problem + "\r\n");
   // A file that takes every key of Escape or of the quit key (binding them to nothing else, or
   // to another logical key) would leave the operator without a way out of the program.
   const KeyTable& keys = State().settings.keys;
   if (keys.KeysOf(kKeyEscape).empty() || keys.KeysOf(kKeyQuit).empty()) {
     std::string text = ToolkitText(kMsgNoWayOut);
-    if (text.empty()) text = "leaves no key for leaving a screen or for quitting";
+    if (text.empty())
+      text = "leaves no key for leaving a screen or for quitting";
     FailStartup("\r\n" + path + ": " + text + "\r\n");
   }
 }
@@ -91,7 +99,8 @@ void OpenDisplay(Display* given) {
   }
   std::string problem;
   State().ownedDisplay = OpenProgramDisplay(State().settings, problem);
-  if (!State().ownedDisplay) FailStartup("\r\n" + problem + "\r\n");
+  if (!State().ownedDisplay)
+    FailStartup("\r\n" + problem + "\r\n");
   State().display = State().ownedDisplay.get();
 }
 
@@ -106,13 +115,15 @@ void LoadHelpAndErrorFiles(const ToolkitEnvironment& environment) {
     State().helpProblem = problem;
   }
   const std::string errorPath = SupportFilePath(environment.errorFile, "SYS$ERR.IDX");
-  if (!errorPath.empty()) State().errorFile.Load(errorPath, problem);
+  if (!errorPath.empty())
+    State().errorFile.Load(errorPath, problem);
 }
 
 void BlankScreen(std::uint8_t attr) {
   Display& display = *State().display;
   for (int row = 0; row < display.rows(); ++row) {
-    for (int col = 0; col < display.cols(); ++col) display.SetCell(row, col, Cell{' ', attr});
+    for (int col = 0; col < display.cols(); ++col)
+      display.SetCell(row, col, Cell{' ', attr});
   }
 }
 
@@ -129,7 +140,8 @@ void WriteScreenText(int row, int col, const std::string& text, std::uint8_t att
 
 std::string CutTitleText(int msg) {
   std::string text = ToolkitText(msg);
-  if (text.size() > kTitleTextLimit) text.resize(kTitleTextLimit);
+  if (text.size() > kTitleTextLimit)
+    text.resize(kTitleTextLimit);
   return text;
 }
 
@@ -143,7 +155,8 @@ void DrawTitleLine(int titleMsg, int subtitleMsg, int kind) {
   State().subtitleMsg = subtitleMsg;
   const std::uint8_t attr = TitleAttribute();
   for (int row = 0; row < State().titleRows; ++row) {
-    for (int col = 0; col < display.cols(); ++col) display.SetCell(row, col, Cell{' ', attr});
+    for (int col = 0; col < display.cols(); ++col)
+      display.SetCell(row, col, Cell{' ', attr});
   }
   if (kind != 0) {
     const int right = display.cols() - 1;
@@ -184,13 +197,15 @@ std::string ClockText(std::time_t now) {
 #pragma GCC diagnostic pop
   std::string shown(text, length);
   for (char& ch : shown) {
-    if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) > 0x7E) ch = ' ';
+    if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) > 0x7E)
+      ch = ' ';
   }
   return shown;
 }
 
 int MillisecondsToNextSecond() {
-  if (State().clock != nullptr) return 1000;
+  if (State().clock != nullptr)
+    return 1000;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000;
   return static_cast<int>(1000 - ms);
@@ -199,7 +214,8 @@ int MillisecondsToNextSecond() {
 // The message library's ways into the toolkit: a lost message file shuts the toolkit down
 // before the process ends; a bad special-text number is reported in a box.
 void ShutDownForLostMessages() {
-  if (State().hook != nullptr) State().hook(1);
+  if (State().hook != nullptr)
+    State().hook(1);
   ToolkitEnd();
 }
 
@@ -212,7 +228,8 @@ void FollowScreenSize() {
   Display& display = *state.display;
   const int rows = display.rows();
   const int cols = display.cols();
-  if (rows == state.screenRows && cols == state.screenCols) return;
+  if (rows == state.screenRows && cols == state.screenCols)
+    return;
   const Cell blank{' ', SchemeAttribute(0, kAttrNormal)};
   for (int row = 0; row < rows; ++row) {
     for (int col = row < state.screenRows ? state.screenCols : 0; col < cols; ++col) {
@@ -224,14 +241,16 @@ void FollowScreenSize() {
   DrawTitleLine(state.titleMsg, state.subtitleMsg, state.titleKind);
   state.clockText.clear();
   detail::UpdateClock();
-  if (state.resizeHandler != nullptr) state.resizeHandler();
+  if (state.resizeHandler != nullptr)
+    state.resizeHandler();
 }
 
 void AskQuitQuestion() {
   State().askingQuit = true;
   const int answer = AskYesNo(kMsgQuitQuestion, 0, 0, 1);
   State().askingQuit = false;
-  if (answer == 1) EndProgramWithoutSaving();
+  if (answer == 1)
+    EndProgramWithoutSaving();
 }
 
 }  // namespace
@@ -250,8 +269,10 @@ int UpdateClock() {
     for (std::size_t i = 0; i < span; ++i) {
       const int col = first + static_cast<int>(i);
       // A portal over the title line keeps its cells; the clock is drawn again when it closes.
-      if (col < 0 || CoveredByPortal(row, col)) continue;
-      state.display->SetCell(row, col, Cell{static_cast<std::uint8_t>(padded[i]), TitleAttribute()});
+      if (col < 0 || CoveredByPortal(row, col))
+        continue;
+      state.display->SetCell(row, col,
+                             Cell{static_cast<std::uint8_t>(padded[i]), TitleAttribute()});
     }
     state.clockText = text;
   }
@@ -262,22 +283,29 @@ int UpdateClock() {
 
 std::string MessageFileFailureText(int result) {
   switch (result) {
-    case -1: return "\r\nSYS$MSG.MSG not found.\r\n";
-    case -2: return "\r\nSYS$MSG.MSG could not be opened.\r\n";
+    case -1:
+      return "\r\nSYS$MSG.MSG not found.\r\n";
+    case -2:
+      return "\r\nSYS$MSG.MSG could not be opened.\r\n";
     case -3:
       return "\r\nA memory allocation error occured while attempting to initialize "
              "SYS$MSG.MSG.\r\n";
-    case -4: return "\r\nRead Error : SYS$MSG.MSG.\r\n";
+    case -4:
+      return "\r\nRead Error : SYS$MSG.MSG.\r\n";
     case -5:
-    case -6: return "\r\nNo slot available for SYS$MSG.MSG.\r\n";
-    case -7: return "\r\nLoad Directory has not been set.\n";
-    default: return "\r\nSYS$MSG.MSG could not be opened.\r\n";
+    case -6:
+      return "\r\nNo slot available for SYS$MSG.MSG.\r\n";
+    case -7:
+      return "\r\nLoad Directory has not been set.\n";
+    default:
+      return "\r\nSYS$MSG.MSG could not be opened.\r\n";
   }
 }
 
-void ToolkitInit(int titleMsg, int subtitleMsg, int programIdMsg, int titleLineKind,
-                 ExitHook hook, ToolkitEnvironment environment) {
-  if (State().running) ToolkitEnd();
+void ToolkitInit(int titleMsg, int subtitleMsg, int programIdMsg, int titleLineKind, ExitHook hook,
+                 ToolkitEnvironment environment) {
+  if (State().running)
+    ToolkitEnd();
   State() = detail::ToolkitState{};
   detail::ProcessExit() = std::move(environment.exitProcess);
   detail::ToolkitState& state = State();
@@ -285,7 +313,8 @@ void ToolkitInit(int titleMsg, int subtitleMsg, int programIdMsg, int titleLineK
   state.lookupMessage = environment.lookupMessage;
   state.clock = environment.clock;
   std::setlocale(LC_TIME, "");
-  if (state.lookupMessage == nullptr) OpenToolkitMessageFile();
+  if (state.lookupMessage == nullptr)
+    OpenToolkitMessageFile();
   LoadRunFile(environment.runFile);
   OpenDisplay(environment.display);
   LoadHelpAndErrorFiles(environment);
@@ -299,12 +328,14 @@ void ToolkitInit(int titleMsg, int subtitleMsg, int programIdMsg, int titleLineK
   detail::UpdateClock();
   state.display->SetCursor(0, 0, false);
   state.display->Refresh();
-  if (TitleTooLong(titleMsg, subtitleMsg)) ShowToolkitMessage(kMsgTitleTooLong);
+  if (TitleTooLong(titleMsg, subtitleMsg))
+    ShowToolkitMessage(kMsgTitleTooLong);
 }
 
 void ToolkitEnd() {
   detail::ToolkitState& state = State();
-  if (!state.running) return;
+  if (!state.running)
+    return;
   BlankScreen(0x07);
   state.display->SetCursor(0, 0, true);
   state.display->Refresh();
@@ -331,7 +362,8 @@ void ScreenSizeNeeded(int& rows, int& cols) {
   rows = kMinScreenRows;
   cols = kMinScreenCols;
   for (const auto& p : State().portals) {
-    if (!p || p->followsScreen) continue;
+    if (!p || p->followsScreen)
+      continue;
     rows = std::max(rows, p->top + p->height);
     cols = std::max(cols, p->left + p->width);
   }
@@ -362,7 +394,8 @@ int ReadKey(int& key) {
       key = pending;
       return result;
     }
-    if (state.keyboardLost) EndProgramWithoutSaving();
+    if (state.keyboardLost)
+      EndProgramWithoutSaving();
     const int wait = detail::UpdateClock();
     state.display->Refresh();
     int neededRows = 0;
@@ -392,11 +425,13 @@ int ReadKey(int& key) {
         key = kKeyHelp;
         return 1;
       }
-      if (!state.askingQuit) ShowHelp();
+      if (!state.askingQuit)
+        ShowHelp();
       continue;
     }
     if (event.code == kKeyQuit) {
-      if (!state.askingQuit) AskQuitQuestion();
+      if (!state.askingQuit)
+        AskQuitQuestion();
       continue;
     }
     key = event.code;
@@ -405,18 +440,21 @@ int ReadKey(int& key) {
 }
 
 void PutBackKey(int result, int key) {
-  if (State().running) State().pendingKeys.emplace_back(result, key);
+  if (State().running)
+    State().pendingKeys.emplace_back(result, key);
 }
 
 bool KeyboardLost() { return State().keyboardLost; }
 
 void Beep() {
-  if (State().running) State().display->Beep();
+  if (State().running)
+    State().display->Beep();
 }
 
 void EndProgramWithoutSaving() {
   const ExitHook hook = State().hook;
-  if (hook != nullptr) hook(0);
+  if (hook != nullptr)
+    hook(0);
   ToolkitEnd();
   detail::ExitProcess(0);
 }

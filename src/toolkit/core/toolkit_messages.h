@@ -37,13 +37,13 @@ enum ToolkitMessage : int {
 
 // Errors, shown with ShowToolkitError.
 enum ToolkitError : int {
-  kErrPortal = 0x8000,          // a portal cannot be opened (with OpenPortal's code)
-  kErrPlacement = 0x8001,       // a box does not fit on the screen
-  kErrItemListStack = 0x8004,   // no item list can be saved
-  kErrFieldMemory = 0x8006,     // no memory for a form field
-  kErrItemMemory = 0x8008,      // no memory for an item or a choice
+  kErrPortal = 0x8000,            // a portal cannot be opened (with OpenPortal's code)
+  kErrPlacement = 0x8001,         // a box does not fit on the screen
+  kErrItemListStack = 0x8004,     // no item list can be saved
+  kErrFieldMemory = 0x8006,       // no memory for a form field
+  kErrItemMemory = 0x8008,        // no memory for an item or a choice
   kErrChoiceListMemory = 0x8009,  // no memory for a choice list
-  kErrUnhandledKey = 0x8079,    // a command key that a form does not handle (with the key)
+  kErrUnhandledKey = 0x8079,      // a command key that a form does not handle (with the key)
 };
 
 }  // namespace quentaro::toolkit

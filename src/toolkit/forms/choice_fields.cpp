@@ -24,7 +24,8 @@ std::vector<std::shared_ptr<ChoiceList>>& LiveLists() {
 
 std::shared_ptr<ChoiceList> FindLive(const ChoiceList* list) {
   for (const auto& live : LiveLists()) {
-    if (live.get() == list) return live;
+    if (live.get() == list)
+      return live;
   }
   return nullptr;
 }
@@ -49,13 +50,14 @@ class BorrowedItemList {
 using forms_internal::ChoiceOfValue;
 
 void ReleaseWatchedList(FormField& field) {
-  if (std::shared_ptr<ChoiceList> list = field.choices.lock()) FreeChoiceList(list.get());
+  if (std::shared_ptr<ChoiceList> list = field.choices.lock())
+    FreeChoiceList(list.get());
   field.aux = nullptr;
 }
 
 // A choice field of setup over list (the live list behind setup.list).
-FormField* AppendFieldOverList(const ChoiceFieldSetup& setup, const std::shared_ptr<ChoiceList>& list,
-                               EditRoutine editRoutine) {
+FormField* AppendFieldOverList(const ChoiceFieldSetup& setup,
+                               const std::shared_ptr<ChoiceList>& list, EditRoutine editRoutine) {
   FormField* field = AppendFormField({.row = setup.row,
                                       .col = setup.col,
                                       .width = list->width,
@@ -70,17 +72,20 @@ FormField* AppendFieldOverList(const ChoiceFieldSetup& setup, const std::shared_
                                       .helpContext = setup.helpContext,
                                       .pointerHint1 = setup.pointerHint1,
                                       .pointerHint2 = setup.pointerHint2});
-  if (field != nullptr) field->choices = list;
+  if (field != nullptr)
+    field->choices = list;
   return field;
 }
 
 // The edit routine of choice fields: the list's pop-up menu.
 int EditByChoiceMenu(FormField& field, int action, int& redraw, int& changed) {
   (void)redraw;
-  if (action == kActionInsert) return kKeyNothing;
+  if (action == kActionInsert)
+    return kKeyNothing;
   const std::shared_ptr<ChoiceList> list = field.choices.lock();
   int* value = static_cast<int*>(field.data);
-  if (list == nullptr || value == nullptr) return kKeyNothing;
+  if (list == nullptr || value == nullptr)
+    return kKeyNothing;
 
   const int outerPortal = GetCurrentPortal();
   bool chosen = false;
@@ -89,7 +94,8 @@ int EditByChoiceMenu(FormField& field, int action, int& redraw, int& changed) {
   const MenuCallback callback = [&](int result) {
     if (list->routine) {
       result = list->routine(result);
-      if (result == -1) return -1;
+      if (result == -1)
+        return -1;
     }
     chosen = true;
     chosenValue = result;
@@ -102,7 +108,8 @@ int EditByChoiceMenu(FormField& field, int action, int& redraw, int& changed) {
                          ChoiceOfValue(*list, *value), callback);
   }
   SelectPortal(outerPortal);
-  if (menuResult == -2 || !chosen) return kKeyNothing;
+  if (menuResult == -2 || !chosen)
+    return kKeyNothing;
   if (chosenValue != *value) {
     *value = chosenValue;
     changed = 1;
@@ -132,7 +139,8 @@ ChoiceList* NewChoiceList(const ChoicePopup& popup) {
 }
 
 int AddChoice(ChoiceList* list, int msg, int value, int attr1, int attr2) {
-  if (list == nullptr) return 0;
+  if (list == nullptr)
+    return 0;
   if (PushItemList() == 0) {
     ShowToolkitError(kErrItemListStack);
     return 0;
@@ -157,7 +165,8 @@ int AddChoice(ChoiceList* list, int msg, int value, int attr1, int attr2) {
 
 FormField* AppendChoiceField(const ChoiceFieldSetup& setup) {
   const std::shared_ptr<ChoiceList> live = FindLive(setup.list);
-  if (live == nullptr) return nullptr;
+  if (live == nullptr)
+    return nullptr;
   return AppendFieldOverList(setup, live, EditByChoiceMenu);
 }
 
@@ -165,7 +174,8 @@ void FreeChoiceList(ChoiceList* list) {
   auto& lists = LiveLists();
   const auto found = std::find_if(lists.begin(), lists.end(),
                                   [list](const auto& live) { return live.get() == list; });
-  if (found != lists.end()) lists.erase(found);
+  if (found != lists.end())
+    lists.erase(found);
 }
 
 int OpenChoiceListCount() { return static_cast<int>(LiveLists().size()); }
@@ -183,16 +193,19 @@ namespace forms_internal {
 Item* ChoiceOfValue(const ChoiceList& list, int value) {
   for (Item* item = list.head; item != nullptr; item = item->next) {
     const MenuValue* choice = DataOf<MenuValue>(item);
-    if (choice != nullptr && choice->value == value) return item;
+    if (choice != nullptr && choice->value == value)
+      return item;
   }
   return nullptr;
 }
 
 FormField* AppendOwnListField(const ChoiceFieldSetup& setup, EditRoutine editRoutine) {
   const std::shared_ptr<ChoiceList> live = FindLive(setup.list);
-  if (live == nullptr) return nullptr;
+  if (live == nullptr)
+    return nullptr;
   FormField* field = AppendFieldOverList(setup, live, std::move(editRoutine));
-  if (field == nullptr) FreeChoiceList(setup.list);
+  if (field == nullptr)
+    FreeChoiceList(setup.list);
   return field;
 }
 

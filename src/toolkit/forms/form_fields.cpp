@@ -39,7 +39,8 @@ std::string LeadingChars(const char* text, int n) {
 
 std::string Padded(std::string text, int width, Alignment alignment) {
   const int gap = width - static_cast<int>(text.size());
-  if (gap <= 0) return text;
+  if (gap <= 0)
+    return text;
   const int before = alignment == Alignment::kRight    ? gap
                      : alignment == Alignment::kCentre ? gap / 2
                                                        : 0;
@@ -48,7 +49,8 @@ std::string Padded(std::string text, int width, Alignment alignment) {
 }
 
 void WriteOut(const std::string& text, char* out, int max) {
-  if (out == nullptr || max <= 0) return;
+  if (out == nullptr || max <= 0)
+    return;
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(max - 1));
   std::memcpy(out, text.data(), n);
   out[n] = '\0';
@@ -105,7 +107,8 @@ FormField* AppendFormLabel(const FieldPlace& place, const char* text) {
                                       .helpContext = -1,
                                       .pointerHint1 = place.pointerHint1,
                                       .pointerHint2 = place.pointerHint2});
-  if (label == nullptr) return nullptr;
+  if (label == nullptr)
+    return nullptr;
   // The label shows its item's copy of the text, so the caller's text need not outlive it.
   label->item->text = shown;
   label->data = label->item->text.data();
@@ -133,7 +136,8 @@ FormField* AppendTextField(const TextFieldSetup& setup) {
                                       .reserved = setup.reserved,
                                       .pointerHint1 = setup.pointerHint1,
                                       .pointerHint2 = setup.pointerHint2});
-  if (field != nullptr) field->allowedSet = std::move(set);
+  if (field != nullptr)
+    field->allowedSet = std::move(set);
   return field;
 }
 
@@ -161,7 +165,8 @@ void forms_internal::FormatForField(const char* text, int width, std::uint16_t f
 void FreeFormFields() {
   for (Item* item = CurrentItemList().head; item != nullptr; item = item->next) {
     FormField* field = DataOf<FormField>(item);
-    if (field != nullptr && field->releaseRoutine) field->releaseRoutine(*field);
+    if (field != nullptr && field->releaseRoutine)
+      field->releaseRoutine(*field);
   }
   FreeItemList();
 }

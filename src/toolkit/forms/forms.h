@@ -49,7 +49,7 @@ enum FieldFlag : std::uint16_t {
   kFieldLocked = 0x0002,    // can be current; editing it shows toolkit message 0x8109 instead
   kFieldVerified = 0x0004,  // its check routine must agree when the form is accepted
   kFieldNotDrawn = 0x0008,
-  kFieldLabel = 0x0010,     // set on labels, with kFieldNotStop
+  kFieldLabel = 0x0010,      // set on labels, with kFieldNotStop
   kFieldStartHere = 0x0100,  // the cursor starts here, not on the first stop of the list
   // The flags byte 0x40 to 0x7F shows the standard display right-aligned, 0xC0 to 0xFF centred,
   // any other value left-aligned.
@@ -114,8 +114,8 @@ struct FormField final : ItemData {
   std::uint8_t attrIndex = 0;  // 0 for fields, 1 for labels
   std::uint16_t keyActions = 0;
   DisplayRoutine displayRoutine;
-  EditRoutine editRoutine;     // empty: the field cannot be edited
-  CheckRoutine checkRoutine;   // empty: nothing to check
+  EditRoutine editRoutine;    // empty: the field cannot be edited
+  CheckRoutine checkRoutine;  // empty: nothing to check
   ReleaseRoutine releaseRoutine;
   void* data = nullptr;  // what the field shows and edits, owned by the caller
   void* aux = nullptr;   // the allowed set of a text field, the ChoiceList of a choice field, ...
@@ -143,7 +143,7 @@ struct ChoiceList {
   int titleMsg = -1;  // title of the pop-up menu, -1 none
   int popupRow = 0;   // centre of the pop-up menu (placement.h)
   int popupCol = 0;
-  int width = 0;      // length of the longest choice text; 0 for a new list
+  int width = 0;         // length of the longest choice text; 0 for a new list
   MenuCallback routine;  // called by the pop-up menu with the choice; empty in this program
   // One menu item per choice (text of a message, MenuValue the value), from head along next.
   // The list owns them.

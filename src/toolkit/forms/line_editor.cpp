@@ -12,7 +12,8 @@ std::string CutToWidth(std::string_view text, std::size_t width, ByteCountOf byt
   std::size_t end = 0;
   while (end < whole.size()) {
     const std::size_t next = NextCharAt(whole, end, byteCount);
-    if (next > width) break;
+    if (next > width)
+      break;
     end = next;
   }
   return whole.substr(0, end);
@@ -26,12 +27,14 @@ LineEditor::LineEditor(std::string_view fieldText, int width, const AllowedChara
       allowed_(allowed),
       byteCount_(byteCount) {
   fieldText_ = CutToWidth(fieldText, width_, byteCount_);
-  if (start == Start::kWithText) text_ = fieldText_;
+  if (start == Start::kWithText)
+    text_ = fieldText_;
   cursor_ = text_.size();
 }
 
 LineEditor::Outcome LineEditor::Type(std::string_view character) {
-  if (character.empty()) return Outcome::kIgnored;
+  if (character.empty())
+    return Outcome::kIgnored;
   std::string stored(character.substr(0, 2));
   if (stored.size() == 1) {
     const auto ch = static_cast<std::uint8_t>(stored[0]);
@@ -45,7 +48,8 @@ LineEditor::Outcome LineEditor::Type(std::string_view character) {
       return Outcome::kIgnored;
     }
   }
-  if (text_.size() + stored.size() > width_) return Outcome::kBeep;
+  if (text_.size() + stored.size() > width_)
+    return Outcome::kBeep;
   text_.insert(cursor_, stored);
   cursor_ += stored.size();
   return Outcome::kEdited;
@@ -98,19 +102,22 @@ void LineEditor::Revert() {
 }
 
 LineEditor::Outcome LineEditor::MoveLeftOrLeave() {
-  if (leavesAtOnce_ || cursor_ == 0) return Outcome::kEnd;
+  if (leavesAtOnce_ || cursor_ == 0)
+    return Outcome::kEnd;
   cursor_ = PrevCharAt(text_, cursor_, byteCount_);
   return Outcome::kEdited;
 }
 
 LineEditor::Outcome LineEditor::MoveRightOrLeave() {
-  if (leavesAtOnce_ || cursor_ >= text_.size()) return Outcome::kEnd;
+  if (leavesAtOnce_ || cursor_ >= text_.size())
+    return Outcome::kEnd;
   cursor_ = NextCharAt(text_, cursor_, byteCount_);
   return Outcome::kEdited;
 }
 
 LineEditor::Outcome LineEditor::DeleteBefore() {
-  if (cursor_ == 0) return Outcome::kBeep;
+  if (cursor_ == 0)
+    return Outcome::kBeep;
   const std::size_t start = PrevCharAt(text_, cursor_, byteCount_);
   text_.erase(start, cursor_ - start);
   cursor_ = start;
@@ -118,7 +125,8 @@ LineEditor::Outcome LineEditor::DeleteBefore() {
 }
 
 LineEditor::Outcome LineEditor::DeleteAt() {
-  if (cursor_ >= text_.size()) return Outcome::kBeep;
+  if (cursor_ >= text_.size())
+    return Outcome::kBeep;
   text_.erase(cursor_, NextCharAt(text_, cursor_, byteCount_) - cursor_);
   return Outcome::kEdited;
 }

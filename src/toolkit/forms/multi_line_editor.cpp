@@ -27,14 +27,16 @@ MultiLineEditor::MultiLineEditor(std::string_view text, std::size_t limit, int c
 
 MultiLineEditor::Outcome MultiLineEditor::Type(std::string_view character) {
   // A zero byte would end the text in the caller's buffer.
-  if (character.empty() || character[0] == '\0') return Outcome::kIgnored;
+  if (character.empty() || character[0] == '\0')
+    return Outcome::kIgnored;
   const std::string_view bytes = character.substr(0, 2);
   const bool overwrites = overwriting_ && cursor_ < text_.size() && text_[cursor_] != kLineBreak;
   return overwrites ? Overwrite(bytes) : Insert(bytes);
 }
 
 MultiLineEditor::Outcome MultiLineEditor::Command(int key) {
-  if (key != kKeyUp && key != kKeyDown && key != kKeyPgUp && key != kKeyPgDn) goalCol_ = -1;
+  if (key != kKeyUp && key != kKeyDown && key != kKeyPgUp && key != kKeyPgDn)
+    goalCol_ = -1;
   switch (key) {
     case kKeyEnter:
       return Insert(std::string_view(&kLineBreak, 1));
@@ -111,7 +113,8 @@ std::vector<MultiLineEditor::Row> MultiLineEditor::Rows() const {
     for (std::size_t k = 0; k <= length / cols; ++k) {
       rows.push_back({lineStart + k * cols, std::min(cols, length - k * cols)});
     }
-    if (lineEnd >= text_.size()) return rows;
+    if (lineEnd >= text_.size())
+      return rows;
     lineStart = lineEnd + 1;
   }
 }
@@ -128,7 +131,8 @@ std::size_t MultiLineEditor::blockEnd() const {
 }
 
 MultiLineEditor::Outcome MultiLineEditor::Insert(std::string_view bytes) {
-  if (text_.size() + bytes.size() > limit_) return Outcome::kFull;
+  if (text_.size() + bytes.size() > limit_)
+    return Outcome::kFull;
   LetBlockGo();
   text_.insert(cursor_, bytes);
   MoveTo(cursor_ + bytes.size());
@@ -152,7 +156,8 @@ MultiLineEditor::Outcome MultiLineEditor::InsertTab() {
 }
 
 MultiLineEditor::Outcome MultiLineEditor::DeleteBefore() {
-  if (cursor_ == 0) return Outcome::kBeep;
+  if (cursor_ == 0)
+    return Outcome::kBeep;
   LetBlockGo();
   const std::size_t start = PrevCharAt(text_, cursor_, byteCount_);
   text_.erase(start, cursor_ - start);
@@ -170,7 +175,8 @@ MultiLineEditor::Outcome MultiLineEditor::DeleteAtOrCutBlock() {
     MoveTo(begin);
     return Outcome::kEdited;
   }
-  if (cursor_ >= text_.size()) return Outcome::kBeep;
+  if (cursor_ >= text_.size())
+    return Outcome::kBeep;
   LetBlockGo();
   text_.erase(cursor_, NextCharAt(text_, cursor_, byteCount_) - cursor_);
   KeepCursorVisible();
@@ -178,15 +184,18 @@ MultiLineEditor::Outcome MultiLineEditor::DeleteAtOrCutBlock() {
 }
 
 MultiLineEditor::Outcome MultiLineEditor::CopyBlock() {
-  if (!hasBlock()) return Outcome::kNoBlock;
+  if (!hasBlock())
+    return Outcome::kNoBlock;
   kept_ = text_.substr(blockBegin(), blockEnd() - blockBegin());
   hasKept_ = true;
   return Outcome::kEdited;
 }
 
 MultiLineEditor::Outcome MultiLineEditor::PutKeptText() {
-  if (!hasKept_) return Outcome::kNoBlock;
-  if (text_.size() + kept_.size() > limit_) return Outcome::kBlockTooLong;
+  if (!hasKept_)
+    return Outcome::kNoBlock;
+  if (text_.size() + kept_.size() > limit_)
+    return Outcome::kBlockTooLong;
   return Insert(kept_);
 }
 
@@ -203,13 +212,15 @@ void MultiLineEditor::SwitchMarking() {
 
 void MultiLineEditor::MoveTo(std::size_t offset) {
   cursor_ = std::min(offset, text_.size());
-  if (marking_) markTo_ = cursor_;
+  if (marking_)
+    markTo_ = cursor_;
   KeepCursorVisible();
 }
 
 void MultiLineEditor::MoveRows(int delta) {
   const Place here = PlaceOf(cursor_);
-  if (goalCol_ < 0) goalCol_ = here.col;
+  if (goalCol_ < 0)
+    goalCol_ = here.col;
   const int row = std::clamp(here.row + delta, 0, RowCount() - 1);
   MoveTo(OffsetAt(row, goalCol_));
 }
@@ -228,13 +239,16 @@ void MultiLineEditor::MoveWordLeft() {
 
 void MultiLineEditor::MoveWordRight() {
   std::size_t pos = cursor_;
-  while (pos < text_.size() && IsWordByte(pos)) pos = NextCharAt(text_, pos, byteCount_);
-  while (pos < text_.size() && !IsWordByte(pos)) pos = NextCharAt(text_, pos, byteCount_);
+  while (pos < text_.size() && IsWordByte(pos))
+    pos = NextCharAt(text_, pos, byteCount_);
+  while (pos < text_.size() && !IsWordByte(pos))
+    pos = NextCharAt(text_, pos, byteCount_);
   MoveTo(pos);
 }
 
 std::size_t MultiLineEditor::LineStart(std::size_t offset) const {
-  if (offset == 0) return 0;
+  if (offset == 0)
+    return 0;
   const std::size_t previousBreak = text_.rfind(kLineBreak, offset - 1);
   return previousBreak == std::string::npos ? 0 : previousBreak + 1;
 }
@@ -273,7 +287,8 @@ std::size_t MultiLineEditor::OffsetAt(int row, int col) const {
   std::size_t pos = LineStart(target.start);
   while (pos < wanted) {
     const std::size_t next = NextCharAt(text_, pos, byteCount_);
-    if (next > wanted) break;
+    if (next > wanted)
+      break;
     pos = next;
   }
   return pos;
@@ -288,8 +303,10 @@ void MultiLineEditor::LetBlockGo() {
 
 void MultiLineEditor::KeepCursorVisible() {
   const int row = cursorRow();
-  if (row < top_) top_ = row;
-  if (row >= top_ + rows_) top_ = row - rows_ + 1;
+  if (row < top_)
+    top_ = row;
+  if (row >= top_ + rows_)
+    top_ = row - rows_ + 1;
   top_ = std::min(top_, std::max(0, RowCount() - rows_));
 }
 

@@ -28,13 +28,18 @@ void ShowText(const MultiLineEditor& editor, const PopupBox& box) {
   for (int r = 0; r < box.rows; ++r) {
     FillArea({.row = r, .col = 0, .rows = 1, .cols = box.cols}, ' ', kAttrNormal);
     const auto index = static_cast<std::size_t>(editor.topRow() + r);
-    if (index >= rows.size()) continue;
+    if (index >= rows.size())
+      continue;
     const MultiLineEditor::Row& row = rows[index];
     WriteText(r, 0, text.c_str() + row.start, static_cast<int>(row.length));
     const std::size_t from = std::max(editor.blockBegin(), row.start);
     const std::size_t to = std::min(editor.blockEnd(), row.start + row.length);
     if (from < to) {
-      PaintArea({.row = r, .col = static_cast<int>(from - row.start), .rows = 1, .cols = static_cast<int>(to - from)}, kAttrHighlight);
+      PaintArea({.row = r,
+                 .col = static_cast<int>(from - row.start),
+                 .rows = 1,
+                 .cols = static_cast<int>(to - from)},
+                kAttrHighlight);
     }
   }
   SetPortalCursor(editor.cursorRow() - editor.topRow(), editor.cursorCol());
@@ -54,7 +59,8 @@ int EditInBox(char* buffer, int size, const PopupBox& box) {
     ShowText(editor, box);
     int key = 0;
     const int read = forms_internal::ReadFormKey(key);
-    if (read < 0) continue;  // a lost keyboard: the next read ends the program
+    if (read < 0)
+      continue;  // a lost keyboard: the next read ends the program
     const MultiLineEditor::Outcome outcome =
         read == 0 ? editor.Type(forms_internal::CompleteCharacter(key)) : editor.Command(key);
     switch (outcome) {
@@ -74,18 +80,21 @@ int EditInBox(char* buffer, int size, const PopupBox& box) {
         ShowToolkitMessage(kMsgBlockImpossible);
         break;
       case MultiLineEditor::Outcome::kAccept:
-        if (!editor.changed()) return 0;
+        if (!editor.changed())
+          return 0;
         WriteBack(editor.text(), buffer, size);
         return 1;
       case MultiLineEditor::Outcome::kLeave: {
-        if (!editor.changed()) return 0;
+        if (!editor.changed())
+          return 0;
         const int answer = AskYesNo(kMsgKeepChanges, box.place.top + box.place.height / 2,
                                     box.place.left + box.place.width / 2, 1);
         if (answer == 1) {
           WriteBack(editor.text(), buffer, size);
           return 1;
         }
-        if (answer == 0) return 0;
+        if (answer == 0)
+          return 0;
         break;  // Escape in the question: back to the text
       }
     }
@@ -132,7 +141,8 @@ int RunPopup(int row, int col, int rows, int cols, int titleMsg, char* buffer, i
   int result = EditInBox(buffer, size, box);
   while (routine) {
     result = routine(result);
-    if (result != -1) break;
+    if (result != -1)
+      break;
     result = EditInBox(buffer, size, box);
   }
   ClosePortal(portal);

@@ -24,7 +24,8 @@ RunningForm* SetActiveForm(RunningForm* form) {
 
 std::string DisplayTextOf(const FormField& field) {
   std::string text(static_cast<std::size_t>(field.width) + 1, '\0');
-  if (field.displayRoutine) field.displayRoutine(field, text.data(), field.width + 1);
+  if (field.displayRoutine)
+    field.displayRoutine(field, text.data(), field.width + 1);
   text.resize(std::char_traits<char>::length(text.c_str()));
   return text;
 }
@@ -35,7 +36,8 @@ void DrawFieldText(const FormField& field, const std::string& text, int attr) {
 }
 
 void DrawField(const FormField& field, bool current) {
-  if ((field.flags & kFieldNotDrawn) != 0) return;
+  if ((field.flags & kFieldNotDrawn) != 0)
+    return;
   DrawFieldText(field, DisplayTextOf(field), current ? int{kAttrHighlight} : int{field.attrIndex});
 }
 
@@ -61,7 +63,8 @@ int HelpContextFor(const FormField* field, int ownContext) {
 
 std::string CompleteCharacter(int lead) {
   std::string character(1, static_cast<char>(lead));
-  if (CharByteCount(static_cast<std::uint8_t>(lead)) < 2) return character;
+  if (CharByteCount(static_cast<std::uint8_t>(lead)) < 2)
+    return character;
   int trail = 0;
   const int result = ReadKey(trail);
   if (result == 0) {
@@ -90,7 +93,8 @@ bool IsStop(const FormField* field) {
 std::vector<FormField*> FieldsOfCurrentList() {
   std::vector<FormField*> fields;
   for (Item* item = CurrentItemList().head; item != nullptr; item = item->next) {
-    if (FormField* field = DataOf<FormField>(item)) fields.push_back(field);
+    if (FormField* field = DataOf<FormField>(item))
+      fields.push_back(field);
   }
   return fields;
 }
@@ -102,35 +106,52 @@ void FillNeighbours(const std::vector<FormField*>& fields) {
     FormField* before = fields[(i + n - 1) % n];
     FormField* after = fields[(i + 1) % n];
     FormField& field = *fields[i];
-    if (field.previous == nullptr) field.previous = before;
-    if (field.up == nullptr) field.up = before;
-    if (field.left == nullptr) field.left = before;
-    if (field.next == nullptr) field.next = after;
-    if (field.down == nullptr) field.down = after;
-    if (field.right == nullptr) field.right = after;
+    if (field.previous == nullptr)
+      field.previous = before;
+    if (field.up == nullptr)
+      field.up = before;
+    if (field.left == nullptr)
+      field.left = before;
+    if (field.next == nullptr)
+      field.next = after;
+    if (field.down == nullptr)
+      field.down = after;
+    if (field.right == nullptr)
+      field.right = after;
   }
 }
 
 // The bit of keyFlags that lets a typed function key end the form; 0 for other keys.
 int EndingKeyFlag(int key) {
   switch (key) {
-    case kKeyF2: return kFormEndsOnF2;
-    case kKeyF4: return kFormEndsOnF4;
-    case kKeyF6: return kFormEndsOnF6;
-    case kKeyF8: return kFormEndsOnF8;
-    case kKeyF10: return kFormEndsOnF10;
-    default: return 0;
+    case kKeyF2:
+      return kFormEndsOnF2;
+    case kKeyF4:
+      return kFormEndsOnF4;
+    case kKeyF6:
+      return kFormEndsOnF6;
+    case kKeyF8:
+      return kFormEndsOnF8;
+    case kKeyF10:
+      return kFormEndsOnF10;
+    default:
+      return 0;
   }
 }
 
 // The keyActions bit and action of the keys that call the edit routine; 0 for other keys.
 int ActionOfKey(int key) {
   switch (key) {
-    case kKeyEnter: return kActionEnter;
-    case kKeyF3: return kActionF3;
-    case kKeyInsert: return kActionInsert;
-    case kKeyDelete: return kActionDelete;
-    default: return 0;
+    case kKeyEnter:
+      return kActionEnter;
+    case kKeyF3:
+      return kActionF3;
+    case kKeyInsert:
+      return kActionInsert;
+    case kKeyDelete:
+      return kActionDelete;
+    default:
+      return 0;
   }
 }
 
@@ -189,21 +210,26 @@ class FormScope {
 int FormLoop::Run() {
   FillNeighbours(fields_);
   for (const FormField* field : fields_) {
-    if ((field->flags & kFieldChanged) != 0) changed_ = 1;
+    if ((field->flags & kFieldChanged) != 0)
+      changed_ = 1;
   }
   running_.current = StartStop();
-  if (!OpenFormPortal()) return -1;
+  if (!OpenFormPortal())
+    return -1;
   const FormScope scope(running_);
-  if (running_.current == nullptr) return RunWithoutStops();
+  if (running_.current == nullptr)
+    return RunWithoutStops();
   for (;;) {
     Redraw();
     HelpContextScope help(forms_internal::HelpContextFor(running_.current, formHelpContext));
     int key = 0;
     const int read = forms_internal::ReadFormKey(key);
     // A lost keyboard is reported once; the next read ends the program.
-    if (read < 0) continue;
+    if (read < 0)
+      continue;
     const Next next = read == 0 ? HandleCharacter(key) : HandleTypedKey(key);
-    if (next == Next::kEnd) return result_;
+    if (next == Next::kEnd)
+      return result_;
   }
 }
 
@@ -229,13 +255,15 @@ int FormLoop::RunWithoutStops() {
   HelpContextScope help(formHelpContext);
   for (;;) {
     int key = 0;
-    if (forms_internal::ReadFormKey(key) == 1 && key == kKeyEscape) return 0;
+    if (forms_internal::ReadFormKey(key) == 1 && key == kKeyEscape)
+      return 0;
   }
 }
 
 void FormLoop::Redraw() {
   if (redrawAll_) {
-    for (const FormField* field : fields_) DrawField(*field, field == running_.current);
+    for (const FormField* field : fields_)
+      DrawField(*field, field == running_.current);
   } else if (running_.current != nullptr &&
              (drawnCurrent_ != running_.current || repaintCurrent_)) {
     if (drawnCurrent_ != nullptr && drawnCurrent_ != running_.current) {
@@ -248,21 +276,26 @@ void FormLoop::Redraw() {
   drawnCurrent_ = running_.current;
   // The portal shows no cursor, but its place keeps the current field in view when the
   // buffer is larger than the portal.
-  if (running_.current != nullptr) SetPortalCursor(running_.current->row, running_.current->col);
+  if (running_.current != nullptr)
+    SetPortalCursor(running_.current->row, running_.current->col);
 }
 
 void FormLoop::MakeCurrent(FormField* field) {
-  if (field != nullptr) running_.current = field;
+  if (field != nullptr)
+    running_.current = field;
 }
 
 FormLoop::Next FormLoop::HandleTypedKey(int key) {
   const int endFlag = EndingKeyFlag(key);
-  if (endFlag != 0 && (run_.keyFlags & endFlag) == 0) return Next::kGoOn;
+  if (endFlag != 0 && (run_.keyFlags & endFlag) == 0)
+    return Next::kGoOn;
   if (run_.keyRoutine) {
     int routed = key;
     const int verdict = run_.keyRoutine(routed, running_.current);
-    if (verdict < 0) return Next::kGoOn;
-    if (verdict > 0) key = routed;
+    if (verdict < 0)
+      return Next::kGoOn;
+    if (verdict > 0)
+      key = routed;
   }
   return Dispatch(key, false);
 }
@@ -273,7 +306,8 @@ FormLoop::Next FormLoop::HandleCharacter(int ch) {
     ShowToolkitMessage(kMsgFieldLocked);
     return Next::kGoOn;
   }
-  if (!field.editRoutine) return Next::kGoOn;
+  if (!field.editRoutine)
+    return Next::kGoOn;
   PutBackKey(0, ch);
   return Dispatch(CallEditRoutine(field, kActionCharacter), true);
 }
@@ -288,8 +322,10 @@ FormLoop::Next FormLoop::Dispatch(int key, bool returnedByEditRoutine) {
       if (run_.keyRoutine) {
         int routed = key;
         const int verdict = run_.keyRoutine(routed, running_.current);
-        if (verdict < 0) return Next::kGoOn;
-        if (verdict > 0) key = routed;
+        if (verdict < 0)
+          return Next::kGoOn;
+        if (verdict > 0)
+          key = routed;
       }
       if (key == kKeyEnter) {
         MakeCurrent(Follow(running_.current, &FormField::next));
@@ -299,7 +335,8 @@ FormLoop::Next FormLoop::Dispatch(int key, bool returnedByEditRoutine) {
     // An edit routine that answers 0 lets the form go on: the code-point grids' field actions
     // do so after a pop-up that was given up, and their grid must stay until the operator
     // leaves it. Only an Escape typed on the form (or made by its key routine) leaves.
-    if (returnedByEditRoutine && key == kKeyEscape) return Next::kGoOn;
+    if (returnedByEditRoutine && key == kKeyEscape)
+      return Next::kGoOn;
     switch (key) {
       case kKeyNothing:
         return Next::kGoOn;
@@ -311,7 +348,8 @@ FormLoop::Next FormLoop::Dispatch(int key, bool returnedByEditRoutine) {
       case kKeyDelete: {
         FormField& field = *running_.current;
         const int action = ActionOfKey(key);
-        if ((field.keyActions & action) == 0 || !field.editRoutine) return Next::kGoOn;
+        if ((field.keyActions & action) == 0 || !field.editRoutine)
+          return Next::kGoOn;
         if ((field.flags & kFieldLocked) != 0) {
           ShowToolkitMessage(kMsgFieldLocked);
           return Next::kGoOn;
@@ -365,7 +403,8 @@ int FormLoop::CallEditRoutine(FormField& field, int action) {
     changed_ = 1;
   }
   // The edit routine drew the field its own way: it is painted again in any case.
-  if (redraw != 0) redrawAll_ = true;
+  if (redraw != 0)
+    redrawAll_ = true;
   repaintCurrent_ = true;
   return key;
 }
@@ -377,10 +416,12 @@ FormLoop::Next FormLoop::HandleEscape() {
     const int answer = AskYesNo(kMsgKeepChanges, run_.place.top + run_.place.height / 2,
                                 run_.place.left + run_.place.width / 2, 1);
     // Escape in the question (or a question that cannot be shown) goes back to the form.
-    if (answer != 0 && answer != 1) return Next::kGoOn;
+    if (answer != 0 && answer != 1)
+      return Next::kGoOn;
     result = answer;
   }
-  if (result == 1 && !ChecksAgree()) return Next::kGoOn;
+  if (result == 1 && !ChecksAgree())
+    return Next::kGoOn;
   result_ = result;
   return Next::kEnd;
 }
@@ -390,10 +431,12 @@ bool FormLoop::ChecksAgree() {
     const bool checked = (field->flags & kFieldVerified) != 0 &&
                          (field->flags & (kFieldNotStop | kFieldLocked)) == 0 &&
                          field->checkRoutine;
-    if (!checked) continue;
+    if (!checked)
+      continue;
     int redraw = 0;
     const int agrees = field->checkRoutine(*field, field->data, redraw, 1);
-    if (redraw != 0) redrawAll_ = true;
+    if (redraw != 0)
+      redrawAll_ = true;
     if (agrees == 0) {
       MakeCurrent(field);
       return false;
@@ -406,7 +449,8 @@ bool FormLoop::ChecksAgree() {
 FormField* FormLoop::Follow(FormField* from, FormField* FormField::*direction) const {
   FormField* field = from->*direction;
   for (std::size_t steps = 0; field != nullptr && steps <= fields_.size(); ++steps) {
-    if (IsStop(field)) return field;
+    if (IsStop(field))
+      return field;
     field = field->*direction;
   }
   return from;
@@ -414,7 +458,8 @@ FormField* FormLoop::Follow(FormField* from, FormField* FormField::*direction) c
 
 FormField* FormLoop::FirstStop() const {
   for (FormField* field : fields_) {
-    if (IsStop(field)) return field;
+    if (IsStop(field))
+      return field;
   }
   return nullptr;
 }
@@ -423,14 +468,16 @@ FormField* FormLoop::FirstStop() const {
 // to the first and last stop of the list.
 FormField* FormLoop::StartStop() const {
   for (FormField* field : fields_) {
-    if (IsStop(field) && (field->flags & kFieldStartHere) != 0) return field;
+    if (IsStop(field) && (field->flags & kFieldStartHere) != 0)
+      return field;
   }
   return FirstStop();
 }
 
 FormField* FormLoop::LastStop() const {
   for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) {
-    if (IsStop(*it)) return *it;
+    if (IsStop(*it))
+      return *it;
   }
   return nullptr;
 }

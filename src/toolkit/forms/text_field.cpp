@@ -23,7 +23,8 @@ void ShowEditedCopy(const FormField& field, const LineEditor& editor) {
   const RunningForm* form = forms_internal::ActiveForm();
   const Portal* portal = form != nullptr ? FindPortal(form->portal) : nullptr;
   const int bufferCols = portal != nullptr ? portal->virtualCols : field.col + field.width + 1;
-  if (cursorCol >= bufferCols) cursorCol = bufferCols - 1;
+  if (cursorCol >= bufferCols)
+    cursorCol = bufferCols - 1;
   PaintArea({.row = field.row, .col = cursorCol, .rows = 1, .cols = 1}, kAttrNormal);
   SetPortalCursor(field.row, cursorCol);
 }
@@ -36,10 +37,12 @@ void StoreCopy(FormField& field, const std::string& copy) {
 
 // Whether the field's check routine (if any) lets the operator leave with the copy.
 bool CheckAllowsLeaving(FormField& field, const std::string& copy, int& redraw) {
-  if (!field.checkRoutine) return true;
+  if (!field.checkRoutine)
+    return true;
   int askedRedraw = 0;
   const int agrees = field.checkRoutine(field, copy.c_str(), askedRedraw, 0);
-  if (askedRedraw != 0) redraw = 1;
+  if (askedRedraw != 0)
+    redraw = 1;
   return agrees != 0;
 }
 
@@ -51,7 +54,8 @@ const AllowedCharacters& NothingAllowed() {
 }  // namespace
 
 int EditTextField(FormField& field, int action, int& redraw, int& changed) {
-  if (field.data == nullptr) return kKeyNothing;
+  if (field.data == nullptr)
+    return kKeyNothing;
   const auto* allowed = static_cast<const AllowedCharacters*>(field.aux);
   const bool keepsText = action == kActionEnter || action == kActionF3;
   LineEditor editor(static_cast<const char*>(field.data), field.width,
@@ -63,7 +67,8 @@ int EditTextField(FormField& field, int action, int& redraw, int& changed) {
     ShowEditedCopy(field, editor);
     int key = 0;
     const int read = forms_internal::ReadFormKey(key);
-    if (read < 0) continue;  // a lost keyboard: the next read ends the program
+    if (read < 0)
+      continue;  // a lost keyboard: the next read ends the program
     const LineEditor::Outcome outcome =
         read == 0 ? editor.Type(forms_internal::CompleteCharacter(key)) : editor.Command(key);
     switch (outcome) {
@@ -74,13 +79,15 @@ int EditTextField(FormField& field, int action, int& redraw, int& changed) {
         Beep();
         break;
       case LineEditor::Outcome::kAskRevert:
-        if (forms_internal::AskBesideField(field, kMsgUndoField) == 1) editor.Revert();
+        if (forms_internal::AskBesideField(field, kMsgUndoField) == 1)
+          editor.Revert();
         break;
       case LineEditor::Outcome::kEndQuiet:
         forms_internal::DrawField(field, true);
         return kKeyNothing;
       case LineEditor::Outcome::kEnd:
-        if (!CheckAllowsLeaving(field, editor.text(), redraw)) break;
+        if (!CheckAllowsLeaving(field, editor.text(), redraw))
+          break;
         if (editor.changed()) {
           StoreCopy(field, editor.text());
           changed = 1;

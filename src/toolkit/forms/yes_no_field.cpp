@@ -26,7 +26,8 @@ Item* ChoiceStartingWith(const ChoiceList& list, int ch) {
 // Left and Right switch between the choices (round the list, so with two choices either key
 // shows the other one).
 Item* OtherChoice(const ChoiceList& list, Item* shown, int key) {
-  if (key == kKeyRight) return shown->next != nullptr ? shown->next : list.head;
+  if (key == kKeyRight)
+    return shown->next != nullptr ? shown->next : list.head;
   return shown->prev != nullptr ? shown->prev : list.tail;
 }
 
@@ -38,7 +39,8 @@ int EditYesNoInPlace(FormField& field, int action, int& redraw, int& changed) {
     return kKeyNothing;
   }
   Item* shown = forms_internal::ChoiceOfValue(*list, *value);
-  if (shown == nullptr) shown = list->head;
+  if (shown == nullptr)
+    shown = list->head;
   const auto store = [&] {
     if (ValueOf(shown) != *value) {
       *value = ValueOf(shown);
@@ -55,7 +57,8 @@ int EditYesNoInPlace(FormField& field, int action, int& redraw, int& changed) {
     forms_internal::DrawFieldText(field, text, kAttrHighlight);
     int key = 0;
     const int read = forms_internal::ReadFormKey(key);
-    if (read < 0) continue;  // a lost keyboard: the next read ends the program
+    if (read < 0)
+      continue;  // a lost keyboard: the next read ends the program
     if (read == 0) {
       if (Item* found = ChoiceStartingWith(*list, key)) {
         shown = found;
@@ -79,13 +82,15 @@ int EditYesNoInPlace(FormField& field, int action, int& redraw, int& changed) {
         store();
         return key;
       case kKeyEscape:
-        if (ValueOf(shown) == *value) return kKeyNothing;
+        if (ValueOf(shown) == *value)
+          return kKeyNothing;
         store();
         return key;
       case kKeyF7:
         if (forms_internal::AskBesideField(field, kMsgRestoreStored) == 1) {
           shown = forms_internal::ChoiceOfValue(*list, *value);
-          if (shown == nullptr) shown = list->head;
+          if (shown == nullptr)
+            shown = list->head;
         }
         break;
       case kKeyF9:
@@ -101,7 +106,8 @@ int EditYesNoInPlace(FormField& field, int action, int& redraw, int& changed) {
 
 FormField* AppendYesNoField(const YesNoFieldSetup& setup) {
   ChoiceList* list = NewChoiceList({.titleMsg = -1, .popupRow = 0, .popupCol = 0});
-  if (list == nullptr) return nullptr;
+  if (list == nullptr)
+    return nullptr;
   if (AddChoice(list, setup.yesMsg, 1) == 0 || AddChoice(list, setup.noMsg, 0) == 0) {
     FreeChoiceList(list);
     return nullptr;

@@ -17,72 +17,66 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 27> kNamedKeys = {{
-    {Key::kEscape, "Esc", "Escape"},
-    {Key::kEnter, "Enter", "Return"},
-    {Key::kTab, "Tab", nullptr},
-    {Key::kBackspace, "Backspace", "BS"},
-    {Key::kInsert, "Ins", "Insert"},
-    {Key::kDelete, "Del", "Delete"},
-    {Key::kHome, "Home", nullptr},
-    {Key::kEnd, "End", nullptr},
-    {Key::kPageUp, "PgUp", "PageUp"},
-    {Key::kPageDown, "PgDn", "PageDown"},
-    {Key::kUp, "Up", nullptr},
-    {Key::kDown, "Down", nullptr},
-    {Key::kLeft, "Left", nullptr},
-    {Key::kRight, "Right", nullptr},
-    {Key::kF1, "F1", nullptr},
-    {Key::kF2, "F2", nullptr},
-    {Key::kF3, "F3", nullptr},
-    {Key::kF4, "F4", nullptr},
-    {Key::kF5, "F5", nullptr},
-    {Key::kF6, "F6", nullptr},
-    {Key::kF7, "F7", nullptr},
-    {Key::kF8, "F8", nullptr},
-    {Key::kF9, "F9", nullptr},
-    {Key::kF10, "F10", nullptr},
-    {Key::kF11, "F11", nullptr},
-    {Key::kF12, "F12", nullptr},
+    {Key::kEscape, "Esc", "Escape"},  {Key::kEnter, "Enter", "Return"},
+    {Key::kTab, "Tab", nullptr},      {Key::kBackspace, "Backspace", "BS"},
+    {Key::kInsert, "Ins", "Insert"},  {Key::kDelete, "Del", "Delete"},
+    {Key::kHome, "Home", nullptr},    {Key::kEnd, "End", nullptr},
+    {Key::kPageUp, "PgUp", "PageUp"}, {Key::kPageDown, "PgDn", "PageDown"},
+    {Key::kUp, "Up", nullptr},        {Key::kDown, "Down", nullptr},
+    {Key::kLeft, "Left", nullptr},    {Key::kRight, "Right", nullptr},
+    {Key::kF1, "F1", nullptr},        {Key::kF2, "F2", nullptr},
+    {Key::kF3, "F3", nullptr},        {Key::kF4, "F4", nullptr},
+    {Key::kF5, "F5", nullptr},        {Key::kF6, "F6", nullptr},
+    {Key::kF7, "F7", nullptr},        {Key::kF8, "F8", nullptr},
+    {Key::kF9, "F9", nullptr},        {Key::kF10, "F10", nullptr},
+    {Key::kF11, "F11", nullptr},      {Key::kF12, "F12", nullptr},
     {Key::kNone, nullptr, nullptr},
 }};
 
 constexpr std::array<const char*, kLogicalKeyCount> kLogicalNames = {
-    "Escape",   "Quit",      "F7",      "Backspace", "Insert",  "Delete",  "F3",
-    "Enter",    "Help",      "F5",      "Tab",       "F9",      "Up",      "Down",
-    "Left",     "Right",     "CtrlPgUp", "CtrlPgDn", "Home",    "End",     "PgUp",
-    "PgDn",     "CtrlLeft",  "CtrlRight", "ShiftF1", "F2",      "ShiftF3", "F4",
-    "ShiftF5",  "F6",        "ShiftF7", "F8",        "ShiftF9", "F10",
+    "Escape",  "Quit",     "F7",        "Backspace", "Insert",  "Delete",  "F3",
+    "Enter",   "Help",     "F5",        "Tab",       "F9",      "Up",      "Down",
+    "Left",    "Right",    "CtrlPgUp",  "CtrlPgDn",  "Home",    "End",     "PgUp",
+    "PgDn",    "CtrlLeft", "CtrlRight", "ShiftF1",   "F2",      "ShiftF3", "F4",
+    "ShiftF5", "F6",       "ShiftF7",   "F8",        "ShiftF9", "F10",
 };
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
+  if (a.size() != b.size())
+    return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    if (LowerAscii(a[i]) != LowerAscii(b[i]))
+      return false;
   }
   return true;
 }
 
 const char* BaseName(Key key) {
   for (const NamedKey& named : kNamedKeys) {
-    if (named.key == key && named.name != nullptr) return named.name;
+    if (named.key == key && named.name != nullptr)
+      return named.name;
   }
   return nullptr;
 }
 
 // The characters that Ctrl can reach as a key of their own (see the header).
 bool CtrlCharacterArrives(std::uint16_t c) {
-  if (c == 'h' || c == 'i' || c == 'j' || c == 'm' || c == '[') return false;
+  if (c == 'h' || c == 'i' || c == 'j' || c == 'm' || c == '[')
+    return false;
   return (c >= 'a' && c <= 'z') || c == '@' || c == '\\' || c == ']' || c == '^' || c == '_';
 }
 
 // A character key's base name: "Space", the character itself, letters in the case asked for.
 std::string CharacterName(std::uint16_t value, bool upperLetters, bool utf8) {
-  if (value == ' ') return "Space";
-  if (value > 0xFF) return "?";
+  if (value == ' ')
+    return "Space";
+  if (value > 0xFF)
+    return "?";
   auto byte = static_cast<std::uint8_t>(value);
-  if (upperLetters && byte >= 'a' && byte <= 'z') byte = static_cast<std::uint8_t>(byte - 'a' + 'A');
+  if (upperLetters && byte >= 'a' && byte <= 'z')
+    byte = static_cast<std::uint8_t>(byte - 'a' + 'A');
   std::string text;
   if (utf8) {
     AppendUtf8(Cp437ToUnicode(byte), text);
@@ -94,16 +88,21 @@ std::string CharacterName(std::uint16_t value, bool upperLetters, bool utf8) {
 
 std::string ModifierPrefix(std::uint8_t modifiers, bool longForm) {
   std::string prefix;
-  if ((modifiers & kCtrl) != 0) prefix += longForm ? "Ctrl-" : "C-";
-  if ((modifiers & kAlt) != 0) prefix += longForm ? "Alt-" : "M-";
-  if ((modifiers & kShift) != 0) prefix += longForm ? "Shift-" : "S-";
+  if ((modifiers & kCtrl) != 0)
+    prefix += longForm ? "Ctrl-" : "C-";
+  if ((modifiers & kAlt) != 0)
+    prefix += longForm ? "Alt-" : "M-";
+  if ((modifiers & kShift) != 0)
+    prefix += longForm ? "Shift-" : "S-";
   return prefix;
 }
 
 std::string NameOf(const PhysicalKey& key, bool longForm) {
   std::string name = ModifierPrefix(key.modifiers, longForm);
-  if (key.key == Key::kCharacter) return name + CharacterName(key.value, longForm, !longForm);
-  if (key.key == Key::kSequence) return name + "Sequence " + std::to_string(key.value);
+  if (key.key == Key::kCharacter)
+    return name + CharacterName(key.value, longForm, !longForm);
+  if (key.key == Key::kSequence)
+    return name + "Sequence " + std::to_string(key.value);
   const char* base = BaseName(key.key);
   return name + (base != nullptr ? base : "?");
 }
@@ -116,13 +115,20 @@ bool TakeModifier(std::string_view& name, std::uint8_t& modifiers) {
     std::uint8_t modifier;
   };
   static constexpr std::array<Prefix, 8> kPrefixes = {{
-      {"C-", kCtrl}, {"Ctrl-", kCtrl}, {"M-", kAlt}, {"A-", kAlt}, {"Alt-", kAlt},
-      {"Meta-", kAlt}, {"S-", kShift}, {"Shift-", kShift},
+      {"C-", kCtrl},
+      {"Ctrl-", kCtrl},
+      {"M-", kAlt},
+      {"A-", kAlt},
+      {"Alt-", kAlt},
+      {"Meta-", kAlt},
+      {"S-", kShift},
+      {"Shift-", kShift},
   }};
   for (const Prefix& prefix : kPrefixes) {
     const std::string_view text(prefix.text);
     if (name.size() > text.size() && SameName(name.substr(0, text.size()), text)) {
-      if ((modifiers & prefix.modifier) != 0) return false;  // "C-C-x" names nothing
+      if ((modifiers & prefix.modifier) != 0)
+        return false;  // "C-C-x" names nothing
       modifiers |= prefix.modifier;
       name.remove_prefix(text.size());
       return true;
@@ -133,7 +139,8 @@ bool TakeModifier(std::string_view& name, std::uint8_t& modifiers) {
 
 std::optional<Key> NamedBase(std::string_view name) {
   for (const NamedKey& named : kNamedKeys) {
-    if (named.name == nullptr) continue;
+    if (named.name == nullptr)
+      continue;
     if (SameName(name, named.name) || (named.alias != nullptr && SameName(name, named.alias))) {
       return named.key;
     }
@@ -143,12 +150,15 @@ std::optional<Key> NamedBase(std::string_view name) {
 
 // A single character (UTF-8) as its code page 437 byte, letters in lower case.
 std::optional<std::uint16_t> SingleCharacter(std::string_view name) {
-  if (SameName(name, "Space")) return static_cast<std::uint16_t>(' ');
+  if (SameName(name, "Space"))
+    return static_cast<std::uint16_t>(' ');
   std::size_t length = 0;
   const auto character = DecodeUtf8(name, length);
-  if (!character || length != name.size()) return std::nullopt;
+  if (!character || length != name.size())
+    return std::nullopt;
   const auto byte = UnicodeToCp437(*character);
-  if (!byte || *byte < 0x20) return std::nullopt;
+  if (!byte || *byte < 0x20)
+    return std::nullopt;
   return static_cast<std::uint16_t>(LowerAscii(static_cast<char>(*byte)) & 0xFF);
 }
 
@@ -167,29 +177,38 @@ bool ParseKeyName(std::string_view name, PhysicalKey& key) {
     return true;
   }
   const auto character = SingleCharacter(name);
-  if (!character) return false;
+  if (!character)
+    return false;
   // A plain or shifted character is typed text; Ctrl reaches only some characters.
-  if ((modifiers & (kAlt | kCtrl)) == 0 || (modifiers & kShift) != 0) return false;
-  if ((modifiers & kCtrl) != 0 && !CtrlCharacterArrives(*character)) return false;
+  if ((modifiers & (kAlt | kCtrl)) == 0 || (modifiers & kShift) != 0)
+    return false;
+  if ((modifiers & kCtrl) != 0 && !CtrlCharacterArrives(*character))
+    return false;
   key = PhysicalKey{Key::kCharacter, modifiers, *character};
   return true;
 }
 
 const char* LogicalKeyName(int logicalKey) {
-  if (logicalKey < 0 || logicalKey >= kLogicalKeyCount) return nullptr;
+  if (logicalKey < 0 || logicalKey >= kLogicalKeyCount)
+    return nullptr;
   return kLogicalNames[static_cast<std::size_t>(logicalKey)];
 }
 
 int ParseLogicalKeyName(std::string_view name) {
   for (std::size_t i = 0; i < kLogicalNames.size(); ++i) {
-    if (SameName(name, kLogicalNames[i])) return static_cast<int>(i);
+    if (SameName(name, kLogicalNames[i]))
+      return static_cast<int>(i);
   }
-  if (SameName(name, "F1")) return kKeyHelp;
-  if (SameName(name, "AltF10")) return kKeyQuit;
-  if (name.empty() || name.size() > 2) return -1;
+  if (SameName(name, "F1"))
+    return kKeyHelp;
+  if (SameName(name, "AltF10"))
+    return kKeyQuit;
+  if (name.empty() || name.size() > 2)
+    return -1;
   int number = 0;
   for (const char c : name) {
-    if (c < '0' || c > '9') return -1;
+    if (c < '0' || c > '9')
+      return -1;
     number = number * 10 + (c - '0');
   }
   return number < kLogicalKeyCount ? number : -1;

@@ -81,16 +81,19 @@ void KeyTable::UnbindLogical(int logicalKey) {
 }
 
 void KeyTable::ReplaceKey(const PhysicalKey& from, const PhysicalKey& to) {
-  if (from == to || LogicalKeyOf(from) < 0) return;
+  if (from == to || LogicalKeyOf(from) < 0)
+    return;
   Unbind(to);
   for (auto& binding : bindings_) {
-    if (binding.first == from) binding.first = to;
+    if (binding.first == from)
+      binding.first = to;
   }
 }
 
 int KeyTable::LogicalKeyOf(const PhysicalKey& key) const {
   for (const auto& [bound, logical] : bindings_) {
-    if (bound == key) return logical;
+    if (bound == key)
+      return logical;
   }
   return -1;
 }
@@ -98,7 +101,8 @@ int KeyTable::LogicalKeyOf(const PhysicalKey& key) const {
 std::vector<PhysicalKey> KeyTable::KeysOf(int logicalKey) const {
   std::vector<PhysicalKey> keys;
   for (const auto& [bound, logical] : bindings_) {
-    if (logical == logicalKey) keys.push_back(bound);
+    if (logical == logicalKey)
+      keys.push_back(bound);
   }
   return keys;
 }
@@ -111,7 +115,8 @@ KeyEvent ReadKeyEvent(Display& display, const KeyTable& table, int timeoutMs) {
         return {KeyEvent::Kind::kCharacter, input.character};
       case InputEvent::Kind::kKey: {
         const int logical = table.LogicalKeyOf(input.key);
-        if (logical >= 0) return {KeyEvent::Kind::kCommand, logical};
+        if (logical >= 0)
+          return {KeyEvent::Kind::kCommand, logical};
         break;  // a key without a binding is dropped
       }
       case InputEvent::Kind::kResize:

@@ -24,7 +24,8 @@ class LineError {
   bool failed() const { return !what_.empty(); }
   const std::string& what() const { return what_; }
   void Set(std::string what) {
-    if (what_.empty()) what_ = std::move(what);
+    if (what_.empty())
+      what_ = std::move(what);
   }
 
  private:
@@ -32,9 +33,12 @@ class LineError {
 };
 
 int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
@@ -52,7 +56,8 @@ std::optional<std::string> ReadQuoted(std::string_view line, std::size_t& pos, L
       bytes.push_back(c);
       continue;
     }
-    if (++pos >= line.size()) break;
+    if (++pos >= line.size())
+      break;
     const char escaped = line[pos];
     if (escaped == 'e' || escaped == 'E') {
       bytes.push_back('\x1b');
@@ -82,10 +87,12 @@ std::vector<Token> Tokenize(std::string_view line, LineError& error) {
     } else if (c == '#') {
       break;
     } else if (c == '"') {
-      if (auto bytes = ReadQuoted(line, pos, error)) tokens.push_back({std::move(*bytes), true});
+      if (auto bytes = ReadQuoted(line, pos, error))
+        tokens.push_back({std::move(*bytes), true});
     } else {
       const std::size_t start = pos;
-      while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t' && line[pos] != '#') ++pos;
+      while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t' && line[pos] != '#')
+        ++pos;
       tokens.push_back({std::string(line.substr(start, pos - start)), false});
     }
   }
@@ -93,18 +100,22 @@ std::vector<Token> Tokenize(std::string_view line, LineError& error) {
 }
 
 std::optional<int> SmallNumber(const std::string& text, int limit) {
-  if (text.empty() || text.size() > 3) return std::nullopt;
+  if (text.empty() || text.size() > 3)
+    return std::nullopt;
   int value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9')
+      return std::nullopt;
     value = value * 10 + (c - '0');
   }
   return value < limit ? std::optional<int>(value) : std::nullopt;
 }
 
 std::optional<std::uint8_t> AttributeByte(std::string_view text) {
-  if (text.size() == 4 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
-  if (text.size() != 2 || HexValue(text[0]) < 0 || HexValue(text[1]) < 0) return std::nullopt;
+  if (text.size() == 4 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text.remove_prefix(2);
+  if (text.size() != 2 || HexValue(text[0]) < 0 || HexValue(text[1]) < 0)
+    return std::nullopt;
   return static_cast<std::uint8_t>(HexValue(text[0]) * 16 + HexValue(text[1]));
 }
 
@@ -123,12 +134,16 @@ class FileReader {
     }
     for (const char c : line) {
       const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x20 && c != '\t') error.Set("the line holds a control character");
+      if (byte < 0x20 && c != '\t')
+        error.Set("the line holds a control character");
     }
     std::vector<Token> tokens;
-    if (!error.failed()) tokens = Tokenize(line, error);
-    if (!error.failed() && !tokens.empty()) ReadSetting(tokens, error);
-    if (!error.failed()) return true;
+    if (!error.failed())
+      tokens = Tokenize(line, error);
+    if (!error.failed() && !tokens.empty())
+      ReadSetting(tokens, error);
+    if (!error.failed())
+      return true;
     problem = name_ + ":" + std::to_string(lineNumber) + ": " + error.what();
     return false;
   }
@@ -147,8 +162,8 @@ class FileReader {
   }
 
   void ReadScheme(const std::vector<Token>& tokens, LineError& error) {
-    const auto number = tokens.size() > 1 ? SmallNumber(tokens[1].text, kMaxColourSchemes)
-                                          : std::nullopt;
+    const auto number =
+        tokens.size() > 1 ? SmallNumber(tokens[1].text, kMaxColourSchemes) : std::nullopt;
     if (tokens.size() != 8 || !number) {
       error.Set("scheme takes a scheme number from 0 to " + std::to_string(kMaxColourSchemes - 1) +
                 " and six attribute bytes");
@@ -167,7 +182,8 @@ class FileReader {
     const auto index = static_cast<std::size_t>(*number);
     // A scheme beyond the last one makes the schemes between copies of scheme 0.
     const ColourScheme filler = schemes.empty() ? scheme : schemes.front();
-    if (schemes.size() <= index) schemes.resize(index + 1, filler);
+    if (schemes.size() <= index)
+      schemes.resize(index + 1, filler);
     schemes[index] = scheme;
   }
 
@@ -183,11 +199,15 @@ class FileReader {
     }
     std::vector<PhysicalKey> keys;
     for (std::size_t i = 2; i < tokens.size() && !error.failed(); ++i) {
-      if (auto key = KeyOf(tokens[i], error)) keys.push_back(*key);
+      if (auto key = KeyOf(tokens[i], error))
+        keys.push_back(*key);
     }
-    if (error.failed()) return;
-    if (boundLogical_.insert(logical).second) settings_.keys.UnbindLogical(logical);
-    for (const PhysicalKey& key : keys) settings_.keys.Bind(key, logical);
+    if (error.failed())
+      return;
+    if (boundLogical_.insert(logical).second)
+      settings_.keys.UnbindLogical(logical);
+    for (const PhysicalKey& key : keys)
+      settings_.keys.Bind(key, logical);
   }
 
   std::optional<PhysicalKey> KeyOf(const Token& token, LineError& error) {
@@ -224,7 +244,8 @@ class FileReader {
   PhysicalKey SequenceKey(const std::string& bytes) {
     auto& sequences = settings_.sequences;
     for (std::size_t i = 0; i < sequences.size(); ++i) {
-      if (sequences[i].bytes == bytes) return SequenceNumber(i);
+      if (sequences[i].bytes == bytes)
+        return SequenceNumber(i);
     }
     sequences.push_back({bytes, name_ + ":" + std::to_string(lineNumber_)});
     return SequenceNumber(sequences.size() - 1);
@@ -273,10 +294,13 @@ bool ParseRunSettings(const std::string& text, const std::string& name, RunSetti
   int lineNumber = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
+    if (end == std::string::npos)
+      end = text.size();
     std::string_view line(text.data() + start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!reader.ReadLine(line, ++lineNumber, problem)) return false;
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    if (!reader.ReadLine(line, ++lineNumber, problem))
+      return false;
     start = end + 1;
   }
   settings = std::move(reader.settings());
@@ -304,7 +328,8 @@ bool LoadRunSettings(const std::string& path, RunSettings& settings, std::string
 bool SplitWords(std::string_view line, std::vector<SettingWord>& words, std::string& what) {
   LineError error;
   words = Tokenize(line, error);
-  if (!error.failed()) return true;
+  if (!error.failed())
+    return true;
   what = error.what();
   return false;
 }

@@ -44,24 +44,28 @@ ScreenImage::ScreenImage(int rows, int cols)
       cells_(static_cast<std::size_t>(rows_ * cols_)) {}
 
 Cell ScreenImage::cell(int row, int col) const {
-  if (!Inside(row, col)) return Cell{};
+  if (!Inside(row, col))
+    return Cell{};
   return cells_[Index(row, col)];
 }
 
 void ScreenImage::SetCell(int row, int col, Cell cell) {
-  if (Inside(row, col)) cells_[Index(row, col)] = cell;
+  if (Inside(row, col))
+    cells_[Index(row, col)] = cell;
 }
 
 std::string ScreenImage::RowBytes(int row) const {
   std::string text;
-  for (int col = 0; col < cols_; ++col) text.push_back(static_cast<char>(cell(row, col).ch));
+  for (int col = 0; col < cols_; ++col)
+    text.push_back(static_cast<char>(cell(row, col).ch));
   return text;
 }
 
 std::string ScreenImage::ScreenBytes() const {
   std::string text;
   for (int row = 0; row < rows_; ++row) {
-    if (row > 0) text.push_back('\n');
+    if (row > 0)
+      text.push_back('\n');
     text += RowBytes(row);
   }
   return text;
@@ -69,7 +73,8 @@ std::string ScreenImage::ScreenBytes() const {
 
 std::vector<std::uint8_t> ScreenImage::RowAttributes(int row) const {
   std::vector<std::uint8_t> attributes;
-  for (int col = 0; col < cols_; ++col) attributes.push_back(cell(row, col).attr);
+  for (int col = 0; col < cols_; ++col)
+    attributes.push_back(cell(row, col).attr);
   return attributes;
 }
 
@@ -78,7 +83,8 @@ std::string ScreenImage::RowText(int row) const { return Cp437ToUtf8(RowBytes(ro
 std::string ScreenImage::ScreenText() const {
   std::string text;
   for (int row = 0; row < rows_; ++row) {
-    if (row > 0) text.push_back('\n');
+    if (row > 0)
+      text.push_back('\n');
     std::string bytes = RowBytes(row);
     // Byte 0 shows as a blank too.
     const std::size_t last = bytes.find_last_not_of(std::string(" \0", 2));
@@ -90,18 +96,22 @@ std::string ScreenImage::ScreenText() const {
 
 std::string ScreenImage::AttributeGrid(std::string& legend) const {
   std::map<std::uint8_t, char> letters;
-  for (const Cell& c : cells_) letters.emplace(c.attr, '?');
+  for (const Cell& c : cells_)
+    letters.emplace(c.attr, '?');
   std::size_t index = 0;
   legend.clear();
   for (auto& [attr, letter] : letters) {
     letter = GridLetter(index++);
-    if (!legend.empty()) legend.push_back(' ');
+    if (!legend.empty())
+      legend.push_back(' ');
     legend += std::string(1, letter) + "=" + TwoHexDigits(attr);
   }
   std::string grid;
   for (int row = 0; row < rows_; ++row) {
-    if (row > 0) grid.push_back('\n');
-    for (int col = 0; col < cols_; ++col) grid.push_back(letters[cells_[Index(row, col)].attr]);
+    if (row > 0)
+      grid.push_back('\n');
+    for (int col = 0; col < cols_; ++col)
+      grid.push_back(letters[cells_[Index(row, col)].attr]);
   }
   return grid;
 }
@@ -109,7 +119,8 @@ std::string ScreenImage::AttributeGrid(std::string& legend) const {
 MemoryDisplay::MemoryDisplay(int rows, int cols) : image_(rows, cols) { shown_.image = image_; }
 
 MemoryDisplay::~MemoryDisplay() {
-  if (dumpFile_ == nullptr) return;
+  if (dumpFile_ == nullptr)
+    return;
   std::string end = "--- end";
   if (const std::size_t left = pendingEvents(); left > 0) {
     end += " (" + std::to_string(left) + " steps not run)";
@@ -130,7 +141,8 @@ void MemoryDisplay::Refresh() {
   shown_.cursorRow = cursorRow_;
   shown_.cursorCol = cursorCol_;
   shown_.cursorVisible = cursorVisible_;
-  if (keepAtRefreshes_) keptAtRefreshes_.push_back(image_);
+  if (keepAtRefreshes_)
+    keptAtRefreshes_.push_back(image_);
 }
 
 InputEvent MemoryDisplay::ReadInput(int /*timeoutMs*/) {
@@ -154,7 +166,8 @@ InputEvent MemoryDisplay::ReadInput(int /*timeoutMs*/) {
         return step.event;
       case Step::Kind::kSequence: {
         const auto found = std::find(sequences_.begin(), sequences_.end(), step.bytes);
-        if (found == sequences_.end()) break;  // a sequence nobody taught is swallowed
+        if (found == sequences_.end())
+          break;  // a sequence nobody taught is swallowed
         InputEvent event = EventOfKind(InputEvent::Kind::kKey);
         event.key = PhysicalKey{Key::kSequence, 0,
                                 static_cast<std::uint16_t>(found - sequences_.begin() + 1)};
@@ -216,7 +229,8 @@ void MemoryDisplay::Resize(int rows, int cols) {
 }
 
 void MemoryDisplay::PushText(const std::string& characters) {
-  for (const char ch : characters) PushEvent(CharacterEvent(static_cast<std::uint8_t>(ch)));
+  for (const char ch : characters)
+    PushEvent(CharacterEvent(static_cast<std::uint8_t>(ch)));
 }
 
 std::size_t MemoryDisplay::pendingEvents() const {
@@ -248,10 +262,10 @@ bool MemoryDisplay::TextSteps(std::string_view line, std::deque<Step>& steps,
   return true;
 }
 
-bool MemoryDisplay::KeySteps(std::string_view line, std::deque<Step>& steps,
-                             std::string& problem) {
+bool MemoryDisplay::KeySteps(std::string_view line, std::deque<Step>& steps, std::string& problem) {
   std::vector<SettingWord> words;
-  if (!SplitWords(line.substr(4), words, problem)) return false;
+  if (!SplitWords(line.substr(4), words, problem))
+    return false;
   if (words.empty()) {
     problem = "keys names no key";
     return false;
@@ -309,13 +323,16 @@ bool MemoryDisplay::LoadScript(const std::string& text, const std::string& name,
   int lineNumber = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
+    if (end == std::string::npos)
+      end = text.size();
     std::string_view line(text.data() + start, end - start);
     start = end + 1;
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line[first] == '#') continue;
+    if (first == std::string_view::npos || line[first] == '#')
+      continue;
     line.remove_prefix(first);
     const std::string_view command = line.substr(0, line.find_first_of(" \t"));
     std::string what;
@@ -332,7 +349,8 @@ bool MemoryDisplay::LoadScript(const std::string& text, const std::string& name,
 }
 
 void MemoryDisplay::SetDumpFile(std::FILE* file) {
-  if (dumpFile_ != nullptr) std::fclose(dumpFile_);
+  if (dumpFile_ != nullptr)
+    std::fclose(dumpFile_);
   dumpFile_ = file;
 }
 

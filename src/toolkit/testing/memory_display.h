@@ -96,7 +96,7 @@ class MemoryDisplay final : public Display {
   // screen takes that size; smaller, it keeps its size and asks for the minimum (asked()), and
   // the keys that follow are dropped until a resize large enough.
   void PushResize(int rows, int cols);
-  std::size_t pendingEvents() const;               // input steps not yet read
+  std::size_t pendingEvents() const;  // input steps not yet read
 
   // Appends the steps of a script (language above). Returns false with problem
   // "name:line: what" and nothing appended when a line is not understood.

@@ -51,7 +51,8 @@ bool ParseSize(const char* text, int& rows, int& cols) {
       return false;
     }
   }
-  if (which != 1 || digits == 0) return false;
+  if (which != 1 || digits == 0)
+    return false;
   rows = values[0];
   cols = values[1];
   return true;
@@ -67,11 +68,13 @@ std::string SizeProblem(int rows, int cols) {
 
 std::unique_ptr<Display> OpenTestScreen(std::string& problem) {
   const char* scriptPath = Environment("QUENTARO_TEST_SCREEN");
-  if (scriptPath == nullptr) return nullptr;
+  if (scriptPath == nullptr)
+    return nullptr;
   // The tests' screen is the text screen's 25 x 80 unless they ask for another size.
   int rows = 25;
   int cols = 80;
-  if (const char* size = Environment("QUENTARO_TEST_SCREEN_SIZE"); size && !ParseSize(size, rows, cols)) {
+  if (const char* size = Environment("QUENTARO_TEST_SCREEN_SIZE");
+      size && !ParseSize(size, rows, cols)) {
     problem = std::string("QUENTARO_TEST_SCREEN_SIZE \"") + size + "\" is not ROWSxCOLS";
     return nullptr;
   }
@@ -82,9 +85,11 @@ std::unique_ptr<Display> OpenTestScreen(std::string& problem) {
   rows = std::min(rows, kMaxScreenRows);
   cols = std::min(cols, kMaxScreenCols);
   std::string script;
-  if (!ReadScript(scriptPath, script, problem)) return nullptr;
+  if (!ReadScript(scriptPath, script, problem))
+    return nullptr;
   auto display = std::make_unique<MemoryDisplay>(rows, cols);
-  if (!display->LoadScript(script, scriptPath, problem)) return nullptr;
+  if (!display->LoadScript(script, scriptPath, problem))
+    return nullptr;
   if (const char* dumpPath = Environment("QUENTARO_TEST_SCREEN_DUMP")) {
     std::FILE* dump = std::fopen(dumpPath, "w");
     if (dump == nullptr) {

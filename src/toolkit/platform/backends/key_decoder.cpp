@@ -30,8 +30,10 @@ bool IsSequenceMiddle(char32_t c) { return c >= 0x20 && c <= 0x3F && c != '$'; }
 bool IsSequenceFinal(char32_t c) { return (c >= 0x40 && c <= 0x7E) || c == '$'; }
 
 char32_t CtrlCharacter(char32_t control) {
-  if (control == 0) return '@';
-  if (control <= 26) return U'a' + control - 1;
+  if (control == 0)
+    return '@';
+  if (control <= 26)
+    return U'a' + control - 1;
   static constexpr char32_t kRest[] = {U'\\', U']', U'^', U'_'};
   return kRest[control - 28];
 }
@@ -69,14 +71,16 @@ InputEvent KeyDecoder::Next(int timeoutMs) {
         return event;
       }
       case RawInput::Kind::kCharacter:
-        if (auto event = Decode(raw)) return *event;
+        if (auto event = Decode(raw))
+          return *event;
         break;
     }
   }
 }
 
 std::optional<InputEvent> KeyDecoder::Decode(const RawInput& raw) {
-  if (raw.value == kEscapeByte) return DecodeEscape();
+  if (raw.value == kEscapeByte)
+    return DecodeEscape();
   return DecodeCharacter(raw.value, 0);
 }
 
@@ -107,22 +111,24 @@ std::optional<InputEvent> KeyDecoder::DecodeEscape() {
       return KeyEvent(third.key.key, static_cast<std::uint8_t>(third.key.modifiers | kAlt),
                       third.key.value);
     }
-    if (third.kind != RawInput::Kind::kTimeout) pushedBack_.push_front(third);
+    if (third.kind != RawInput::Kind::kTimeout)
+      pushedBack_.push_front(third);
     pushedBack_.push_front(next);
     return KeyEvent(Key::kEscape);
   }
   if (next.value == '[' || next.value == 'O') {
     const RawInput first = Take(continuationMs_);
-    const bool continues = first.kind == RawInput::Kind::kCharacter &&
-                           (next.value == '[' ? IsSequenceMiddle(first.value) ||
-                                                    IsSequenceFinal(first.value)
-                                              : first.value >= 0x20 && first.value <= 0x7E);
+    const bool continues =
+        first.kind == RawInput::Kind::kCharacter &&
+        (next.value == '[' ? IsSequenceMiddle(first.value) || IsSequenceFinal(first.value)
+                           : first.value >= 0x20 && first.value <= 0x7E);
     if (continues) {
       pushedBack_.push_front(first);
       SwallowSequence(next.value);
       return std::nullopt;
     }
-    if (first.kind != RawInput::Kind::kTimeout) pushedBack_.push_front(first);
+    if (first.kind != RawInput::Kind::kTimeout)
+      pushedBack_.push_front(first);
   }
   return DecodeCharacter(next.value, kAlt);
 }
@@ -131,7 +137,8 @@ void KeyDecoder::SwallowSequence(char32_t introducer) {
   for (int count = 0; count < kMaxSequenceBytes; ++count) {
     const RawInput raw = Take(continuationMs_);
     if (raw.kind != RawInput::Kind::kCharacter) {
-      if (raw.kind != RawInput::Kind::kTimeout) pushedBack_.push_front(raw);
+      if (raw.kind != RawInput::Kind::kTimeout)
+        pushedBack_.push_front(raw);
       return;
     }
     if (count == 0 && introducer == '[' && raw.value == '[') {
@@ -142,28 +149,35 @@ void KeyDecoder::SwallowSequence(char32_t introducer) {
       }
       return;
     }
-    if (IsSequenceMiddle(raw.value)) continue;
-    if (!IsSequenceFinal(raw.value)) pushedBack_.push_front(raw);
+    if (IsSequenceMiddle(raw.value))
+      continue;
+    if (!IsSequenceFinal(raw.value))
+      pushedBack_.push_front(raw);
     return;
   }
 }
 
 std::optional<InputEvent> KeyDecoder::DecodeCharacter(char32_t character, std::uint8_t modifiers) {
-  if (character == 0x7F || character == 0x08) return KeyEvent(Key::kBackspace, modifiers);
-  if (character == '\r' || character == '\n') return KeyEvent(Key::kEnter, modifiers);
-  if (character == '\t') return KeyEvent(Key::kTab, modifiers);
+  if (character == 0x7F || character == 0x08)
+    return KeyEvent(Key::kBackspace, modifiers);
+  if (character == '\r' || character == '\n')
+    return KeyEvent(Key::kEnter, modifiers);
+  if (character == '\t')
+    return KeyEvent(Key::kTab, modifiers);
   if (character < 0x20) {
     return KeyEvent(Key::kCharacter, static_cast<std::uint8_t>(modifiers | kCtrl),
                     static_cast<std::uint16_t>(CtrlCharacter(character)));
   }
   const auto byte = UnicodeToCp437(character);
   if (!byte) {
-    if (beep_) beep_();
+    if (beep_)
+      beep_();
     return std::nullopt;
   }
   if (modifiers != 0) {
     std::uint16_t value = *byte;
-    if (value >= 'A' && value <= 'Z') value = static_cast<std::uint16_t>(value - 'A' + 'a');
+    if (value >= 'A' && value <= 'Z')
+      value = static_cast<std::uint16_t>(value - 'A' + 'a');
     return KeyEvent(Key::kCharacter, modifiers, value);
   }
   InputEvent event;

@@ -31,8 +31,8 @@ struct RawInput {
     kKey,         // key: a key the library decoded
     kUnknownKey,  // the library decoded a key that has no physical key here (dropped)
     kResize,
-    kTimeout,     // nothing within the time asked for
-    kEnd,         // the keyboard cannot be read any more
+    kTimeout,  // nothing within the time asked for
+    kEnd,      // the keyboard cannot be read any more
   };
   Kind kind = Kind::kEnd;
   char32_t value = 0;

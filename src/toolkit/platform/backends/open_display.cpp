@@ -36,7 +36,8 @@ bool TeachSequences(Display& display, RunSettings& settings, std::string& proble
 
 std::unique_ptr<Display> OpenProgramDisplay(RunSettings& settings, std::string& problem) {
   std::unique_ptr<Display> display;
-  if (gDisplayOpener != nullptr) display = gDisplayOpener(problem);
+  if (gDisplayOpener != nullptr)
+    display = gDisplayOpener(problem);
   if (!display && problem.empty()) {
     TerminalOptions options;
     options.minRows = kMinScreenRows;
@@ -45,7 +46,8 @@ std::unique_ptr<Display> OpenProgramDisplay(RunSettings& settings, std::string& 
     options.maxCols = kMaxScreenCols;
     display = OpenTerminalDisplay(options, problem);
   }
-  if (display && !TeachSequences(*display, settings, problem)) return nullptr;
+  if (display && !TeachSequences(*display, settings, problem))
+    return nullptr;
   return display;
 }
 

@@ -29,7 +29,8 @@ enum class ColourMode {
 };
 
 struct CellColours {
-  short foreground = 7;  // the terminal's colour numbers (0 black, 1 red, 2 green, 3 yellow, 4 blue,
+  short foreground =
+      7;  // the terminal's colour numbers (0 black, 1 red, 2 green, 3 yellow, 4 blue,
   short background = 0;  // 5 magenta, 6 cyan, 7 white, 8-15 bright); unused in kNone
   bool bold = false;
   bool reverse = false;

@@ -41,7 +41,8 @@ using common::FileHandle;
 bool CanEncode(char32_t character) {
   char buffer[MB_LEN_MAX];
   std::mbstate_t state{};
-  return std::wcrtomb(buffer, static_cast<wchar_t>(character), &state) != static_cast<std::size_t>(-1);
+  return std::wcrtomb(buffer, static_cast<wchar_t>(character), &state) !=
+         static_cast<std::size_t>(-1);
 }
 
 // The terminal description's picture of a letter of the VT100 line-drawing set.
@@ -49,7 +50,8 @@ chtype LineDrawingCharacter(unsigned char letter) { return NCURSES_ACS(letter); 
 
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 bool NoColourAsked() {
@@ -60,7 +62,8 @@ bool NoColourAsked() {
 // A terminfo string without its padding ("$<5>"), or empty when the entry lacks it.
 std::string CapabilityText(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1))
+    return {};
   std::string text;
   for (const char* p = value; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
@@ -83,7 +86,8 @@ std::string RestoreBytes() {
 
 bool WindowSize(int fd, int& rows, int& cols) {
   winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    return false;
   rows = size.ws_row;
   cols = size.ws_col;
   return true;
@@ -112,22 +116,29 @@ class CursesSource final : public RawSource {
       wtimeout(stdscr, timeoutMs);
       wint_t value = 0;
       const int result = wget_wch(stdscr, &value);
-      if (result != ERR) return FromResult(result, value);
+      if (result != ERR)
+        return FromResult(result, value);
       // ERR: the time ran out, a signal came, or the keyboard is gone. ncurses does not say which;
       // the input descriptor does.
-      if (InputIsGone()) return RawInput{RawInput::Kind::kEnd, 0, {}};
-      if (pending_) continue;
-      if (timeoutMs >= 0) return RawInput{RawInput::Kind::kTimeout, 0, {}};
+      if (InputIsGone())
+        return RawInput{RawInput::Kind::kEnd, 0, {}};
+      if (pending_)
+        continue;
+      if (timeoutMs >= 0)
+        return RawInput{RawInput::Kind::kTimeout, 0, {}};
     }
   }
 
  private:
   RawInput FromResult(int result, wint_t value) const {
-    if (result == OK) return RawInput{RawInput::Kind::kCharacter, static_cast<char32_t>(value), {}};
+    if (result == OK)
+      return RawInput{RawInput::Kind::kCharacter, static_cast<char32_t>(value), {}};
     const int code = static_cast<int>(value);
-    if (code == KEY_RESIZE) return RawInput{RawInput::Kind::kResize, 0, {}};
+    if (code == KEY_RESIZE)
+      return RawInput{RawInput::Kind::kResize, 0, {}};
     const auto found = codes_.keys.find(code);
-    if (found == codes_.keys.end()) return RawInput{RawInput::Kind::kUnknownKey, 0, {}};
+    if (found == codes_.keys.end())
+      return RawInput{RawInput::Kind::kUnknownKey, 0, {}};
     return RawInput{RawInput::Kind::kKey, 0, found->second};
   }
 
@@ -136,12 +147,15 @@ class CursesSource final : public RawSource {
   // once more before that verdict, and kept for the next call.
   bool InputIsGone() {
     pollfd poller{inputFd_, POLLIN, 0};
-    if (poll(&poller, 1, 0) <= 0) return false;
-    if ((poller.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+    if (poll(&poller, 1, 0) <= 0)
+      return false;
+    if ((poller.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+      return true;
     wtimeout(stdscr, 0);
     wint_t value = 0;
     const int result = wget_wch(stdscr, &value);
-    if (result == ERR) return true;
+    if (result == ERR)
+      return true;
     pending_ = FromResult(result, value);
     return false;
   }
@@ -230,12 +244,14 @@ class TerminalDisplay final : public Display {
   }
 
   Cell cell(int row, int col) const override {
-    if (!Inside(row, col)) return Cell{};
+    if (!Inside(row, col))
+      return Cell{};
     return image_[Index(row, col)];
   }
 
   void SetCell(int row, int col, Cell cell) override {
-    if (Inside(row, col)) image_[Index(row, col)] = cell;
+    if (Inside(row, col))
+      image_[Index(row, col)] = cell;
   }
 
   void SetCursor(int row, int col, bool visible) override {
@@ -245,12 +261,14 @@ class TerminalDisplay final : public Display {
   }
 
   void Refresh() override {
-    if (tooSmall_) return;
+    if (tooSmall_)
+      return;
     set_term(screen_);
     for (int row = 0; row < rows_; ++row) {
       for (int col = 0; col < cols_; ++col) {
         const std::size_t i = Index(row, col);
-        if (image_[i] == shown_[i]) continue;
+        if (image_[i] == shown_[i])
+          continue;
         DrawCell(row, col, image_[i]);
         shown_[i] = image_[i];
       }
@@ -274,14 +292,16 @@ class TerminalDisplay final : public Display {
       const InputEvent event = decoder_.Next(timeoutMs);
       if (event.kind == InputEvent::Kind::kResize) {
         // The library's own report of a resize that was handled above already is dropped.
-        if (!WindowSizeChanged()) continue;
+        if (!WindowSizeChanged())
+          continue;
         Resized();
         return event;
       }
       // Keys typed on a screen too small to show the program would act unseen.
       const bool isKey =
           event.kind == InputEvent::Kind::kKey || event.kind == InputEvent::Kind::kCharacter;
-      if (tooSmall_ && isKey) continue;
+      if (tooSmall_ && isKey)
+        continue;
       return event;
     }
   }
@@ -290,7 +310,8 @@ class TerminalDisplay final : public Display {
     set_term(screen_);
     const auto number = static_cast<std::uint16_t>(sequenceCount_ + 1);
     const PhysicalKey key{Key::kSequence, 0, number};
-    if (!TeachSequence(codes_, bytes, key)) return 0;
+    if (!TeachSequence(codes_, bytes, key))
+      return 0;
     ++sequenceCount_;
     return number;
   }
@@ -301,7 +322,8 @@ class TerminalDisplay final : public Display {
 
   void StartColours() {
     colourMode_ = ColourMode::kNone;
-    if (NoColourAsked() || !has_colors() || start_color() != OK) return;
+    if (NoColourAsked() || !has_colors() || start_color() != OK)
+      return;
     // Pair 0 stays the terminal's own colours, so that what the library writes between our cells
     // (and after the program) is in the user's colours.
     use_default_colors();
@@ -328,8 +350,10 @@ class TerminalDisplay final : public Display {
   void DrawCell(int row, int col, Cell cell) {
     const CellColours colours = ColoursOf(cell.attr, colourMode_);
     attr_t attributes = A_NORMAL;
-    if (colours.bold) attributes |= A_BOLD;
-    if (colours.reverse) attributes |= A_REVERSE;
+    if (colours.bold)
+      attributes |= A_BOLD;
+    if (colours.reverse)
+      attributes |= A_REVERSE;
     const short pair = colourMode_ == ColourMode::kNone ? 0 : PairOf(colours);
     const Glyph glyph = GlyphOf(cell.ch, utf8_, CanEncode);
     if (glyph.kind == Glyph::Kind::kLineDrawing) {
@@ -348,7 +372,8 @@ class TerminalDisplay final : public Display {
 
   void DrawAll() {
     for (int row = 0; row < rows_; ++row) {
-      for (int col = 0; col < cols_; ++col) DrawCell(row, col, image_[Index(row, col)]);
+      for (int col = 0; col < cols_; ++col)
+        DrawCell(row, col, image_[Index(row, col)]);
     }
     shown_ = image_;
   }
@@ -357,7 +382,8 @@ class TerminalDisplay final : public Display {
     const bool visible = cursorVisible_ && Inside(cursorRow_, cursorCol_);
     // With the cursor hidden the library need not move it back after drawing.
     leaveok(stdscr, visible ? FALSE : TRUE);
-    if (visible) wmove(stdscr, cursorRow_, cursorCol_);
+    if (visible)
+      wmove(stdscr, cursorRow_, cursorCol_);
     if (visible != cursorShown_) {
       curs_set(visible ? 1 : 0);
       cursorShown_ = visible;
@@ -397,7 +423,8 @@ class TerminalDisplay final : public Display {
   }
 
   void TakeSize(int rows, int cols) {
-    if (rows == rows_ && cols == cols_) return;
+    if (rows == rows_ && cols == cols_)
+      return;
     std::vector<Cell> resized(static_cast<std::size_t>(rows * cols));
     for (int row = 0; row < std::min(rows, rows_); ++row) {
       for (int col = 0; col < std::min(cols, cols_); ++col) {
@@ -412,7 +439,8 @@ class TerminalDisplay final : public Display {
 
   void ShowTooSmallNotice() {
     std::string notice = messages::GetMessage(kTooSmallMessage);
-    if (notice.empty()) notice = kTooSmallFallback;
+    if (notice.empty())
+      notice = kTooSmallFallback;
     notice += ' ';
     notice += SizeText(minCols_, minRows_);
     notice += '.';
@@ -466,15 +494,18 @@ class TerminalDisplay final : public Display {
 };
 
 void EndProcessDisplay() {
-  if (g_processDisplay != nullptr) g_processDisplay->EndForExit();
+  if (g_processDisplay != nullptr)
+    g_processDisplay->EndForExit();
   g_processDisplay = nullptr;
 }
 
 FileHandle Duplicate(int fd, const char* mode) {
   const int copy = dup(fd);
-  if (copy < 0) return nullptr;
+  if (copy < 0)
+    return nullptr;
   FileHandle file(fdopen(copy, mode));
-  if (!file) close(copy);
+  if (!file)
+    close(copy);
   return file;
 }
 
@@ -488,10 +519,12 @@ std::string SizeProblem(int rows, int cols, const TerminalOptions& options) {
 int EscapeDelayFromEnvironment() {
   constexpr int kDefaultDelayMs = 25;
   const char* value = std::getenv("ESCDELAY");
-  if (value == nullptr || value[0] == '\0' || std::strlen(value) > 5) return kDefaultDelayMs;
+  if (value == nullptr || value[0] == '\0' || std::strlen(value) > 5)
+    return kDefaultDelayMs;
   int delay = 0;
   for (const char* p = value; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return kDefaultDelayMs;
+    if (*p < '0' || *p > '9')
+      return kDefaultDelayMs;
     delay = delay * 10 + (*p - '0');
   }
   return delay <= 10000 ? delay : kDefaultDelayMs;
@@ -518,13 +551,15 @@ std::unique_ptr<Display> OpenTerminalDisplay(const TerminalOptions& options, std
   }
   int rows = 0;
   int cols = 0;
-  if (WindowSize(options.outputFd, rows, cols) && (rows < options.minRows || cols < options.minCols)) {
+  if (WindowSize(options.outputFd, rows, cols) &&
+      (rows < options.minRows || cols < options.minCols)) {
     problem = SizeProblem(rows, cols, options);
     return nullptr;
   }
   std::setlocale(LC_CTYPE, "");
   use_extended_names(TRUE);
-  if (problem = TerminalTypeProblem(term, options.outputFd); !problem.empty()) return nullptr;
+  if (problem = TerminalTypeProblem(term, options.outputFd); !problem.empty())
+    return nullptr;
 
   FileHandle input = Duplicate(options.inputFd, "r");
   FileHandle output = Duplicate(options.outputFd, "w");
@@ -532,7 +567,8 @@ std::unique_ptr<Display> OpenTerminalDisplay(const TerminalOptions& options, std
     problem = "the terminal cannot be opened";
     return nullptr;
   }
-  if (options.ownsProcess) SaveSignalActions();
+  if (options.ownsProcess)
+    SaveSignalActions();
   SCREEN* screen = newterm(term.c_str(), output.get(), input.get());
   if (screen == nullptr) {
     problem = "the terminal type \"" + term + "\" cannot be used";
@@ -544,7 +580,8 @@ std::unique_ptr<Display> OpenTerminalDisplay(const TerminalOptions& options, std
     problem = SizeProblem(LINES, COLS, options);
     endwin();
     delscreen(screen);
-    if (options.ownsProcess) DisarmTerminalRestore();
+    if (options.ownsProcess)
+      DisarmTerminalRestore();
     return nullptr;
   }
   rows = std::min(LINES, options.maxRows);

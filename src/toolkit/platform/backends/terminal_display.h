@@ -29,10 +29,10 @@
 namespace quentaro::toolkit {
 
 struct TerminalOptions {
-  std::string term;   // terminal type; empty: $TERM
-  int inputFd = 0;    // the keyboard; the display reads through its own duplicate
-  int outputFd = 1;   // the screen; likewise
-  int minRows = 24;   // a smaller terminal is refused
+  std::string term;  // terminal type; empty: $TERM
+  int inputFd = 0;   // the keyboard; the display reads through its own duplicate
+  int outputFd = 1;  // the screen; likewise
+  int minRows = 24;  // a smaller terminal is refused
   int minCols = 80;
   int maxRows = 255;  // the program's screen is the terminal's size, capped here
   int maxCols = 255;

@@ -14,9 +14,9 @@ namespace {
 // Every signal whose default action ends the process (SIGKILL and SIGSTOP cannot be caught),
 // besides the real-time signals, which EndingSignals adds.
 constexpr std::array kFixedEndingSignals = {
-    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,
-    SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
-    SIGABRT, SIGSYS,  SIGTRAP,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2, SIGALRM,
+    SIGPIPE,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,
+    SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGSYS,  SIGTRAP,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -59,7 +59,8 @@ void PutTerminalBack() {
   while (done < g_state.restoreLength) {
     const ssize_t written =
         ::write(g_state.outputFd, g_state.restoreBytes + done, g_state.restoreLength - done);
-    if (written <= 0) break;
+    if (written <= 0)
+      break;
     done += static_cast<std::size_t>(written);
   }
   ::tcsetattr(g_state.inputFd, TCSANOW, &g_state.modes);
@@ -119,7 +120,8 @@ void ArmTerminalRestore(int inputFd, int outputFd, const termios& modes,
 }
 
 void RestoreTerminalNow() {
-  if (g_armed == 0) return;
+  if (g_armed == 0)
+    return;
   g_armed = 0;
   PutTerminalBack();
 }
@@ -127,10 +129,12 @@ void RestoreTerminalNow() {
 void DisarmTerminalRestore() {
   g_armed = 0;
   for (const int signal : EndingSignals()) {
-    if (g_state.saved[signal]) sigaction(signal, &g_state.actions[signal], nullptr);
+    if (g_state.saved[signal])
+      sigaction(signal, &g_state.actions[signal], nullptr);
   }
   for (const int signal : kLibrarySignals) {
-    if (g_state.saved[signal]) sigaction(signal, &g_state.actions[signal], nullptr);
+    if (g_state.saved[signal])
+      sigaction(signal, &g_state.actions[signal], nullptr);
   }
 }
 
