@@ -36,6 +36,7 @@ TEST_F(Scopes, AScreenDrawnOverAnotherLeavesItsPortalSchemeAndItemListAsTheyWere
     ASSERT_GE(over, 0);
     EXPECT_EQ(GetCurrentPortal(), over);
     ClosePortal(over);
+    FreeItemList();  // the screen in front frees its own list, as every screen does
   }
   EXPECT_EQ(GetCurrentPortal(), below);
   EXPECT_EQ(CurrentColourScheme(), 2);
