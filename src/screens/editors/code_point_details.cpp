@@ -93,13 +93,12 @@ int EditElements(ReshapedChain& chain, const char* caption, int n, kit::ElementE
   while (element != nullptr) {
     element->key = 0x82;
     const bool storeAlways = chain.isNew[static_cast<std::size_t>(k - 1)];
-    if (n == 1) {
-      result = editElement(*element, caption, top, left, 0, 0, frame::kKeyHelpMenus, storeAlways);
-    } else {
-      result =
-          editElement(*element, caption, top, left, k, kPageFilter, kKeyHelpPagedForm, storeAlways);
-    }
-    if (frame::FormAction == frame::kFormActionPrevious) {
+    const kit::FormEnd end =
+        n == 1 ? editElement(*element, caption, top, left, 0, 0, frame::kKeyHelpMenus, storeAlways)
+               : editElement(*element, caption, top, left, k, kPageFilter, kKeyHelpPagedForm,
+                             storeAlways);
+    result = end.result;
+    if (end.action == frame::kFormActionPrevious) {
       if (k == 1)
         continue;
       --k;
@@ -108,7 +107,7 @@ int EditElements(ReshapedChain& chain, const char* caption, int n, kit::ElementE
       left -= 2;
       continue;
     }
-    if (frame::FormAction == frame::kFormActionNext) {
+    if (end.action == frame::kFormActionNext) {
       if (k == n)
         continue;
     } else if (result == -1 || (result == 0 && !chain.created)) {

@@ -41,13 +41,13 @@ constexpr int kElementBytes = 50;
 enum class InsertFrom { kCountWindow, kForm };
 
 // The action of the key that ended an element's form, when it acts on the list; else none.
-int ListAction() {
-  switch (FormAction) {
+int ListAction(int action) {
+  switch (action) {
     case frame::kFormActionInsert:
     case frame::kFormActionDelete:
     case frame::kFormActionPrevious:
     case frame::kFormActionNext:
-      return FormAction;
+      return action;
     default:
       return frame::kFormActionNone;
   }
@@ -117,13 +117,14 @@ class DetailedDataEditor {
   void Browse() {
     for (;;) {
       const bool one = count() == 1;
-      const int result =
+      const kit::FormEnd end =
           editElement_(*cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
                        static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
                        one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
+      const int result = end.result;
       // A refused insert left its box up while the form ran again.
       frame::CloseInputError();
-      const int action = ListAction();
+      const int action = ListAction(end.action);
       if (action == frame::kFormActionNone) {
         if (result == 1)
           continue;
@@ -165,7 +166,8 @@ class DetailedDataEditor {
     auto element = std::make_unique<DetailedDataElement>();
     element->key = 0x82;
     const int result = editElement_(*element, kit::kNoCaption, kFormTop, kFormLeft, number, 0,
-                                    frame::kKeyHelpMenus, true);
+                                    frame::kKeyHelpMenus, true)
+                           .result;
     frame::CloseInputError();
     if (result != 1)
       return false;
