@@ -15,7 +15,6 @@
 namespace quentaro::screens {
 namespace {
 
-using frame::FormAction;
 using store::DetailedDataElement;
 using store::DetailedDataSubvector;
 using toolkit::ToolkitText;
