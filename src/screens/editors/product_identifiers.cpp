@@ -45,9 +45,6 @@ constexpr int kKeyHelpSeveral = kKeyHelpEntries & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpOne = kKeyHelpOneEntry & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpNew = kKeyHelpNewEntry & ~frame::kKeyHelpEnter;
 
-constexpr int kFilterAll =
-    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
-
 template <std::size_t N>
 int LengthOf(const std::array<char, N>& text) {
   return static_cast<int>(::strnlen(text.data(), N));
@@ -385,7 +382,7 @@ kit::FormEnd IdentifierEditor::ShowEntry() {
     kit::MarkFormChanged();
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
-  const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
+  const int filter = IsNew() ? frame::kFilterDelete : kit::kEntryKeys;
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const kit::FormEnd end = kit::RunFormForAction([&] {
     return toolkit::RunForm({.titleMsg = form_.titleMsg(),
