@@ -5,6 +5,7 @@
 // member, and import puts it back from there.
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "store/alert_model.h"
@@ -58,6 +59,11 @@ inline constexpr std::string_view kSubfieldCount = "subfield count";
 inline constexpr std::string_view kListKey = "key";
 inline constexpr std::string_view kCodePointBytes = "code point bytes";
 inline constexpr std::string_view kUnusedPlaces = "unused places";
+
+// The kept value of one of a record's lists: the list's name, a space and the field's.
+inline std::string ListField(std::string_view list, std::string_view field) {
+  return std::string(list).append(" ").append(field);
+}
 
 // Detail elements.
 inline constexpr std::string_view kDataId = "data ID";
@@ -176,12 +182,17 @@ inline Byte HierarchyEmptyCount(const store::HierarchyList& list) {
   return static_cast<Byte>(empty);
 }
 
-inline Byte HierarchyContentLength(const store::HierarchyList& list) {
+// The bytes a list's content takes, which its length byte must hold.
+inline int HierarchyContentBytes(const store::HierarchyList& list) {
   int length = 1;
   for (const auto* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
     length += entry->nameLength == 0 ? 3 : entry->nameLength + 2;
   }
-  return static_cast<Byte>(length);
+  return length;
+}
+
+inline Byte HierarchyContentLength(const store::HierarchyList& list) {
+  return static_cast<Byte>(HierarchyContentBytes(list));
 }
 
 inline Byte SubListCount(const store::HierarchySubvector& hierarchy) {

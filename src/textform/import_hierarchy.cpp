@@ -5,19 +5,6 @@
 
 namespace quentaro::textform::importing {
 
-namespace {
-
-// The list's content length must fit its byte, as the names list editor keeps it.
-bool ContentFits(const store::HierarchyList& list) {
-  int length = 1;
-  for (const auto* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-    length += entry->nameLength == 0 ? 3 : entry->nameLength + 2;
-  }
-  return length <= 255;
-}
-
-}  // namespace
-
 bool Importer::HierarchyList(Members& owner, std::string_view name, Byte key,
                              std::optional<store::HierarchyList>& slot, Kept& kept) {
   const auto value = owner.Get(name);
@@ -33,14 +20,14 @@ bool Importer::HierarchyList(Members& owner, std::string_view name, Byte key,
                             [&](Members& entry) { return NameEntry(entry, list); });
   list.emptyCount = f::HierarchyEmptyCount(list);
   list.contentLength = f::HierarchyContentLength(list);
-  if (check_ && !ContentFits(list)) {
+  // The content length must fit its byte, as the names list editor keeps it.
+  if (check_ && f::HierarchyContentBytes(list) > 255) {
     problems_.Add(path, msg::kNameHasNoRoom);
     good = false;
   }
-  const std::string prefix = std::string(name) + " ";
-  kept.Byte1(prefix + std::string(f::kEmptyCount), list.emptyCount);
-  kept.Byte1(prefix + std::string(f::kContentLength), list.contentLength);
-  kept.Byte1(prefix + std::string(f::kFlag), list.listFlag);
+  kept.Byte1(f::ListField(name, f::kEmptyCount), list.emptyCount);
+  kept.Byte1(f::ListField(name, f::kContentLength), list.contentLength);
+  kept.Byte1(f::ListField(name, f::kFlag), list.listFlag);
   return good;
 }
 
