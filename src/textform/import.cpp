@@ -23,6 +23,7 @@
 #include "textform/form_fields.h"
 #include "textform/json_text.h"
 #include "store/alert_file.h"
+#include "store/derived_counts.h"
 #include "toolkit/platform/cp437.h"
 #include "toolkit/core/toolkit.h"
 
@@ -403,9 +404,7 @@ class Importer {
       if (const auto fe = members.Get(f::kAdditionalSubvectors)) {
         AdditionalSubvectors(*fe, path.Member(f::kAdditionalSubvectors), body);
       }
-      const screens::LeavingCounts counts = screens::CountForLeaving(body);
-      body.emptyDataCount = counts.emptyDataCount;
-      body.subvectorCount = counts.subvectorCount;
+      store::StoreLeavingCounts(body);
       Kept kept(*this, members);
       if (named) {
         kept.Bytes(f::kName1, body.name1.data(), 32);
@@ -585,7 +584,7 @@ class Importer {
       const int count = Places(*value, path, list->codePoints, nullptr, 0);
       if (count < 0)
         return;
-      list->codePointBytes = static_cast<Byte>(2 * count);
+      store::SetCodePointCount(*list, count);
     } else {
       dom::object object;
       if (!Object(*value, path, object))
@@ -597,7 +596,7 @@ class Importer {
       const int count = Places(*places, path.Member(f::kCodePoints), list->codePoints, nullptr, 0);
       if (count < 0)
         return;
-      list->codePointBytes = static_cast<Byte>(2 * count);
+      store::SetCodePointCount(*list, count);
       Kept kept(*this, members);
       kept.Byte1(f::kReserved, list->reserved);
       if (const auto unused = kept.Structured(f::kUnusedPlaces)) {
@@ -620,7 +619,7 @@ class Importer {
         Places(*value, members.path().Member(name), list.codePoints, &list.detailSlots, 0);
     if (count < 0)
       return false;
-    list.codePointBytes = static_cast<Byte>(2 * count);
+    store::SetCodePointCount(list, count);
     const std::string prefix = std::string(name) + " ";
     if (const auto unused = kept.Structured(prefix + std::string(f::kUnusedPlaces))) {
       if (Places(*unused, kept.path().Member(name), list.codePoints, &list.detailSlots, count) <
@@ -646,7 +645,7 @@ class Importer {
                              List(members, f::kActions, causes->actions, kept)});
     if (!listed)
       return;
-    causes->subfieldCount = f::CauseSubfieldCount(*causes);
+    store::SettleSubfieldCount(*causes);
     kept.Byte1(f::kReserved, causes->reserved);
     kept.Byte1(f::kSubfieldCount, causes->subfieldCount);
     slot = std::move(causes);
@@ -661,7 +660,7 @@ class Importer {
     Kept kept(*this, members);
     if (!List(members, f::kActions, undetermined->actions, kept))
       return;
-    undetermined->subfieldCount = f::UndeterminedSubfieldCount(*undetermined);
+    store::SettleSubfieldCount(*undetermined);
     kept.Byte1(f::kReserved, undetermined->reserved);
     kept.Byte1(f::kSubfieldCount, undetermined->subfieldCount);
     body.causeUndetermined = std::move(undetermined);
@@ -730,8 +729,7 @@ class Importer {
     if (!good)
       return false;
     std::copy(data.begin(), data.end(), element.data.begin());
-    element.length = static_cast<Byte>(data.size() + 3);
-    element.emptyFlag = data.empty() ? 1 : 0;
+    store::SetElementDataLength(element, static_cast<int>(data.size()));
     if (check_ && !CheckElementData(path, element.dataEncoding, data))
       return false;
     Kept kept(*this, members);
@@ -834,10 +832,9 @@ class Importer {
     }
     if (!good)
       return;
-    std::memcpy(text->text.data(), shown.data(), shown.size());
-    text->textLength = static_cast<Byte>(shown.size());
-    text->emptyFlag = shown.empty() ? 1 : 0;
-    text->subfieldCount = f::TextSubfieldCount(*text);
+    store::SetText(*text, shown.data(), shown.size());
+    // The code set part and the subfields hold their fixed lengths until the kept values below.
+    store::SettleSelfDefiningText(*text);
     Kept kept(*this, members);
     if (text->subfieldX12) {
       kept.Bytes(f::kLanguageId, text->subfieldX12->characters.data(), 3);
@@ -905,7 +902,7 @@ class Importer {
       }
       PutText(entryName, entry->name);
       entry->entryFlag = static_cast<Byte>(flag);
-      entry->nameLength = f::HierarchyNameLength(*entry);
+      store::SettleHierarchyName(*entry);
       Kept entryKept(*this, members);
       entryKept.Byte1(f::kNameLength, entry->nameLength);
       entryKept.Bytes(f::kName, entry->name.data(), kHierarchyNameBytes);
@@ -913,8 +910,7 @@ class Importer {
     }
     if (k > 255)
       problems_.Add(path, msg::kJsonTooLong, "at most 255 entries");
-    list.emptyCount = f::HierarchyEmptyCount(list);
-    list.contentLength = f::HierarchyContentLength(list);
+    store::SettleHierarchyList(list);
     if (check_ && !ContentFits(list)) {
       problems_.Add(path, msg::kNameHasNoRoom);
       good = false;
@@ -928,11 +924,7 @@ class Importer {
 
   // The list's content length must fit its byte, as the names list editor keeps it.
   static bool ContentFits(const store::HierarchyList& list) {
-    int length = 1;
-    for (const auto* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-      length += entry->nameLength == 0 ? 3 : entry->nameLength + 2;
-    }
-    return length <= 255;
+    return store::HierarchyContentLength(list) <= 255;
   }
 
   void Hierarchy(dom::element value, const Path& path, AlertBody& body) {
@@ -945,7 +937,7 @@ class Importer {
     const bool good =
         All({HierarchyList(members, f::kNamesList, 0x10, hierarchy->namesList, kept),
              HierarchyList(members, f::kResourceList, 0x11, hierarchy->resourcesList, kept)});
-    hierarchy->subListCount = f::SubListCount(*hierarchy);
+    store::SettleHierarchy(*hierarchy);
     kept.Byte1(f::kReserved, hierarchy->reserved);
     kept.Byte1(f::kSubListCount, hierarchy->subListCount);
     if (good)
@@ -963,9 +955,10 @@ class Importer {
     subfield.key = key;
     PutText(text, subfield.data);
     subfield.data.back() = '\0';
-    subfield.length = text.empty() ? 0 : static_cast<Byte>(text.size() + 2);
-    if (required && text.empty())
-      subfield.length = 2;
+    if (required)
+      store::SettleRequiredSubfield(subfield);
+    else
+      store::SettleOptionalSubfield(subfield);
     kept.Byte1(lengthName, subfield.length);
     std::array<char, 31> bytes{};
     std::memcpy(bytes.data(), subfield.data.data(), 31);
@@ -995,7 +988,6 @@ class Importer {
           {f::kModel, {hardware.modelNumber.data(), 3}},
           {f::kPlant, {hardware.plantOfManufacture.data(), 2}},
           {f::kSerialNumber, {hardware.sequenceNumber.data(), 7}}};
-      std::size_t length = 3;
       for (std::size_t i = 0; i < 4; ++i) {
         const auto& [name, field] = fieldsOf[i];
         if (!TextMember(members, name, field.second, texts[i], true)) {
@@ -1003,10 +995,9 @@ class Importer {
           continue;
         }
         std::memcpy(field.first, texts[i].data(), texts[i].size());
-        length += texts[i].size();
         kept.Bytes(name, field.first, field.second);
       }
-      hardware.length = static_cast<Byte>(length);
+      store::SettleHardwareId(hardware);
       hardware.key = f::kHardwareIdKey;
       kept.Byte1(f::kHardwareLength, hardware.length);
       kept.Byte1(f::kHardwareKey, hardware.key);
@@ -1040,7 +1031,7 @@ class Importer {
         PutText(text, *part);
         part->back() = '\0';
       }
-      level.length = f::kSoftwareLevelBytes;
+      store::SettleSoftwareLevel(level);
       for (const auto& [name, part] : parts)
         kept.Bytes(name, part->data(), 2);
       kept.Byte1(f::kLevelLength, level.length);
@@ -1092,7 +1083,7 @@ class Importer {
       return;
     }
     body.productSet = std::move(set);
-    body.productSetLength = static_cast<Word>(EncodedProductSetLength(*body.productSet));
+    store::StoreEncodedProductSetLength(body);
   }
 
   // ---- additional subvectors ---------------------------------------------------------------
@@ -1112,8 +1103,7 @@ class Importer {
       return false;
     }
     record.dataFormat = static_cast<Byte>(format);
-    record.dataLength = static_cast<Byte>(data.size());
-    record.data.Assign(data.data(), data.size());
+    store::SetFeData(record, data.data(), data.size());
     if (check_ && format > kFeDecimal) {
       problems_.Add(path.Member(f::kFormat), msg::kJsonValueNotOffered);
       return false;
@@ -1159,7 +1149,7 @@ class Importer {
       problems_.Add(subPath.Member(f::kKey), msg::kValueNotZero);
       good = false;
     }
-    sub->emptyFlag = sub->dataLength == 0 ? 1 : 0;
+    store::SettleFeSubEntry(*sub);
     Kept kept(*this, subMembers);
     kept.Byte1(f::kEmptyFlag, sub->emptyFlag);
     entry.subEntries.Append(std::move(sub));
