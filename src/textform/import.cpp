@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -196,6 +197,52 @@ class Importer {
     return false;
   }
 
+  // The members of an object, for read; false (reported) when the value is no object, else what
+  // read gives (true when it gives nothing).
+  template <class Read>
+  bool InObject(dom::element value, const Path& path, Read&& read) {
+    dom::object object;
+    if (!Object(value, path, object))
+      return false;
+    Members members(object, path, problems_);
+    if constexpr (std::is_void_v<std::invoke_result_t<Read, Members&>>) {
+      read(members);
+      return true;
+    } else {
+      return read(members);
+    }
+  }
+
+  // A member that holds an object, read when it is there.
+  template <class Read>
+  void ObjectMember(Members& owner, std::string_view name, Read&& read) {
+    if (const auto value = owner.Get(name))
+      InObject(*value, owner.path().Member(name), read);
+  }
+
+  // How an array of objects is walked: what its items are called when it holds at most 255 of
+  // them (none: no limit), and whether the walk stops at the first item that fails.
+  struct Walk {
+    std::string_view items;
+    bool stopAtFailure = false;
+  };
+
+  // Every item of an array as an object, its members read in turn; false when an item is no
+  // object or its read fails. Too many items are reported after the walk.
+  template <class Read>
+  bool ForEachObject(dom::array array, const Path& path, Walk walk, Read&& read) {
+    std::size_t k = 0;
+    bool good = true;
+    for (const dom::element item : array) {
+      good = InObject(item, path.Item(k++), read) && good;
+      if (!good && walk.stopAtFailure)
+        return false;
+    }
+    if (!walk.items.empty() && k > 255)
+      problems_.Add(path, msg::kJsonTooLong, "at most 255 " + std::string(walk.items));
+    return good;
+  }
+
   // A member that must be there.
   std::optional<dom::element> Required(Members& members, std::string_view name) {
     auto value = members.Get(name);
@@ -355,76 +402,80 @@ class Importer {
 
   // ---- a definition ------------------------------------------------------------------------
 
+  // True when the definition brings no problem.
   bool Definition(dom::element value, const Path& path, AlertEntry& entry) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return false;
     const std::size_t before = problems_.list.size();
+    return InObject(value, path, [&](Members& members) { Definition(members, entry, before); }) &&
+           problems_.list.size() == before;
+  }
+
+  void Definition(Members& members, AlertEntry& entry, std::size_t problemsBefore) {
+    const Path& path = members.path();
     AlertBody& body = *entry.body;
-    {
-      Members members(object, path, problems_);
-      std::string name1, name2, comment;
-      const bool named = All({TextMember(members, f::kName1, 32, name1, true),
-                              TextMember(members, f::kName2, 32, name2, true),
-                              TextMember(members, f::kComment, 64, comment, false)});
-      problems_.name1 = toolkit::Cp437ToUtf8(name1);
-      problems_.name2 = toolkit::Cp437ToUtf8(name2);
-      if (named) {
-        PutText(name1, entry.name1);
-        PutText(name2, entry.name2);
-        PutText(comment, entry.name3);
-        StoreNamesInBody(entry);
-        if (check_)
-          CheckNames(members, entry);
-      }
-      GenericAlert(members, body.alertData);
-      ProbableCauses(members, body);
-      static constexpr std::pair<std::string_view, Byte> kCauses[] = {
-          {f::kUserCauses, 0x94}, {f::kInstallCauses, 0x95}, {f::kFailureCauses, 0x96}};
-      for (const auto& [name, key] : kCauses) {
-        if (const auto causes = members.Get(name)) {
-          Causes(*causes, members.path().Member(name), key, *CauseSubvectorSlot(body, key));
-        }
-      }
-      if (const auto undetermined = members.Get(f::kCauseUndetermined)) {
-        CauseUndetermined(*undetermined, path.Member(f::kCauseUndetermined), body);
-      }
-      if (const auto detailed = members.Get(f::kDetailedData)) {
-        DetailedData(*detailed, path.Member(f::kDetailedData), body);
-      }
-      if (const auto text = members.Get(f::kSelfDefiningText)) {
-        SelfDefining(*text, path.Member(f::kSelfDefiningText), body);
-      }
-      if (const auto hierarchy = members.Get(f::kHierarchy)) {
-        Hierarchy(*hierarchy, path.Member(f::kHierarchy), body);
-      }
-      if (const auto set = members.Get(f::kProductSet)) {
-        ProductSet(*set, path.Member(f::kProductSet), body);
-      }
-      if (const auto fe = members.Get(f::kAdditionalSubvectors)) {
-        AdditionalSubvectors(*fe, path.Member(f::kAdditionalSubvectors), body);
-      }
-      store::StoreLeavingCounts(body);
-      Kept kept(*this, members);
-      if (named) {
-        kept.Bytes(f::kName1, body.name1.data(), 32);
-        kept.Bytes(f::kName2, body.name2.data(), 32);
-        kept.Bytes(f::kComment, body.name3.data(), 64);
-        // The entry's working names are the body's bytes with a terminator, as the reader
-        // makes them.
-        std::memcpy(entry.name1.data(), body.name1.data(), 32);
-        std::memcpy(entry.name2.data(), body.name2.data(), 32);
-        std::memcpy(entry.name3.data(), body.name3.data(), 64);
-      }
-      if (!body.productSet) {
-        kept.Bytes(f::kProductSetArea, body.unusedProductSetArea.data(), kProductSetAreaBytes);
-      }
-      kept.Byte1(f::kEmptyDataCount, body.emptyDataCount);
-      kept.Byte1(f::kSubvectorCount, body.subvectorCount);
-      if (check_ && problems_.list.size() == before)
-        CheckLeaving(path, body);
+    const bool named = Names(members, entry);
+    Blocks(members, body);
+    store::StoreLeavingCounts(body);
+    Kept kept(*this, members);
+    if (named) {
+      kept.Bytes(f::kName1, body.name1.data(), 32);
+      kept.Bytes(f::kName2, body.name2.data(), 32);
+      kept.Bytes(f::kComment, body.name3.data(), 64);
+      // The entry's working names are the body's bytes with a terminator, as the reader
+      // makes them.
+      std::memcpy(entry.name1.data(), body.name1.data(), 32);
+      std::memcpy(entry.name2.data(), body.name2.data(), 32);
+      std::memcpy(entry.name3.data(), body.name3.data(), 64);
     }
-    return problems_.list.size() == before;
+    if (!body.productSet) {
+      kept.Bytes(f::kProductSetArea, body.unusedProductSetArea.data(), kProductSetAreaBytes);
+    }
+    kept.Byte1(f::kEmptyDataCount, body.emptyDataCount);
+    kept.Byte1(f::kSubvectorCount, body.subvectorCount);
+    if (check_ && problems_.list.size() == problemsBefore)
+      CheckLeaving(path, body);
+  }
+
+  // The names and the comment; true when they can be read.
+  bool Names(Members& members, AlertEntry& entry) {
+    std::string name1, name2, comment;
+    const bool named = All({TextMember(members, f::kName1, 32, name1, true),
+                            TextMember(members, f::kName2, 32, name2, true),
+                            TextMember(members, f::kComment, 64, comment, false)});
+    problems_.name1 = toolkit::Cp437ToUtf8(name1);
+    problems_.name2 = toolkit::Cp437ToUtf8(name2);
+    if (named) {
+      PutText(name1, entry.name1);
+      PutText(name2, entry.name2);
+      PutText(comment, entry.name3);
+      StoreNamesInBody(entry);
+      if (check_)
+        CheckNames(members, entry);
+    }
+    return named;
+  }
+
+  // Every block the definition gives.
+  void Blocks(Members& members, AlertBody& body) {
+    ObjectMember(members, f::kGenericAlertData,
+                 [&](Members& generic) { GenericAlert(generic, body.alertData); });
+    ProbableCauses(members, body);
+    static constexpr std::pair<std::string_view, Byte> kCauses[] = {
+        {f::kUserCauses, 0x94}, {f::kInstallCauses, 0x95}, {f::kFailureCauses, 0x96}};
+    for (const auto& [name, key] : kCauses) {
+      ObjectMember(members, name, [&, key = key](Members& causes) {
+        Causes(causes, key, *CauseSubvectorSlot(body, key));
+      });
+    }
+    ObjectMember(members, f::kCauseUndetermined,
+                 [&](Members& undetermined) { CauseUndetermined(undetermined, body); });
+    ObjectMember(members, f::kDetailedData,
+                 [&](Members& detailed) { DetailedData(detailed, body); });
+    ObjectMember(members, f::kSelfDefiningText, [&](Members& text) { SelfDefining(text, body); });
+    ObjectMember(members, f::kHierarchy, [&](Members& hierarchy) { Hierarchy(hierarchy, body); });
+    ObjectMember(members, f::kProductSet, [&](Members& set) { ProductSet(set, body); });
+    if (const auto fe = members.Get(f::kAdditionalSubvectors)) {
+      AdditionalSubvectors(*fe, members.path().Member(f::kAdditionalSubvectors), body);
+    }
   }
 
   // The identification form's checks: a second name, and a name pair of its own.
@@ -467,15 +518,8 @@ class Importer {
     problems_.Add(field.empty() ? path : path.Member(field), refusal.msg);
   }
 
-  void GenericAlert(Members& owner, GenericAlertData& data) {
-    const auto value = owner.Get(f::kGenericAlertData);
-    if (!value)
-      return;
-    const Path path = owner.path().Member(f::kGenericAlertData);
-    dom::object object;
-    if (!Object(*value, path, object))
-      return;
-    Members members(object, path, problems_);
+  void GenericAlert(Members& members, GenericAlertData& data) {
+    const Path& path = members.path();
     HexMember(members, f::kAlertType, &data.alertType, 1, true);
     HexMember(members, f::kDescriptionCode, data.alertDescriptionCode.data(), 2, true);
     Kept kept(*this, members);
@@ -517,28 +561,34 @@ class Importer {
   }
 
   bool Place(dom::element value, const Path& path, store::CodePoint& codePoint, DetailSlot* slot) {
-    std::vector<Byte> bytes;
     if (value.type() == dom::element_type::STRING || slot == nullptr) {
+      std::vector<Byte> bytes;
       if (!HexValue(value, path, bytes, 2))
         return false;
       codePoint = {bytes[0], bytes[1]};
       return slot == nullptr || DetailsMatch(path, codePoint, *slot);
     }
-    dom::object object;
-    if (!Object(value, path, object))
-      return false;
-    Members members(object, path, problems_);
+    return InObject(value, path,
+                    [&](Members& members) { return PlaceDetails(members, codePoint, *slot); });
+  }
+
+  // A code point given with its details.
+  bool PlaceDetails(Members& members, store::CodePoint& codePoint, DetailSlot& slot) {
+    const Path& path = members.path();
+    std::vector<Byte> bytes;
     const auto code = Required(members, f::kCodePoint);
     if (!code || !HexValue(*code, path.Member(f::kCodePoint), bytes, 2))
       return false;
     codePoint = {bytes[0], bytes[1]};
     if (const auto index = members.Get(f::kProductIndexElement)) {
-      ProductIndexElement& element = slot->SetProductIndex(nullptr);
-      if (!ProductIndex(*index, path.Member(f::kProductIndexElement), element))
+      ProductIndexElement& element = slot.SetProductIndex(nullptr);
+      if (!InObject(*index, path.Member(f::kProductIndexElement),
+                    [&](Members& indexMembers) { return ProductIndex(indexMembers, element); })) {
         return false;
+      }
     }
     if (const auto data = members.Get(f::kDetailedData)) {
-      if (slot->holdsProductIndex()) {
+      if (slot.holdsProductIndex()) {
         problems_.Add(path, msg::kJsonDetailMismatch);
         return false;
       }
@@ -547,16 +597,13 @@ class Importer {
       if (!Array(*data, dataPath, array))
         return false;
       Chain<DetailedDataElement> elements;
-      std::size_t k = 0;
-      for (const dom::element item : array) {
-        auto element = std::make_unique<DetailedDataElement>();
-        if (!DataElement(item, dataPath.Item(k++), *element))
-          return false;
-        elements.Append(std::move(element));
+      if (!ForEachObject(array, dataPath, {.items = {}, .stopAtFailure = true},
+                         [&](Members& element) { return DataElement(element, elements); })) {
+        return false;
       }
-      slot->SetChain(std::move(elements));
+      slot.SetChain(std::move(elements));
     }
-    return DetailsMatch(path, codePoint, *slot);
+    return DetailsMatch(path, codePoint, slot);
   }
 
   bool DetailsMatch(const Path& path, store::CodePoint codePoint, const DetailSlot& slot) {
@@ -585,29 +632,33 @@ class Importer {
       if (count < 0)
         return;
       store::SetCodePointCount(*list, count);
-    } else {
-      dom::object object;
-      if (!Object(*value, path, object))
-        return;
-      Members members(object, path, problems_);
-      const auto places = Required(members, f::kCodePoints);
-      if (!places)
-        return;
-      const int count = Places(*places, path.Member(f::kCodePoints), list->codePoints, nullptr, 0);
-      if (count < 0)
-        return;
-      store::SetCodePointCount(*list, count);
-      Kept kept(*this, members);
-      kept.Byte1(f::kReserved, list->reserved);
-      if (const auto unused = kept.Structured(f::kUnusedPlaces)) {
-        if (Places(*unused, kept.path().Member(f::kUnusedPlaces), list->codePoints, nullptr,
-                   count) < 0) {
-          return;
-        }
-      }
-      kept.Byte1(f::kCodePointBytes, list->codePointBytes);
+    } else if (!InObject(*value, path,
+                         [&](Members& members) { return ProbableCauseMembers(members, *list); })) {
+      return;
     }
     body.probableCauses = std::move(list);
+  }
+
+  // The probable causes given with their kept values.
+  bool ProbableCauseMembers(Members& members, ProbableCauseList& list) {
+    const auto places = Required(members, f::kCodePoints);
+    if (!places)
+      return false;
+    const int count =
+        Places(*places, members.path().Member(f::kCodePoints), list.codePoints, nullptr, 0);
+    if (count < 0)
+      return false;
+    store::SetCodePointCount(list, count);
+    Kept kept(*this, members);
+    kept.Byte1(f::kReserved, list.reserved);
+    if (const auto unused = kept.Structured(f::kUnusedPlaces)) {
+      if (Places(*unused, kept.path().Member(f::kUnusedPlaces), list.codePoints, nullptr, count) <
+          0) {
+        return false;
+      }
+    }
+    kept.Byte1(f::kCodePointBytes, list.codePointBytes);
+    return true;
   }
 
   // One list of a cause or cause-undetermined subvector, and its kept values.
@@ -632,12 +683,7 @@ class Importer {
                 kept.Byte1(prefix + std::string(f::kCodePointBytes), list.codePointBytes)});
   }
 
-  void Causes(dom::element value, const Path& path, Byte key,
-              std::unique_ptr<CauseSubvector>& slot) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return;
-    Members members(object, path, problems_);
+  void Causes(Members& members, Byte key, std::unique_ptr<CauseSubvector>& slot) {
     auto causes = std::make_unique<CauseSubvector>();
     causes->key = key;
     Kept kept(*this, members);
@@ -651,11 +697,7 @@ class Importer {
     slot = std::move(causes);
   }
 
-  void CauseUndetermined(dom::element value, const Path& path, AlertBody& body) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return;
-    Members members(object, path, problems_);
+  void CauseUndetermined(Members& members, AlertBody& body) {
     auto undetermined = std::make_unique<CauseUndeterminedSubvector>();
     Kept kept(*this, members);
     if (!List(members, f::kActions, undetermined->actions, kept))
@@ -698,11 +740,7 @@ class Importer {
     return true;
   }
 
-  bool ProductIndex(dom::element value, const Path& path, ProductIndexElement& element) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return false;
-    Members members(object, path, problems_);
+  bool ProductIndex(Members& members, ProductIndexElement& element) {
     if (!Qualifier(members, element, frame::OfferedIndexProductCodes(), true)) {
       return false;
     }
@@ -711,11 +749,11 @@ class Importer {
                 kept.Byte1(f::kLength, element.length)});
   }
 
-  bool DataElement(dom::element value, const Path& path, DetailedDataElement& element) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return false;
-    Members members(object, path, problems_);
+  // One element, appended to the chain (the chain is kept only when every element is good).
+  bool DataElement(Members& members, Chain<DetailedDataElement>& chain) {
+    const Path& path = members.path();
+    auto owned = std::make_unique<DetailedDataElement>();
+    DetailedDataElement& element = *chain.Append(std::move(owned));
     bool good = All({HexMember(members, f::kDataId, &element.dataId, 1, true),
                      HexMember(members, f::kDataEncoding, &element.dataEncoding, 1, true)});
     std::vector<Byte> data;
@@ -763,26 +801,16 @@ class Importer {
     return false;
   }
 
-  void DetailedData(dom::element value, const Path& path, AlertBody& body) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return;
-    Members members(object, path, problems_);
+  void DetailedData(Members& members, AlertBody& body) {
     auto detailed = std::make_unique<DetailedDataSubvector>();
     const auto elements = Required(members, f::kElements);
     dom::array array;
-    const Path elementsPath = path.Member(f::kElements);
+    const Path elementsPath = members.path().Member(f::kElements);
     if (!elements || !Array(*elements, elementsPath, array))
       return;
-    std::size_t k = 0;
-    bool good = true;
-    for (const dom::element item : array) {
-      auto element = std::make_unique<DetailedDataElement>();
-      good = DataElement(item, elementsPath.Item(k++), *element) && good;
-      detailed->elements.Append(std::move(element));
-    }
-    if (k > 255)
-      problems_.Add(elementsPath, msg::kJsonTooLong, "at most 255 elements");
+    const bool good =
+        ForEachObject(array, elementsPath, {.items = "elements"},
+                      [&](Members& element) { return DataElement(element, detailed->elements); });
     Kept kept(*this, members);
     kept.Byte1(f::kReserved, detailed->reserved);
     if (good)
@@ -791,11 +819,8 @@ class Importer {
 
   // ---- self-defining text ------------------------------------------------------------------
 
-  void SelfDefining(dom::element value, const Path& path, AlertBody& body) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return;
-    Members members(object, path, problems_);
+  void SelfDefining(Members& members, AlertBody& body) {
+    const Path& path = members.path();
     auto text = std::make_unique<SelfDefiningText>();
     std::string shown, language;
     bool good = All({HexMember(members, f::kCharacterSet, text->characterSetId.data(), 2, true),
@@ -870,46 +895,8 @@ class Importer {
       return false;
     store::HierarchyList& list = slot.emplace();
     list.key = key;
-    std::size_t k = 0;
-    bool good = true;
-    for (const dom::element item : array) {
-      const Path entryPath = path.Item(k++);
-      dom::object object;
-      if (!Object(item, entryPath, object)) {
-        good = false;
-        continue;
-      }
-      Members members(object, entryPath, problems_);
-      auto entry = std::make_unique<HierarchyEntry>();
-      std::string entryName;
-      int flag = 0;
-      const bool read = All({TextMember(members, f::kName, kHierarchyNameBytes, entryName, true),
-                             NumberMember(members, f::kFlag, 0, 255, flag),
-                             HexMember(members, f::kType, &entry->entryType, 1, true)});
-      if (!read) {
-        good = false;
-        continue;
-      }
-      if (check_) {
-        if (const int refusal = frame::ResourceNameRefusal(entryName.c_str()); refusal != -1) {
-          problems_.Add(entryPath.Member(f::kName), refusal);
-          good = false;
-        }
-        if (flag > (key == 0x10 ? 1 : 0)) {
-          problems_.Add(entryPath.Member(f::kFlag), msg::kJsonValueNotOffered);
-          good = false;
-        }
-      }
-      PutText(entryName, entry->name);
-      entry->entryFlag = static_cast<Byte>(flag);
-      store::SettleHierarchyName(*entry);
-      Kept entryKept(*this, members);
-      entryKept.Byte1(f::kNameLength, entry->nameLength);
-      entryKept.Bytes(f::kName, entry->name.data(), kHierarchyNameBytes);
-      list.entries.Append(std::move(entry));
-    }
-    if (k > 255)
-      problems_.Add(path, msg::kJsonTooLong, "at most 255 entries");
+    bool good = ForEachObject(array, path, {.items = "entries"},
+                              [&](Members& entry) { return NameEntry(entry, list); });
     store::SettleHierarchyList(list);
     if (check_ && !ContentFits(list)) {
       problems_.Add(path, msg::kNameHasNoRoom);
@@ -922,16 +909,44 @@ class Importer {
     return good;
   }
 
+  // One entry of a names or resources list, appended to it unless it cannot be read.
+  bool NameEntry(Members& members, store::HierarchyList& list) {
+    const Path& path = members.path();
+    auto entry = std::make_unique<HierarchyEntry>();
+    std::string entryName;
+    int flag = 0;
+    const bool read = All({TextMember(members, f::kName, kHierarchyNameBytes, entryName, true),
+                           NumberMember(members, f::kFlag, 0, 255, flag),
+                           HexMember(members, f::kType, &entry->entryType, 1, true)});
+    if (!read)
+      return false;
+    bool good = true;
+    if (check_) {
+      if (const int refusal = frame::ResourceNameRefusal(entryName.c_str()); refusal != -1) {
+        problems_.Add(path.Member(f::kName), refusal);
+        good = false;
+      }
+      if (flag > (list.key == 0x10 ? 1 : 0)) {
+        problems_.Add(path.Member(f::kFlag), msg::kJsonValueNotOffered);
+        good = false;
+      }
+    }
+    PutText(entryName, entry->name);
+    entry->entryFlag = static_cast<Byte>(flag);
+    store::SettleHierarchyName(*entry);
+    Kept kept(*this, members);
+    kept.Byte1(f::kNameLength, entry->nameLength);
+    kept.Bytes(f::kName, entry->name.data(), kHierarchyNameBytes);
+    list.entries.Append(std::move(entry));
+    return good;
+  }
+
   // The list's content length must fit its byte, as the names list editor keeps it.
   static bool ContentFits(const store::HierarchyList& list) {
     return store::HierarchyContentLength(list) <= 255;
   }
 
-  void Hierarchy(dom::element value, const Path& path, AlertBody& body) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return;
-    Members members(object, path, problems_);
+  void Hierarchy(Members& members, AlertBody& body) {
     auto hierarchy = std::make_unique<HierarchySubvector>();
     Kept kept(*this, members);
     const bool good =
@@ -968,11 +983,10 @@ class Importer {
     return true;
   }
 
-  bool Identifier(dom::element value, const Path& path, ProductIdentifier& identifier) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return false;
-    Members members(object, path, problems_);
+  // One identifier, appended to the set (the set is kept only when every identifier is good).
+  bool Identifier(Members& members, Chain<ProductIdentifier>& identifiers) {
+    const Path& path = members.path();
+    ProductIdentifier& identifier = *identifiers.Append(std::make_unique<ProductIdentifier>());
     int classification = 0;
     if (!NumberMember(members, f::kClassification, 0, 255, classification))
       return false;
@@ -1055,24 +1069,16 @@ class Importer {
     return toolkit::Cp437ToUtf8(toolkit::ToolkitText(msg));
   }
 
-  void ProductSet(dom::element value, const Path& path, AlertBody& body) {
-    dom::object object;
-    if (!Object(value, path, object))
-      return;
-    Members members(object, path, problems_);
+  void ProductSet(Members& members, AlertBody& body) {
     auto set = std::make_unique<ProductSetId>();
     const auto identifiers = Required(members, f::kIdentifiers);
-    const Path listPath = path.Member(f::kIdentifiers);
+    const Path listPath = members.path().Member(f::kIdentifiers);
     dom::array array;
     if (!identifiers || !Array(*identifiers, listPath, array))
       return;
-    std::size_t k = 0;
-    bool good = true;
-    for (const dom::element item : array) {
-      auto identifier = std::make_unique<ProductIdentifier>();
-      good = Identifier(item, listPath.Item(k++), *identifier) && good;
-      set->identifiers.Append(std::move(identifier));
-    }
+    const bool good = ForEachObject(array, listPath, {}, [&](Members& identifier) {
+      return Identifier(identifier, set->identifiers);
+    });
     Kept kept(*this, members);
     kept.Byte1(f::kReserved, set->reserved);
     if (!good)
@@ -1115,42 +1121,38 @@ class Importer {
     return true;
   }
 
-  // The subfields of one X'FE' entry; false when they are no array (the entry is then dropped).
-  bool FeSubfields(Members& members, const Path& entryPath, FeEntry& entry, bool& good) {
+  // One X'FE' entry with its subfields, appended to the block (the block is kept only when every
+  // entry is good).
+  bool FeEntryOf(Members& members, FeBlock& block) {
+    FeEntry& entry = *block.entries.Append(std::make_unique<FeEntry>());
+    return All({FeFields(members, members.path(), entry), FeSubfields(members, entry)});
+  }
+
+  // The subfields of one X'FE' entry; true when there are none.
+  bool FeSubfields(Members& members, FeEntry& entry) {
     const auto subs = members.Get(f::kSubfields);
     if (!subs)
       return true;
-    const Path subsPath = entryPath.Member(f::kSubfields);
-    dom::array subArray;
-    if (!Array(*subs, subsPath, subArray)) {
-      good = false;
+    const Path path = members.path().Member(f::kSubfields);
+    dom::array array;
+    if (!Array(*subs, path, array))
       return false;
-    }
-    std::size_t s = 0;
-    for (const dom::element subItem : subArray) {
-      good = FeSubfield(subItem, subsPath.Item(s++), entry) && good;
-    }
-    if (s > 255)
-      problems_.Add(subsPath, msg::kJsonTooLong, "at most 255 subfields");
-    return true;
+    return ForEachObject(array, path, {.items = "subfields"},
+                         [&](Members& sub) { return FeSubfield(sub, entry); });
   }
 
   // One subfield, appended to the entry unless it cannot be read; false when a value fails.
-  bool FeSubfield(dom::element subItem, const Path& subPath, FeEntry& entry) {
-    dom::object subObject;
-    if (!Object(subItem, subPath, subObject))
-      return false;
-    Members subMembers(subObject, subPath, problems_);
+  bool FeSubfield(Members& members, FeEntry& entry) {
     auto sub = std::make_unique<FeSubEntry>();
-    if (!FeFields(subMembers, subPath, *sub))
+    if (!FeFields(members, members.path(), *sub))
       return false;
     bool good = true;
     if (check_ && sub->key == 0) {
-      problems_.Add(subPath.Member(f::kKey), msg::kValueNotZero);
+      problems_.Add(members.path().Member(f::kKey), msg::kValueNotZero);
       good = false;
     }
     store::SettleFeSubEntry(*sub);
-    Kept kept(*this, subMembers);
+    Kept kept(*this, members);
     kept.Byte1(f::kEmptyFlag, sub->emptyFlag);
     entry.subEntries.Append(std::move(sub));
     return good;
@@ -1161,24 +1163,8 @@ class Importer {
     if (!Array(value, path, array))
       return;
     auto block = std::make_unique<FeBlock>();
-    std::size_t k = 0;
-    bool good = true;
-    for (const dom::element item : array) {
-      const Path entryPath = path.Item(k++);
-      dom::object object;
-      if (!Object(item, entryPath, object)) {
-        good = false;
-        continue;
-      }
-      Members members(object, entryPath, problems_);
-      auto entry = std::make_unique<FeEntry>();
-      good = FeFields(members, entryPath, *entry) && good;
-      if (!FeSubfields(members, entryPath, *entry, good))
-        continue;
-      block->entries.Append(std::move(entry));
-    }
-    if (k > 255)
-      problems_.Add(path, msg::kJsonTooLong, "at most 255 subvectors");
+    const bool good = ForEachObject(array, path, {.items = "subvectors"},
+                                    [&](Members& entry) { return FeEntryOf(entry, *block); });
     if (good && !block->entries.empty())
       body.feBlock = std::move(block);
   }

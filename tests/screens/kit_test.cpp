@@ -1,5 +1,5 @@
-// The editors' kit: the chain cursor, code point texts, the form scope, where a form starts and
-// the checked form.
+// The editors' kit: the chain cursor, the entry pager, code point texts, the form scope, where a
+// form starts and the checked form.
 #include <array>
 #include <cstring>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/code_point_grid.h"
 #include "screens/kit/code_point_text.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "store/chain.h"
@@ -132,6 +133,89 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChainCursorUnlink,
                                            UnlinkCase{"Last", 3, {1, 2}, 2, 2},
                                            UnlinkCase{"Only", 1, {}, 0, 0}),
                          frame::testing::CaseName());
+
+// ---------------------------------------------------------------------------------------------
+// The entry pager.
+
+// A pager whose forms end as scripted and whose every hook notes its name and answers the step
+// scripted for it; an editor of forms without Ins and Del keeps the pager's own hooks for them.
+class ScriptedPager : EntryPager {
+ public:
+  ScriptedPager(std::vector<FormEnd> ends, PagerStep answer, bool takesInsertDelete)
+      : ends_(std::move(ends)), answer_(answer), takesInsertDelete_(takesInsertDelete) {}
+
+  std::vector<std::string> Run(PagerStep first) {
+    RunPages(first);
+    return calls_;
+  }
+
+ private:
+  void LoadEntry() override { calls_.emplace_back("load"); }
+  FormEnd ShowEntry() override {
+    calls_.emplace_back("show");
+    return ends_.at(shown_++);
+  }
+  PagerStep Answer(const char* hook) {
+    calls_.emplace_back(hook);
+    // The last form's end leaves, whatever the script answers.
+    return shown_ == ends_.size() ? PagerStep::kLeave : answer_;
+  }
+  PagerStep OnNotShown() override { return Answer("not shown"); }
+  PagerStep OnPage(const FormEnd& /*end*/) override { return Answer("page"); }
+  PagerStep OnInsert(const FormEnd& end) override {
+    return takesInsertDelete_ ? Answer("insert") : EntryPager::OnInsert(end);
+  }
+  PagerStep OnDelete(const FormEnd& end) override {
+    return takesInsertDelete_ ? Answer("delete") : EntryPager::OnDelete(end);
+  }
+  PagerStep OnOtherEnd(const FormEnd& /*end*/) override { return Answer("other end"); }
+
+  std::vector<FormEnd> ends_;
+  std::size_t shown_ = 0;
+  PagerStep answer_;
+  bool takesInsertDelete_;
+  std::vector<std::string> calls_;
+};
+
+struct PagerCase {
+  FormEnd end;
+  bool takesInsertDelete;
+  const char* hook;
+};
+
+class EntryPagerActs : public ::testing::TestWithParam<PagerCase> {};
+
+TEST_P(EntryPagerActs, OnHowTheFormEnded) {
+  const PagerCase& c = GetParam();
+  ScriptedPager pager({c.end}, PagerStep::kLeave, c.takesInsertDelete);
+  EXPECT_EQ(pager.Run(PagerStep::kShow), (std::vector<std::string>{"show", c.hook}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EntryPagerActs,
+    ::testing::Values(
+        // A form that could not be shown ran no key filter: whatever the action says is stale.
+        PagerCase{{-1, frame::kFormActionNone}, true, "not shown"},
+        PagerCase{{-1, frame::kFormActionNext}, true, "not shown"},
+        PagerCase{{0, frame::kFormActionPrevious}, true, "page"},
+        PagerCase{{1, frame::kFormActionNext}, true, "page"},
+        PagerCase{{1, frame::kFormActionInsert}, true, "insert"},
+        PagerCase{{0, frame::kFormActionDelete}, true, "delete"},
+        PagerCase{{1, frame::kFormActionInsert}, false, "other end"},
+        PagerCase{{0, frame::kFormActionDelete}, false, "other end"},
+        PagerCase{{1, frame::kFormActionNone}, true, "other end"},
+        PagerCase{{0, frame::kFormActionSelect}, true, "other end"},
+        PagerCase{{0, frame::kFormActionOtherKey}, true, "other end"}));
+
+TEST(EntryPager, LoadsTheEntryOnlyForALoadStepAndEndsOnLeave) {
+  const std::vector<FormEnd> ends = {
+      {1, frame::kFormActionNone}, {0, frame::kFormActionNext}, {0, frame::kFormActionNone}};
+  EXPECT_EQ(ScriptedPager(ends, PagerStep::kLoad, true).Run(PagerStep::kLoad),
+            (std::vector<std::string>{"load", "show", "other end", "load", "show", "page", "load",
+                                      "show", "other end"}));
+  EXPECT_EQ(ScriptedPager(ends, PagerStep::kShow, true).Run(PagerStep::kShow),
+            (std::vector<std::string>{"show", "other end", "show", "page", "show", "other end"}));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Code point texts (the placeholder of the program's message file is "----").

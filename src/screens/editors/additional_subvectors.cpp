@@ -13,6 +13,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
@@ -387,46 +388,66 @@ kit::FormEnd EditFeSubEntry(FeSubEntry& sub, FeEntry& entry, std::size_t number,
 }
 
 // Pages through the subfields from the first one, one form each, until the operator leaves.
-void EditSubEntries(FeEntry& entry, bool firstIsNew) {
-  kit::ChainCursor<FeSubEntry> cursor(entry.subEntries);
-  bool isNew = firstIsNew;
-  for (;;) {
-    bool abandoned = false;
+class SubEntryPages : kit::EntryPager {
+ public:
+  SubEntryPages(FeEntry& entry, bool firstIsNew)
+      : entry_(entry), cursor_(entry.subEntries), isNew_(firstIsNew) {}
+
+  void Run() { RunPages(kit::PagerStep::kLoad); }
+
+ private:
+  // The subfield form loads the subfield itself.
+  kit::FormEnd ShowEntry() override {
     const kit::FormEnd end =
-        EditFeSubEntry(*cursor.current(), entry, cursor.number(), isNew, abandoned);
-    const int result = end.result;
-    isNew = false;
-    if (abandoned) {
-      cursor.Remove();
-      return;
-    }
-    switch (end.action) {
-      case frame::kFormActionPrevious:
-        cursor.Previous();
-        break;
-      case frame::kFormActionNext:
-        cursor.Next();
-        break;
-      case frame::kFormActionInsert:
-        if (entry.subEntryCount() >= kMaxFeSubEntries) {
-          frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
-          break;
-        }
-        cursor.InsertAfter(std::make_unique<FeSubEntry>());
-        isNew = true;
-        break;
-      case frame::kFormActionDelete:
-        cursor.Remove();
-        if (cursor.empty())
-          return;
-        break;
-      default:
-        if (result != 1)
-          return;
-        break;
-    }
+        EditFeSubEntry(*cursor_.current(), entry_, cursor_.number(), isNew_, abandoned_);
+    isNew_ = false;
+    return end;
   }
-}
+
+  // A subfield the form abandons (never stored, and left, or not shown) goes again; the form
+  // abandons none on Ins, Del or a page key.
+  kit::PagerStep OnNotShown() override {
+    if (abandoned_)
+      cursor_.Remove();
+    return kit::PagerStep::kLeave;
+  }
+
+  kit::PagerStep OnPage(const kit::FormEnd& end) override {
+    kit::PageCursor(cursor_, end);
+    return kit::PagerStep::kLoad;
+  }
+
+  kit::PagerStep OnInsert(const kit::FormEnd& /*end*/) override {
+    if (entry_.subEntryCount() >= kMaxFeSubEntries) {
+      frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
+      return kit::PagerStep::kLoad;
+    }
+    cursor_.InsertAfter(std::make_unique<FeSubEntry>());
+    isNew_ = true;
+    return kit::PagerStep::kLoad;
+  }
+
+  // The form asked already.
+  kit::PagerStep OnDelete(const kit::FormEnd& /*end*/) override {
+    cursor_.Remove();
+    return cursor_.empty() ? kit::PagerStep::kLeave : kit::PagerStep::kLoad;
+  }
+
+  kit::PagerStep OnOtherEnd(const kit::FormEnd& end) override {
+    if (abandoned_) {
+      cursor_.Remove();
+      return kit::PagerStep::kLeave;
+    }
+    return end.result == 1 ? kit::PagerStep::kLoad : kit::PagerStep::kLeave;
+  }
+
+  FeEntry& entry_;
+  kit::ChainCursor<FeSubEntry> cursor_;
+  bool isNew_;
+  bool abandoned_ = false;  // the last form's subfield was new and goes again unstored
+};
+
+void EditSubEntries(FeEntry& entry, bool firstIsNew) { SubEntryPages(entry, firstIsNew).Run(); }
 
 // What the entry's subfields hold, byte for byte: a visit to them changes the entry only when
 // this differs afterwards.
@@ -482,23 +503,30 @@ int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, in
 // ---------------------------------------------------------------------------------------------
 // The entry form.
 
-class EntryEditor {
+class EntryEditor : kit::EntryPager {
  public:
   explicit EntryEditor(FeBlock& block) : block_(block), cursor_(block.entries) {}
 
   void Run();
 
  private:
-  enum class Next { kLoad, kShow, kLeave };
+  using Next = kit::PagerStep;
 
   FeEntry& current() { return *cursor_.current(); }
   int width() const {
     return TextLength(msg::kIdentifierEntryLabel) + TextLength(msg::kIdentifierTotalLabel) + 12;
   }
 
-  void Load();
-  kit::FormEnd Show();
-  Next Act(const kit::FormEnd& end);
+  void LoadEntry() override;
+  kit::FormEnd ShowEntry() override;
+  Next OnNotShown() override { return OtherEnd(-1); }
+  // A page key stores the entry before it moves.
+  Next OnPage(const kit::FormEnd& end) override { return Accept(end.action, false); }
+  Next OnInsert(const kit::FormEnd& /*end*/) override { return Insert(); }
+  Next OnDelete(const kit::FormEnd& /*end*/) override { return Delete(); }
+  Next OnOtherEnd(const kit::FormEnd& end) override {
+    return end.result == 1 ? Accept(frame::kFormActionNone, false) : OtherEnd(end.result);
+  }
   Next Delete();
   Next Insert();
   Next Accept(int action, bool thenInsert);
@@ -520,12 +548,7 @@ void EntryEditor::Run() {
   if (block_.entries.empty())
     InsertNew();
   frame::ShowContextTitle(msg::kAdditionalSubvectorTitle);
-  Next next = Next::kLoad;
-  while (next != Next::kLeave) {
-    if (next == Next::kLoad)
-      Load();
-    next = Act(Show());
-  }
+  RunPages(Next::kLoad);
   frame::CloseInputError();
   kit::LongTextLocked = 0;
 }
@@ -536,14 +559,14 @@ void EntryEditor::InsertNew() {
   neverStored_ = true;
 }
 
-void EntryEditor::Load() {
+void EntryEditor::LoadEntry() {
   const FeEntry& entry = current();
   form_.Load(entry.key, entry.data, entry.dataLength, entry.dataFormat);
   CountText(countText_.data(), entry.subEntryCount());
   kit::LongTextLocked = entry.subEntryCount() != 0 ? 1 : 0;
 }
 
-kit::FormEnd EntryEditor::Show() {
+kit::FormEnd EntryEditor::ShowEntry() {
   const int w = width();
   kit::LongTextDescriptor descriptor{
       17, 45, 5, 64, msg::kSubvectorDataLabel, form_.text(), kTextBufferBytes, w - 5};
@@ -588,21 +611,6 @@ kit::FormEnd EntryEditor::Show() {
   if (!errorShown_)
     frame::CloseInputError();
   return end;
-}
-
-EntryEditor::Next EntryEditor::Act(const kit::FormEnd& end) {
-  const int result = end.result;
-  if (result == -1)
-    return OtherEnd(result);
-  const int action = end.action;
-  if (action == frame::kFormActionDelete)
-    return Delete();
-  if (action == frame::kFormActionInsert)
-    return Insert();
-  if (result == 1 || action == frame::kFormActionPrevious || action == frame::kFormActionNext) {
-    return Accept(action, false);
-  }
-  return OtherEnd(result);
 }
 
 EntryEditor::Next EntryEditor::Delete() {

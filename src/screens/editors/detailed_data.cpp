@@ -9,6 +9,7 @@
 #include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/editor_links.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/vocabulary.h"
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/portals.h"
@@ -44,20 +45,7 @@ constexpr int kElementBytes = 50;
 // form after that element.
 enum class InsertFrom { kCountWindow, kForm };
 
-// The action of the key that ended an element's form, when it acts on the list; else none.
-int ListAction() {
-  switch (FormAction) {
-    case frame::kFormActionInsert:
-    case frame::kFormActionDelete:
-    case frame::kFormActionPrevious:
-    case frame::kFormActionNext:
-      return FormAction;
-    default:
-      return frame::kFormActionNone;
-  }
-}
-
-class DetailedDataEditor {
+class DetailedDataEditor : kit::EntryPager {
  public:
   DetailedDataEditor(store::AlertBody& body, kit::ElementEditor editElement)
       : body_(body), editElement_(editElement) {}
@@ -160,41 +148,38 @@ class DetailedDataEditor {
   }
 
   // One element at a time, until the operator goes back to the count window.
-  void Browse() {
-    for (;;) {
-      const bool one = count() == 1;
-      const int result =
-          editElement_(*cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
-                       static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
-                       one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
-      // A refused insert left its box up while the form ran again.
-      frame::CloseInputError();
-      const int action = ListAction();
-      if (action == frame::kFormActionNone) {
-        if (result == 1)
-          continue;
-        return;
-      }
-      frontInsert_ = false;
-      switch (action) {
-        case frame::kFormActionPrevious:
-          cursor_->Previous();
-          break;
-        case frame::kFormActionNext:
-          cursor_->Next();
-          break;
-        case frame::kFormActionInsert:
-          if (!Insert(InsertFrom::kForm))
-            return;
-          break;
-        case frame::kFormActionDelete:
-          if (!DeleteCurrent())
-            return;
-          break;
-        default:
-          break;
-      }
-    }
+  void Browse() { RunPages(kit::PagerStep::kShow); }
+
+  kit::FormEnd ShowEntry() override {
+    const bool one = count() == 1;
+    const kit::FormEnd end =
+        editElement_(*cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
+                     static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
+                     one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
+    // A refused insert left its box up while the form ran again.
+    frame::CloseInputError();
+    return end;
+  }
+
+  kit::PagerStep OnPage(const kit::FormEnd& end) override {
+    frontInsert_ = false;
+    kit::PageCursor(*cursor_, end);
+    return kit::PagerStep::kShow;
+  }
+
+  kit::PagerStep OnInsert(const kit::FormEnd& /*end*/) override {
+    frontInsert_ = false;
+    return Insert(InsertFrom::kForm) ? kit::PagerStep::kShow : kit::PagerStep::kLeave;
+  }
+
+  kit::PagerStep OnDelete(const kit::FormEnd& /*end*/) override {
+    frontInsert_ = false;
+    return DeleteCurrent() ? kit::PagerStep::kShow : kit::PagerStep::kLeave;
+  }
+
+  // An element accepted with a change is shown again; left, it ends the browsing.
+  kit::PagerStep OnOtherEnd(const kit::FormEnd& end) override {
+    return end.result == 1 ? kit::PagerStep::kShow : kit::PagerStep::kLeave;
   }
 
   // Runs the form of a new element and links it in when the operator keeps it. True to browse
@@ -211,7 +196,8 @@ class DetailedDataEditor {
     auto element = std::make_unique<DetailedDataElement>();
     element->key = 0x82;
     const int result = editElement_(*element, kit::kNoCaption, kFormTop, kFormLeft, number, 0,
-                                    frame::kKeyHelpMenus, true);
+                                    frame::kKeyHelpMenus, true)
+                           .result;
     frame::CloseInputError();
     if (result != 1)
       return false;

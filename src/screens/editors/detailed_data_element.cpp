@@ -10,6 +10,7 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
+#include "screens/kit/form_run.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
@@ -320,8 +321,9 @@ int DataLengthOf(const char* text) { return static_cast<int>(std::strlen(text));
 
 }  // namespace
 
-int EditDetailedDataElement(DetailedDataElement& element, const char* caption, int top, int left,
-                            int entryNumber, int filterFlags, int keyHelpFlags, bool storeAlways) {
+kit::FormEnd EditDetailedDataElement(DetailedDataElement& element, const char* caption, int top,
+                                     int left, int entryNumber, int filterFlags, int keyHelpFlags,
+                                     bool storeAlways) {
   const DetailedDataValues initial = LoadDetailedDataValues(element);
   DetailedDataValues values = initial;
   std::array<char, kDisplayBytes> display{};
@@ -331,6 +333,7 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
   char* data = values.dataText.data();
   const int& encoding = values.dataEncoding;
   int result = 0;
+  kit::FormEnd last;
   {
     const kit::FormScope scope;
     DataForm form{values, display, descriptor};
@@ -343,20 +346,22 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
       // out of hexadecimal data.
       kit::CopyLongTextStart(display.data(), data, kDataShownChars);
       frame::ShowKeyHelp(keyHelpFlags);
-      frame::FormAction = frame::kFormActionNone;
       // With an entry number Ins, Del and the page keys act on the elements.
       const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm
                                                          : toolkit::kHelpForm);
-      return toolkit::RunForm({.titleMsg = msg::kDataElementTitle,
-                               .place = {.top = top,
-                                         .left = left,
-                                         .height = kFormRows,
-                                         .width = kFormCols,
-                                         .virtualRows = kFormRows,
-                                         .virtualCols = kFormCols},
-                               .askIfChanged = kAskIfChanged,
-                               .keyFlags = keyFlags,
-                               .keyRoutine = filter});
+      last = kit::RunFormForAction([&] {
+        return toolkit::RunForm({.titleMsg = msg::kDataElementTitle,
+                                 .place = {.top = top,
+                                           .left = left,
+                                           .height = kFormRows,
+                                           .width = kFormCols,
+                                           .virtualRows = kFormRows,
+                                           .virtualCols = kFormCols},
+                                 .askIfChanged = kAskIfChanged,
+                                 .keyFlags = keyFlags,
+                                 .keyRoutine = filter});
+      });
+      return last.result;
     };
     const kit::InputCheck checks[] = {
         {[&] { return HasInvalidChar(msg::kProductIndexCharacters, values.indexText.data()); },
@@ -399,7 +404,7 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
     StoreDetailedDataValues(initial, element);
   }
   frame::CloseInputError();
-  return result;
+  return {result, last.action};
 }
 
 }  // namespace quentaro::screens

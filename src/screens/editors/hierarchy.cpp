@@ -10,6 +10,7 @@
 #include "messages/program_messages.h"
 #include "screens/kit/menu_item_key.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/vocabulary.h"
@@ -84,7 +85,7 @@ store::Byte ReadTypeText(const char* text) {
 // ---------------------------------------------------------------------------------------------
 // The entries of one list, one form per entry.
 
-class ListEditor {
+class ListEditor : kit::EntryPager {
  public:
   ListEditor(HierarchySubvector& hierarchy, int key)
       : key_(key), list_(OpenList(hierarchy, key)), cursor_(list_->entries) {}
@@ -94,9 +95,7 @@ class ListEditor {
     if (insertFlag_ || list_->count() == 0)
       InsertOnEntry();
     cursor_.First();
-    LoadCurrent();
-    while (Step()) {
-    }
+    RunPages(kit::PagerStep::kLoad);
     Finish();
   }
 
@@ -140,7 +139,7 @@ class ListEditor {
   }
 
   // Reloads the form's values from the current entry.
-  void LoadCurrent() {
+  void LoadEntry() override {
     const HierarchyEntry& entry = *cursor_.current();
     std::memset(name_, 0, sizeof name_);
     std::memcpy(name_, entry.name.data(), ::strnlen(entry.name.data(), store::kHierarchyNameBytes));
@@ -148,40 +147,38 @@ class ListEditor {
     flag_ = entry.entryFlag;
   }
 
-  // One run of the entry form and what follows it. False when the editor leaves.
-  bool Step() {
+  kit::FormEnd ShowEntry() override {
     ShowEntryKeyHelp();
-    const kit::FormEnd end = RunEntryForm();
-    const int result = end.result;
-    if (result == -1) {
-      // The form cannot be shown: an entry that was never stored does not stay.
-      DropUnstoredEntries();
-      return false;
-    }
-    const int action = IsListAction(end.action) ? end.action : frame::kFormActionNone;
-    switch (action) {
-      case frame::kFormActionDelete:
-        return DeleteAfterConfirmation();
-      case frame::kFormActionPrevious:
-      case frame::kFormActionNext:
-        if (!newEntryOpen()) {
-          action == frame::kFormActionPrevious ? cursor_.Previous() : cursor_.Next();
-        }
-        LoadCurrent();
-        return true;
-      case frame::kFormActionInsert:
-        InsertFromForm();
-        LoadCurrent();
-        return true;
-      default:
-        break;
-    }
-    if (result == 1) {
+    return RunEntryForm();
+  }
+
+  // The form cannot be shown: an entry that was never stored does not stay.
+  kit::PagerStep OnNotShown() override {
+    DropUnstoredEntries();
+    return kit::PagerStep::kLeave;
+  }
+
+  kit::PagerStep OnPage(const kit::FormEnd& end) override {
+    if (!newEntryOpen())
+      kit::PageCursor(cursor_, end);
+    return kit::PagerStep::kLoad;
+  }
+
+  kit::PagerStep OnInsert(const kit::FormEnd& /*end*/) override {
+    InsertFromForm();
+    return kit::PagerStep::kLoad;
+  }
+
+  kit::PagerStep OnDelete(const kit::FormEnd& /*end*/) override {
+    return DeleteAfterConfirmation() ? kit::PagerStep::kLoad : kit::PagerStep::kLeave;
+  }
+
+  kit::PagerStep OnOtherEnd(const kit::FormEnd& end) override {
+    if (end.result == 1) {
       StoreCurrent();
-      LoadCurrent();
-      return true;
+      return kit::PagerStep::kLoad;
     }
-    return AfterDeclined();
+    return AfterDeclined() ? kit::PagerStep::kLoad : kit::PagerStep::kLeave;
   }
 
   void ShowEntryKeyHelp() const {
@@ -346,17 +343,12 @@ class ListEditor {
 
   // Del in the form. False when the list lost its last entry.
   bool DeleteAfterConfirmation() {
-    if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1) {
-      LoadCurrent();
+    if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1)
       return true;
-    }
     insertFlag_ = false;
     RemoveCurrent();
     pending_ = false;
-    if (list_->count() == 0)
-      return false;
-    LoadCurrent();
-    return true;
+    return list_->count() != 0;
   }
 
   // Takes the current entry out: the next one becomes current, or the previous one when it was
@@ -380,10 +372,7 @@ class ListEditor {
       RemoveCurrent();
       pending_ = false;
       insertFlag_ = false;
-      if (list_->count() == 0)
-        return false;
-      LoadCurrent();
-      return true;
+      return list_->count() != 0;
     }
     if (createdOnEntry_ != nullptr)
       list_->entries.Clear();

@@ -11,6 +11,7 @@
 #include "frame/disk.h"
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
@@ -274,7 +275,7 @@ class SoftwareForm final : public IdentifierForm {
 // ---------------------------------------------------------------------------------------------
 // The loop both forms share.
 
-class IdentifierEditor {
+class IdentifierEditor : kit::EntryPager {
  public:
   IdentifierEditor(IdentifierForm& form, ProductSetId& set, ProductIdentifier*& current, int n,
                    int& newPending)
@@ -283,7 +284,7 @@ class IdentifierEditor {
   int Run();
 
  private:
-  enum class Next { kLoad, kBuild, kReturn };
+  using Next = kit::PagerStep;
 
   // A new identifier was never stored: leaving its form without storing removes it again.
   bool IsNew() const { return newPending_ != 0 || storedNot_; }
@@ -291,8 +292,18 @@ class IdentifierEditor {
     return identifier.isHardware() != form_.hardware();
   }
 
-  kit::FormEnd ShowForm();
-  Next Act(const kit::FormEnd& end);
+  void LoadEntry() override;
+  kit::FormEnd ShowEntry() override;
+  Next OnNotShown() override { return LeaveUnstored(true); }
+  // A new identifier must be stored or abandoned before the operator pages or inserts: its
+  // form does not take those keys.
+  Next OnPage(const kit::FormEnd& end) override;
+  Next OnInsert(const kit::FormEnd& /*end*/) override { return IsNew() ? Next::kShow : Insert(); }
+  Next OnDelete(const kit::FormEnd& /*end*/) override { return Delete(); }
+  Next OnOtherEnd(const kit::FormEnd& end) override {
+    return end.result == 1 ? Accept() : LeaveUnstored(false);
+  }
+
   Next Page(ProductIdentifier* target, int position);
   Next Insert();
   Next Delete();
@@ -300,7 +311,7 @@ class IdentifierEditor {
   Next LeaveUnstored(bool leaveForms);
   Next ReturnWith(int value) {
     returnValue_ = value;
-    return Next::kReturn;
+    return Next::kLeave;
   }
   // Takes the identifier out of the set with its counts and length.
   void Remove(ProductIdentifier* identifier);
@@ -316,21 +327,17 @@ class IdentifierEditor {
 };
 
 int IdentifierEditor::Run() {
-  Next next = Next::kLoad;
-  while (next != Next::kReturn) {
-    if (next == Next::kLoad) {
-      form_.CreateMissingSubfields(*current_);
-      form_.Load(*current_);
-    }
-    const kit::FormEnd end = ShowForm();
-    refused_ = false;
-    next = Act(end);
-  }
+  RunPages(Next::kLoad);
   frame::CloseInputError();
   return returnValue_;
 }
 
-kit::FormEnd IdentifierEditor::ShowForm() {
+void IdentifierEditor::LoadEntry() {
+  form_.CreateMissingSubfields(*current_);
+  form_.Load(*current_);
+}
+
+kit::FormEnd IdentifierEditor::ShowEntry() {
   frame::ShowKeyHelp(IsNew() ? kKeyHelpNew : set_.productCount > 1 ? kKeyHelpSeveral : kKeyHelpOne);
   const kit::FormScope scope;
   AppendLabel(0, 0, msg::kIdentifierEntryLabel);
@@ -361,27 +368,15 @@ kit::FormEnd IdentifierEditor::ShowForm() {
                              .keyRoutine = frame::FormKeyFilterRoutine(filter)});
   });
   frame::CloseInputError();
+  refused_ = false;
   return end;
 }
 
-IdentifierEditor::Next IdentifierEditor::Act(const kit::FormEnd& end) {
-  const int result = end.result;
-  if (result == -1)
-    return LeaveUnstored(true);
-  const bool paging = !IsNew();
-  switch (end.action) {
-    case frame::kFormActionPrevious:
-      return paging ? Page(current_->prev, n_ - 1) : Next::kBuild;
-    case frame::kFormActionNext:
-      return paging ? Page(current_->next, n_ + 1) : Next::kBuild;
-    case frame::kFormActionInsert:
-      return paging ? Insert() : Next::kBuild;
-    case frame::kFormActionDelete:
-      return Delete();
-    default:
-      break;
-  }
-  return result == 1 ? Accept() : LeaveUnstored(false);
+IdentifierEditor::Next IdentifierEditor::OnPage(const kit::FormEnd& end) {
+  if (IsNew())
+    return Next::kShow;
+  return end.action == frame::kFormActionPrevious ? Page(current_->prev, n_ - 1)
+                                                  : Page(current_->next, n_ + 1);
 }
 
 IdentifierEditor::Next IdentifierEditor::Page(ProductIdentifier* target, int position) {
@@ -399,11 +394,11 @@ IdentifierEditor::Next IdentifierEditor::Page(ProductIdentifier* target, int pos
 IdentifierEditor::Next IdentifierEditor::Insert() {
   if (store::kProductSetAreaBytes - set_.length < form_.insertRoom()) {
     frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
-    return Next::kBuild;
+    return Next::kShow;
   }
   const int classification = kit::ChooseProductClassification();
   if (classification < 0)
-    return Next::kBuild;
+    return Next::kShow;
   auto fresh = std::make_unique<ProductIdentifier>();
   fresh->classification = static_cast<Byte>(classification);
   current_ = set_.identifiers.InsertAfter(current_, std::move(fresh));
@@ -445,7 +440,7 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
   if (const std::optional<Refusal> refusal = form_.Check()) {
     frame::ShowInputError(Text(refusal->labelMsg), Text(refusal->errorMsg));
     refused_ = true;
-    return Next::kBuild;
+    return Next::kShow;
   }
   ProductIdentifier stored = *current_;
   form_.Store(stored);
@@ -465,7 +460,7 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
                                               std::to_string(encoded - kMaxProductSetLength)})
                               .c_str());
     refused_ = true;
-    return Next::kBuild;
+    return Next::kShow;
   }
   const int oldLength = storedNot_ ? 0 : current_->length;
   const store::Links<ProductIdentifier> links = *current_;
@@ -474,7 +469,7 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
   store::FollowIdentifierLength(set_, oldLength, *current_);
   storedNot_ = false;
   newPending_ = 0;
-  return Next::kBuild;
+  return Next::kShow;
 }
 
 // The form ended without storing (nothing changed, the changes were declined, or it could not
