@@ -33,7 +33,6 @@ constexpr int kMaxChainLength = 3;
 // Where the first element's form opens.
 constexpr int kChainTop = 9;
 constexpr int kChainLeft = 10;
-constexpr int kPageFilter = frame::kFilterPrevious | frame::kFilterNext;
 
 constexpr int kIndexFormTop = 10;
 constexpr int kIndexFormLeft = 11;
@@ -109,7 +108,7 @@ class ChainPages : kit::EntryPager {
     const kit::FormEnd end = n_ == 1 ? editElement_(*element_, caption_, top_, left_, 0, 0,
                                                     frame::kKeyHelpMenus, storeAlways)
                                      : editElement_(*element_, caption_, top_, left_, k_,
-                                                    kPageFilter, kKeyHelpPagedForm, storeAlways);
+                                                    kit::kPageKeys, kKeyHelpPagedForm, storeAlways);
     result_ = end.result;
     return end;
   }

@@ -199,10 +199,7 @@ class ListEditor : kit::EntryPager {
   int FilterFlags() const {
     if (newEntryOpen())
       return frame::kFilterDelete;
-    int flags = frame::kFilterInsert | frame::kFilterDelete;
-    if (list_->count() > 1)
-      flags |= frame::kFilterPrevious | frame::kFilterNext;
-    return flags;
+    return list_->count() > 1 ? kit::kEntryKeys : kit::kInsertDeleteKeys;
   }
 
   // Builds the form and runs it until its input passes the checks, or it ends otherwise.

@@ -46,9 +46,6 @@ constexpr int kKeyHelpSeveral = kKeyHelpEntries & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpOne = kKeyHelpOneEntry & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpNew = kKeyHelpNewEntry & ~frame::kKeyHelpEnter;
 
-constexpr int kFilterAll =
-    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
-
 template <std::size_t N>
 bool IsEmpty(const std::array<char, N>& text) {
   return text[0] == '\0';
@@ -353,7 +350,7 @@ kit::FormEnd IdentifierEditor::ShowEntry() {
     kit::MarkFormChanged();
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
-  const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
+  const int filter = IsNew() ? frame::kFilterDelete : kit::kEntryKeys;
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const kit::FormEnd end = kit::RunFormForAction([&] {
     return toolkit::RunForm({.titleMsg = form_.titleMsg(),

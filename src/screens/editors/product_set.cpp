@@ -4,18 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <string>
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/kit/form_scope.h"
+#include "screens/kit/count_window.h"
 #include "screens/kit/editor_links.h"
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
 #include "store/derived_counts.h"
-#include "toolkit/core/toolkit.h"
-#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -25,9 +23,12 @@ using store::Byte;
 using store::ProductIdentifier;
 using store::ProductSetId;
 
-// Esc, Enter and Ins.
-// Ins becomes F8 and Enter F6; every other key stays as it is.
+// The count window's keys: Esc, Enter and Ins (or F6 and F8, which the filter makes of them).
 constexpr int kCountWindowFilter = frame::kFilterInsert | frame::kFilterSelect;
+constexpr int kCountWindowRow = 7;
+constexpr int kCountWindowCol = 5;
+// The counts stand three blanks after the longest label and end at the frame.
+constexpr int kCountGap = 3;
 
 // The room an insert needs: the set's running length must stay below these for a set that
 // already holds an identifier of that kind.
@@ -37,88 +38,35 @@ constexpr int kSoftwareRoomBelow = 70;
 // ---------------------------------------------------------------------------------------------
 // The count window.
 
-struct Counts {
+std::string CountText(int count) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%2d", count);
+  return number;
+}
+
+// The window of the three counts, all 0 while the definition has no product set. It gives the
+// portal back before its key is read, and a box left by a refused insert goes with that key.
+kit::CountWindowOptions CountWindowOf(const store::AlertBody& body) {
   int hardware = 0;
   int software = 0;
   int total = 0;
-};
-
-Counts CountsOf(const store::AlertBody& body) {
-  if (body.productSet == nullptr || body.productSetLength == 0)
-    return {};
-  const ProductSetId& set = *body.productSet;
-  return {set.hardwareCount, set.softwareCount, set.productCount};
-}
-
-// Opens and draws the window of the three counts and returns its handle (-1 when it cannot be
-// opened); the portal current before stays current.
-int ShowCountWindow(const Counts& counts) {
-  const toolkit::SavedItemListScope savedList;
-  const toolkit::PortalScope outer;
-  const int w =
-      std::max({TextLength(msg::kHardwareCountLabel), TextLength(msg::kSoftwareCountLabel),
-                TextLength(msg::kProductTotalLabel)});
-  const int window = toolkit::OpenPortal(
-      {.top = 7, .left = 5, .height = 7, .width = w + 8, .virtualRows = 7, .virtualCols = w + 8},
-      {.title = Text(msg::kProductSetCountTitle)});
-  if (window >= 0) {
-    toolkit::UsePortal(window);
-    toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
-                           toolkit::kAttrNormal);
-    const toolkit::ColourSchemeScope scheme(0);
-    const struct {
-      int labelMsg;
-      int count;
-    } rows[] = {{msg::kHardwareCountLabel, counts.hardware},
-                {msg::kSoftwareCountLabel, counts.software},
-                {msg::kProductTotalLabel, counts.total}};
-    int row = 0;
-    for (const auto& line : rows) {
-      char number[8];
-      std::snprintf(number, sizeof number, "%2d", line.count);
-      toolkit::WriteText(row, 1, Text(line.labelMsg), TextLength(line.labelMsg));
-      toolkit::WriteText(row, w + 4, number, static_cast<int>(std::strlen(number)));
-      ++row;
-    }
-    toolkit::RefreshPortal();
+  if (body.productSet != nullptr && body.productSetLength != 0) {
+    hardware = body.productSet->hardwareCount;
+    software = body.productSet->softwareCount;
+    total = body.productSet->productCount;
   }
-  return window;
-}
-
-void CloseCountWindow(int window) {
-  if (window < 0)
-    return;
-  const toolkit::PortalScope outer;
-  toolkit::ClosePortal(window);
-}
-
-enum class CountWindowCommand { kLeave, kIdentifiers, kInsert, kNothing };
-
-// Shows the counts and reads one key. Ins and Enter pass through the form key filter (as F8 and
-// F6); the function keys themselves do the same. A typed character, and every other key, does
-// nothing; only Escape leaves (also a keyboard that cannot be read).
-CountWindowCommand ReadCountWindowKey(const store::AlertBody& body) {
-  const int window = ShowCountWindow(CountsOf(body));
-  int key = 0;
-  const int kind = toolkit::ReadKey(key);
-  frame::CloseInputError();
-  if (kind == 1)
-    frame::FormKeyFilter(key, kCountWindowFilter);
-  CloseCountWindow(window);
-  if (kind < 0)
-    return CountWindowCommand::kLeave;
-  if (kind == 0)
-    return CountWindowCommand::kNothing;
-  switch (key) {
-    case toolkit::kKeyEscape:
-      return CountWindowCommand::kLeave;
-    case toolkit::kKeyF6:
-      return CountWindowCommand::kIdentifiers;
-    case toolkit::kKeyF8:
-      return CountWindowCommand::kInsert;
-    default:
-      return CountWindowCommand::kNothing;
-  }
+  return {.top = kCountWindowRow,
+          .left = kCountWindowCol,
+          .title = Text(msg::kProductSetCountTitle),
+          .lines = {{Text(msg::kHardwareCountLabel), CountText(hardware)},
+                    {Text(msg::kSoftwareCountLabel), CountText(software)},
+                    {Text(msg::kProductTotalLabel), CountText(total)}},
+          .gap = kCountGap,
+          .margin = 0,
+          .keyFilter = kCountWindowFilter,
+          .functionKeysAct = true,
+          .outerCurrentWhileWaiting = true,
+          .closeInputErrorOnKey = true};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,16 +115,16 @@ store::Word EditProductSet(store::AlertEntry& entry, const kit::IdentifierForms&
   for (;;) {
     frame::ShowContextTitle(msg::kProductSetTitle);
     frame::ShowKeyHelp(kKeyHelpCountWindow);
-    switch (ReadCountWindowKey(*entry.body)) {
-      case CountWindowCommand::kLeave:
+    switch (kit::RunCountWindow(CountWindowOf(*entry.body))) {
+      case kit::CountCommand::kLeave:
         return store::SettleProductSet(*entry.body);
-      case CountWindowCommand::kIdentifiers:
+      case kit::CountCommand::kEntries:
         EditExistingIdentifiers(entry, forms);
         break;
-      case CountWindowCommand::kInsert:
+      case kit::CountCommand::kInsert:
         InsertIdentifier(entry, forms);
         break;
-      case CountWindowCommand::kNothing:
+      case kit::CountCommand::kNothing:
         break;
     }
   }
