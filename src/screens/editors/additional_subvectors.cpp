@@ -19,6 +19,7 @@
 #include "screens/kit/long_text_field.h"
 #include "screens/kit/vocabulary.h"
 #include "screens/kit/form_run.h"
+#include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
@@ -135,9 +136,7 @@ class DataForm {
     if (Untouched())
       return;
     Parse();
-    record.data.Clear();
-    record.data.Assign(bytes_.data(), bytes_.size());
-    record.dataLength = static_cast<Byte>(bytes_.size());
+    store::SetFeData(record, bytes_.data(), bytes_.size());
   }
 
  private:
@@ -284,7 +283,7 @@ bool SubEntryForm::Store() {
     return false;
   form_.StoreData(sub_);
   sub_.key = form_.KeyValue();
-  sub_.emptyFlag = sub_.dataLength == 0 ? 1 : 0;
+  store::SettleFeSubEntry(sub_);
   neverStored_ = false;
   return true;
 }
@@ -643,8 +642,7 @@ EntryEditor::Next EntryEditor::Accept(int action, bool thenInsert) {
   if (entry.subEntryCount() != 0) {
     // An entry holds data or subfields, never both.
     entry.dataFormat = static_cast<Byte>(*form_.format());
-    entry.dataLength = 0;
-    entry.data.Clear();
+    store::SetFeData(entry, nullptr, 0);
     kit::LongTextLocked = 1;
   } else {
     kit::LongTextLocked = 0;
