@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "screens/alert_editor_menu.h"
 #include "store/alert_file.h"
+#include "store/derived_counts.h"
 #include "textform/definition_form.h"
 #include "textform/form_fields.h"
 #include "textform/json_text.h"
@@ -153,7 +153,7 @@ class Exporter {
     Record([&](Kept& kept) {
       Names(body, kept);
       Blocks(body, kept);
-      const screens::LeavingCounts counts = screens::CountForLeaving(body);
+      const store::LeavingCounts counts = store::CountForLeaving(body);
       kept.Byte1(f::kEmptyDataCount, body.emptyDataCount, counts.emptyDataCount);
       kept.Byte1(f::kSubvectorCount, body.subvectorCount, counts.subvectorCount);
     });
@@ -310,7 +310,7 @@ class Exporter {
   void Causes(std::string_view name, const CauseSubvector& causes) {
     Record(name, [&](Kept& kept) {
       kept.Byte1(f::kReserved, causes.reserved, 0);
-      kept.Byte1(f::kSubfieldCount, causes.subfieldCount, f::CauseSubfieldCount(causes));
+      kept.Byte1(f::kSubfieldCount, causes.subfieldCount, store::CauseSubfieldCount(causes));
       List(f::kCauses, causes.causes, f::kCauseListKey, kept);
       List(f::kActions, causes.actions, f::kActionListKey, kept);
     });
@@ -320,7 +320,7 @@ class Exporter {
     Record(f::kCauseUndetermined, [&](Kept& kept) {
       kept.Byte1(f::kReserved, undetermined.reserved, 0);
       kept.Byte1(f::kSubfieldCount, undetermined.subfieldCount,
-                 f::UndeterminedSubfieldCount(undetermined));
+                 store::UndeterminedSubfieldCount(undetermined));
       List(f::kActions, undetermined.actions, f::kActionListKey, kept);
     });
   }
@@ -346,7 +346,7 @@ class Exporter {
   }
 
   void DataElement(const DetailedDataElement& element) {
-    const int dataBytes = f::DataBytesOf(element);
+    const int dataBytes = store::DataBytesOf(element);
     Record([&](Kept& kept) {
       out_.Key(f::kDataId);
       HexByte(element.dataId);
@@ -384,7 +384,7 @@ class Exporter {
       out_.Cp437(shown);
       TextSubfields(text, kept);
       kept.Byte1(f::kReserved, text.reserved, 0);
-      kept.Byte1(f::kSubfieldCount, text.subfieldCount, f::TextSubfieldCount(text));
+      kept.Byte1(f::kSubfieldCount, text.subfieldCount, store::TextSubfieldCount(text));
       kept.Byte1(f::kCodeSetKey, text.codeSetKey, 0x02);
       kept.Byte1(f::kCodeSetReserved, text.codeSetReserved, 0);
       kept.Byte1(f::kCodeSetLength, text.codeSetLength, 4);
@@ -424,16 +424,17 @@ class Exporter {
       out_.Number(entry.entryFlag);
       out_.Key(f::kType);
       HexByte(entry.entryType);
-      kept.Byte1(f::kNameLength, entry.nameLength, f::HierarchyNameLength(entry));
+      kept.Byte1(f::kNameLength, entry.nameLength, store::HierarchyNameLength(entry));
       kept.TextField(f::kName, entry.name.data(), kHierarchyNameBytes);
     });
   }
 
   void HierarchyList(std::string_view name, const store::HierarchyList& list, Kept& kept) {
     Records(name, list.entries, &Exporter::NameEntry);
-    kept.Byte1(f::ListField(name, f::kEmptyCount), list.emptyCount, f::HierarchyEmptyCount(list));
+    kept.Byte1(f::ListField(name, f::kEmptyCount), list.emptyCount,
+               store::HierarchyEmptyCount(list));
     kept.Byte1(f::ListField(name, f::kContentLength), list.contentLength,
-               f::HierarchyContentLength(list));
+               static_cast<Byte>(store::HierarchyContentLength(list)));
     kept.Byte1(f::ListField(name, f::kFlag), list.listFlag, 0);
   }
 
@@ -444,7 +445,7 @@ class Exporter {
       if (hierarchy.resourcesList)
         HierarchyList(f::kResourceList, *hierarchy.resourcesList, kept);
       kept.Byte1(f::kReserved, hierarchy.reserved, 0);
-      kept.Byte1(f::kSubListCount, hierarchy.subListCount, f::SubListCount(hierarchy));
+      kept.Byte1(f::kSubListCount, hierarchy.subListCount, store::SubListCount(hierarchy));
     });
   }
 

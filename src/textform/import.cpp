@@ -13,6 +13,7 @@
 #include "frame/value_checks.h"
 #include "screens/alert_editor_menu.h"
 #include "store/alert_file.h"
+#include "store/derived_counts.h"
 #include "toolkit/platform/cp437.h"
 
 namespace quentaro::textform {
@@ -76,9 +77,7 @@ void Importer::Definition(Members& members, AlertEntry& entry, std::size_t probl
   AlertBody& body = *entry.body;
   const bool named = Names(members, entry);
   Blocks(members, body);
-  const screens::LeavingCounts counts = screens::CountForLeaving(body);
-  body.emptyDataCount = counts.emptyDataCount;
-  body.subvectorCount = counts.subvectorCount;
+  store::StoreLeavingCounts(body);
   Kept kept(*this, members);
   if (named) {
     kept.Bytes(f::kName1, body.name1.data(), 32);

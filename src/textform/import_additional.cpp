@@ -1,5 +1,6 @@
 // Import of the additional (X'FE') subvectors and their subfields.
 
+#include "store/derived_counts.h"
 #include "textform/import_reader.h"
 
 namespace quentaro::textform::importing {
@@ -20,8 +21,7 @@ bool Importer::FeFields(Members& members, Record& record) {
     return false;
   }
   record.dataFormat = static_cast<Byte>(format);
-  record.dataLength = static_cast<Byte>(data.size());
-  record.data.Assign(data.data(), data.size());
+  store::SetFeData(record, data.data(), data.size());
   if (check_ && format > kFeDecimal) {
     problems_.Add(path.Member(f::kFormat), msg::kJsonValueNotOffered);
     return false;
@@ -63,7 +63,7 @@ bool Importer::FeSubfield(Members& members, FeEntry& entry) {
     problems_.Add(members.path().Member(f::kKey), msg::kValueNotZero);
     good = false;
   }
-  sub->emptyFlag = sub->dataLength == 0 ? 1 : 0;
+  store::SettleFeSubEntry(*sub);
   Kept kept(*this, members);
   kept.Byte1(f::kEmptyFlag, sub->emptyFlag);
   entry.subEntries.Append(std::move(sub));

@@ -2,6 +2,7 @@
 // with the details its rule asks for.
 
 #include "textform/import_reader.h"
+#include "store/derived_counts.h"
 #include "textform/json_text.h"
 
 namespace quentaro::textform::importing {
@@ -102,7 +103,7 @@ void Importer::ProbableCauses(Members& owner, AlertBody& body) {
     const int count = Places(*value, path, list->codePoints, nullptr, 0);
     if (count < 0)
       return;
-    list->codePointBytes = static_cast<Byte>(2 * count);
+    store::SetCodePointCount(*list, count);
   } else if (!InObject(*value, path,
                        [&](Members& members) { return ProbableCauseMembers(members, *list); })) {
     return;
@@ -119,7 +120,7 @@ bool Importer::ProbableCauseMembers(Members& members, ProbableCauseList& list) {
       Places(*places, members.path().Member(f::kCodePoints), list.codePoints, nullptr, 0);
   if (count < 0)
     return false;
-  list.codePointBytes = static_cast<Byte>(2 * count);
+  store::SetCodePointCount(list, count);
   Kept kept(*this, members);
   kept.Byte1(f::kReserved, list.reserved);
   if (const auto unused = kept.Structured(f::kUnusedPlaces)) {
@@ -141,7 +142,7 @@ bool Importer::List(Members& members, std::string_view name, CodePointList& list
       Places(*value, members.path().Member(name), list.codePoints, &list.detailSlots, 0);
   if (count < 0)
     return false;
-  list.codePointBytes = static_cast<Byte>(2 * count);
+  store::SetCodePointCount(list, count);
   if (const auto unused = kept.Structured(f::ListField(name, f::kUnusedPlaces))) {
     if (Places(*unused, kept.path().Member(name), list.codePoints, &list.detailSlots, count) < 0) {
       return false;
@@ -160,7 +161,7 @@ void Importer::Causes(Members& members, Byte key, std::unique_ptr<CauseSubvector
                            List(members, f::kActions, causes->actions, kept)});
   if (!listed)
     return;
-  causes->subfieldCount = f::CauseSubfieldCount(*causes);
+  store::SettleSubfieldCount(*causes);
   kept.Byte1(f::kReserved, causes->reserved);
   kept.Byte1(f::kSubfieldCount, causes->subfieldCount);
   slot = std::move(causes);
@@ -171,7 +172,7 @@ void Importer::CauseUndetermined(Members& members, AlertBody& body) {
   Kept kept(*this, members);
   if (!List(members, f::kActions, undetermined->actions, kept))
     return;
-  undetermined->subfieldCount = f::UndeterminedSubfieldCount(*undetermined);
+  store::SettleSubfieldCount(*undetermined);
   kept.Byte1(f::kReserved, undetermined->reserved);
   kept.Byte1(f::kSubfieldCount, undetermined->subfieldCount);
   body.causeUndetermined = std::move(undetermined);

@@ -3,6 +3,7 @@
 
 #include "textform/import_reader.h"
 #include "frame/value_checks.h"
+#include "store/derived_counts.h"
 #include "textform/json_text.h"
 
 namespace quentaro::textform::importing {
@@ -64,8 +65,7 @@ bool Importer::DataElement(Members& members, Chain<DetailedDataElement>& chain) 
   if (!good)
     return false;
   std::copy(data.begin(), data.end(), element.data.begin());
-  element.length = static_cast<Byte>(data.size() + 3);
-  element.emptyFlag = data.empty() ? 1 : 0;
+  store::SetElementDataLength(element, static_cast<int>(data.size()));
   if (check_ && !CheckElementData(path, element.dataEncoding, data))
     return false;
   Kept kept(*this, members);

@@ -2,8 +2,18 @@
 
 #include "textform/import_reader.h"
 #include "frame/value_checks.h"
+#include "store/derived_counts.h"
 
 namespace quentaro::textform::importing {
+
+namespace {
+
+// The list's content length must fit its byte, as the names list editor keeps it.
+bool ContentFits(const store::HierarchyList& list) {
+  return store::HierarchyContentLength(list) <= 255;
+}
+
+}  // namespace
 
 bool Importer::HierarchyList(Members& owner, std::string_view name, Byte key,
                              std::optional<store::HierarchyList>& slot, Kept& kept) {
@@ -18,10 +28,8 @@ bool Importer::HierarchyList(Members& owner, std::string_view name, Byte key,
   list.key = key;
   bool good = ForEachObject(array, path, {.items = "entries"},
                             [&](Members& entry) { return NameEntry(entry, list); });
-  list.emptyCount = f::HierarchyEmptyCount(list);
-  list.contentLength = f::HierarchyContentLength(list);
-  // The content length must fit its byte, as the names list editor keeps it.
-  if (check_ && f::HierarchyContentBytes(list) > 255) {
+  store::SettleHierarchyList(list);
+  if (check_ && !ContentFits(list)) {
     problems_.Add(path, msg::kNameHasNoRoom);
     good = false;
   }
@@ -55,7 +63,7 @@ bool Importer::NameEntry(Members& members, store::HierarchyList& list) {
   }
   PutText(entryName, entry->name);
   entry->entryFlag = static_cast<Byte>(flag);
-  entry->nameLength = f::HierarchyNameLength(*entry);
+  store::SettleHierarchyName(*entry);
   Kept kept(*this, members);
   kept.Byte1(f::kNameLength, entry->nameLength);
   kept.Bytes(f::kName, entry->name.data(), kHierarchyNameBytes);
@@ -69,7 +77,7 @@ void Importer::Hierarchy(Members& members, AlertBody& body) {
   const bool good =
       All({HierarchyList(members, f::kNamesList, 0x10, hierarchy->namesList, kept),
            HierarchyList(members, f::kResourceList, 0x11, hierarchy->resourcesList, kept)});
-  hierarchy->subListCount = f::SubListCount(*hierarchy);
+  store::SettleHierarchy(*hierarchy);
   kept.Byte1(f::kReserved, hierarchy->reserved);
   kept.Byte1(f::kSubListCount, hierarchy->subListCount);
   if (good)

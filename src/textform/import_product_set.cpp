@@ -3,6 +3,7 @@
 #include "textform/import_reader.h"
 #include "frame/value_checks.h"
 #include "store/alert_file.h"
+#include "store/derived_counts.h"
 #include "toolkit/core/toolkit.h"
 #include "toolkit/platform/cp437.h"
 
@@ -23,9 +24,10 @@ bool Importer::Subfield(Members& members, std::string_view name, std::string_vie
   subfield.key = key;
   PutText(text, subfield.data);
   subfield.data.back() = '\0';
-  subfield.length = text.empty() ? 0 : static_cast<Byte>(text.size() + 2);
-  if (required && text.empty())
-    subfield.length = 2;
+  if (required)
+    store::SettleRequiredSubfield(subfield);
+  else
+    store::SettleOptionalSubfield(subfield);
   kept.Byte1(lengthName, subfield.length);
   std::array<char, 31> bytes{};
   std::memcpy(bytes.data(), subfield.data.data(), 31);
@@ -54,7 +56,6 @@ bool Importer::Identifier(Members& members, Chain<ProductIdentifier>& identifier
         {f::kModel, {hardware.modelNumber.data(), 3}},
         {f::kPlant, {hardware.plantOfManufacture.data(), 2}},
         {f::kSerialNumber, {hardware.sequenceNumber.data(), 7}}};
-    std::size_t length = 3;
     for (std::size_t i = 0; i < 4; ++i) {
       const auto& [name, field] = fieldsOf[i];
       if (!TextMember(members, name, field.second, texts[i], true)) {
@@ -62,10 +63,9 @@ bool Importer::Identifier(Members& members, Chain<ProductIdentifier>& identifier
         continue;
       }
       std::memcpy(field.first, texts[i].data(), texts[i].size());
-      length += texts[i].size();
       kept.Bytes(name, field.first, field.second);
     }
-    hardware.length = static_cast<Byte>(length);
+    store::SettleHardwareId(hardware);
     hardware.key = f::kHardwareIdKey;
     kept.Byte1(f::kHardwareLength, hardware.length);
     kept.Byte1(f::kHardwareKey, hardware.key);
@@ -99,7 +99,7 @@ bool Importer::Identifier(Members& members, Chain<ProductIdentifier>& identifier
       PutText(text, *part);
       part->back() = '\0';
     }
-    level.length = f::kSoftwareLevelBytes;
+    store::SettleSoftwareLevel(level);
     for (const auto& [name, part] : parts)
       kept.Bytes(name, part->data(), 2);
     kept.Byte1(f::kLevelLength, level.length);
@@ -138,7 +138,7 @@ void Importer::ProductSet(Members& members, AlertBody& body) {
     return;
   }
   body.productSet = std::move(set);
-  body.productSetLength = static_cast<Word>(EncodedProductSetLength(*body.productSet));
+  store::StoreEncodedProductSetLength(body);
 }
 
 }  // namespace quentaro::textform::importing

@@ -2,6 +2,7 @@
 
 #include "textform/import_reader.h"
 #include "frame/value_checks.h"
+#include "store/derived_counts.h"
 
 namespace quentaro::textform::importing {
 
@@ -42,10 +43,9 @@ void Importer::SelfDefining(Members& members, AlertBody& body) {
   }
   if (!good)
     return;
-  std::memcpy(text->text.data(), shown.data(), shown.size());
-  text->textLength = static_cast<Byte>(shown.size());
-  text->emptyFlag = shown.empty() ? 1 : 0;
-  text->subfieldCount = f::TextSubfieldCount(*text);
+  store::SetText(*text, shown.data(), shown.size());
+  // The code set part and the subfields hold their fixed lengths until the kept values below.
+  store::SettleSelfDefiningText(*text);
   Kept kept(*this, members);
   if (text->subfieldX12) {
     kept.Bytes(f::kLanguageId, text->subfieldX12->characters.data(), 3);

@@ -19,6 +19,7 @@
 #include "screens/kit/long_text_field.h"
 #include "screens/kit/vocabulary.h"
 #include "screens/kit/form_run.h"
+#include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
@@ -37,10 +38,7 @@ using store::FeSubEntry;
 // another entry (or subfield) to page to.
 // The subfield count window: Esc, Enter and Ins.
 
-constexpr int kPageFilter =
-    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
-constexpr int kNoPageFilter = frame::kFilterInsert | frame::kFilterDelete;
-constexpr int kCountWindowFilter = kPageFilter | frame::kFilterSelect;
+constexpr int kCountWindowFilter = kit::kEntryKeys | frame::kFilterSelect;
 constexpr int kCountWindowRow = 12;
 constexpr int kCountWindowCol = 15;
 
@@ -138,9 +136,7 @@ class DataForm {
     if (Untouched())
       return;
     Parse();
-    record.data.Clear();
-    record.data.Assign(bytes_.data(), bytes_.size());
-    record.dataLength = static_cast<Byte>(bytes_.size());
+    store::SetFeData(record, bytes_.data(), bytes_.size());
   }
 
  private:
@@ -263,7 +259,8 @@ kit::FormEnd SubEntryForm::Show() {
              {.top = 12, .left = 16, .height = 10, .width = w, .virtualRows = 10, .virtualCols = w},
          .askIfChanged = kAskIfChanged,
          .keyFlags = kFormKeyFlags,
-         .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
+         .keyRoutine =
+             frame::FormKeyFilterRoutine(several ? kit::kEntryKeys : kit::kInsertDeleteKeys)});
   });
   toolkit::FreeChoiceList(formats);
   return end;
@@ -286,7 +283,7 @@ bool SubEntryForm::Store() {
     return false;
   form_.StoreData(sub_);
   sub_.key = form_.KeyValue();
-  sub_.emptyFlag = sub_.dataLength == 0 ? 1 : 0;
+  store::SettleFeSubEntry(sub_);
   neverStored_ = false;
   return true;
 }
@@ -577,7 +574,7 @@ kit::FormEnd EntryEditor::ShowEntry() {
                {.top = 7, .left = 5, .height = 11, .width = w, .virtualRows = 11, .virtualCols = w},
            .askIfChanged = kAskIfChanged,
            .keyFlags = kFormKeyFlags,
-           .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
+           .keyRoutine = frame::FormKeyFilterRoutine(kit::kEntryKeys)});
     });
     toolkit::FreeChoiceList(formats);
   }
@@ -645,8 +642,7 @@ EntryEditor::Next EntryEditor::Accept(int action, bool thenInsert) {
   if (entry.subEntryCount() != 0) {
     // An entry holds data or subfields, never both.
     entry.dataFormat = static_cast<Byte>(*form_.format());
-    entry.dataLength = 0;
-    entry.data.Clear();
+    store::SetFeData(entry, nullptr, 0);
     kit::LongTextLocked = 1;
   } else {
     kit::LongTextLocked = 0;

@@ -15,6 +15,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/vocabulary.h"
+#include "store/derived_counts.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -187,8 +188,7 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
   ProductIndexElement element;
   if (const ProductIndexElement* held = slot.productIndex())
     element = *held;
-  element.key = 0x83;
-  element.length = 1;
+  store::SettleProductIndexElement(element);
 
   int productCode = element.productCode;
   int productFlag = element.productFlag;

@@ -13,6 +13,7 @@
 #include "screens/kit/editor_links.h"
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
+#include "store/derived_counts.h"
 
 namespace quentaro::screens {
 
@@ -29,8 +30,6 @@ constexpr int kCountWindowCol = 5;
 // The counts stand three blanks after the longest label and end at the frame.
 constexpr int kCountGap = 3;
 
-constexpr Byte kProductSetKey = 0x10;
-constexpr int kSetHeaderBytes = 3;
 // The room an insert needs: the set's running length must stay below these for a set that
 // already holds an identifier of that kind.
 constexpr int kHardwareRoomBelow = 74;
@@ -73,28 +72,15 @@ kit::CountWindowOptions CountWindowOf(const store::AlertBody& body) {
 // ---------------------------------------------------------------------------------------------
 // The product set.
 
-void ReleaseProductSet(store::AlertBody& body) {
-  body.productSet.reset();
-  body.productSetLength = 0;
-}
-
 void ReleaseEmptySet(store::AlertBody& body) {
   if (body.productSet != nullptr && body.productSet->identifiers.empty())
-    ReleaseProductSet(body);
-}
-
-// A new set holds its three header bytes before any identifier is stored.
-std::unique_ptr<ProductSetId> NewProductSet() {
-  auto set = std::make_unique<ProductSetId>();
-  set->key = kProductSetKey;
-  set->length = kSetHeaderBytes;
-  return set;
+    store::ReleaseProductSet(body);
 }
 
 void InsertIdentifier(store::AlertEntry& entry, const kit::IdentifierForms& forms) {
   store::AlertBody& body = *entry.body;
   if (body.productSet == nullptr) {
-    body.productSet = NewProductSet();
+    body.productSet = store::NewProductSet();
   } else if (!body.productSet->identifiers.empty() && !ProductSetHasRoom(*body.productSet)) {
     frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
     return;
@@ -102,12 +88,10 @@ void InsertIdentifier(store::AlertEntry& entry, const kit::IdentifierForms& form
   ProductSetId& set = *body.productSet;
   ProductIdentifier* fresh =
       set.identifiers.InsertAfter(nullptr, std::make_unique<ProductIdentifier>());
-  ++set.productCount;
   if (EditProductIdentifiers(entry, set, true, forms) == kClassificationDeclined &&
       set.identifiers.first() == fresh) {
     // The identifier was never handed to a form: it goes as it came.
     set.identifiers.Unlink(fresh);
-    --set.productCount;
   }
   ReleaseEmptySet(body);
 }
@@ -118,20 +102,6 @@ void EditExistingIdentifiers(store::AlertEntry& entry, const kit::IdentifierForm
     return;
   EditProductIdentifiers(entry, *body.productSet, false, forms);
   ReleaseEmptySet(body);
-}
-
-store::Word LeaveProductSet(store::AlertBody& body) {
-  if (body.productSet == nullptr)
-    return 0;
-  ProductSetId& set = *body.productSet;
-  int length = kSetHeaderBytes;
-  for (const ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
-       identifier = identifier->next) {
-    length += identifier->length;
-  }
-  set.length = static_cast<Byte>(std::min(length, 255));
-  body.productSetLength = set.length;
-  return body.productSetLength;
 }
 
 }  // namespace
@@ -147,7 +117,7 @@ store::Word EditProductSet(store::AlertEntry& entry, const kit::IdentifierForms&
     frame::ShowKeyHelp(kKeyHelpCountWindow);
     switch (kit::RunCountWindow(CountWindowOf(*entry.body))) {
       case kit::CountCommand::kLeave:
-        return LeaveProductSet(*entry.body);
+        return store::SettleProductSet(*entry.body);
       case kit::CountCommand::kEntries:
         EditExistingIdentifiers(entry, forms);
         break;
@@ -170,23 +140,21 @@ int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isN
       return kClassificationDeclined;
     set.identifiers.first()->classification = static_cast<Byte>(classification);
   }
+  // The counts take in a new identifier once its classification is known.
+  store::CountProducts(set);
   ProductIdentifier* current = set.identifiers.first();
   int n = 1;
   int newPending = isNew ? 1 : 0;
   while (current != nullptr) {
     if (current->isHardware()) {
-      if (newPending != 0)
-        ++set.hardwareCount;
       n = forms.hardware(set, current, n, newPending);
     } else {
-      if (newPending != 0)
-        ++set.softwareCount;
       n = forms.software(set, current, n, newPending);
     }
     if (n == 0)
       break;
   }
-  entry.body->productSetLength = set.length;
+  store::FollowProductSetLength(*entry.body);
   return set.length != 0 ? kProductSetHeld : kProductSetEmptied;
 }
 
