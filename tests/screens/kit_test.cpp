@@ -1,5 +1,5 @@
 // The editors' kit: the chain cursor, the entry pager, code point texts, the form scope, where a
-// form starts and the checked form.
+// form starts, the checked form, the code-point grid and the count window.
 #include <array>
 #include <cstring>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/code_point_grid.h"
 #include "screens/kit/code_point_text.h"
+#include "screens/kit/count_window.h"
 #include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -565,6 +566,102 @@ TEST_F(GridTest, ShowsEachListsCodePointsAndPlaceholders) {
   EXPECT_TRUE(Shows(screen, "ABCD ---- ---- ---- ----")) << screen;
   EXPECT_FALSE(Shows(screen, "5678")) << screen;
   EXPECT_EQ(readBacks_, 0) << "left without a field action: nothing read back";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The count window, over a framed window that stands for the editor's screen.
+
+class CountWindowTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    outer_ = OpenPortal({.top = 2, .left = 0, .height = 20, .width = 60});
+    SelectPortal(outer_);  // drawn as the current window
+    activeFrame_ = display_.image().cell(kFrameRow, 0).attr;
+  }
+  void TearDown() override {
+    ClosePortal(outer_);
+    ScreenTest::TearDown();
+  }
+
+  static CountWindowOptions Options() {
+    return {.top = 5,
+            .left = 10,
+            .lines = {{"Longer", "12"}, {"A", "3"}},
+            .keyFilter = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterSelect};
+  }
+  CountCommand Run(const test_support::Script& keys, const CountWindowOptions& options) {
+    Keys(keys);
+    const int portals = OpenPortalCount();
+    const CountCommand command = RunCountWindow(options);
+    EXPECT_EQ(OpenPortalCount(), portals) << "the window stayed open";
+    EXPECT_EQ(display_.image().cell(kFrameRow, 0).attr, activeFrame_);
+    EXPECT_EQ(GetCurrentPortal(), outer_) << "the window under it is current again";
+    SelectPortal(outer_);  // GetCurrentPortal drew it as given up
+    return command;
+  }
+  std::uint8_t OuterFrameAtTheKey() const {
+    return display_.screensAtKeyReads().back().cell(kFrameRow, 0).attr;
+  }
+
+  static constexpr int kFrameRow = 15;  // a cell of the left side of the window under it
+  int outer_ = -1;
+  std::uint8_t activeFrame_ = 0;
+};
+
+TEST_F(CountWindowTest, CountsStandInOneColumnAfterTheLongestLabel) {
+  Run({kKeyEscape}, Options());
+  EXPECT_TRUE(Shows(Seen().at(0), "║ Longer  12 ║")) << Seen().at(0);
+  EXPECT_TRUE(Shows(Seen().at(0), "║ A       3  ║")) << Seen().at(0);
+}
+
+struct CountKeyCase {
+  const char* name;
+  test_support::Script keys;
+  bool functionKeysAct;
+  CountCommand command;
+};
+
+class CountWindowKeys : public CountWindowTest,
+                        public ::testing::WithParamInterface<CountKeyCase> {};
+
+TEST_P(CountWindowKeys, TellWhatTheyAskFor) {
+  const CountKeyCase& c = GetParam();
+  CountWindowOptions options = Options();
+  options.functionKeysAct = c.functionKeysAct;
+  EXPECT_EQ(Run(c.keys, options), c.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountWindowKeys,
+    ::testing::Values(CountKeyCase{"Escape", {kKeyEscape}, false, CountCommand::kLeave},
+                      CountKeyCase{"Enter", {kKeyEnter}, false, CountCommand::kEntries},
+                      CountKeyCase{"Ins", {kKeyInsert}, false, CountCommand::kInsert},
+                      CountKeyCase{
+                          "DelAllowedByTheFilter", {kKeyDelete}, false, CountCommand::kNothing},
+                      CountKeyCase{"PgDnNotAllowed", {kKeyPgDn}, false, CountCommand::kNothing},
+                      CountKeyCase{"TheByteOfIns", {"\x04"}, false, CountCommand::kNothing},
+                      CountKeyCase{"F6", {kKeyF6}, false, CountCommand::kNothing},
+                      CountKeyCase{"F8", {kKeyF8}, false, CountCommand::kNothing},
+                      CountKeyCase{"F6ActingAsEnter", {kKeyF6}, true, CountCommand::kEntries},
+                      CountKeyCase{"F8ActingAsIns", {kKeyF8}, true, CountCommand::kInsert},
+                      CountKeyCase{"NoKeyboard", {}, false, CountCommand::kLeave}),
+    frame::testing::CaseName());
+
+TEST_F(CountWindowTest, TheWindowIsCurrentWhileItWaitsUnlessTheOneUnderItIs) {
+  for (const bool outerCurrent : {false, true}) {
+    SCOPED_TRACE(outerCurrent);
+    CountWindowOptions options = Options();
+    options.outerCurrentWhileWaiting = outerCurrent;
+    Run({kKeyEscape}, options);
+    EXPECT_EQ(OuterFrameAtTheKey() == activeFrame_, outerCurrent);
+  }
+}
+
+TEST_F(CountWindowTest, AWindowThatCannotBeOpenedStillReadsItsKey) {
+  const test_support::EveryWindowTaken taken;
+  EXPECT_EQ(Run({kKeyInsert}, Options()), CountCommand::kInsert);
+  EXPECT_EQ(OuterFrameAtTheKey(), activeFrame_);
 }
 
 }  // namespace

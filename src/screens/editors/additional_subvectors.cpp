@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,16 +12,17 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/count_window.h"
 #include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
 #include "screens/kit/vocabulary.h"
 #include "screens/kit/form_run.h"
+#include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
-#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -38,10 +38,9 @@ using store::FeSubEntry;
 // another entry (or subfield) to page to.
 // The subfield count window: Esc, Enter and Ins.
 
-constexpr int kPageFilter =
-    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
-constexpr int kNoPageFilter = frame::kFilterInsert | frame::kFilterDelete;
-constexpr int kCountWindowFilter = kPageFilter | frame::kFilterSelect;
+constexpr int kCountWindowFilter = kit::kEntryKeys | frame::kFilterSelect;
+constexpr int kCountWindowRow = 12;
+constexpr int kCountWindowCol = 15;
 
 constexpr int kFormKeyFlags = 0x3F;
 
@@ -137,9 +136,7 @@ class DataForm {
     if (Untouched())
       return;
     Parse();
-    record.data.Clear();
-    record.data.Assign(bytes_.data(), bytes_.size());
-    record.dataLength = static_cast<Byte>(bytes_.size());
+    store::SetFeData(record, bytes_.data(), bytes_.size());
   }
 
  private:
@@ -262,7 +259,8 @@ kit::FormEnd SubEntryForm::Show() {
              {.top = 12, .left = 16, .height = 10, .width = w, .virtualRows = 10, .virtualCols = w},
          .askIfChanged = kAskIfChanged,
          .keyFlags = kFormKeyFlags,
-         .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
+         .keyRoutine =
+             frame::FormKeyFilterRoutine(several ? kit::kEntryKeys : kit::kInsertDeleteKeys)});
   });
   toolkit::FreeChoiceList(formats);
   return end;
@@ -285,7 +283,7 @@ bool SubEntryForm::Store() {
     return false;
   form_.StoreData(sub_);
   sub_.key = form_.KeyValue();
-  sub_.emptyFlag = sub_.dataLength == 0 ? 1 : 0;
+  store::SettleFeSubEntry(sub_);
   neverStored_ = false;
   return true;
 }
@@ -332,51 +330,22 @@ kit::FormEnd SubEntryForm::Run(bool& abandoned) {
 // ---------------------------------------------------------------------------------------------
 // The subfield count field.
 
-enum class CountWindowCommand { kLeave, kSubfields, kInsert };
-
 // The count window: the number of subfields, until the operator chooses Enter, Ins or Escape.
-CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
+// A refused Ins leaves its box up under the next window.
+kit::CountCommand RunCountWindow(const FeEntry& entry, const char* countText) {
   frame::ShowKeyHelp(kKeyHelpCountWindow);
-  const std::string line = std::string(Text(msg::kSubfieldsLabel)) + "  " + countText;
-  const int w = TextLength(msg::kSubfieldsLabel) + static_cast<int>(std::strlen(countText)) + 6;
+  const kit::CountWindowOptions window{.top = kCountWindowRow,
+                                       .left = kCountWindowCol,
+                                       .lines = {{Text(msg::kSubfieldsLabel), countText}},
+                                       .keyFilter = kCountWindowFilter};
   for (;;) {
-    int key = 0;
-    int kind = 0;
-    {
-      const toolkit::PortalScope outer;
-      const int window = toolkit::OpenPortal(
-          {.top = 12, .left = 15, .height = 3, .width = w, .virtualRows = 3, .virtualCols = w});
-      if (window >= 0) {
-        toolkit::UsePortal(window);
-        toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
-                               toolkit::kAttrNormal);
-        const toolkit::ColourSchemeScope scheme(0);
-        toolkit::WriteText(0, 1, line.c_str(), w - 4);
-        toolkit::RefreshPortal();
-      }
-      kind = toolkit::ReadKey(key);
-      if (window >= 0)
-        toolkit::ClosePortal(window);
-    }
-    if (kind < 0)
-      return CountWindowCommand::kLeave;
-    // A typed character is no command, whatever its byte.
-    if (kind == 0)
+    const kit::CountCommand command = kit::RunCountWindow(window);
+    if (command == kit::CountCommand::kInsert && entry.subEntryCount() >= kMaxFeSubEntries) {
+      frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
       continue;
-    switch (kit::FilterKeyAction(key, kCountWindowFilter)) {
-      case frame::kFormActionInsert:
-        if (entry.subEntryCount() >= kMaxFeSubEntries) {
-          frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
-          continue;
-        }
-        return CountWindowCommand::kInsert;
-      case frame::kFormActionNone:
-        return CountWindowCommand::kLeave;
-      case frame::kFormActionSelect:
-        return CountWindowCommand::kSubfields;
-      default:
-        continue;
     }
+    if (command != kit::CountCommand::kNothing)
+      return command;
   }
 }
 
@@ -479,14 +448,14 @@ int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, in
     EditSubEntries(entry, true);
   } else {
     switch (RunCountWindow(entry, countText)) {
-      case CountWindowCommand::kInsert:
+      case kit::CountCommand::kInsert:
         entry.subEntries.InsertAfter(nullptr, std::make_unique<FeSubEntry>());
         EditSubEntries(entry, true);
         break;
-      case CountWindowCommand::kSubfields:
+      case kit::CountCommand::kEntries:
         EditSubEntries(entry, false);
         break;
-      case CountWindowCommand::kLeave:
+      default:
         break;
     }
   }
@@ -605,7 +574,7 @@ kit::FormEnd EntryEditor::ShowEntry() {
                {.top = 7, .left = 5, .height = 11, .width = w, .virtualRows = 11, .virtualCols = w},
            .askIfChanged = kAskIfChanged,
            .keyFlags = kFormKeyFlags,
-           .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
+           .keyRoutine = frame::FormKeyFilterRoutine(kit::kEntryKeys)});
     });
     toolkit::FreeChoiceList(formats);
   }
@@ -673,8 +642,7 @@ EntryEditor::Next EntryEditor::Accept(int action, bool thenInsert) {
   if (entry.subEntryCount() != 0) {
     // An entry holds data or subfields, never both.
     entry.dataFormat = static_cast<Byte>(*form_.format());
-    entry.dataLength = 0;
-    entry.data.Clear();
+    store::SetFeData(entry, nullptr, 0);
     kit::LongTextLocked = 1;
   } else {
     kit::LongTextLocked = 0;

@@ -15,6 +15,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/vocabulary.h"
+#include "store/derived_counts.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -32,7 +33,6 @@ constexpr int kMaxChainLength = 3;
 // Where the first element's form opens.
 constexpr int kChainTop = 9;
 constexpr int kChainLeft = 10;
-constexpr int kPageFilter = frame::kFilterPrevious | frame::kFilterNext;
 
 constexpr int kIndexFormTop = 10;
 constexpr int kIndexFormLeft = 11;
@@ -108,7 +108,7 @@ class ChainPages : kit::EntryPager {
     const kit::FormEnd end = n_ == 1 ? editElement_(*element_, caption_, top_, left_, 0, 0,
                                                     frame::kKeyHelpMenus, storeAlways)
                                      : editElement_(*element_, caption_, top_, left_, k_,
-                                                    kPageFilter, kKeyHelpPagedForm, storeAlways);
+                                                    kit::kPageKeys, kKeyHelpPagedForm, storeAlways);
     result_ = end.result;
     return end;
   }
@@ -188,8 +188,7 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
   ProductIndexElement element;
   if (const ProductIndexElement* held = slot.productIndex())
     element = *held;
-  element.key = 0x83;
-  element.length = 1;
+  store::SettleProductIndexElement(element);
 
   int productCode = element.productCode;
   int productFlag = element.productFlag;

@@ -15,6 +15,7 @@
 #include "screens/kit/input_checks.h"
 #include "screens/kit/vocabulary.h"
 #include "screens/kit/form_run.h"
+#include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/item_lists.h"
@@ -53,39 +54,15 @@ constexpr std::size_t kMaxNamesEntries = 4;
 constexpr int kMaxContentLength = 255;
 constexpr int kEmptyNameContent = 3;
 
-constexpr int kSubvectorHeaderBytes = 3;
-constexpr int kListHeaderBytes = 5;
-constexpr int kEntryBytes = 59;
-
 bool IsNamesList(int key) { return key == kHierarchyNamesKey; }
 
 std::optional<HierarchyList>& ListOf(HierarchySubvector& hierarchy, int key) {
   return IsNamesList(key) ? hierarchy.namesList : hierarchy.resourcesList;
 }
 
-// What one entry adds to its list's content length: its name length byte + 2 (the name and three
-// bytes), or 3 for an entry without a name.
-int EntryContent(const HierarchyEntry& entry) {
-  return entry.nameLength == 0 ? kEmptyNameContent : entry.nameLength + 2;
-}
-
-int ContentLength(const HierarchyList& list) {
-  int length = 1;
-  for (const HierarchyEntry* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-    length += EntryContent(*entry);
-  }
-  return length;
-}
-
 void RecomputeHeader(HierarchyList& list, int key) {
   list.key = static_cast<store::Byte>(IsNamesList(key) ? 0x10 : 0x11);
-  int empty = 0;
-  for (const HierarchyEntry* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-    if (entry->nameLength == 0)
-      ++empty;
-  }
-  list.emptyCount = static_cast<store::Byte>(empty);
-  list.contentLength = static_cast<store::Byte>(ContentLength(list));
+  store::SettleHierarchyList(list);
 }
 
 // Whether a form's ending action is one of the keys that act on the list (Ins, Del, PgUp, PgDn).
@@ -135,7 +112,7 @@ class ListEditor : kit::EntryPager {
   bool newEntryOpen() const { return pending_ || insertFlag_; }
   bool namesListFull() const { return IsNamesList(key_) && list_->count() >= kMaxNamesEntries; }
   bool roomForEntry() const {
-    return ContentLength(*list_) + kEmptyNameContent <= kMaxContentLength;
+    return store::HierarchyContentLength(*list_) + kEmptyNameContent <= kMaxContentLength;
   }
 
   // The menu's insert, or a list opened without entries: a new entry in front.
@@ -222,10 +199,7 @@ class ListEditor : kit::EntryPager {
   int FilterFlags() const {
     if (newEntryOpen())
       return frame::kFilterDelete;
-    int flags = frame::kFilterInsert | frame::kFilterDelete;
-    if (list_->count() > 1)
-      flags |= frame::kFilterPrevious | frame::kFilterNext;
-    return flags;
+    return list_->count() > 1 ? kit::kEntryKeys : kit::kInsertDeleteKeys;
   }
 
   // Builds the form and runs it until its input passes the checks, or it ends otherwise.
@@ -321,7 +295,7 @@ class ListEditor : kit::EntryPager {
 
   int NewEntryContent() const {
     if (!NameChanged())
-      return EntryContent(*cursor_.current());
+      return store::HierarchyEntryContent(*cursor_.current());
     const int length = static_cast<int>(std::strlen(name_));
     return length == 0 ? kEmptyNameContent : length + 3;
   }
@@ -329,19 +303,17 @@ class ListEditor : kit::EntryPager {
   // A longer name must leave the list's content length within its byte; a list read from a file
   // that is over it already may still be edited down.
   bool NameFits() const {
-    const int current = EntryContent(*cursor_.current());
+    const int current = store::HierarchyEntryContent(*cursor_.current());
     const int next = NewEntryContent();
-    return next <= current || ContentLength(*list_) - current + next <= kMaxContentLength;
+    return next <= current ||
+           store::HierarchyContentLength(*list_) - current + next <= kMaxContentLength;
   }
 
   void StoreCurrent() {
     HierarchyEntry& entry = *cursor_.current();
     // A name the operator did not change keeps its bytes as they were read.
     if (NameChanged()) {
-      const std::size_t length = std::strlen(name_);
-      entry.nameLength = static_cast<store::Byte>(length == 0 ? 0 : length + 1);
-      entry.name.fill(0);
-      std::memcpy(entry.name.data(), name_, length);
+      store::SetHierarchyName(entry, name_, std::strlen(name_));
     }
     entry.entryType = ReadTypeText(type_);
     if (IsNamesList(key_))
@@ -438,10 +410,6 @@ void ReleaseEmptyLists(HierarchySubvector& hierarchy) {
   }
 }
 
-int ListBytes(const std::optional<HierarchyList>& list) {
-  return list ? kListHeaderBytes + kEntryBytes * static_cast<int>(list->count()) : 0;
-}
-
 // Runs the menu once; returns its action and sets which item was current.
 int RunListMenu(const HierarchySubvector& hierarchy, int& itemIndex) {
   frame::ShowContextTitle(msg::kHierarchyTitle);
@@ -509,10 +477,7 @@ int EditHierarchySubvector(store::AlertEntry& entry) {
     hierarchy.reset();
     return 0;
   }
-  hierarchy->subListCount =
-      static_cast<store::Byte>((hierarchy->namesList ? 1 : 0) + (hierarchy->resourcesList ? 1 : 0));
-  return kSubvectorHeaderBytes + ListBytes(hierarchy->namesList) +
-         ListBytes(hierarchy->resourcesList);
+  return store::SettleHierarchy(*hierarchy);
 }
 
 }  // namespace quentaro::screens

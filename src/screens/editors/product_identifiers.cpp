@@ -16,6 +16,7 @@
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
 #include "screens/kit/form_run.h"
+#include "store/derived_counts.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -45,14 +46,6 @@ constexpr int kKeyHelpSeveral = kKeyHelpEntries & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpOne = kKeyHelpOneEntry & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpNew = kKeyHelpNewEntry & ~frame::kKeyHelpEnter;
 
-constexpr int kFilterAll =
-    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
-
-template <std::size_t N>
-int LengthOf(const std::array<char, N>& text) {
-  return static_cast<int>(::strnlen(text.data(), N));
-}
-
 template <std::size_t N>
 bool IsEmpty(const std::array<char, N>& text) {
   return text[0] == '\0';
@@ -75,25 +68,16 @@ bool SoftwareLevelPresent(const store::SoftwareLevel& level) {
   return !IsEmpty(level.version) || !IsEmpty(level.release) || !IsEmpty(level.modification);
 }
 
-// Stores a text into an optional subfield (X'0E' or X'0F'): cleared and absent for an empty text.
-// Returns the bytes it adds to the identifier.
+// Stores a text into an optional subfield (X'0E' or X'0F'): cleared, and absent (its length 0
+// once the identifier is settled) for an empty text.
 template <std::size_t N>
-int StoreOptional(const std::array<char, N>& text, Byte key, ProductSubfield& subfield) {
+void StoreOptional(const std::array<char, N>& text, Byte key, ProductSubfield& subfield) {
   subfield.data.fill('\0');
-  subfield.length = 0;
   if (IsEmpty(text))
-    return 0;
+    return;
   CopyText(text, subfield.data);
-  subfield.length = static_cast<Byte>(LengthOf(subfield.data) + 2);
   subfield.key = key;
-  return subfield.length;
 }
-
-Byte& KindCount(ProductSetId& set, const ProductIdentifier& identifier) {
-  return identifier.isHardware() ? set.hardwareCount : set.softwareCount;
-}
-
-Byte ClampToByte(int value) { return static_cast<Byte>(std::clamp(value, 0, 255)); }
 
 struct Refusal {
   int labelMsg;
@@ -203,18 +187,10 @@ class HardwareForm final : public IdentifierForm {
     CopyText(model_, id.modelNumber);
     CopyText(plant_, id.plantOfManufacture);
     CopyText(sequence_, id.sequenceNumber);
-    id.length = static_cast<Byte>(LengthOf(machineType_) + LengthOf(model_) + LengthOf(plant_) +
-                                  LengthOf(sequence_) + 3);
     id.key = kHardwareIdKey;
-    int length = id.length + kIdentifierHeaderBytes;
-    identifier.subfieldCount = 1;
-    for (const int added : {StoreOptional(name_, kHardwareLevelKey, identifier.hardwareLevel),
-                            StoreOptional(extra_, kExtraKey, identifier.extra)}) {
-      length += added;
-      if (added != 0)
-        ++identifier.subfieldCount;
-    }
-    identifier.length = static_cast<Byte>(length);
+    StoreOptional(name_, kHardwareLevelKey, identifier.hardwareLevel);
+    StoreOptional(extra_, kExtraKey, identifier.extra);
+    store::SettleHardwareIdentifier(identifier);
   }
 
  private:
@@ -275,25 +251,14 @@ class SoftwareForm final : public IdentifierForm {
     ProductSubfield& id = identifier.softwareId;
     id.data.fill('\0');
     CopyText(name_, id.data);
-    id.length = static_cast<Byte>(LengthOf(id.data) + 2);
     id.key = kSoftwareIdKey;
-    int length = id.length + kIdentifierHeaderBytes;
-    identifier.subfieldCount = 1;
     store::SoftwareLevel& level = identifier.softwareLevel;
     CopyText(version_, level.version);
     CopyText(release_, level.release);
     CopyText(modification_, level.modification);
-    if (SoftwareLevelPresent(level)) {
-      level.length = kSoftwareLevelBytes;
-      level.key = kSoftwareLevelKey;
-      length += kSoftwareLevelBytes;
-      ++identifier.subfieldCount;
-    }
-    const int added = StoreOptional(extra_, kExtraKey, identifier.extra);
-    length += added;
-    if (added != 0)
-      ++identifier.subfieldCount;
-    identifier.length = static_cast<Byte>(length);
+    StoreOptional(extra_, kExtraKey, identifier.extra);
+    // The level takes its key and length when any of its three parts holds a text.
+    store::SettleSoftwareIdentifier(identifier);
   }
 
  private:
@@ -385,7 +350,7 @@ kit::FormEnd IdentifierEditor::ShowEntry() {
     kit::MarkFormChanged();
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
-  const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
+  const int filter = IsNew() ? frame::kFilterDelete : kit::kEntryKeys;
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const kit::FormEnd end = kit::RunFormForAction([&] {
     return toolkit::RunForm({.titleMsg = form_.titleMsg(),
@@ -434,26 +399,18 @@ IdentifierEditor::Next IdentifierEditor::Insert() {
   auto fresh = std::make_unique<ProductIdentifier>();
   fresh->classification = static_cast<Byte>(classification);
   current_ = set_.identifiers.InsertAfter(current_, std::move(fresh));
-  ++set_.productCount;
+  store::CountProducts(set_);
   if (OtherKind(*current_)) {
     newPending_ = 1;
     return ReturnWith(n_ + 1);
   }
   ++n_;
-  ++KindCount(set_, *current_);
   storedNot_ = true;
   return Next::kLoad;
 }
 
 void IdentifierEditor::Remove(ProductIdentifier* identifier) {
-  set_.length = ClampToByte(set_.length - identifier->length);
-  --set_.productCount;
-  --KindCount(set_, *identifier);
-  set_.identifiers.Unlink(identifier);  // released here, with its subfield records
-  if (set_.identifiers.empty()) {
-    set_.productCount = set_.hardwareCount = set_.softwareCount = 0;
-    set_.length = 0;
-  }
+  store::RemoveProductIdentifier(set_, identifier);
 }
 
 IdentifierEditor::Next IdentifierEditor::Delete() {
@@ -506,7 +463,7 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
   const store::Links<ProductIdentifier> links = *current_;
   *current_ = stored;
   static_cast<store::Links<ProductIdentifier>&>(*current_) = links;
-  set_.length = ClampToByte(set_.length - oldLength + current_->length);
+  store::FollowIdentifierLength(set_, oldLength, *current_);
   storedNot_ = false;
   newPending_ = 0;
   return Next::kShow;

@@ -26,6 +26,12 @@ namespace quentaro::screens::kit {
 
 enum class PagerStep { kLoad, kShow, kLeave };
 
+// The keys an entry's form leaves to the pager (the form key filter's sets): the page keys, Ins
+// and Del, or all four.
+inline constexpr int kPageKeys = frame::kFilterPrevious | frame::kFilterNext;
+inline constexpr int kInsertDeleteKeys = frame::kFilterInsert | frame::kFilterDelete;
+inline constexpr int kEntryKeys = kInsertDeleteKeys | kPageKeys;
+
 class EntryPager {
  public:
   EntryPager() = default;
