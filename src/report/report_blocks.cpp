@@ -1,9 +1,10 @@
 // The batch command's report on several threads. The reading thread hands the file's records
 // over in blocks; each block is decoded and formatted whole by one of the formatting threads into
-// a text of its own, and the reading thread writes the texts in file order. A fixed ring of slots
+// a text of its own, and the writing thread writes the texts in file order. A fixed ring of slots
 // holds the blocks in flight, so the memory stays that of a few blocks whatever the file's size.
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -38,26 +39,35 @@ class BlockReport {
       : out_(out), descriptions_(descriptions), slots_(2 * static_cast<std::size_t>(threads)) {
     out_.LookUpTexts();
     for (int i = 0; i < threads; ++i)
-      threads_.emplace_back([this] { FormatBlocks(); });
+      formatters_.emplace_back([this] { FormatBlocks(); });
+    writer_ = std::thread([this] { WriteBlocks(); });
   }
   ~BlockReport() {
+    Finish(nullptr);
     {
       const std::scoped_lock held(lock_);
       ended_ = true;
     }
-    wake_.notify_all();
-    for (std::thread& thread : threads_)
+    handed_over_.notify_all();
+    for (std::thread& thread : formatters_)
       thread.join();
   }
   BlockReport(const BlockReport&) = delete;
   BlockReport& operator=(const BlockReport&) = delete;
 
-  // Takes the next block of the file: its text is written once the slot it goes to is needed
-  // again. False once a block before has not decoded (nothing more is written).
+  // Takes the next block of the file, once a slot is free. False once a block before has not
+  // decoded (nothing after it is written).
   bool Add(store::RecordBatch& records) {
+    {
+      std::unique_lock held(lock_);
+      slot_free_.wait(held,
+                      [this] { return failed_ != nullptr || handed_ - written_ < slots_.size(); });
+      if (failed_ != nullptr)
+        return false;
+    }
+    // The slot is no thread's now: its text is written, and no formatter takes it before handed_
+    // counts it.
     Slot& slot = slots_[handed_ % slots_.size()];
-    if (handed_ >= slots_.size() && !WriteOut(slot))
-      return false;
     std::swap(slot.records.bytes, records.bytes);
     slot.records.offset = records.offset;
     slot.records.count = records.count;
@@ -68,15 +78,21 @@ class BlockReport {
       slot.formatted = false;
       ++handed_;
     }
-    wake_.notify_one();
+    handed_over_.notify_one();
     return true;
   }
 
-  // Writes the text of every block still in flight, in order. Returns 0 when every block
-  // decoded, else 1 with error telling the first fault.
+  // Waits until the text of every block handed over is written, or a block did not decode.
+  // Returns 0 when every block decoded, else 1 with error (when given) telling the first fault.
   int Finish(store::ReadError* error) {
-    for (std::size_t next = written_; next < handed_ && failed_ == nullptr; next = written_)
-      WriteOut(slots_[next % slots_.size()]);
+    if (writer_.joinable()) {
+      {
+        const std::scoped_lock held(lock_);
+        lastHanded_ = true;
+      }
+      formatted_.notify_all();
+      writer_.join();
+    }
     if (failed_ == nullptr)
       return 0;
     if (error != nullptr)
@@ -85,20 +101,33 @@ class BlockReport {
   }
 
  private:
-  // Waits for the oldest block in flight (in slot) and writes its text. False when it did not
-  // decode whole (what decoded of it is written all the same).
-  bool WriteOut(Slot& slot) {
-    {
-      std::unique_lock held(lock_);
-      done_.wait(held, [&slot] { return slot.formatted; });
+  // Writes the blocks' texts in order as they are formatted; stops after one that did not decode
+  // whole (what decoded of it is written all the same).
+  void WriteBlocks() {
+    for (;;) {
+      Slot* slot = nullptr;
+      {
+        std::unique_lock held(lock_);
+        formatted_.wait(held, [this] {
+          return (written_ < handed_ && slots_[written_ % slots_.size()].formatted) ||
+                 (lastHanded_ && written_ == handed_);
+        });
+        if (written_ == handed_)
+          return;
+        slot = &slots_[written_ % slots_.size()];
+      }
+      out_.WriteFormatted(slot->text.view());
+      {
+        const std::scoped_lock held(lock_);
+        if (slot->decoded != 0)
+          failed_ = slot;
+        else
+          ++written_;
+      }
+      slot_free_.notify_one();
+      if (failed_ != nullptr)
+        return;
     }
-    out_.WriteFormatted(slot.text.view());
-    ++written_;
-    if (slot.decoded != 0) {
-      failed_ = &slot;
-      return false;
-    }
-    return true;
   }
 
   void FormatBlocks() {
@@ -108,7 +137,7 @@ class BlockReport {
       Slot* slot = nullptr;
       {
         std::unique_lock held(lock_);
-        wake_.wait(held, [this] { return ended_ || taken_ < handed_; });
+        handed_over_.wait(held, [this] { return ended_ || taken_ < handed_; });
         if (taken_ == handed_)
           return;
         slot = &slots_[taken_++ % slots_.size()];
@@ -118,7 +147,7 @@ class BlockReport {
         const std::scoped_lock held(lock_);
         slot->formatted = true;
       }
-      done_.notify_all();
+      formatted_.notify_one();
     }
   }
 
@@ -132,20 +161,23 @@ class BlockReport {
     writer.SwapText(slot.text);
   }
 
-  AlertReportWriter& out_;
+  AlertReportWriter& out_;  // the writing thread's after the heading
   bool descriptions_;
-  std::vector<Slot> slots_;
-  std::vector<std::thread> threads_;
-  int nextNumber_ = 1;
-  std::size_t written_ = 0;  // blocks whose text is written (the reading thread's own)
-  Slot* failed_ = nullptr;   // the block that did not decode whole
+  std::vector<Slot> slots_;  // block n goes to slot n modulo their number
+  std::vector<std::thread> formatters_;
+  std::thread writer_;
+  int nextNumber_ = 1;  // the reading thread's
 
-  std::mutex lock_;               // guards what follows, and every slot's formatted flag
-  std::condition_variable wake_;  // a block is handed over, or the report ends
-  std::condition_variable done_;  // a block is formatted
-  std::size_t handed_ = 0;
-  std::size_t taken_ = 0;
-  bool ended_ = false;
+  std::mutex lock_;                      // guards what follows and every slot's formatted flag
+  std::condition_variable handed_over_;  // for the formatters: a block, or the end
+  std::condition_variable formatted_;    // for the writing thread: a block, or the last one
+  std::condition_variable slot_free_;    // for the reading thread
+  std::size_t handed_ = 0;               // blocks handed over
+  std::size_t taken_ = 0;                // blocks a formatter has taken
+  std::size_t written_ = 0;              // blocks whose text is written
+  bool lastHanded_ = false;              // no block comes after those handed over
+  bool ended_ = false;                   // the formatters end
+  Slot* failed_ = nullptr;               // the block that did not decode whole
 };
 
 }  // namespace
@@ -172,6 +204,9 @@ int WriteFileReport(common::FileHandle file, std::FILE* in, const std::string& r
   *readResult = read;
   const int written = out.Flush();
   const int closed = store::FinishWrittenFile(file.release());
+  // The caller tells why a write failed from errno, which the writing thread set for itself.
+  if (written != 0 && out.writeError() != 0)
+    errno = out.writeError();
   return written == 0 && closed == 0 && read == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #include "report/report_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -219,7 +220,7 @@ int AlertReportWriter::Flush() {
     return 0;
   if (buffer_.used > 0 &&
       std::fwrite(buffer_.bytes.get(), 1, buffer_.used, file_) != buffer_.used) {
-    failed_ = true;
+    WriteFailed();
   }
   buffer_.used = 0;
   if (std::ferror(file_) != 0)
@@ -242,7 +243,13 @@ void AlertReportWriter::MakeRoom(std::size_t count) {
 void AlertReportWriter::WriteFormatted(std::string_view text) {
   Flush();
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-    failed_ = true;
+    WriteFailed();
+}
+
+void AlertReportWriter::WriteFailed() {
+  if (!failed_)
+    writeError_ = errno;
+  failed_ = true;
 }
 
 void AlertReportWriter::PutLong(std::string_view text) {

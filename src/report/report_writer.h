@@ -95,6 +95,9 @@ class AlertReportWriter {
 
   // Whether any write so far has failed.
   bool failed() const { return failed_; }
+  // The errno value of the first write that failed (0 when none did, or it set none): the
+  // writing thread's, for the thread that tells the operator.
+  int writeError() const { return writeError_; }
 
   // The pieces of a line: texts as they are, and numbers as printf's %02X, %d and %02d write
   // them, and one byte (a zero byte too) as %c does.
@@ -182,6 +185,7 @@ class AlertReportWriter {
     return buffer_.bytes.get() + buffer_.used;
   }
   void MakeRoom(std::size_t count);
+  void WriteFailed();
   // The text of a program message, looked up once.
   std::string_view Text(int number);
 
@@ -201,6 +205,7 @@ class AlertReportWriter {
   std::FILE* file_;
   bool withDescriptions_;
   bool failed_ = false;
+  int writeError_ = 0;
   ReportText buffer_;
   std::array<std::string_view, 512> texts_{};
 };
