@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "store/alert_model.h"
+#include "store/derived_counts.h"
 
 namespace quentaro::store {
 
@@ -153,10 +154,6 @@ std::unique_ptr<AlertEntry> CopyDefinition(AlertEntry& entry, WriteProblem* prob
 // Flushes and closes a file the writer wrote to; the file is closed in every case. Returns 0
 // only when the flush, the stream's error state and the close all report success, else 1.
 int FinishWrittenFile(std::FILE* file);
-
-// The number of bytes the writer emits for one block of the body (0 for an absent block, and for
-// a hierarchy with neither sub-list): what the editors return for blockLengths.
-int EncodedBlockLength(const AlertBody& body, BlockIndex block);
 
 // The number of bytes the encoded product set takes in its area: 3 + the encoded length of each
 // product identifier; 0 for a set without identifiers (it is written as no product set); -1 when
