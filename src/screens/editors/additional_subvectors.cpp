@@ -38,10 +38,7 @@ using store::FeSubEntry;
 // another entry (or subfield) to page to.
 // The subfield count window: Esc, Enter and Ins.
 
-constexpr int kPageFilter =
-    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
-constexpr int kNoPageFilter = frame::kFilterInsert | frame::kFilterDelete;
-constexpr int kCountWindowFilter = kPageFilter | frame::kFilterSelect;
+constexpr int kCountWindowFilter = kit::kEntryKeys | frame::kFilterSelect;
 constexpr int kCountWindowRow = 12;
 constexpr int kCountWindowCol = 15;
 
@@ -262,7 +259,8 @@ kit::FormEnd SubEntryForm::Show() {
              {.top = 12, .left = 16, .height = 10, .width = w, .virtualRows = 10, .virtualCols = w},
          .askIfChanged = kAskIfChanged,
          .keyFlags = kFormKeyFlags,
-         .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
+         .keyRoutine =
+             frame::FormKeyFilterRoutine(several ? kit::kEntryKeys : kit::kInsertDeleteKeys)});
   });
   toolkit::FreeChoiceList(formats);
   return end;
@@ -576,7 +574,7 @@ kit::FormEnd EntryEditor::ShowEntry() {
                {.top = 7, .left = 5, .height = 11, .width = w, .virtualRows = 11, .virtualCols = w},
            .askIfChanged = kAskIfChanged,
            .keyFlags = kFormKeyFlags,
-           .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
+           .keyRoutine = frame::FormKeyFilterRoutine(kit::kEntryKeys)});
     });
     toolkit::FreeChoiceList(formats);
   }

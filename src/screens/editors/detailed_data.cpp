@@ -20,13 +20,8 @@ using store::DetailedDataElement;
 using store::DetailedDataSubvector;
 using toolkit::ToolkitText;
 
-// Key-help sets.
-
 // The keys the count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
-constexpr int kCountWindowKeys = frame::kFilterInsert | frame::kFilterDelete |
-                                 frame::kFilterSelect | frame::kFilterPrevious | frame::kFilterNext;
-constexpr int kOneElementKeys = frame::kFilterInsert | frame::kFilterDelete;
-constexpr int kElementsKeys = kOneElementKeys | frame::kFilterPrevious | frame::kFilterNext;
+constexpr int kCountWindowKeys = kit::kEntryKeys | frame::kFilterSelect;
 
 constexpr int kCountWindowRow = 7;
 constexpr int kCountWindowCol = 2;
@@ -105,10 +100,10 @@ class DetailedDataEditor : kit::EntryPager {
 
   kit::FormEnd ShowEntry() override {
     const bool one = count() == 1;
-    const kit::FormEnd end =
-        editElement_(*cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
-                     static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
-                     one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
+    const kit::FormEnd end = editElement_(*cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
+                                          static_cast<int>(cursor_->number()),
+                                          one ? kit::kInsertDeleteKeys : kit::kEntryKeys,
+                                          one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
     // A refused insert left its box up while the form ran again.
     frame::CloseInputError();
     return end;
