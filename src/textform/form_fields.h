@@ -59,9 +59,14 @@ inline constexpr std::string_view kListKey = "key";
 inline constexpr std::string_view kCodePointBytes = "code point bytes";
 inline constexpr std::string_view kUnusedPlaces = "unused places";
 
-// The kept value of one of a record's lists: the list's name, a space and the field's.
+// A kept value of one of a record's lists is named by the list and the field: "names list empty
+// names". Built by appending, since g++ -O3 warns falsely (-Wrestrict) on a chain of string
+// additions here.
 inline std::string ListField(std::string_view list, std::string_view field) {
-  return std::string(list).append(" ").append(field);
+  std::string name;
+  name.reserve(list.size() + 1 + field.size());
+  name.append(list).append(" ").append(field);
+  return name;
 }
 
 // Detail elements.

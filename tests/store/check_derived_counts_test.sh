@@ -4,9 +4,8 @@
 # fails the check.
 set -u
 check=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=../scripts/check_on_trees.sh
+source "$(dirname "$0")/../scripts/check_on_trees.sh"
 
 # A store that sets a length and an editor that only reads and compares; the extra line goes into
 # the file named first.
@@ -20,17 +19,6 @@ make_tree() {
   if [[ $# -gt 0 ]]; then
     mkdir -p "$(dirname "$work/src/$1")"
     printf "%s\n" "$2" >>"$work/src/$1"
-  fi
-}
-
-expect() {
-  local name=$1 code=$2 says=$3
-  local out rc
-  out=$("$check" "$work/src" 2>&1)
-  rc=$?
-  if [[ $rc -ne $code || "$out" != *"$says"* ]]; then
-    echo "FAILED $name: exit $rc, said: $out"
-    failures=$((failures + 1))
   fi
 }
 
