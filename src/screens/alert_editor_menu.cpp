@@ -24,6 +24,7 @@
 #include "screens/kit/vocabulary.h"
 #include "messages/program_messages.h"
 #include "store/alert_file.h"
+#include "store/derived_counts.h"
 #include "store/file_layout.h"
 #include "toolkit/core/colour_schemes.h"
 #include "toolkit/core/menus.h"
@@ -114,7 +115,7 @@ bool Present(const AlertBody& body) {
 template <auto Member, store::BlockIndex Block>
 void ReleaseBlock(AlertBody& body) {
   (body.*Member).reset();
-  body.blockLengths[Block] = 0;
+  store::StoreBlockLength(body, Block);
 }
 
 void ClearGenericData(AlertBody& body) {
@@ -130,8 +131,7 @@ void ClearProductSet(AlertBody& body) {
   // step).
   if (body.productSetLength == 0 && body.productSet == nullptr)
     return;
-  body.productSetLength = 0;
-  body.productSet.reset();
+  store::ReleaseProductSet(body);
 }
 
 void ClearNothing(AlertBody& /*body*/) {}
@@ -236,8 +236,7 @@ void RunFeBlockEditor(AlertBody& body) {
   kFeBlockEditor(*body.feBlock);
   if (body.feBlock->count() == 0)
     body.feBlock.reset();
-  body.blockLengths[store::kFeBlockBlock] =
-      static_cast<Word>(store::EncodedBlockLength(body, store::kFeBlockBlock));
+  store::StoreBlockLength(body, store::kFeBlockBlock);
 }
 
 void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
@@ -264,13 +263,13 @@ void EditPart(store::AlertList& alerts, AlertEntry& entry, int index) {
       RunFeBlockEditor(body);
       return;
     case Storage::kBlockLength:
-      if (part.editor != nullptr) {
-        body.blockLengths[static_cast<std::size_t>(part.block)] = part.editor(entry);
-      }
+      if (part.editor != nullptr)
+        store::StoreBlockLength(body, part.block, part.editor(entry));
       return;
     case Storage::kProductSetLength:
+      // The product set editor settles productSetLength itself and returns it.
       if (part.editor != nullptr)
-        body.productSetLength = part.editor(entry);
+        part.editor(entry);
       return;
     case Storage::kNothing:
       return;
@@ -285,42 +284,6 @@ void ClearPart(AlertBody& body, int index) {
     return;
   if (frame::ConfirmPrompt(msg::kDeleteQuestion) == 1)
     part.clear(body);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The counts of leaving.
-
-// A byte counter, as the file keeps it: counts above 255 keep their low byte.
-struct ByteCount {
-  Byte value = 0;
-  void Add(std::size_t n) { value = static_cast<Byte>(value + n); }
-};
-
-std::size_t EmptyElements(const store::Chain<store::DetailedDataElement>& elements) {
-  std::size_t empty = 0;
-  for (const auto* element = elements.first(); element != nullptr; element = element->next) {
-    if (element->emptyFlag != 0)
-      ++empty;
-  }
-  return empty;
-}
-
-std::size_t EmptyDetails(const store::CodePointList& list) {
-  std::size_t empty = 0;
-  for (const store::DetailSlot& slot : list.detailSlots) {
-    if (const auto* elements = slot.chain())
-      empty += EmptyElements(*elements);
-  }
-  return empty;
-}
-
-void CountCauses(const store::CauseSubvector* cause, ByteCount& subvectors, ByteCount& empty) {
-  if (cause == nullptr)
-    return;
-  if (cause->causes.codePointBytes == 0 && cause->actions.codePointBytes == 0)
-    return;
-  subvectors.Add(1);
-  empty.Add(CountEmptyDetails(*cause));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,16 +326,9 @@ bool EditAlertDefinition(store::AlertList& alerts, AlertEntry& entry) {
       cursorIndex = refusal.cursor;
       continue;
     }
-    StoreLeavingCounts(body);
+    store::StoreLeavingCounts(body);
     return true;
   }
-}
-
-Byte CountEmptyDetails(const store::CauseSubvector& cause) {
-  ByteCount empty;
-  empty.Add(EmptyDetails(cause.causes));
-  empty.Add(EmptyDetails(cause.actions));
-  return empty.value;
 }
 
 void ShowMenuLegend() {
@@ -450,54 +406,6 @@ std::int64_t EncodedRecordLength(const AlertBody& body) {
     length += store::EncodedBlockLength(body, static_cast<store::BlockIndex>(block));
   }
   return length;
-}
-
-LeavingCounts CountForLeaving(const AlertBody& body) {
-  ByteCount subvectors;
-  ByteCount empty;
-  if (body.probableCauses && body.probableCauses->codePointBytes != 0)
-    subvectors.Add(1);
-  CountCauses(body.failureCauses.get(), subvectors, empty);
-  CountCauses(body.userCauses.get(), subvectors, empty);
-  CountCauses(body.installCauses.get(), subvectors, empty);
-  if (const auto* undetermined = body.causeUndetermined.get()) {
-    if (undetermined->actions.codePointBytes != 0)
-      subvectors.Add(1);
-    empty.Add(EmptyDetails(undetermined->actions));
-  }
-  if (const auto* detailed = body.detailedData.get()) {
-    subvectors.Add(1);
-    empty.Add(EmptyElements(detailed->elements));
-  }
-  if (const auto* text = body.selfDefiningText.get()) {
-    if (text->subfieldCount != 0)
-      subvectors.Add(1);
-    if (text->emptyFlag != 0)
-      empty.Add(1);
-  }
-  if (const auto* hierarchy = body.hierarchy.get()) {
-    subvectors.Add(1);
-    if (hierarchy->namesList)
-      empty.Add(hierarchy->namesList->emptyCount);
-    if (hierarchy->resourcesList)
-      empty.Add(hierarchy->resourcesList->emptyCount);
-  }
-  if (const auto* block = body.feBlock.get()) {
-    for (const auto* fe = block->entries.first(); fe != nullptr; fe = fe->next) {
-      subvectors.Add(1);
-      for (const auto* sub = fe->subEntries.first(); sub != nullptr; sub = sub->next) {
-        if (sub->emptyFlag != 0)
-          empty.Add(1);
-      }
-    }
-  }
-  return {empty.value, subvectors.value};
-}
-
-void StoreLeavingCounts(AlertBody& body) {
-  const LeavingCounts counts = CountForLeaving(body);
-  body.emptyDataCount = counts.emptyDataCount;
-  body.subvectorCount = counts.subvectorCount;
 }
 
 const kit::DetailEditors& MenuDetailEditors() { return kDetailEditors; }

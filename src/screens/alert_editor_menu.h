@@ -5,7 +5,8 @@
 // data, at least one probable cause and at least one user, install or failure cause, in a record
 // that fits the file. Leaving recounts the definition's two summary bytes.
 //
-// Also CountEmptyDetails and the legend line shown under the menu.
+// Also the legend line shown under the menu. The counts of leaving are the store's
+// (store/derived_counts.h).
 
 #include <cstdint>
 #include <string>
@@ -44,10 +45,6 @@ bool EditAlertDefinition(store::AlertList& alerts, store::AlertEntry& entry);
 const kit::DetailEditors& MenuDetailEditors();
 const kit::IdentifierForms& MenuIdentifierForms();
 
-// The number of detailed data elements marked empty in both lists of the cause subvector (slots
-// that hold a product index element count nothing), as a byte.
-store::Byte CountEmptyDetails(const store::CauseSubvector& cause);
-
 // The legend line above the key-help line while the menu is up: opened on first use and kept
 // until HideMenuLegend. Both leave the current portal and the item list as they found them.
 void ShowMenuLegend();
@@ -69,14 +66,5 @@ LeaveRefusal CheckLeaving(const store::AlertBody& body);
 // The length of the definition's record as the writer would encode it: the fixed part, the
 // X'93' block and every other block, summed without a 16-bit limit.
 std::int64_t EncodedRecordLength(const store::AlertBody& body);
-
-// Recounts subvectorCount and emptyDataCount as the menu does when the definition is left. Both
-// are bytes: counts above 255 keep their low byte.
-struct LeavingCounts {
-  store::Byte emptyDataCount = 0;
-  store::Byte subvectorCount = 0;
-};
-LeavingCounts CountForLeaving(const store::AlertBody& body);
-void StoreLeavingCounts(store::AlertBody& body);
 
 }  // namespace quentaro::screens

@@ -10,6 +10,7 @@
 #include "frame/form_keys.h"
 #include "store/alert_file.h"
 #include "screens/alert_editor_menu.h"
+#include "screens/kit/form_run.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/identification_form.h"
 #include "screens/kit/input_checks.h"
@@ -183,18 +184,18 @@ bool AskFindText(std::array<char, 33>& text) {
                             .flags = kFindFieldFlags,
                             .buffer = text.data(),
                             .allowed = Text(msg::kCharacterData)});
-  frame::FormAction = frame::kFormActionNone;
-  const int result =
-      toolkit::RunForm({.titleMsg = msg::kFindTitle,
-                        .place = {.top = kFindTop,
-                                  .left = kFindLeft,
-                                  .height = kFindRows,
-                                  .width = kFindWidth,
-                                  .virtualRows = kFindRows,
-                                  .virtualCols = kFindWidth},
-                        .keyFlags = kFindKeyFlags,
-                        .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
-  return result != -1 && frame::FormAction == frame::kFormActionSelect && text[0] != '\0';
+  const kit::FormEnd end = kit::RunFormForAction([] {
+    return toolkit::RunForm({.titleMsg = msg::kFindTitle,
+                             .place = {.top = kFindTop,
+                                       .left = kFindLeft,
+                                       .height = kFindRows,
+                                       .width = kFindWidth,
+                                       .virtualRows = kFindRows,
+                                       .virtualCols = kFindWidth},
+                             .keyFlags = kFindKeyFlags,
+                             .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
+  });
+  return end.result != -1 && end.action == frame::kFormActionSelect && text[0] != '\0';
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "store/alert_model.h"
+#include "store/derived_counts.h"
 
 namespace quentaro::store {
 
@@ -88,6 +89,30 @@ std::unique_ptr<AlertBody> DecodeRecord(std::span<const Byte> record);
 int ReadAlertFileEach(std::FILE* in, ReadError* error,
                       const std::function<void(const AlertEntry&)>& use);
 
+// Whole records of a file one after another, undecoded, as ReadRecordBatches hands them over.
+struct RecordBatch {
+  std::vector<Byte> bytes;
+  std::uint64_t offset = 0;  // where the first record begins in the file
+  std::size_t count = 0;     // records in bytes
+};
+
+// Reads the file as ReadAlertFileEach does, but decodes no record: the signature, every record
+// length and the end marker are checked, and the records go to use in batches of whole records
+// of at least batchBytes (the last one may be smaller), in file order. use may take the batch's
+// bytes (by swapping them for a vector of its own, which the next batch then reuses); it
+// returns false to stop the reading. Returns 0 when the end marker was reached, 1 on a fault (the
+// records before it were handed over) with error telling it, and 2 (error empty) when use
+// stopped it.
+int ReadRecordBatches(std::FILE* in, ReadError* error, std::size_t batchBytes,
+                      const std::function<bool(RecordBatch&)>& use);
+
+// Decodes the records of a batch in order as ReadAlertFileEach does, hands each definition to
+// use and releases it then. Returns 0, or 1 at the first record that does not decode, with error
+// telling the fault and its offset in the file (the definitions before it were handed over).
+// Safe on several threads at once, each with batches of its own.
+int DecodeRecordBatch(const RecordBatch& batch, ReadError* error,
+                      const std::function<void(const AlertEntry&)>& use);
+
 // Why WriteAlertFile refused a definition (for tests and diagnostics; the operator sees the
 // frame's message for a failed write).
 struct WriteProblem {
@@ -129,10 +154,6 @@ std::unique_ptr<AlertEntry> CopyDefinition(AlertEntry& entry, WriteProblem* prob
 // Flushes and closes a file the writer wrote to; the file is closed in every case. Returns 0
 // only when the flush, the stream's error state and the close all report success, else 1.
 int FinishWrittenFile(std::FILE* file);
-
-// The number of bytes the writer emits for one block of the body (0 for an absent block, and for
-// a hierarchy with neither sub-list): what the editors return for blockLengths.
-int EncodedBlockLength(const AlertBody& body, BlockIndex block);
 
 // The number of bytes the encoded product set takes in its area: 3 + the encoded length of each
 // product identifier; 0 for a set without identifiers (it is written as no product set); -1 when

@@ -6,10 +6,12 @@
 // it derives (the block length words from the blocks walked, the product set from its encoding).
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "store/file_fidelity.h"
 #include "store/file_reading.h"
@@ -31,6 +33,67 @@ constexpr int LengthWordOf(Byte key) {
 
 Word WordAt(const Byte* bytes) { return static_cast<Word>(bytes[0] | (bytes[1] << 8)); }
 
+// Eight bytes of the file as one number, the first the lowest (one load where the machine's
+// order is that).
+constexpr std::uint64_t EightBytesAt(const Byte* bytes) {
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    word |= std::uint64_t{bytes[i]} << (8 * i);
+  return word;
+}
+
+// The places of a code point list whose code point is followed by a detail (its third digit A to
+// E), one bit each from the first place up. Most places are empty or carry none, so the 40 bytes
+// are looked at four places at a time, without a branch.
+constexpr std::uint32_t PlacesWithDetail(const Byte* places) {
+  constexpr std::uint64_t kLowDigits = 0x0F0F0F0F0F0F0F0F;
+  constexpr std::uint64_t kSecondBytes =
+      0x1000100010001000;  // bit 4 of each code point's second byte
+  // Moves bits 0, 16, 32 and 48 to bits 48 to 51; no two products meet below bit 64.
+  constexpr std::uint64_t kGather = (1ULL << 48) | (1ULL << 33) | (1ULL << 18) | (1ULL << 3);
+  std::uint32_t detailed = 0;
+  for (std::size_t word = 0; word < 2 * kMaxCodePoints / 8; ++word) {
+    // Each byte's high digit; adding 6 carries into bit 4 from A up, adding 1 only for F.
+    const std::uint64_t digits = (EightBytesAt(places + 8 * word) >> 4) & kLowDigits;
+    const std::uint64_t flags =
+        (digits + 0x0606060606060606) & ~(digits + 0x0101010101010101) & kSecondBytes;
+    detailed |= static_cast<std::uint32_t>(((flags >> 12) * kGather) >> 48) << (4 * word);
+  }
+  return detailed;
+}
+
+// Each second byte in every other place, beside neighbours with and without a detail (and in
+// every place), against the rule.
+constexpr bool PlacesWithDetailAgreesWithTheRule() {
+  constexpr std::uint32_t kAll = (1U << kMaxCodePoints) - 1;
+  constexpr std::uint32_t kEven = 0x55555 & kAll;
+  for (unsigned value = 0; value < 256; ++value) {
+    const auto second = static_cast<Byte>(value);
+    const std::uint32_t detail = DetailRuleOf({0, second}).kind != DetailKind::kNone ? kAll : 0;
+    for (const Byte neighbour : {Byte{0x9F}, Byte{0xEF}, second}) {
+      const std::uint32_t neighbourDetail =
+          DetailRuleOf({0, neighbour}).kind != DetailKind::kNone ? kAll : 0;
+      for (const std::uint32_t places : {kEven, kAll & ~kEven}) {
+        std::array<Byte, 2 * kMaxCodePoints> list{};
+        for (std::size_t i = 0; i < kMaxCodePoints; ++i) {
+          list[2 * i] = 0xFF;
+          list[2 * i + 1] = (places >> i & 1) != 0 ? second : neighbour;
+        }
+        const std::uint32_t expected = (detail & places) | (neighbourDetail & ~places & kAll);
+        if (PlacesWithDetail(list.data()) != expected)
+          return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(PlacesWithDetailAgreesWithTheRule());
+
 // Walks one record. Faults are told as the reader tells them; notes of what a save would not keep
 // go to the report only while taking notes.
 class RecordScanner {
@@ -44,7 +107,8 @@ class RecordScanner {
         fault_(fault),
         unkept_(unkept) {}
 
-  // The whole record; the product set, when there is one, decoded into set.
+  // The whole record; the product set, when there is one and it is not in its canonical form,
+  // decoded into set.
   bool Scan(ProductSetId& set, bool& hasSet) { return ScanFixedPart(set, hasSet) && ScanBlocks(); }
 
   // The fixed part, which the reader takes before the blocks (ScanBlocks).
@@ -54,8 +118,14 @@ class RecordScanner {
       if (reserved != 0)
         Note(layout::kReserved + i, texts::ReservedByte(reserved));
     }
-    hasSet = WordAt(record_ + layout::kProductSetLength) != 0;
-    if (hasSet) {
+    const Word setLength = WordAt(record_ + layout::kProductSetLength);
+    hasSet = setLength != 0;
+    // A set in its canonical form decodes and is written back as it stands, so it needs neither.
+    canonicalSet_ = hasSet && IsCanonicalProductSetArea(
+                                  std::span<const Byte, kProductSetAreaBytes>(
+                                      record_ + layout::kProductSetArea, kProductSetAreaBytes),
+                                  setLength);
+    if (hasSet && !canonicalSet_) {
       std::array<Byte, kProductSetAreaBytes> area;
       std::memcpy(area.data(), record_ + layout::kProductSetArea, area.size());
       AreaFault areaFault;
@@ -113,6 +183,8 @@ class RecordScanner {
   // The product set area and its length word beside the encoding a save writes (set is the
   // area decoded). False, with the writer's problem, when the set cannot be encoded.
   bool CheckProductSet(ProductSetId& set, std::string& problem) {
+    if (canonicalSet_)
+      return true;
     std::array<Byte, kProductSetAreaBytes> encoded{};
     const int length = EncodeProductSetArea(set, encoded, problem);
     if (length < 0)
@@ -205,7 +277,9 @@ class RecordScanner {
       return false;
     const Byte* places = at_ + 3;
     at_ += layout::kCodePointListBytes;
-    for (int i = 0; i < kMaxCodePoints; ++i) {
+    for (std::uint32_t detailed = PlacesWithDetail(places); detailed != 0;
+         detailed &= detailed - 1) {
+      const auto i = static_cast<std::size_t>(std::countr_zero(detailed));
       if (!ScanDetail(places[2 * i], places[2 * i + 1]))
         return false;
     }
@@ -359,6 +433,7 @@ class RecordScanner {
   std::bitset<9> seenBlocks_;
   int lastOrder_ = -1;
   bool hierarchyHasLists_ = false;
+  bool canonicalSet_ = false;  // the product set area is as a save writes it (set not decoded)
   std::array<Word, kBlockCount> lengths_{};
 };
 

@@ -1,5 +1,6 @@
 #include "store/product_set_area.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace quentaro::store {
 
 namespace {
 
+constexpr Byte kProductSetKey = 0x10;
 constexpr Byte kProductIdentifierKey = 0x11;
 constexpr Byte kHardwareLevelKey = 0x0E;
 constexpr Byte kExtraKey = 0x0F;
@@ -212,7 +214,7 @@ class AreaEncoder {
   // Encodes into the encoder's buffer; identifierLengths gets one length per identifier.
   bool Encode(const ProductSetId& set, IdentifierLengths& identifierLengths) {
     sink_.Put(0);  // the set's length, known at the end
-    sink_.Put(0x10);
+    sink_.Put(kProductSetKey);
     sink_.Put(set.reserved);
     for (const ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
          identifier = identifier->next) {
@@ -297,7 +299,93 @@ class AreaEncoder {
   bool subfieldRefused_ = false;
 };
 
+// ---------------------------------------------------------------------------------------------
+// The canonical form, field by field: the walk of the decoder, with a byte for byte look at what
+// the encoder would put in place of each field it does not copy.
+
+class CanonicalAreaWalk {
+ public:
+  explicit CanonicalAreaWalk(std::span<const Byte, kProductSetAreaBytes> area) : area_(area) {}
+
+  bool Walk(Word lengthWord) {
+    if (area_[1] != kProductSetKey || area_[3] == 0)
+      return false;
+    at_ = 3;
+    while (area_[at_] != 0) {
+      if (!Identifier())
+        return false;
+    }
+    // at_ is the zero byte that ends the set: the set's length, and only zeros up to the end.
+    static constexpr std::array<Byte, kProductSetAreaBytes> kZeros{};
+    return area_[0] == at_ && lengthWord == at_ &&
+           std::memcmp(area_.data() + at_, kZeros.data(), area_.size() - at_) == 0;
+  }
+
+ private:
+  Byte At(std::size_t i) const { return i < area_.size() ? area_[i] : Byte{0}; }
+  bool Fits(std::size_t count) const { return count <= area_.size() - at_; }
+  bool SubfieldFollows(Byte key) const { return At(at_) != 0 && At(at_ + 1) == key; }
+
+  // One identifier, from its length byte; a zero byte must stand after it inside the area.
+  bool Identifier() {
+    const std::size_t start = at_;
+    if (!Fits(kIdentifierHeaderBytes) || area_[start + 1] != kProductIdentifierKey)
+      return false;
+    const Byte classification = area_[start + 2];
+    at_ += kIdentifierHeaderBytes;
+    const bool hardware = classification == 3 || classification == 9;
+    if (!(hardware ? Hardware() : Software()))
+      return false;
+    return area_[start] == at_ - start && at_ < area_.size();
+  }
+
+  bool Hardware() {
+    if (!Fits(kHardwareIdBytes))
+      return false;
+    at_ += kHardwareIdBytes;
+    return Optional(kHardwareLevelKey) && Optional(kExtraKey);
+  }
+
+  // The software identity is written with its length byte whatever its data; the level when any
+  // of its three texts is not empty.
+  bool Software() {
+    if (!Subfield(2))
+      return false;
+    if (SubfieldFollows(kSoftwareLevelKey)) {
+      if (!Fits(kSoftwareLevelBytes) || (area_[at_ + 2] | area_[at_ + 4] | area_[at_ + 6]) == 0)
+        return false;
+      at_ += kSoftwareLevelBytes;
+    }
+    return Optional(kExtraKey);
+  }
+
+  // An optional subfield is written only when its data, read as a text, is not empty.
+  bool Optional(Byte key) {
+    if (!SubfieldFollows(key))
+      return true;
+    const std::size_t start = at_;
+    return Subfield(3) && area_[start + 2] != 0;
+  }
+
+  bool Subfield(int minimumLength) {
+    if (!Fits(1))
+      return false;
+    const Byte length = area_[at_];
+    if (length < minimumLength || length > kMaxSubfieldLength || !Fits(length))
+      return false;
+    at_ += length;
+    return true;
+  }
+
+  std::span<const Byte, kProductSetAreaBytes> area_;
+  std::size_t at_ = 0;
+};
+
 }  // namespace
+
+bool IsCanonicalProductSetArea(std::span<const Byte, kProductSetAreaBytes> area, Word lengthWord) {
+  return CanonicalAreaWalk(area).Walk(lengthWord);
+}
 
 bool DecodeProductSetArea(const std::array<Byte, kProductSetAreaBytes>& area, ProductSetId& set,
                           AreaFault& fault) {

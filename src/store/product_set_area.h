@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "store/alert_model.h"
@@ -21,6 +22,13 @@ struct AreaFault {
 // length byte cannot describe it.
 bool DecodeProductSetArea(const std::array<Byte, kProductSetAreaBytes>& area, ProductSetId& set,
                           AreaFault& fault);
+
+// True when the area decodes and a save writes it back byte for byte, zeros after it included,
+// with lengthWord as its length word: every identifier's length byte counts its subfields, each
+// optional subfield has data, and the set's own length byte counts the identifiers. False for any
+// other area, also one that would come back the same by a coincidence of its bytes: the caller
+// then decodes, encodes and compares.
+bool IsCanonicalProductSetArea(std::span<const Byte, kProductSetAreaBytes> area, Word lengthWord);
 
 // Encodes set into area (zero after it) and stores the encoded lengths back in the set: its
 // length and each identifier's length. Returns the encoded length, 0 for a set without

@@ -1,7 +1,9 @@
 #include "store/record_pool.h"
 
 #include <algorithm>
-#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "store/memory_pages.h"
 
@@ -30,10 +32,23 @@ void* NewChunk(std::size_t bytes) {
   return chunk;
 }
 
-// Every pool, by block size. Never destroyed (see PoolForSize).
-std::map<std::size_t, BlockPool*>& Pools() {
-  static auto* pools = new std::map<std::size_t, BlockPool*>;
-  return *pools;
+// Every pool of every thread. Never destroyed (see PoolForSize). A thread looks its pools up
+// once per record type (Pooled keeps what it found), so a search under the lock is cheap enough.
+// A thread that reuses the identity of one that has ended takes over its pools.
+struct OwnedPool {
+  std::thread::id owner;
+  std::size_t blockSize;  // as asked for
+  BlockPool* pool;
+};
+
+struct AllPools {
+  std::mutex lock;
+  std::vector<OwnedPool> pools;
+};
+
+AllPools& Registry() {
+  static auto* all = new AllPools;
+  return *all;
 }
 
 }  // namespace
@@ -64,31 +79,43 @@ void BlockPool::AddChunk() {
 }
 
 BlockPool& PoolForSize(std::size_t blockSize) {
-  BlockPool*& pool = Pools()[blockSize];
-  if (pool == nullptr)
-    pool = new BlockPool(blockSize);
+  const std::thread::id self = std::this_thread::get_id();
+  AllPools& all = Registry();
+  const std::scoped_lock held(all.lock);
+  for (const OwnedPool& owned : all.pools) {
+    if (owned.owner == self && owned.blockSize == blockSize)
+      return *owned.pool;
+  }
+  all.pools.reserve(all.pools.size() + 1);
+  auto* pool = new BlockPool(blockSize);
+  all.pools.push_back({self, blockSize, pool});
   return *pool;
 }
 
+namespace {
+
+template <class Measure>
+std::size_t SumOverPools(Measure measure) {
+  AllPools& all = Registry();
+  const std::scoped_lock held(all.lock);
+  std::size_t sum = 0;
+  for (const OwnedPool& owned : all.pools)
+    sum += measure(*owned.pool);
+  return sum;
+}
+
+}  // namespace
+
 std::size_t LivePooledBlocks() {
-  std::size_t live = 0;
-  for (const auto& [size, pool] : Pools())
-    live += pool->liveBlocks();
-  return live;
+  return SumOverPools([](const BlockPool& pool) { return pool.liveBlocks(); });
 }
 
 std::size_t LivePooledBytes() {
-  std::size_t live = 0;
-  for (const auto& [size, pool] : Pools())
-    live += pool->liveBlocks() * pool->blockSize();
-  return live;
+  return SumOverPools([](const BlockPool& pool) { return pool.liveBlocks() * pool.blockSize(); });
 }
 
 std::size_t HeldPooledBytes() {
-  std::size_t held = 0;
-  for (const auto& [size, pool] : Pools())
-    held += pool->heldBytes();
-  return held;
+  return SumOverPools([](const BlockPool& pool) { return pool.heldBytes(); });
 }
 
 }  // namespace quentaro::store

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "screens/alert_editor_menu.h"
 #include "store/alert_file.h"
+#include "store/derived_counts.h"
 #include "textform/definition_form.h"
 #include "textform/form_fields.h"
 #include "textform/json_text.h"
@@ -157,7 +157,7 @@ class Exporter {
     }
     if (body.feBlock)
       AdditionalSubvectors(*body.feBlock);
-    const screens::LeavingCounts counts = screens::CountForLeaving(body);
+    const store::LeavingCounts counts = store::CountForLeaving(body);
     kept.Byte1(f::kEmptyDataCount, body.emptyDataCount, counts.emptyDataCount);
     kept.Byte1(f::kSubvectorCount, body.subvectorCount, counts.subvectorCount);
     kept.WriteTo(out_);
@@ -301,7 +301,7 @@ class Exporter {
     std::vector<std::string> names;
     names.reserve(8);
     kept.Byte1(f::kReserved, causes.reserved, 0);
-    kept.Byte1(f::kSubfieldCount, causes.subfieldCount, f::CauseSubfieldCount(causes));
+    kept.Byte1(f::kSubfieldCount, causes.subfieldCount, store::CauseSubfieldCount(causes));
     ListKept(kept, f::kCauses, causes.causes, f::kCauseListKey, names);
     ListKept(kept, f::kActions, causes.actions, f::kActionListKey, names);
     kept.WriteTo(out_);
@@ -318,7 +318,7 @@ class Exporter {
     names.reserve(4);
     kept.Byte1(f::kReserved, undetermined.reserved, 0);
     kept.Byte1(f::kSubfieldCount, undetermined.subfieldCount,
-               f::UndeterminedSubfieldCount(undetermined));
+               store::UndeterminedSubfieldCount(undetermined));
     ListKept(kept, f::kActions, undetermined.actions, f::kActionListKey, names);
     kept.WriteTo(out_);
     out_.EndObject();
@@ -341,7 +341,7 @@ class Exporter {
   }
 
   void DataElement(const DetailedDataElement& element) {
-    const int dataBytes = f::DataBytesOf(element);
+    const int dataBytes = store::DataBytesOf(element);
     out_.BeginObject();
     out_.Key(f::kDataId);
     HexByte(element.dataId);
@@ -409,7 +409,7 @@ class Exporter {
       kept.Byte1(f::kSenderIdLength, text.subfieldX21->length, 1);
     }
     kept.Byte1(f::kReserved, text.reserved, 0);
-    kept.Byte1(f::kSubfieldCount, text.subfieldCount, f::TextSubfieldCount(text));
+    kept.Byte1(f::kSubfieldCount, text.subfieldCount, store::TextSubfieldCount(text));
     kept.Byte1(f::kCodeSetKey, text.codeSetKey, 0x02);
     kept.Byte1(f::kCodeSetReserved, text.codeSetReserved, 0);
     kept.Byte1(f::kCodeSetLength, text.codeSetLength, 4);
@@ -438,7 +438,7 @@ class Exporter {
       out_.Key(f::kType);
       HexByte(entry->entryType);
       Kept entryKept;
-      entryKept.Byte1(f::kNameLength, entry->nameLength, f::HierarchyNameLength(*entry));
+      entryKept.Byte1(f::kNameLength, entry->nameLength, store::HierarchyNameLength(*entry));
       entryKept.TextField(f::kName, entry->name.data(), kHierarchyNameBytes);
       entryKept.WriteTo(out_);
       out_.EndObject();
@@ -448,8 +448,9 @@ class Exporter {
     names.push_back(std::string(name) + " " + std::string(f::kEmptyCount));
     names.push_back(std::string(name) + " " + std::string(f::kContentLength));
     names.push_back(std::string(name) + " " + std::string(f::kFlag));
-    kept.Byte1(names[first], list.emptyCount, f::HierarchyEmptyCount(list));
-    kept.Byte1(names[first + 1], list.contentLength, f::HierarchyContentLength(list));
+    kept.Byte1(names[first], list.emptyCount, store::HierarchyEmptyCount(list));
+    kept.Byte1(names[first + 1], list.contentLength,
+               static_cast<Byte>(store::HierarchyContentLength(list)));
     kept.Byte1(names[first + 2], list.listFlag, 0);
   }
 
@@ -465,7 +466,7 @@ class Exporter {
       HierarchyList(f::kResourceList, *hierarchy.resourcesList, kept, names);
     }
     kept.Byte1(f::kReserved, hierarchy.reserved, 0);
-    kept.Byte1(f::kSubListCount, hierarchy.subListCount, f::SubListCount(hierarchy));
+    kept.Byte1(f::kSubListCount, hierarchy.subListCount, store::SubListCount(hierarchy));
     kept.WriteTo(out_);
     out_.EndObject();
   }

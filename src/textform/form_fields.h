@@ -1,10 +1,9 @@
 #pragma once
-// What export and import of the JSON form agree on: the names of the members and the values a
-// record gets from its contents alone (the derived counts and lengths, the fixed keys). A field
-// whose stored value differs from the one derived here is written into the record's "kept"
-// member, and import puts it back from there.
+// What export and import of the JSON form agree on: the names of the members and the fixed keys.
+// The counts and lengths a record gets from its contents alone are the store's
+// (store/derived_counts.h); a field whose stored value differs from the derived one is written
+// into the record's "kept" member, and import puts it back from there.
 
-#include <cstring>
 #include <string_view>
 
 #include "store/alert_model.h"
@@ -127,7 +126,7 @@ inline constexpr std::string_view kLevelLength = "level length";
 inline constexpr std::string_view kSubfields = "subfields";
 
 // ---------------------------------------------------------------------------------------------
-// Values derived from the contents.
+// Fixed keys and lengths.
 
 inline constexpr Byte kCauseListKey = 0x01;
 inline constexpr Byte kActionListKey = 0x81;
@@ -136,56 +135,5 @@ inline constexpr Byte kProductIndexKey = 0x83;
 inline constexpr Byte kHardwareIdKey = 0x00;
 inline constexpr Byte kSoftwareIdKey = 0x06;
 inline constexpr Byte kSoftwareLevelBytes = 8;
-
-// The data bytes a detailed data element's length byte gives (at most the 44 of its area).
-inline int DataBytesOf(const store::DetailedDataElement& element) {
-  const int bytes = element.length - 3;
-  return bytes < 0 ? 0 : (bytes > store::kDetailDataBytes ? store::kDetailDataBytes : bytes);
-}
-
-inline int DetailElements(const store::CodePointList& list) {
-  int elements = 0;
-  for (const store::DetailSlot& slot : list.detailSlots)
-    elements += slot.elementCount();
-  return elements;
-}
-
-inline Byte CauseSubfieldCount(const store::CauseSubvector& causes) {
-  return static_cast<Byte>(2 + DetailElements(causes.causes) + DetailElements(causes.actions));
-}
-
-inline Byte UndeterminedSubfieldCount(const store::CauseUndeterminedSubvector& undetermined) {
-  return static_cast<Byte>(2 + DetailElements(undetermined.actions));
-}
-
-inline Byte TextSubfieldCount(const store::SelfDefiningText& text) {
-  return static_cast<Byte>(2 + (text.subfieldX12 ? 1 : 0) + (text.subfieldX21 ? 1 : 0));
-}
-
-inline Byte HierarchyNameLength(const store::HierarchyEntry& entry) {
-  const std::size_t length = ::strnlen(entry.name.data(), store::kHierarchyNameBytes);
-  return static_cast<Byte>(length == 0 ? 0 : length + 1);
-}
-
-inline Byte HierarchyEmptyCount(const store::HierarchyList& list) {
-  int empty = 0;
-  for (const auto* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-    if (entry->nameLength == 0)
-      ++empty;
-  }
-  return static_cast<Byte>(empty);
-}
-
-inline Byte HierarchyContentLength(const store::HierarchyList& list) {
-  int length = 1;
-  for (const auto* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-    length += entry->nameLength == 0 ? 3 : entry->nameLength + 2;
-  }
-  return static_cast<Byte>(length);
-}
-
-inline Byte SubListCount(const store::HierarchySubvector& hierarchy) {
-  return static_cast<Byte>((hierarchy.namesList ? 1 : 0) + (hierarchy.resourcesList ? 1 : 0));
-}
 
 }  // namespace quentaro::textform::fields

@@ -11,6 +11,7 @@
 #include "screen_test_support.h"
 #include "screens/alert_editor_menu.h"
 #include "screens/kit/menu_item_key.h"
+#include "store/derived_counts.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens {
@@ -142,8 +143,8 @@ TEST(LeavingCounts, CountPresentSubvectorsAndEmptyDataItems) {
   store::FeEntry& fe = samples::AddFeEntry(body, 0x01, store::kFeHexadecimal, {1});
   samples::AddFeSubEntry(fe, 0x02, store::kFeHexadecimal, {}).emptyFlag = 1;
   samples::AddFeEntry(body, 0x03, store::kFeHexadecimal, {2});
-  EXPECT_EQ(CountEmptyDetails(failure), 2);
-  StoreLeavingCounts(body);
+  EXPECT_EQ(store::CountEmptyDetails(failure), 2);
+  store::StoreLeavingCounts(body);
   // X'93', X'96', X'98', X'31' (subfieldCount set by the builder), two X'FE' entries.
   EXPECT_EQ(body.subvectorCount, 1 + 1 + 1 + (body.selfDefiningText->subfieldCount != 0) + 2);
   // Two in X'96', the X'98' element, the text, the X'FE' sub-entry.
@@ -155,7 +156,7 @@ TEST(LeavingCounts, KeepTheLowByteOfCountsAbove255) {
   Build(body, kGeneric | kProbable | kFailure);
   for (int i = 0; i < 300; ++i)
     samples::AddFeEntry(body, 0x01, store::kFeHexadecimal, {});
-  StoreLeavingCounts(body);
+  store::StoreLeavingCounts(body);
   EXPECT_EQ(body.subvectorCount, (2 + 300) % 256);
 }
 
@@ -165,7 +166,7 @@ TEST(LeavingCounts, CountEmptyDetailsOfTheCauseUndeterminedSlotsButNotItsProduct
   store::CauseUndeterminedSubvector& undetermined =
       samples::SetCauseUndetermined(body, {{0x30, 0xC0}, {0x31, 0xE0}});
   ASSERT_EQ(MarkEmpty(undetermined.actions.detailSlots[0]), 2);
-  StoreLeavingCounts(body);
+  store::StoreLeavingCounts(body);
   EXPECT_EQ(body.subvectorCount, 3);
   EXPECT_EQ(body.emptyDataCount, 2);
 }

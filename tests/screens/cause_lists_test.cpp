@@ -1,6 +1,4 @@
-// The detail rule's counts, the lengths they give a cause subvector (checked against the bytes
-// the writer emits), and the read-back that packs a list and moves each detail with its code
-// point.
+// The read-back that packs a list and moves each detail with its code point.
 #include "screens/kit/cause_lists.h"
 
 #include <array>
@@ -18,23 +16,6 @@ namespace {
 
 using store::CodePoint;
 using store::CodePointList;
-
-struct RuleCase {
-  store::Byte secondByte;
-  int elements;
-  int bytes;
-};
-
-TEST(DetailCount, FollowsTheThirdDigit) {
-  const RuleCase cases[] = {{0x9F, 0, 0},   {0xA0, 1, 50},  {0xBF, 1, 50},  {0xC0, 2, 100},
-                            {0xCF, 2, 100}, {0xD0, 3, 150}, {0xDF, 3, 150}, {0xE0, 1, 4},
-                            {0xEF, 1, 4},   {0xF0, 0, 0},   {0x10, 0, 0},   {0x00, 0, 0}};
-  for (const RuleCase& c : cases) {
-    const DetailCount count = DetailCountOf(CodePoint{0x12, c.secondByte});
-    EXPECT_EQ(count.elements, c.elements) << std::hex << int{c.secondByte};
-    EXPECT_EQ(count.bytes, c.bytes) << std::hex << int{c.secondByte};
-  }
-}
 
 // A list whose code points have the given second bytes, each slot holding what the rule asks.
 void Fill(CodePointList& list, std::vector<store::Byte> secondBytes) {
@@ -56,29 +37,6 @@ void Fill(CodePointList& list, std::vector<store::Byte> secondBytes) {
     }
   }
   list.codePointBytes = static_cast<store::Byte>(2 * secondBytes.size());
-}
-
-// The lengths the editors compute are the bytes the writer emits for the block.
-TEST(DetailCount, GivesTheLengthTheWriterEmits) {
-  const std::vector<std::vector<store::Byte>> causes = {
-      {0x34}, {0xC5}, {0xA0, 0xB1, 0xE2}, {0xD0, 0xD1, 0xC2, 0x10}};
-  for (const auto& secondBytes : causes) {
-    store::AlertBody body;
-    body.failureCauses = std::make_unique<store::CauseSubvector>();
-    body.failureCauses->key = 0x96;
-    Fill(body.failureCauses->causes, secondBytes);
-    Fill(body.failureCauses->actions, {0x01, 0xE7});
-    const DetailCount details = DetailCountOf(body.failureCauses->causes);
-    const DetailCount actions = DetailCountOf(body.failureCauses->actions);
-    EXPECT_EQ(kCauseSubvectorBaseLength + details.bytes + actions.bytes,
-              store::EncodedBlockLength(body, store::kFailureCausesBlock))
-        << secondBytes.size() << " causes";
-
-    body.causeUndetermined = std::make_unique<store::CauseUndeterminedSubvector>();
-    Fill(body.causeUndetermined->actions, secondBytes);
-    EXPECT_EQ(kCauseUndeterminedBaseLength + details.bytes,
-              store::EncodedBlockLength(body, store::kCauseUndeterminedBlock));
-  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,9 +3,8 @@
 # breaks the hub and spokes is named and fails the check.
 set -u
 check=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=../scripts/check_on_trees.sh
+source "$(dirname "$0")/../scripts/check_on_trees.sh"
 
 # A tree of the hub, two editors and the kit; extra lines go into the file named first.
 make_tree() {
@@ -21,17 +20,6 @@ make_tree() {
   printf '#pragma once\n' >"$work/src/screens/editors/probable_causes.h"
   printf '#include "screens/kit/menu_item_key.h"\n' >"$work/src/screens/kit/menu_item_key.cpp"
   if [[ $# -gt 0 ]]; then printf '%s\n' "$2" >>"$work/src/screens/$1"; fi
-}
-
-expect() {
-  local name=$1 code=$2 says=$3
-  local out rc
-  out=$("$check" "$work/src" 2>&1)
-  rc=$?
-  if [[ $rc -ne $code || "$out" != *"$says"* ]]; then
-    echo "FAILED $name: exit $rc, said: $out"
-    failures=$((failures + 1))
-  fi
 }
 
 make_tree

@@ -74,14 +74,16 @@ class DetailedDataFormTest : public ScreenTest {
   int Edit(DetailedDataElement& element, const Script& keys, bool storeAlways = false,
            const char* caption = kit::kNoCaption, int entryNumber = 0) {
     Keys(keys);
-    int result = -2;
-    EXPECT_NO_THROW(result = EditDetailedDataElement(element, caption, 9, 10, entryNumber, 0x30,
-                                                     0xF9, storeAlways))
+    end_ = {-2, -2};
+    EXPECT_NO_THROW(end_ = EditDetailedDataElement(element, caption, 9, 10, entryNumber, 0x30, 0xF9,
+                                                   storeAlways))
         << "the program ended during " << script_ << "\n"
         << AllSeen();
     ExpectScriptUsedUp();
-    return result;
+    return end_.result;
   }
+
+  kit::FormEnd end_;  // what the last Edit returned
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -399,19 +401,19 @@ TEST_F(FormNotShownTest, ReturnsMinusOneAndStoresOnlyWhenAskedToStoreAlways) {
 TEST_F(DetailedDataFormTest, APageKeyEndsTheFormAndSaysWhichWay) {
   DetailedDataElement element = Element(0, {});
   EXPECT_EQ(Edit(element, {kKeyPgDn}, false, kit::kNoCaption, 1), 0);
-  EXPECT_EQ(frame::FormAction, frame::kFormActionNext);
+  EXPECT_EQ(end_.action, frame::kFormActionNext);
   EXPECT_EQ(Edit(element, Concat({TypeDataId("9"), {kKeyPgUp}}), false, kit::kNoCaption, 1), 1);
-  EXPECT_EQ(frame::FormAction, frame::kFormActionPrevious);
+  EXPECT_EQ(end_.action, frame::kFormActionPrevious);
   EXPECT_EQ(element.dataId, 0x09) << "a page key stores what passed the checks";
 }
 
 TEST_F(DetailedDataFormTest, APageKeyWithRefusedInputIsDroppedAndTheFormComesBack) {
   DetailedDataElement element = Element(0, {});
-  // PgDn with refused data: the form comes back, FormAction 0 again; Escape leaves it.
+  // PgDn with refused data: the form comes back, its action 0 again; Escape leaves it.
   EXPECT_EQ(Edit(element, Concat({{kKeyUp, kKeyEnter, "Q", kKeyF10, kKeyPgDn}, kLeaveRefused}),
                  false, kit::kNoCaption, 1),
             0);
-  EXPECT_EQ(frame::FormAction, frame::kFormActionNone);
+  EXPECT_EQ(end_.action, frame::kFormActionNone);
   EXPECT_EQ(element.dataId, 0x01);
 }
 

@@ -1,5 +1,5 @@
-// The editors' kit: the chain cursor, code point texts, the form scope, where a form starts and
-// the checked form.
+// The editors' kit: the chain cursor, the entry pager, code point texts, the form scope, where a
+// form starts, the checked form, the code-point grid and the count window.
 #include <array>
 #include <cstring>
 #include <memory>
@@ -10,6 +10,8 @@
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/code_point_grid.h"
 #include "screens/kit/code_point_text.h"
+#include "screens/kit/count_window.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "store/chain.h"
@@ -132,6 +134,89 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChainCursorUnlink,
                                            UnlinkCase{"Last", 3, {1, 2}, 2, 2},
                                            UnlinkCase{"Only", 1, {}, 0, 0}),
                          frame::testing::CaseName());
+
+// ---------------------------------------------------------------------------------------------
+// The entry pager.
+
+// A pager whose forms end as scripted and whose every hook notes its name and answers the step
+// scripted for it; an editor of forms without Ins and Del keeps the pager's own hooks for them.
+class ScriptedPager : EntryPager {
+ public:
+  ScriptedPager(std::vector<FormEnd> ends, PagerStep answer, bool takesInsertDelete)
+      : ends_(std::move(ends)), answer_(answer), takesInsertDelete_(takesInsertDelete) {}
+
+  std::vector<std::string> Run(PagerStep first) {
+    RunPages(first);
+    return calls_;
+  }
+
+ private:
+  void LoadEntry() override { calls_.emplace_back("load"); }
+  FormEnd ShowEntry() override {
+    calls_.emplace_back("show");
+    return ends_.at(shown_++);
+  }
+  PagerStep Answer(const char* hook) {
+    calls_.emplace_back(hook);
+    // The last form's end leaves, whatever the script answers.
+    return shown_ == ends_.size() ? PagerStep::kLeave : answer_;
+  }
+  PagerStep OnNotShown() override { return Answer("not shown"); }
+  PagerStep OnPage(const FormEnd& /*end*/) override { return Answer("page"); }
+  PagerStep OnInsert(const FormEnd& end) override {
+    return takesInsertDelete_ ? Answer("insert") : EntryPager::OnInsert(end);
+  }
+  PagerStep OnDelete(const FormEnd& end) override {
+    return takesInsertDelete_ ? Answer("delete") : EntryPager::OnDelete(end);
+  }
+  PagerStep OnOtherEnd(const FormEnd& /*end*/) override { return Answer("other end"); }
+
+  std::vector<FormEnd> ends_;
+  std::size_t shown_ = 0;
+  PagerStep answer_;
+  bool takesInsertDelete_;
+  std::vector<std::string> calls_;
+};
+
+struct PagerCase {
+  FormEnd end;
+  bool takesInsertDelete;
+  const char* hook;
+};
+
+class EntryPagerActs : public ::testing::TestWithParam<PagerCase> {};
+
+TEST_P(EntryPagerActs, OnHowTheFormEnded) {
+  const PagerCase& c = GetParam();
+  ScriptedPager pager({c.end}, PagerStep::kLeave, c.takesInsertDelete);
+  EXPECT_EQ(pager.Run(PagerStep::kShow), (std::vector<std::string>{"show", c.hook}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EntryPagerActs,
+    ::testing::Values(
+        // A form that could not be shown ran no key filter: whatever the action says is stale.
+        PagerCase{{-1, frame::kFormActionNone}, true, "not shown"},
+        PagerCase{{-1, frame::kFormActionNext}, true, "not shown"},
+        PagerCase{{0, frame::kFormActionPrevious}, true, "page"},
+        PagerCase{{1, frame::kFormActionNext}, true, "page"},
+        PagerCase{{1, frame::kFormActionInsert}, true, "insert"},
+        PagerCase{{0, frame::kFormActionDelete}, true, "delete"},
+        PagerCase{{1, frame::kFormActionInsert}, false, "other end"},
+        PagerCase{{0, frame::kFormActionDelete}, false, "other end"},
+        PagerCase{{1, frame::kFormActionNone}, true, "other end"},
+        PagerCase{{0, frame::kFormActionSelect}, true, "other end"},
+        PagerCase{{0, frame::kFormActionOtherKey}, true, "other end"}));
+
+TEST(EntryPager, LoadsTheEntryOnlyForALoadStepAndEndsOnLeave) {
+  const std::vector<FormEnd> ends = {
+      {1, frame::kFormActionNone}, {0, frame::kFormActionNext}, {0, frame::kFormActionNone}};
+  EXPECT_EQ(ScriptedPager(ends, PagerStep::kLoad, true).Run(PagerStep::kLoad),
+            (std::vector<std::string>{"load", "show", "other end", "load", "show", "page", "load",
+                                      "show", "other end"}));
+  EXPECT_EQ(ScriptedPager(ends, PagerStep::kShow, true).Run(PagerStep::kShow),
+            (std::vector<std::string>{"show", "other end", "show", "page", "show", "other end"}));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Code point texts (the placeholder of the program's message file is "----").
@@ -481,6 +566,102 @@ TEST_F(GridTest, ShowsEachListsCodePointsAndPlaceholders) {
   EXPECT_TRUE(Shows(screen, "ABCD ---- ---- ---- ----")) << screen;
   EXPECT_FALSE(Shows(screen, "5678")) << screen;
   EXPECT_EQ(readBacks_, 0) << "left without a field action: nothing read back";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The count window, over a framed window that stands for the editor's screen.
+
+class CountWindowTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    outer_ = OpenPortal({.top = 2, .left = 0, .height = 20, .width = 60});
+    SelectPortal(outer_);  // drawn as the current window
+    activeFrame_ = display_.image().cell(kFrameRow, 0).attr;
+  }
+  void TearDown() override {
+    ClosePortal(outer_);
+    ScreenTest::TearDown();
+  }
+
+  static CountWindowOptions Options() {
+    return {.top = 5,
+            .left = 10,
+            .lines = {{"Longer", "12"}, {"A", "3"}},
+            .keyFilter = frame::kFilterInsert | frame::kFilterDelete | frame::kFilterSelect};
+  }
+  CountCommand Run(const test_support::Script& keys, const CountWindowOptions& options) {
+    Keys(keys);
+    const int portals = OpenPortalCount();
+    const CountCommand command = RunCountWindow(options);
+    EXPECT_EQ(OpenPortalCount(), portals) << "the window stayed open";
+    EXPECT_EQ(display_.image().cell(kFrameRow, 0).attr, activeFrame_);
+    EXPECT_EQ(GetCurrentPortal(), outer_) << "the window under it is current again";
+    SelectPortal(outer_);  // GetCurrentPortal drew it as given up
+    return command;
+  }
+  std::uint8_t OuterFrameAtTheKey() const {
+    return display_.screensAtKeyReads().back().cell(kFrameRow, 0).attr;
+  }
+
+  static constexpr int kFrameRow = 15;  // a cell of the left side of the window under it
+  int outer_ = -1;
+  std::uint8_t activeFrame_ = 0;
+};
+
+TEST_F(CountWindowTest, CountsStandInOneColumnAfterTheLongestLabel) {
+  Run({kKeyEscape}, Options());
+  EXPECT_TRUE(Shows(Seen().at(0), "║ Longer  12 ║")) << Seen().at(0);
+  EXPECT_TRUE(Shows(Seen().at(0), "║ A       3  ║")) << Seen().at(0);
+}
+
+struct CountKeyCase {
+  const char* name;
+  test_support::Script keys;
+  bool functionKeysAct;
+  CountCommand command;
+};
+
+class CountWindowKeys : public CountWindowTest,
+                        public ::testing::WithParamInterface<CountKeyCase> {};
+
+TEST_P(CountWindowKeys, TellWhatTheyAskFor) {
+  const CountKeyCase& c = GetParam();
+  CountWindowOptions options = Options();
+  options.functionKeysAct = c.functionKeysAct;
+  EXPECT_EQ(Run(c.keys, options), c.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CountWindowKeys,
+    ::testing::Values(CountKeyCase{"Escape", {kKeyEscape}, false, CountCommand::kLeave},
+                      CountKeyCase{"Enter", {kKeyEnter}, false, CountCommand::kEntries},
+                      CountKeyCase{"Ins", {kKeyInsert}, false, CountCommand::kInsert},
+                      CountKeyCase{
+                          "DelAllowedByTheFilter", {kKeyDelete}, false, CountCommand::kNothing},
+                      CountKeyCase{"PgDnNotAllowed", {kKeyPgDn}, false, CountCommand::kNothing},
+                      CountKeyCase{"TheByteOfIns", {"\x04"}, false, CountCommand::kNothing},
+                      CountKeyCase{"F6", {kKeyF6}, false, CountCommand::kNothing},
+                      CountKeyCase{"F8", {kKeyF8}, false, CountCommand::kNothing},
+                      CountKeyCase{"F6ActingAsEnter", {kKeyF6}, true, CountCommand::kEntries},
+                      CountKeyCase{"F8ActingAsIns", {kKeyF8}, true, CountCommand::kInsert},
+                      CountKeyCase{"NoKeyboard", {}, false, CountCommand::kLeave}),
+    frame::testing::CaseName());
+
+TEST_F(CountWindowTest, TheWindowIsCurrentWhileItWaitsUnlessTheOneUnderItIs) {
+  for (const bool outerCurrent : {false, true}) {
+    SCOPED_TRACE(outerCurrent);
+    CountWindowOptions options = Options();
+    options.outerCurrentWhileWaiting = outerCurrent;
+    Run({kKeyEscape}, options);
+    EXPECT_EQ(OuterFrameAtTheKey() == activeFrame_, outerCurrent);
+  }
+}
+
+TEST_F(CountWindowTest, AWindowThatCannotBeOpenedStillReadsItsKey) {
+  const test_support::EveryWindowTaken taken;
+  EXPECT_EQ(Run({kKeyInsert}, Options()), CountCommand::kInsert);
+  EXPECT_EQ(OuterFrameAtTheKey(), activeFrame_);
 }
 
 }  // namespace

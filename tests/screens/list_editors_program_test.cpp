@@ -12,6 +12,7 @@
 #include "screens/alert_editor_menu.h"
 #include "screens/alert_list.h"
 #include "screens/report_command.h"
+#include "store/derived_counts.h"
 #include "store/alert_file.h"
 #include "store/alert_model.h"
 #include "screen_test_support.h"
@@ -123,7 +124,7 @@ void BuildExpected(store::AlertBody& body) {
   AddEntry(resources, "R1", 5);
   body.hierarchy = std::move(hierarchy);
 
-  StoreLeavingCounts(body);
+  store::StoreLeavingCounts(body);
 }
 
 // The script: the sample's first definition gets its detailed data, self-defining text and

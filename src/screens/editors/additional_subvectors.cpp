@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,15 +12,17 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/count_window.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
 #include "screens/kit/vocabulary.h"
 #include "screens/kit/form_run.h"
+#include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
-#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 
@@ -37,10 +38,9 @@ using store::FeSubEntry;
 // another entry (or subfield) to page to.
 // The subfield count window: Esc, Enter and Ins.
 
-constexpr int kPageFilter =
-    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
-constexpr int kNoPageFilter = frame::kFilterInsert | frame::kFilterDelete;
-constexpr int kCountWindowFilter = kPageFilter | frame::kFilterSelect;
+constexpr int kCountWindowFilter = kit::kEntryKeys | frame::kFilterSelect;
+constexpr int kCountWindowRow = 12;
+constexpr int kCountWindowCol = 15;
 
 constexpr int kFormKeyFlags = 0x3F;
 
@@ -136,9 +136,7 @@ class DataForm {
     if (Untouched())
       return;
     Parse();
-    record.data.Clear();
-    record.data.Assign(bytes_.data(), bytes_.size());
-    record.dataLength = static_cast<Byte>(bytes_.size());
+    store::SetFeData(record, bytes_.data(), bytes_.size());
   }
 
  private:
@@ -261,7 +259,8 @@ kit::FormEnd SubEntryForm::Show() {
              {.top = 12, .left = 16, .height = 10, .width = w, .virtualRows = 10, .virtualCols = w},
          .askIfChanged = kAskIfChanged,
          .keyFlags = kFormKeyFlags,
-         .keyRoutine = frame::FormKeyFilterRoutine(several ? kPageFilter : kNoPageFilter)});
+         .keyRoutine =
+             frame::FormKeyFilterRoutine(several ? kit::kEntryKeys : kit::kInsertDeleteKeys)});
   });
   toolkit::FreeChoiceList(formats);
   return end;
@@ -284,7 +283,7 @@ bool SubEntryForm::Store() {
     return false;
   form_.StoreData(sub_);
   sub_.key = form_.KeyValue();
-  sub_.emptyFlag = sub_.dataLength == 0 ? 1 : 0;
+  store::SettleFeSubEntry(sub_);
   neverStored_ = false;
   return true;
 }
@@ -331,51 +330,22 @@ kit::FormEnd SubEntryForm::Run(bool& abandoned) {
 // ---------------------------------------------------------------------------------------------
 // The subfield count field.
 
-enum class CountWindowCommand { kLeave, kSubfields, kInsert };
-
 // The count window: the number of subfields, until the operator chooses Enter, Ins or Escape.
-CountWindowCommand RunCountWindow(const FeEntry& entry, const char* countText) {
+// A refused Ins leaves its box up under the next window.
+kit::CountCommand RunCountWindow(const FeEntry& entry, const char* countText) {
   frame::ShowKeyHelp(kKeyHelpCountWindow);
-  const std::string line = std::string(Text(msg::kSubfieldsLabel)) + "  " + countText;
-  const int w = TextLength(msg::kSubfieldsLabel) + static_cast<int>(std::strlen(countText)) + 6;
+  const kit::CountWindowOptions window{.top = kCountWindowRow,
+                                       .left = kCountWindowCol,
+                                       .lines = {{Text(msg::kSubfieldsLabel), countText}},
+                                       .keyFilter = kCountWindowFilter};
   for (;;) {
-    int key = 0;
-    int kind = 0;
-    {
-      const toolkit::PortalScope outer;
-      const int window = toolkit::OpenPortal(
-          {.top = 12, .left = 15, .height = 3, .width = w, .virtualRows = 3, .virtualCols = w});
-      if (window >= 0) {
-        toolkit::UsePortal(window);
-        toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
-                               toolkit::kAttrNormal);
-        const toolkit::ColourSchemeScope scheme(0);
-        toolkit::WriteText(0, 1, line.c_str(), w - 4);
-        toolkit::RefreshPortal();
-      }
-      kind = toolkit::ReadKey(key);
-      if (window >= 0)
-        toolkit::ClosePortal(window);
-    }
-    if (kind < 0)
-      return CountWindowCommand::kLeave;
-    // A typed character is no command, whatever its byte.
-    if (kind == 0)
+    const kit::CountCommand command = kit::RunCountWindow(window);
+    if (command == kit::CountCommand::kInsert && entry.subEntryCount() >= kMaxFeSubEntries) {
+      frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
       continue;
-    switch (kit::FilterKeyAction(key, kCountWindowFilter)) {
-      case frame::kFormActionInsert:
-        if (entry.subEntryCount() >= kMaxFeSubEntries) {
-          frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
-          continue;
-        }
-        return CountWindowCommand::kInsert;
-      case frame::kFormActionNone:
-        return CountWindowCommand::kLeave;
-      case frame::kFormActionSelect:
-        return CountWindowCommand::kSubfields;
-      default:
-        continue;
     }
+    if (command != kit::CountCommand::kNothing)
+      return command;
   }
 }
 
@@ -388,46 +358,66 @@ kit::FormEnd EditFeSubEntry(FeSubEntry& sub, FeEntry& entry, std::size_t number,
 }
 
 // Pages through the subfields from the first one, one form each, until the operator leaves.
-void EditSubEntries(FeEntry& entry, bool firstIsNew) {
-  kit::ChainCursor<FeSubEntry> cursor(entry.subEntries);
-  bool isNew = firstIsNew;
-  for (;;) {
-    bool abandoned = false;
+class SubEntryPages : kit::EntryPager {
+ public:
+  SubEntryPages(FeEntry& entry, bool firstIsNew)
+      : entry_(entry), cursor_(entry.subEntries), isNew_(firstIsNew) {}
+
+  void Run() { RunPages(kit::PagerStep::kLoad); }
+
+ private:
+  // The subfield form loads the subfield itself.
+  kit::FormEnd ShowEntry() override {
     const kit::FormEnd end =
-        EditFeSubEntry(*cursor.current(), entry, cursor.number(), isNew, abandoned);
-    const int result = end.result;
-    isNew = false;
-    if (abandoned) {
-      cursor.Remove();
-      return;
-    }
-    switch (end.action) {
-      case frame::kFormActionPrevious:
-        cursor.Previous();
-        break;
-      case frame::kFormActionNext:
-        cursor.Next();
-        break;
-      case frame::kFormActionInsert:
-        if (entry.subEntryCount() >= kMaxFeSubEntries) {
-          frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
-          break;
-        }
-        cursor.InsertAfter(std::make_unique<FeSubEntry>());
-        isNew = true;
-        break;
-      case frame::kFormActionDelete:
-        cursor.Remove();
-        if (cursor.empty())
-          return;
-        break;
-      default:
-        if (result != 1)
-          return;
-        break;
-    }
+        EditFeSubEntry(*cursor_.current(), entry_, cursor_.number(), isNew_, abandoned_);
+    isNew_ = false;
+    return end;
   }
-}
+
+  // A subfield the form abandons (never stored, and left, or not shown) goes again; the form
+  // abandons none on Ins, Del or a page key.
+  kit::PagerStep OnNotShown() override {
+    if (abandoned_)
+      cursor_.Remove();
+    return kit::PagerStep::kLeave;
+  }
+
+  kit::PagerStep OnPage(const kit::FormEnd& end) override {
+    kit::PageCursor(cursor_, end);
+    return kit::PagerStep::kLoad;
+  }
+
+  kit::PagerStep OnInsert(const kit::FormEnd& /*end*/) override {
+    if (entry_.subEntryCount() >= kMaxFeSubEntries) {
+      frame::ShowInputError(Text(msg::kSubfieldTitle), Text(msg::kFeSubfieldsFull));
+      return kit::PagerStep::kLoad;
+    }
+    cursor_.InsertAfter(std::make_unique<FeSubEntry>());
+    isNew_ = true;
+    return kit::PagerStep::kLoad;
+  }
+
+  // The form asked already.
+  kit::PagerStep OnDelete(const kit::FormEnd& /*end*/) override {
+    cursor_.Remove();
+    return cursor_.empty() ? kit::PagerStep::kLeave : kit::PagerStep::kLoad;
+  }
+
+  kit::PagerStep OnOtherEnd(const kit::FormEnd& end) override {
+    if (abandoned_) {
+      cursor_.Remove();
+      return kit::PagerStep::kLeave;
+    }
+    return end.result == 1 ? kit::PagerStep::kLoad : kit::PagerStep::kLeave;
+  }
+
+  FeEntry& entry_;
+  kit::ChainCursor<FeSubEntry> cursor_;
+  bool isNew_;
+  bool abandoned_ = false;  // the last form's subfield was new and goes again unstored
+};
+
+void EditSubEntries(FeEntry& entry, bool firstIsNew) { SubEntryPages(entry, firstIsNew).Run(); }
 
 // What the entry's subfields hold, byte for byte: a visit to them changes the entry only when
 // this differs afterwards.
@@ -458,14 +448,14 @@ int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, in
     EditSubEntries(entry, true);
   } else {
     switch (RunCountWindow(entry, countText)) {
-      case CountWindowCommand::kInsert:
+      case kit::CountCommand::kInsert:
         entry.subEntries.InsertAfter(nullptr, std::make_unique<FeSubEntry>());
         EditSubEntries(entry, true);
         break;
-      case CountWindowCommand::kSubfields:
+      case kit::CountCommand::kEntries:
         EditSubEntries(entry, false);
         break;
-      case CountWindowCommand::kLeave:
+      default:
         break;
     }
   }
@@ -483,23 +473,30 @@ int FeSubEntryFieldAction(toolkit::FormField& field, int action, int& redraw, in
 // ---------------------------------------------------------------------------------------------
 // The entry form.
 
-class EntryEditor {
+class EntryEditor : kit::EntryPager {
  public:
   explicit EntryEditor(FeBlock& block) : block_(block), cursor_(block.entries) {}
 
   void Run();
 
  private:
-  enum class Next { kLoad, kShow, kLeave };
+  using Next = kit::PagerStep;
 
   FeEntry& current() { return *cursor_.current(); }
   int width() const {
     return TextLength(msg::kIdentifierEntryLabel) + TextLength(msg::kIdentifierTotalLabel) + 12;
   }
 
-  void Load();
-  kit::FormEnd Show();
-  Next Act(const kit::FormEnd& end);
+  void LoadEntry() override;
+  kit::FormEnd ShowEntry() override;
+  Next OnNotShown() override { return OtherEnd(-1); }
+  // A page key stores the entry before it moves.
+  Next OnPage(const kit::FormEnd& end) override { return Accept(end.action, false); }
+  Next OnInsert(const kit::FormEnd& /*end*/) override { return Insert(); }
+  Next OnDelete(const kit::FormEnd& /*end*/) override { return Delete(); }
+  Next OnOtherEnd(const kit::FormEnd& end) override {
+    return end.result == 1 ? Accept(frame::kFormActionNone, false) : OtherEnd(end.result);
+  }
   Next Delete();
   Next Insert();
   Next Accept(int action, bool thenInsert);
@@ -521,12 +518,7 @@ void EntryEditor::Run() {
   if (block_.entries.empty())
     InsertNew();
   frame::ShowContextTitle(msg::kAdditionalSubvectorTitle);
-  Next next = Next::kLoad;
-  while (next != Next::kLeave) {
-    if (next == Next::kLoad)
-      Load();
-    next = Act(Show());
-  }
+  RunPages(Next::kLoad);
   frame::CloseInputError();
   kit::LongTextLocked = 0;
 }
@@ -537,14 +529,14 @@ void EntryEditor::InsertNew() {
   neverStored_ = true;
 }
 
-void EntryEditor::Load() {
+void EntryEditor::LoadEntry() {
   const FeEntry& entry = current();
   form_.Load(entry.key, entry.data, entry.dataLength, entry.dataFormat);
   CountText(countText_.data(), entry.subEntryCount());
   kit::LongTextLocked = entry.subEntryCount() != 0 ? 1 : 0;
 }
 
-kit::FormEnd EntryEditor::Show() {
+kit::FormEnd EntryEditor::ShowEntry() {
   const int w = width();
   kit::LongTextDescriptor descriptor{
       17, 45, 5, 64, msg::kSubvectorDataLabel, form_.text(), kTextBufferBytes, w - 5};
@@ -582,28 +574,13 @@ kit::FormEnd EntryEditor::Show() {
                {.top = 7, .left = 5, .height = 11, .width = w, .virtualRows = 11, .virtualCols = w},
            .askIfChanged = kAskIfChanged,
            .keyFlags = kFormKeyFlags,
-           .keyRoutine = frame::FormKeyFilterRoutine(kPageFilter)});
+           .keyRoutine = frame::FormKeyFilterRoutine(kit::kEntryKeys)});
     });
     toolkit::FreeChoiceList(formats);
   }
   if (!errorShown_)
     frame::CloseInputError();
   return end;
-}
-
-EntryEditor::Next EntryEditor::Act(const kit::FormEnd& end) {
-  const int result = end.result;
-  if (result == -1)
-    return OtherEnd(result);
-  const int action = end.action;
-  if (action == frame::kFormActionDelete)
-    return Delete();
-  if (action == frame::kFormActionInsert)
-    return Insert();
-  if (result == 1 || action == frame::kFormActionPrevious || action == frame::kFormActionNext) {
-    return Accept(action, false);
-  }
-  return OtherEnd(result);
 }
 
 EntryEditor::Next EntryEditor::Delete() {
@@ -665,8 +642,7 @@ EntryEditor::Next EntryEditor::Accept(int action, bool thenInsert) {
   if (entry.subEntryCount() != 0) {
     // An entry holds data or subfields, never both.
     entry.dataFormat = static_cast<Byte>(*form_.format());
-    entry.dataLength = 0;
-    entry.data.Clear();
+    store::SetFeData(entry, nullptr, 0);
     kit::LongTextLocked = 1;
   } else {
     kit::LongTextLocked = 0;

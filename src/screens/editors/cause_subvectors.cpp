@@ -10,6 +10,7 @@
 #include "screens/kit/cause_lists.h"
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/vocabulary.h"
+#include "store/derived_counts.h"
 #include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
@@ -42,17 +43,6 @@ int TitleOf(store::Byte key) {
   if (key == 0x96)
     return msg::kFailureCausesTitle;
   return msg::kUserCausesTitle;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The editor.
-
-// The lists' size in the file; stores subfieldCount.
-store::Word FinishSubvector(CauseSubvector& record) {
-  const DetailCount causes = DetailCountOf(record.causes);
-  const DetailCount actions = DetailCountOf(record.actions);
-  record.subfieldCount = static_cast<store::Byte>(2 + causes.elements + actions.elements);
-  return static_cast<store::Word>(kCauseSubvectorBaseLength + causes.bytes + actions.bytes);
 }
 
 }  // namespace
@@ -107,7 +97,7 @@ store::Word EditCauseSubvector(store::AlertEntry& entry, store::Byte key,
     pointer.reset();
     return 0;
   }
-  return FinishSubvector(record);
+  return store::SettleCauses(record);
 }
 
 }  // namespace quentaro::screens

@@ -9,6 +9,7 @@
 #include "screens/kit/cause_lists.h"
 #include "screens/kit/code_point_grid.h"
 #include "screens/kit/vocabulary.h"
+#include "store/derived_counts.h"
 #include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
@@ -50,9 +51,7 @@ store::Word EditCauseUndetermined(store::AlertEntry& entry,
     pointer.reset();
     return 0;
   }
-  const DetailCount details = DetailCountOf(actions);
-  record.subfieldCount = static_cast<store::Byte>(2 + details.elements);
-  return static_cast<store::Word>(kCauseUndeterminedBaseLength + details.bytes);
+  return store::SettleCauseUndetermined(record);
 }
 
 }  // namespace quentaro::screens

@@ -11,9 +11,11 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/editor_links.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/vocabulary.h"
+#include "store/derived_counts.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -28,11 +30,9 @@ using store::ProductIndexElement;
 
 constexpr int kMaxChainLength = 3;
 
-// Where the first element's form opens; each further one opens a row lower and two columns
-// further right.
+// Where the first element's form opens.
 constexpr int kChainTop = 9;
 constexpr int kChainLeft = 10;
-constexpr int kPageFilter = frame::kFilterPrevious | frame::kFilterNext;
 
 constexpr int kIndexFormTop = 10;
 constexpr int kIndexFormLeft = 11;
@@ -83,44 +83,70 @@ ReshapedChain ReshapeChain(const store::DetailSlot& slot, int n) {
   return reshaped;
 }
 
-// Runs the forms of the elements, from the first, and returns the last form's result.
-int EditElements(ReshapedChain& chain, const char* caption, int n, kit::ElementEditor editElement) {
-  DetailedDataElement* element = chain.elements.first();
-  int k = 1;
-  int top = kChainTop;
-  int left = kChainLeft;
-  int result = 0;
-  while (element != nullptr) {
-    element->key = 0x82;
-    const bool storeAlways = chain.isNew[static_cast<std::size_t>(k - 1)];
-    if (n == 1) {
-      result = editElement(*element, caption, top, left, 0, 0, frame::kKeyHelpMenus, storeAlways);
-    } else {
-      result =
-          editElement(*element, caption, top, left, k, kPageFilter, kKeyHelpPagedForm, storeAlways);
-    }
-    if (frame::FormAction == frame::kFormActionPrevious) {
-      if (k == 1)
-        continue;
-      --k;
-      element = element->prev;
-      --top;
-      left -= 2;
-      continue;
-    }
-    if (frame::FormAction == frame::kFormActionNext) {
-      if (k == n)
-        continue;
-    } else if (result == -1 || (result == 0 && !chain.created)) {
-      return result;
-    }
-    ++k;
-    element = element->next;
-    ++top;
-    left += 2;
+// The forms of the chain's elements, from the first; each further element's form opens a row
+// lower and two columns further right. The page keys go to the neighbours and stop at the ends.
+// When the chain needed no new element, a form left without a change ends the editing there.
+class ChainPages : kit::EntryPager {
+ public:
+  ChainPages(ReshapedChain& chain, const char* caption, int n, kit::ElementEditor editElement)
+      : chain_(chain),
+        caption_(caption),
+        n_(n),
+        editElement_(editElement),
+        element_(chain.elements.first()) {}
+
+  // Returns the last form's result.
+  int Run() {
+    RunPages(kit::PagerStep::kShow);
+    return result_;
   }
-  return result;
-}
+
+ private:
+  kit::FormEnd ShowEntry() override {
+    element_->key = 0x82;
+    const int top = kChainTop + (k_ - 1);
+    const int left = kChainLeft + 2 * (k_ - 1);
+    const bool storeAlways = chain_.isNew[static_cast<std::size_t>(k_ - 1)];
+    // A single element's form has no entry number, and so no page keys.
+    const kit::FormEnd end = n_ == 1 ? editElement_(*element_, caption_, top, left, 0, 0,
+                                                    frame::kKeyHelpMenus, storeAlways)
+                                     : editElement_(*element_, caption_, top, left, k_,
+                                                    kit::kPageKeys, kKeyHelpPagedForm, storeAlways);
+    result_ = end.result;
+    return end;
+  }
+
+  kit::PagerStep OnPage(const kit::FormEnd& end) override {
+    if (end.action == frame::kFormActionNext)
+      return k_ == n_ ? kit::PagerStep::kShow : GoOn();
+    if (k_ > 1) {
+      --k_;
+      element_ = element_->prev;
+    }
+    return kit::PagerStep::kShow;
+  }
+
+  kit::PagerStep OnOtherEnd(const kit::FormEnd& end) override {
+    if (end.result == 0 && !chain_.created)
+      return kit::PagerStep::kLeave;
+    return GoOn();
+  }
+
+  // The next element, or the end after the last.
+  kit::PagerStep GoOn() {
+    ++k_;
+    element_ = element_->next;
+    return element_ != nullptr ? kit::PagerStep::kShow : kit::PagerStep::kLeave;
+  }
+
+  ReshapedChain& chain_;
+  const char* caption_;
+  int n_;
+  kit::ElementEditor editElement_;
+  DetailedDataElement* element_;
+  int k_ = 1;  // the element's position, from 1
+  int result_ = 0;
+};
 
 // ---------------------------------------------------------------------------------------------
 // The product index element.
@@ -146,7 +172,7 @@ int EditDetailChain(CodePointList& list, int p, const char* caption, int n,
     return -1;
   store::DetailSlot& slot = list.detailSlots[static_cast<std::size_t>(p)];
   ReshapedChain chain = ReshapeChain(slot, n);
-  const int result = EditElements(chain, caption, n, editElement);
+  const int result = ChainPages(chain, caption, n, editElement).Run();
   if (result != -1)
     slot.SetChain(std::move(chain.elements));
   return result;
@@ -159,8 +185,7 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
   ProductIndexElement element;
   if (const ProductIndexElement* held = slot.productIndex())
     element = *held;
-  element.key = 0x83;
-  element.length = 1;
+  store::SettleProductIndexElement(element);
 
   int productCode = element.productCode;
   int productFlag = element.productFlag;

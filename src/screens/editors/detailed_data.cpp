@@ -1,6 +1,5 @@
 #include "screens/editors/detailed_data.h"
 
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,32 +7,24 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/count_window.h"
 #include "screens/kit/editor_links.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/vocabulary.h"
-#include "toolkit/core/colour_schemes.h"
-#include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
-#include "toolkit/core/scopes.h"
 
 namespace quentaro::screens {
 namespace {
 
-using frame::FormAction;
 using store::DetailedDataElement;
 using store::DetailedDataSubvector;
 using toolkit::ToolkitText;
 
-// Key-help sets.
-
 // The keys the count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
-constexpr int kCountWindowKeys = frame::kFilterInsert | frame::kFilterDelete |
-                                 frame::kFilterSelect | frame::kFilterPrevious | frame::kFilterNext;
-constexpr int kOneElementKeys = frame::kFilterInsert | frame::kFilterDelete;
-constexpr int kElementsKeys = kOneElementKeys | frame::kFilterPrevious | frame::kFilterNext;
+constexpr int kCountWindowKeys = kit::kEntryKeys | frame::kFilterSelect;
 
 constexpr int kCountWindowRow = 7;
 constexpr int kCountWindowCol = 2;
-constexpr int kCountWindowRows = 5;
 constexpr int kFormTop = 9;
 constexpr int kFormLeft = 12;
 
@@ -44,20 +35,7 @@ constexpr int kElementBytes = 50;
 // form after that element.
 enum class InsertFrom { kCountWindow, kForm };
 
-// The action of the key that ended an element's form, when it acts on the list; else none.
-int ListAction() {
-  switch (FormAction) {
-    case frame::kFormActionInsert:
-    case frame::kFormActionDelete:
-    case frame::kFormActionPrevious:
-    case frame::kFormActionNext:
-      return FormAction;
-    default:
-      return frame::kFormActionNone;
-  }
-}
-
-class DetailedDataEditor {
+class DetailedDataEditor : kit::EntryPager {
  public:
   DetailedDataEditor(store::AlertBody& body, kit::ElementEditor editElement)
       : body_(body), editElement_(editElement) {}
@@ -66,14 +44,14 @@ class DetailedDataEditor {
     for (;;) {
       frontInsert_ = true;
       frame::ShowKeyHelp(kKeyHelpCountWindow);
-      switch (TopLevelAction()) {
-        case frame::kFormActionSelect:
+      switch (TopLevelCommand()) {
+        case kit::CountCommand::kEntries:
           if (body_.detailedData) {
             cursor_.emplace(body_.detailedData->elements);
             Browse();
           }
           break;
-        case frame::kFormActionInsert:
+        case kit::CountCommand::kInsert:
           if (Insert(InsertFrom::kCountWindow))
             Browse();
           break;
@@ -90,111 +68,66 @@ class DetailedDataEditor {
     return body_.detailedData ? kHeaderBytes + kElementBytes * static_cast<int>(count()) : 0;
   }
 
-  // Shows the count window and waits for a key that acts; returns its action (0 for Escape).
-  // The first pass on a definition without detailed data acts as if Ins had been pressed.
-  int TopLevelAction() {
+  // Shows the count window and waits for a key that acts. The first pass on a definition without
+  // detailed data acts as if Ins had been pressed.
+  kit::CountCommand TopLevelCommand() {
     for (;;) {
-      OpenCountWindow();
-      FormAction = frame::kFormActionNone;
-      if (firstPass_ && !body_.detailedData) {
-        FormAction = frame::kFormActionInsert;
-      } else {
-        ReadTopLevelKey();
+      kit::CountCommand command = kit::CountCommand::kInsert;
+      {
+        const kit::CountWindow window{CountWindowLook()};
+        if (!firstPass_ || body_.detailedData)
+          command = window.ReadCommand();
       }
-      // Closed before the next key or step, so that ignored keys never pile windows up.
-      CloseCountWindow();
+      // The window went first: a box of a refused insert stood under it.
       frame::CloseInputError();
-      if (FormAction == frame::kFormActionNone || FormAction == frame::kFormActionInsert ||
-          FormAction == frame::kFormActionSelect) {
+      if (command != kit::CountCommand::kNothing) {
         firstPass_ = false;
-        return FormAction;
+        return command;
       }
     }
   }
 
-  void ReadTopLevelKey() {
-    int key = 0;
-    const int kind = toolkit::ReadKey(key);
-    // A typed character is any other key, whatever its byte: several bytes equal key codes.
-    if (kind != 1) {
-      FormAction = frame::kFormActionOtherKey;
-      return;
-    }
-    frame::FormKeyFilter(key, kCountWindowKeys);
-  }
-
-  void OpenCountWindow() {
-    const std::string countText = std::to_string(count());
-    const char* label = ToolkitText(msg::kElementsLabel);
-    const int width = static_cast<int>(std::strlen(label) + countText.size()) + 6;
-    const int outer = toolkit::GetCurrentPortal();
-    countWindow_ = toolkit::OpenPortal({.top = kCountWindowRow,
-                                        .left = kCountWindowCol,
-                                        .height = kCountWindowRows,
-                                        .width = width,
-                                        .virtualRows = kCountWindowRows,
-                                        .virtualCols = width},
-                                       {.title = ToolkitText(msg::kDetailedDataCountTitle)});
-    if (countWindow_ < 0) {
-      toolkit::SelectPortal(outer);
-      return;
-    }
-    toolkit::UsePortal(countWindow_);
-    toolkit::ExplodePortal(' ', 0);
-    {
-      const toolkit::ColourSchemeScope scheme(0);
-      std::string line = std::string(label) + "  " + countText;
-      line.resize(static_cast<std::size_t>(width - 4), ' ');
-      toolkit::WriteText(0, 1, line.c_str(), static_cast<int>(line.size()));
-      toolkit::RefreshPortal();
-    }
-    outerPortal_ = outer;
-  }
-
-  void CloseCountWindow() {
-    if (countWindow_ < 0)
-      return;
-    toolkit::ClosePortal(countWindow_);
-    countWindow_ = -1;
-    toolkit::SelectPortal(outerPortal_);
+  kit::CountWindowOptions CountWindowLook() const {
+    return {.top = kCountWindowRow,
+            .left = kCountWindowCol,
+            .title = ToolkitText(msg::kDetailedDataCountTitle),
+            .lines = {{ToolkitText(msg::kElementsLabel), std::to_string(count())}},
+            .keyFilter = kCountWindowKeys};
   }
 
   // One element at a time, until the operator goes back to the count window.
-  void Browse() {
-    for (;;) {
-      const bool one = count() == 1;
-      const int result =
-          editElement_(*cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
-                       static_cast<int>(cursor_->number()), one ? kOneElementKeys : kElementsKeys,
-                       one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
-      // A refused insert left its box up while the form ran again.
-      frame::CloseInputError();
-      const int action = ListAction();
-      if (action == frame::kFormActionNone) {
-        if (result == 1)
-          continue;
-        return;
-      }
-      frontInsert_ = false;
-      switch (action) {
-        case frame::kFormActionPrevious:
-          cursor_->Previous();
-          break;
-        case frame::kFormActionNext:
-          cursor_->Next();
-          break;
-        case frame::kFormActionInsert:
-          if (!Insert(InsertFrom::kForm))
-            return;
-          break;
-        case frame::kFormActionDelete:
-          if (!DeleteCurrent())
-            return;
-          break;
-        default:
-          break;
-      }
-    }
+  void Browse() { RunPages(kit::PagerStep::kShow); }
+
+  kit::FormEnd ShowEntry() override {
+    const bool one = count() == 1;
+    const kit::FormEnd end = editElement_(*cursor_->current(), kit::kNoCaption, kFormTop, kFormLeft,
+                                          static_cast<int>(cursor_->number()),
+                                          one ? kit::kInsertDeleteKeys : kit::kEntryKeys,
+                                          one ? kKeyHelpOneEntry : kKeyHelpEntries, false);
+    // A refused insert left its box up while the form ran again.
+    frame::CloseInputError();
+    return end;
+  }
+
+  kit::PagerStep OnPage(const kit::FormEnd& end) override {
+    frontInsert_ = false;
+    kit::PageCursor(*cursor_, end);
+    return kit::PagerStep::kShow;
+  }
+
+  kit::PagerStep OnInsert(const kit::FormEnd& /*end*/) override {
+    frontInsert_ = false;
+    return Insert(InsertFrom::kForm) ? kit::PagerStep::kShow : kit::PagerStep::kLeave;
+  }
+
+  kit::PagerStep OnDelete(const kit::FormEnd& /*end*/) override {
+    frontInsert_ = false;
+    return DeleteCurrent() ? kit::PagerStep::kShow : kit::PagerStep::kLeave;
+  }
+
+  // An element accepted with a change is shown again; left, it ends the browsing.
+  kit::PagerStep OnOtherEnd(const kit::FormEnd& end) override {
+    return end.result == 1 ? kit::PagerStep::kShow : kit::PagerStep::kLeave;
   }
 
   // Runs the form of a new element and links it in when the operator keeps it. True to browse
@@ -211,7 +144,8 @@ class DetailedDataEditor {
     auto element = std::make_unique<DetailedDataElement>();
     element->key = 0x82;
     const int result = editElement_(*element, kit::kNoCaption, kFormTop, kFormLeft, number, 0,
-                                    frame::kKeyHelpMenus, true);
+                                    frame::kKeyHelpMenus, true)
+                           .result;
     frame::CloseInputError();
     if (result != 1)
       return false;
@@ -244,8 +178,6 @@ class DetailedDataEditor {
   std::optional<kit::ChainCursor<DetailedDataElement>> cursor_;
   bool firstPass_ = true;
   bool frontInsert_ = true;
-  int countWindow_ = -1;
-  int outerPortal_ = -1;
 };
 
 }  // namespace

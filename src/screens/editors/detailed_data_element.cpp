@@ -10,10 +10,12 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
+#include "screens/kit/form_run.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
 #include "screens/kit/vocabulary.h"
+#include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
@@ -42,7 +44,7 @@ constexpr int kFieldFlags = 0x84;
 
 // The hexadecimal walk reads at most this many positions of the working text.
 constexpr int kHexWalkPositions = kDataTextBytes - 1;
-constexpr int kBinaryNumberLength = 3 + 4;
+constexpr int kBinaryNumberBytes = 4;
 
 struct Choice {
   int msg;
@@ -127,15 +129,10 @@ void LoadCharacters(const DetailedDataElement& element, std::size_t count, char*
 // ---------------------------------------------------------------------------------------------
 // Storing.
 
-void SetDataLength(DetailedDataElement& element, int dataBytes) {
-  element.length = static_cast<Byte>(3 + dataBytes);
-  element.emptyFlag = dataBytes == 0 ? 1 : 0;
-}
-
 void StoreCharacters(const char* text, DetailedDataElement& element) {
   const int count = std::min(static_cast<int>(std::strlen(text)), kDetailDataBytes);
   std::memcpy(element.data.data(), text, static_cast<std::size_t>(count));
-  SetDataLength(element, count);
+  store::SetElementDataLength(element, count);
 }
 
 // Digit pairs into bytes; blanks and line breaks between them are passed over, and a digit left
@@ -155,21 +152,20 @@ void StoreHexadecimal(const char* text, DetailedDataElement& element) {
     element.data[count++] = value;
     pos += digits;
   }
-  SetDataLength(element, static_cast<int>(count));
+  store::SetElementDataLength(element, static_cast<int>(count));
 }
 
 void StoreBinaryNumber(const char* text, DetailedDataElement& element) {
   const std::string trimmed = TrimBlanks(text);
   std::int32_t number = 0;
   if (trimmed.empty() || ReadBinaryNumber(trimmed, number) != NumberReading::kNumber) {
-    SetDataLength(element, 0);
+    store::SetElementDataLength(element, 0);
     return;
   }
   const auto bits = static_cast<std::uint32_t>(number);
   for (std::size_t i = 0; i < 4; ++i)
     element.data[i] = static_cast<Byte>(bits >> (24 - 8 * i));
-  element.emptyFlag = 0;
-  element.length = kBinaryNumberLength;
+  store::SetElementDataLength(element, kBinaryNumberBytes);
 }
 
 }  // namespace
@@ -325,8 +321,9 @@ int DataLengthOf(const char* text) { return static_cast<int>(std::strlen(text));
 
 }  // namespace
 
-int EditDetailedDataElement(DetailedDataElement& element, const char* caption, int top, int left,
-                            int entryNumber, int filterFlags, int keyHelpFlags, bool storeAlways) {
+kit::FormEnd EditDetailedDataElement(DetailedDataElement& element, const char* caption, int top,
+                                     int left, int entryNumber, int filterFlags, int keyHelpFlags,
+                                     bool storeAlways) {
   const DetailedDataValues initial = LoadDetailedDataValues(element);
   DetailedDataValues values = initial;
   std::array<char, kDisplayBytes> display{};
@@ -336,6 +333,7 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
   char* data = values.dataText.data();
   const int& encoding = values.dataEncoding;
   int result = 0;
+  kit::FormEnd last;
   {
     const kit::FormScope scope;
     DataForm form{values, display, descriptor};
@@ -348,20 +346,22 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
       // out of hexadecimal data.
       kit::CopyLongTextStart(display.data(), data, kDataShownChars);
       frame::ShowKeyHelp(keyHelpFlags);
-      frame::FormAction = frame::kFormActionNone;
       // With an entry number Ins, Del and the page keys act on the elements.
       const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm
                                                          : toolkit::kHelpForm);
-      return toolkit::RunForm({.titleMsg = msg::kDataElementTitle,
-                               .place = {.top = top,
-                                         .left = left,
-                                         .height = kFormRows,
-                                         .width = kFormCols,
-                                         .virtualRows = kFormRows,
-                                         .virtualCols = kFormCols},
-                               .askIfChanged = kAskIfChanged,
-                               .keyFlags = keyFlags,
-                               .keyRoutine = filter});
+      last = kit::RunFormForAction([&] {
+        return toolkit::RunForm({.titleMsg = msg::kDataElementTitle,
+                                 .place = {.top = top,
+                                           .left = left,
+                                           .height = kFormRows,
+                                           .width = kFormCols,
+                                           .virtualRows = kFormRows,
+                                           .virtualCols = kFormCols},
+                                 .askIfChanged = kAskIfChanged,
+                                 .keyFlags = keyFlags,
+                                 .keyRoutine = filter});
+      });
+      return last.result;
     };
     const kit::InputCheck checks[] = {
         {[&] { return HasInvalidChar(msg::kProductIndexCharacters, values.indexText.data()); },
@@ -404,7 +404,7 @@ int EditDetailedDataElement(DetailedDataElement& element, const char* caption, i
     StoreDetailedDataValues(initial, element);
   }
   frame::CloseInputError();
-  return result;
+  return {result, last.action};
 }
 
 }  // namespace quentaro::screens

@@ -22,19 +22,20 @@ inline constexpr int kDataTextBytes = 133;
 // Edits element in place and returns the result of the form's last run:
 //    1  the operator changed something, the values passed the checks and were stored;
 //    0  nothing changed, or the change was declined;
-//   -1  the form could not be shown.
+//   -1  the form could not be shown;
+// with the action of the filtered key that ended that run (2 insert, 4 delete, 16 previous,
+// 32 next, 0 none; a key whose input was refused ends no run, so its action is dropped).
 // caption: shown after label 63 in the form's first line; null or a text beginning with X'FF'
 // shows none. entryNumber: shown after label 85; 0 shows none and runs the form without the key
-// filter. filterFlags go to the form key filter (with an entry number): on return FormAction
-// says which filtered key ended the form (16 previous, 32 next, 0 none). keyHelpFlags go to the
-// key-help line.
+// filter (the action is then 0). filterFlags go to the form key filter (with an entry number).
+// keyHelpFlags go to the key-help line.
 // storeAlways is for elements the caller has just created: when the form does not end with an
 // accepted change (1), the element still gets the values it held on entry, stored as the form
 // stores them (a zero-filled element thereby gets length 3 and the empty flag). Without it, a
 // form that does not end with 1 leaves the element as it was.
-int EditDetailedDataElement(store::DetailedDataElement& element, const char* caption, int top,
-                            int left, int entryNumber, int filterFlags, int keyHelpFlags,
-                            bool storeAlways);
+kit::FormEnd EditDetailedDataElement(store::DetailedDataElement& element, const char* caption,
+                                     int top, int left, int entryNumber, int filterFlags,
+                                     int keyHelpFlags, bool storeAlways);
 
 // The values the form works on, as the operator sees and types them.
 struct DetailedDataValues {

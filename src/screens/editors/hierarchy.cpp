@@ -10,10 +10,12 @@
 #include "messages/program_messages.h"
 #include "screens/kit/menu_item_key.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/vocabulary.h"
 #include "screens/kit/form_run.h"
+#include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/item_lists.h"
@@ -52,39 +54,15 @@ constexpr std::size_t kMaxNamesEntries = 4;
 constexpr int kMaxContentLength = 255;
 constexpr int kEmptyNameContent = 3;
 
-constexpr int kSubvectorHeaderBytes = 3;
-constexpr int kListHeaderBytes = 5;
-constexpr int kEntryBytes = 59;
-
 bool IsNamesList(int key) { return key == kHierarchyNamesKey; }
 
 std::optional<HierarchyList>& ListOf(HierarchySubvector& hierarchy, int key) {
   return IsNamesList(key) ? hierarchy.namesList : hierarchy.resourcesList;
 }
 
-// What one entry adds to its list's content length: its name length byte + 2 (the name and three
-// bytes), or 3 for an entry without a name.
-int EntryContent(const HierarchyEntry& entry) {
-  return entry.nameLength == 0 ? kEmptyNameContent : entry.nameLength + 2;
-}
-
-int ContentLength(const HierarchyList& list) {
-  int length = 1;
-  for (const HierarchyEntry* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-    length += EntryContent(*entry);
-  }
-  return length;
-}
-
 void RecomputeHeader(HierarchyList& list, int key) {
   list.key = static_cast<store::Byte>(IsNamesList(key) ? 0x10 : 0x11);
-  int empty = 0;
-  for (const HierarchyEntry* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-    if (entry->nameLength == 0)
-      ++empty;
-  }
-  list.emptyCount = static_cast<store::Byte>(empty);
-  list.contentLength = static_cast<store::Byte>(ContentLength(list));
+  store::SettleHierarchyList(list);
 }
 
 // Whether a form's ending action is one of the keys that act on the list (Ins, Del, PgUp, PgDn).
@@ -107,7 +85,7 @@ store::Byte ReadTypeText(const char* text) {
 // ---------------------------------------------------------------------------------------------
 // The entries of one list, one form per entry.
 
-class ListEditor {
+class ListEditor : kit::EntryPager {
  public:
   ListEditor(HierarchySubvector& hierarchy, int key)
       : key_(key), list_(OpenList(hierarchy, key)), cursor_(list_->entries) {}
@@ -117,9 +95,7 @@ class ListEditor {
     if (insertFlag_ || list_->count() == 0)
       InsertOnEntry();
     cursor_.First();
-    LoadCurrent();
-    while (Step()) {
-    }
+    RunPages(kit::PagerStep::kLoad);
     Finish();
   }
 
@@ -136,7 +112,7 @@ class ListEditor {
   bool newEntryOpen() const { return pending_ || insertFlag_; }
   bool namesListFull() const { return IsNamesList(key_) && list_->count() >= kMaxNamesEntries; }
   bool roomForEntry() const {
-    return ContentLength(*list_) + kEmptyNameContent <= kMaxContentLength;
+    return store::HierarchyContentLength(*list_) + kEmptyNameContent <= kMaxContentLength;
   }
 
   // The menu's insert, or a list opened without entries: a new entry in front.
@@ -163,7 +139,7 @@ class ListEditor {
   }
 
   // Reloads the form's values from the current entry.
-  void LoadCurrent() {
+  void LoadEntry() override {
     const HierarchyEntry& entry = *cursor_.current();
     std::memset(name_, 0, sizeof name_);
     std::memcpy(name_, entry.name.data(), ::strnlen(entry.name.data(), store::kHierarchyNameBytes));
@@ -171,40 +147,38 @@ class ListEditor {
     flag_ = entry.entryFlag;
   }
 
-  // One run of the entry form and what follows it. False when the editor leaves.
-  bool Step() {
+  kit::FormEnd ShowEntry() override {
     ShowEntryKeyHelp();
-    const kit::FormEnd end = RunEntryForm();
-    const int result = end.result;
-    if (result == -1) {
-      // The form cannot be shown: an entry that was never stored does not stay.
-      DropUnstoredEntries();
-      return false;
-    }
-    const int action = IsListAction(end.action) ? end.action : frame::kFormActionNone;
-    switch (action) {
-      case frame::kFormActionDelete:
-        return DeleteAfterConfirmation();
-      case frame::kFormActionPrevious:
-      case frame::kFormActionNext:
-        if (!newEntryOpen()) {
-          action == frame::kFormActionPrevious ? cursor_.Previous() : cursor_.Next();
-        }
-        LoadCurrent();
-        return true;
-      case frame::kFormActionInsert:
-        InsertFromForm();
-        LoadCurrent();
-        return true;
-      default:
-        break;
-    }
-    if (result == 1) {
+    return RunEntryForm();
+  }
+
+  // The form cannot be shown: an entry that was never stored does not stay.
+  kit::PagerStep OnNotShown() override {
+    DropUnstoredEntries();
+    return kit::PagerStep::kLeave;
+  }
+
+  kit::PagerStep OnPage(const kit::FormEnd& end) override {
+    if (!newEntryOpen())
+      kit::PageCursor(cursor_, end);
+    return kit::PagerStep::kLoad;
+  }
+
+  kit::PagerStep OnInsert(const kit::FormEnd& /*end*/) override {
+    InsertFromForm();
+    return kit::PagerStep::kLoad;
+  }
+
+  kit::PagerStep OnDelete(const kit::FormEnd& /*end*/) override {
+    return DeleteAfterConfirmation() ? kit::PagerStep::kLoad : kit::PagerStep::kLeave;
+  }
+
+  kit::PagerStep OnOtherEnd(const kit::FormEnd& end) override {
+    if (end.result == 1) {
       StoreCurrent();
-      LoadCurrent();
-      return true;
+      return kit::PagerStep::kLoad;
     }
-    return AfterDeclined();
+    return AfterDeclined() ? kit::PagerStep::kLoad : kit::PagerStep::kLeave;
   }
 
   void ShowEntryKeyHelp() const {
@@ -225,10 +199,7 @@ class ListEditor {
   int FilterFlags() const {
     if (newEntryOpen())
       return frame::kFilterDelete;
-    int flags = frame::kFilterInsert | frame::kFilterDelete;
-    if (list_->count() > 1)
-      flags |= frame::kFilterPrevious | frame::kFilterNext;
-    return flags;
+    return list_->count() > 1 ? kit::kEntryKeys : kit::kInsertDeleteKeys;
   }
 
   // Builds the form and runs it until its input passes the checks, or it ends otherwise.
@@ -324,7 +295,7 @@ class ListEditor {
 
   int NewEntryContent() const {
     if (!NameChanged())
-      return EntryContent(*cursor_.current());
+      return store::HierarchyEntryContent(*cursor_.current());
     const int length = static_cast<int>(std::strlen(name_));
     return length == 0 ? kEmptyNameContent : length + 3;
   }
@@ -332,19 +303,17 @@ class ListEditor {
   // A longer name must leave the list's content length within its byte; a list read from a file
   // that is over it already may still be edited down.
   bool NameFits() const {
-    const int current = EntryContent(*cursor_.current());
+    const int current = store::HierarchyEntryContent(*cursor_.current());
     const int next = NewEntryContent();
-    return next <= current || ContentLength(*list_) - current + next <= kMaxContentLength;
+    return next <= current ||
+           store::HierarchyContentLength(*list_) - current + next <= kMaxContentLength;
   }
 
   void StoreCurrent() {
     HierarchyEntry& entry = *cursor_.current();
     // A name the operator did not change keeps its bytes as they were read.
     if (NameChanged()) {
-      const std::size_t length = std::strlen(name_);
-      entry.nameLength = static_cast<store::Byte>(length == 0 ? 0 : length + 1);
-      entry.name.fill(0);
-      std::memcpy(entry.name.data(), name_, length);
+      store::SetHierarchyName(entry, name_, std::strlen(name_));
     }
     entry.entryType = ReadTypeText(type_);
     if (IsNamesList(key_))
@@ -371,17 +340,12 @@ class ListEditor {
 
   // Del in the form. False when the list lost its last entry.
   bool DeleteAfterConfirmation() {
-    if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1) {
-      LoadCurrent();
+    if (frame::ConfirmPrompt(msg::kDeleteQuestion) != 1)
       return true;
-    }
     insertFlag_ = false;
     RemoveCurrent();
     pending_ = false;
-    if (list_->count() == 0)
-      return false;
-    LoadCurrent();
-    return true;
+    return list_->count() != 0;
   }
 
   // Takes the current entry out: the next one becomes current, or the previous one when it was
@@ -405,10 +369,7 @@ class ListEditor {
       RemoveCurrent();
       pending_ = false;
       insertFlag_ = false;
-      if (list_->count() == 0)
-        return false;
-      LoadCurrent();
-      return true;
+      return list_->count() != 0;
     }
     if (createdOnEntry_ != nullptr)
       list_->entries.Clear();
@@ -447,10 +408,6 @@ void ReleaseEmptyLists(HierarchySubvector& hierarchy) {
   if (hierarchy.resourcesList && hierarchy.resourcesList->count() == 0) {
     hierarchy.resourcesList.reset();
   }
-}
-
-int ListBytes(const std::optional<HierarchyList>& list) {
-  return list ? kListHeaderBytes + kEntryBytes * static_cast<int>(list->count()) : 0;
 }
 
 // Runs the menu once; returns its action and sets which item was current.
@@ -520,10 +477,7 @@ int EditHierarchySubvector(store::AlertEntry& entry) {
     hierarchy.reset();
     return 0;
   }
-  hierarchy->subListCount =
-      static_cast<store::Byte>((hierarchy->namesList ? 1 : 0) + (hierarchy->resourcesList ? 1 : 0));
-  return kSubvectorHeaderBytes + ListBytes(hierarchy->namesList) +
-         ListBytes(hierarchy->resourcesList);
+  return store::SettleHierarchy(*hierarchy);
 }
 
 }  // namespace quentaro::screens

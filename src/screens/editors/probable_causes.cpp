@@ -8,6 +8,7 @@
 #include "messages/program_messages.h"
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/vocabulary.h"
+#include "store/derived_counts.h"
 #include "toolkit/core/string_steps.h"
 
 namespace quentaro::screens {
@@ -79,7 +80,7 @@ void ReadBack(kit::CodePointGrid& grid, ProbableCauseList& list) {
     ++n;
   }
   grid.startField = n;
-  list.codePointBytes = static_cast<store::Byte>(2 * n);
+  store::SetCodePointCount(list, n);
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include "frame/disk.h"
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
+#include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
 #include "screens/kit/form_run.h"
+#include "store/derived_counts.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -44,14 +46,6 @@ constexpr int kKeyHelpSeveral = kKeyHelpEntries & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpOne = kKeyHelpOneEntry & ~frame::kKeyHelpEnter;
 constexpr int kKeyHelpNew = kKeyHelpNewEntry & ~frame::kKeyHelpEnter;
 
-constexpr int kFilterAll =
-    frame::kFilterInsert | frame::kFilterDelete | frame::kFilterPrevious | frame::kFilterNext;
-
-template <std::size_t N>
-int LengthOf(const std::array<char, N>& text) {
-  return static_cast<int>(::strnlen(text.data(), N));
-}
-
 template <std::size_t N>
 bool IsEmpty(const std::array<char, N>& text) {
   return text[0] == '\0';
@@ -74,25 +68,16 @@ bool SoftwareLevelPresent(const store::SoftwareLevel& level) {
   return !IsEmpty(level.version) || !IsEmpty(level.release) || !IsEmpty(level.modification);
 }
 
-// Stores a text into an optional subfield (X'0E' or X'0F'): cleared and absent for an empty text.
-// Returns the bytes it adds to the identifier.
+// Stores a text into an optional subfield (X'0E' or X'0F'): cleared, and absent (its length 0
+// once the identifier is settled) for an empty text.
 template <std::size_t N>
-int StoreOptional(const std::array<char, N>& text, Byte key, ProductSubfield& subfield) {
+void StoreOptional(const std::array<char, N>& text, Byte key, ProductSubfield& subfield) {
   subfield.data.fill('\0');
-  subfield.length = 0;
   if (IsEmpty(text))
-    return 0;
+    return;
   CopyText(text, subfield.data);
-  subfield.length = static_cast<Byte>(LengthOf(subfield.data) + 2);
   subfield.key = key;
-  return subfield.length;
 }
-
-Byte& KindCount(ProductSetId& set, const ProductIdentifier& identifier) {
-  return identifier.isHardware() ? set.hardwareCount : set.softwareCount;
-}
-
-Byte ClampToByte(int value) { return static_cast<Byte>(std::clamp(value, 0, 255)); }
 
 struct Refusal {
   int labelMsg;
@@ -202,18 +187,10 @@ class HardwareForm final : public IdentifierForm {
     CopyText(model_, id.modelNumber);
     CopyText(plant_, id.plantOfManufacture);
     CopyText(sequence_, id.sequenceNumber);
-    id.length = static_cast<Byte>(LengthOf(machineType_) + LengthOf(model_) + LengthOf(plant_) +
-                                  LengthOf(sequence_) + 3);
     id.key = kHardwareIdKey;
-    int length = id.length + kIdentifierHeaderBytes;
-    identifier.subfieldCount = 1;
-    for (const int added : {StoreOptional(name_, kHardwareLevelKey, identifier.hardwareLevel),
-                            StoreOptional(extra_, kExtraKey, identifier.extra)}) {
-      length += added;
-      if (added != 0)
-        ++identifier.subfieldCount;
-    }
-    identifier.length = static_cast<Byte>(length);
+    StoreOptional(name_, kHardwareLevelKey, identifier.hardwareLevel);
+    StoreOptional(extra_, kExtraKey, identifier.extra);
+    store::SettleHardwareIdentifier(identifier);
   }
 
  private:
@@ -274,25 +251,14 @@ class SoftwareForm final : public IdentifierForm {
     ProductSubfield& id = identifier.softwareId;
     id.data.fill('\0');
     CopyText(name_, id.data);
-    id.length = static_cast<Byte>(LengthOf(id.data) + 2);
     id.key = kSoftwareIdKey;
-    int length = id.length + kIdentifierHeaderBytes;
-    identifier.subfieldCount = 1;
     store::SoftwareLevel& level = identifier.softwareLevel;
     CopyText(version_, level.version);
     CopyText(release_, level.release);
     CopyText(modification_, level.modification);
-    if (SoftwareLevelPresent(level)) {
-      level.length = kSoftwareLevelBytes;
-      level.key = kSoftwareLevelKey;
-      length += kSoftwareLevelBytes;
-      ++identifier.subfieldCount;
-    }
-    const int added = StoreOptional(extra_, kExtraKey, identifier.extra);
-    length += added;
-    if (added != 0)
-      ++identifier.subfieldCount;
-    identifier.length = static_cast<Byte>(length);
+    StoreOptional(extra_, kExtraKey, identifier.extra);
+    // The level takes its key and length when any of its three parts holds a text.
+    store::SettleSoftwareIdentifier(identifier);
   }
 
  private:
@@ -306,7 +272,7 @@ class SoftwareForm final : public IdentifierForm {
 // ---------------------------------------------------------------------------------------------
 // The loop both forms share.
 
-class IdentifierEditor {
+class IdentifierEditor : kit::EntryPager {
  public:
   IdentifierEditor(IdentifierForm& form, ProductSetId& set, ProductIdentifier*& current, int n,
                    int& newPending)
@@ -315,7 +281,7 @@ class IdentifierEditor {
   int Run();
 
  private:
-  enum class Next { kLoad, kBuild, kReturn };
+  using Next = kit::PagerStep;
 
   // A new identifier was never stored: leaving its form without storing removes it again.
   bool IsNew() const { return newPending_ != 0 || storedNot_; }
@@ -323,8 +289,18 @@ class IdentifierEditor {
     return identifier.isHardware() != form_.hardware();
   }
 
-  kit::FormEnd ShowForm();
-  Next Act(const kit::FormEnd& end);
+  void LoadEntry() override;
+  kit::FormEnd ShowEntry() override;
+  Next OnNotShown() override { return LeaveUnstored(true); }
+  // A new identifier must be stored or abandoned before the operator pages or inserts: its
+  // form does not take those keys.
+  Next OnPage(const kit::FormEnd& end) override;
+  Next OnInsert(const kit::FormEnd& /*end*/) override { return IsNew() ? Next::kShow : Insert(); }
+  Next OnDelete(const kit::FormEnd& /*end*/) override { return Delete(); }
+  Next OnOtherEnd(const kit::FormEnd& end) override {
+    return end.result == 1 ? Accept() : LeaveUnstored(false);
+  }
+
   Next Page(ProductIdentifier* target, int position);
   Next Insert();
   Next Delete();
@@ -332,7 +308,7 @@ class IdentifierEditor {
   Next LeaveUnstored(bool leaveForms);
   Next ReturnWith(int value) {
     returnValue_ = value;
-    return Next::kReturn;
+    return Next::kLeave;
   }
   // Takes the identifier out of the set with its counts and length.
   void Remove(ProductIdentifier* identifier);
@@ -348,21 +324,17 @@ class IdentifierEditor {
 };
 
 int IdentifierEditor::Run() {
-  Next next = Next::kLoad;
-  while (next != Next::kReturn) {
-    if (next == Next::kLoad) {
-      form_.CreateMissingSubfields(*current_);
-      form_.Load(*current_);
-    }
-    const kit::FormEnd end = ShowForm();
-    refused_ = false;
-    next = Act(end);
-  }
+  RunPages(Next::kLoad);
   frame::CloseInputError();
   return returnValue_;
 }
 
-kit::FormEnd IdentifierEditor::ShowForm() {
+void IdentifierEditor::LoadEntry() {
+  form_.CreateMissingSubfields(*current_);
+  form_.Load(*current_);
+}
+
+kit::FormEnd IdentifierEditor::ShowEntry() {
   frame::ShowKeyHelp(IsNew() ? kKeyHelpNew : set_.productCount > 1 ? kKeyHelpSeveral : kKeyHelpOne);
   const kit::FormScope scope;
   AppendLabel(0, 0, msg::kIdentifierEntryLabel);
@@ -378,7 +350,7 @@ kit::FormEnd IdentifierEditor::ShowForm() {
     kit::MarkFormChanged();
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
-  const int filter = IsNew() ? frame::kFilterDelete : kFilterAll;
+  const int filter = IsNew() ? frame::kFilterDelete : kit::kEntryKeys;
   const toolkit::FormHelpScope help(kit::kHelpEntryForm);
   const kit::FormEnd end = kit::RunFormForAction([&] {
     return toolkit::RunForm({.titleMsg = form_.titleMsg(),
@@ -393,27 +365,15 @@ kit::FormEnd IdentifierEditor::ShowForm() {
                              .keyRoutine = frame::FormKeyFilterRoutine(filter)});
   });
   frame::CloseInputError();
+  refused_ = false;
   return end;
 }
 
-IdentifierEditor::Next IdentifierEditor::Act(const kit::FormEnd& end) {
-  const int result = end.result;
-  if (result == -1)
-    return LeaveUnstored(true);
-  const bool paging = !IsNew();
-  switch (end.action) {
-    case frame::kFormActionPrevious:
-      return paging ? Page(current_->prev, n_ - 1) : Next::kBuild;
-    case frame::kFormActionNext:
-      return paging ? Page(current_->next, n_ + 1) : Next::kBuild;
-    case frame::kFormActionInsert:
-      return paging ? Insert() : Next::kBuild;
-    case frame::kFormActionDelete:
-      return Delete();
-    default:
-      break;
-  }
-  return result == 1 ? Accept() : LeaveUnstored(false);
+IdentifierEditor::Next IdentifierEditor::OnPage(const kit::FormEnd& end) {
+  if (IsNew())
+    return Next::kShow;
+  return end.action == frame::kFormActionPrevious ? Page(current_->prev, n_ - 1)
+                                                  : Page(current_->next, n_ + 1);
 }
 
 IdentifierEditor::Next IdentifierEditor::Page(ProductIdentifier* target, int position) {
@@ -431,34 +391,26 @@ IdentifierEditor::Next IdentifierEditor::Page(ProductIdentifier* target, int pos
 IdentifierEditor::Next IdentifierEditor::Insert() {
   if (store::kProductSetAreaBytes - set_.length < form_.insertRoom()) {
     frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
-    return Next::kBuild;
+    return Next::kShow;
   }
   const int classification = kit::ChooseProductClassification();
   if (classification < 0)
-    return Next::kBuild;
+    return Next::kShow;
   auto fresh = std::make_unique<ProductIdentifier>();
   fresh->classification = static_cast<Byte>(classification);
   current_ = set_.identifiers.InsertAfter(current_, std::move(fresh));
-  ++set_.productCount;
+  store::CountProducts(set_);
   if (OtherKind(*current_)) {
     newPending_ = 1;
     return ReturnWith(n_ + 1);
   }
   ++n_;
-  ++KindCount(set_, *current_);
   storedNot_ = true;
   return Next::kLoad;
 }
 
 void IdentifierEditor::Remove(ProductIdentifier* identifier) {
-  set_.length = ClampToByte(set_.length - identifier->length);
-  --set_.productCount;
-  --KindCount(set_, *identifier);
-  set_.identifiers.Unlink(identifier);  // released here, with its subfield records
-  if (set_.identifiers.empty()) {
-    set_.productCount = set_.hardwareCount = set_.softwareCount = 0;
-    set_.length = 0;
-  }
+  store::RemoveProductIdentifier(set_, identifier);
 }
 
 IdentifierEditor::Next IdentifierEditor::Delete() {
@@ -485,7 +437,7 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
   if (const std::optional<Refusal> refusal = form_.Check()) {
     frame::ShowInputError(Text(refusal->labelMsg), Text(refusal->errorMsg));
     refused_ = true;
-    return Next::kBuild;
+    return Next::kShow;
   }
   ProductIdentifier stored = *current_;
   form_.Store(stored);
@@ -505,16 +457,16 @@ IdentifierEditor::Next IdentifierEditor::Accept() {
                                               std::to_string(encoded - kMaxProductSetLength)})
                               .c_str());
     refused_ = true;
-    return Next::kBuild;
+    return Next::kShow;
   }
   const int oldLength = storedNot_ ? 0 : current_->length;
   const store::Links<ProductIdentifier> links = *current_;
   *current_ = stored;
   static_cast<store::Links<ProductIdentifier>&>(*current_) = links;
-  set_.length = ClampToByte(set_.length - oldLength + current_->length);
+  store::FollowIdentifierLength(set_, oldLength, *current_);
   storedNot_ = false;
   newPending_ = 0;
-  return Next::kBuild;
+  return Next::kShow;
 }
 
 // The form ended without storing (nothing changed, the changes were declined, or it could not

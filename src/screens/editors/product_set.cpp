@@ -4,17 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <string>
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
-#include "screens/kit/form_scope.h"
+#include "screens/kit/count_window.h"
 #include "screens/kit/editor_links.h"
 #include "screens/kit/product_classification.h"
 #include "screens/kit/vocabulary.h"
-#include "toolkit/core/toolkit.h"
-#include "toolkit/core/scopes.h"
+#include "store/derived_counts.h"
 
 namespace quentaro::screens {
 
@@ -24,12 +23,13 @@ using store::Byte;
 using store::ProductIdentifier;
 using store::ProductSetId;
 
-// Esc, Enter and Ins.
-// Ins becomes F8 and Enter F6; every other key stays as it is.
+// The count window's keys: Esc, Enter and Ins (or F6 and F8, which the filter makes of them).
 constexpr int kCountWindowFilter = frame::kFilterInsert | frame::kFilterSelect;
+constexpr int kCountWindowRow = 7;
+constexpr int kCountWindowCol = 5;
+// The counts stand three blanks after the longest label and end at the frame.
+constexpr int kCountGap = 3;
 
-constexpr Byte kProductSetKey = 0x10;
-constexpr int kSetHeaderBytes = 3;
 // The room an insert needs: the set's running length must stay below these for a set that
 // already holds an identifier of that kind.
 constexpr int kHardwareRoomBelow = 74;
@@ -38,115 +38,49 @@ constexpr int kSoftwareRoomBelow = 70;
 // ---------------------------------------------------------------------------------------------
 // The count window.
 
-struct Counts {
+std::string CountText(int count) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%2d", count);
+  return number;
+}
+
+// The window of the three counts, all 0 while the definition has no product set. It gives the
+// portal back before its key is read, and a box left by a refused insert goes with that key.
+kit::CountWindowOptions CountWindowOf(const store::AlertBody& body) {
   int hardware = 0;
   int software = 0;
   int total = 0;
-};
-
-Counts CountsOf(const store::AlertBody& body) {
-  if (body.productSet == nullptr || body.productSetLength == 0)
-    return {};
-  const ProductSetId& set = *body.productSet;
-  return {set.hardwareCount, set.softwareCount, set.productCount};
-}
-
-// Opens and draws the window of the three counts and returns its handle (-1 when it cannot be
-// opened); the portal current before stays current.
-int ShowCountWindow(const Counts& counts) {
-  const toolkit::SavedItemListScope savedList;
-  const toolkit::PortalScope outer;
-  const int w =
-      std::max({TextLength(msg::kHardwareCountLabel), TextLength(msg::kSoftwareCountLabel),
-                TextLength(msg::kProductTotalLabel)});
-  const int window = toolkit::OpenPortal(
-      {.top = 7, .left = 5, .height = 7, .width = w + 8, .virtualRows = 7, .virtualCols = w + 8},
-      {.title = Text(msg::kProductSetCountTitle)});
-  if (window >= 0) {
-    toolkit::UsePortal(window);
-    toolkit::ExplodePortal(static_cast<std::uint8_t>(Text(msg::kFillCharacter)[0]),
-                           toolkit::kAttrNormal);
-    const toolkit::ColourSchemeScope scheme(0);
-    const struct {
-      int labelMsg;
-      int count;
-    } rows[] = {{msg::kHardwareCountLabel, counts.hardware},
-                {msg::kSoftwareCountLabel, counts.software},
-                {msg::kProductTotalLabel, counts.total}};
-    int row = 0;
-    for (const auto& line : rows) {
-      char number[8];
-      std::snprintf(number, sizeof number, "%2d", line.count);
-      toolkit::WriteText(row, 1, Text(line.labelMsg), TextLength(line.labelMsg));
-      toolkit::WriteText(row, w + 4, number, static_cast<int>(std::strlen(number)));
-      ++row;
-    }
-    toolkit::RefreshPortal();
+  if (body.productSet != nullptr && body.productSetLength != 0) {
+    hardware = body.productSet->hardwareCount;
+    software = body.productSet->softwareCount;
+    total = body.productSet->productCount;
   }
-  return window;
-}
-
-void CloseCountWindow(int window) {
-  if (window < 0)
-    return;
-  const toolkit::PortalScope outer;
-  toolkit::ClosePortal(window);
-}
-
-enum class CountWindowCommand { kLeave, kIdentifiers, kInsert, kNothing };
-
-// Shows the counts and reads one key. Ins and Enter pass through the form key filter (as F8 and
-// F6); the function keys themselves do the same. A typed character, and every other key, does
-// nothing; only Escape leaves (also a keyboard that cannot be read).
-CountWindowCommand ReadCountWindowKey(const store::AlertBody& body) {
-  const int window = ShowCountWindow(CountsOf(body));
-  int key = 0;
-  const int kind = toolkit::ReadKey(key);
-  frame::CloseInputError();
-  if (kind == 1)
-    frame::FormKeyFilter(key, kCountWindowFilter);
-  CloseCountWindow(window);
-  if (kind < 0)
-    return CountWindowCommand::kLeave;
-  if (kind == 0)
-    return CountWindowCommand::kNothing;
-  switch (key) {
-    case toolkit::kKeyEscape:
-      return CountWindowCommand::kLeave;
-    case toolkit::kKeyF6:
-      return CountWindowCommand::kIdentifiers;
-    case toolkit::kKeyF8:
-      return CountWindowCommand::kInsert;
-    default:
-      return CountWindowCommand::kNothing;
-  }
+  return {.top = kCountWindowRow,
+          .left = kCountWindowCol,
+          .title = Text(msg::kProductSetCountTitle),
+          .lines = {{Text(msg::kHardwareCountLabel), CountText(hardware)},
+                    {Text(msg::kSoftwareCountLabel), CountText(software)},
+                    {Text(msg::kProductTotalLabel), CountText(total)}},
+          .gap = kCountGap,
+          .margin = 0,
+          .keyFilter = kCountWindowFilter,
+          .functionKeysAct = true,
+          .outerCurrentWhileWaiting = true,
+          .closeInputErrorOnKey = true};
 }
 
 // ---------------------------------------------------------------------------------------------
 // The product set.
 
-void ReleaseProductSet(store::AlertBody& body) {
-  body.productSet.reset();
-  body.productSetLength = 0;
-}
-
 void ReleaseEmptySet(store::AlertBody& body) {
   if (body.productSet != nullptr && body.productSet->identifiers.empty())
-    ReleaseProductSet(body);
-}
-
-// A new set holds its three header bytes before any identifier is stored.
-std::unique_ptr<ProductSetId> NewProductSet() {
-  auto set = std::make_unique<ProductSetId>();
-  set->key = kProductSetKey;
-  set->length = kSetHeaderBytes;
-  return set;
+    store::ReleaseProductSet(body);
 }
 
 void InsertIdentifier(store::AlertEntry& entry, const kit::IdentifierForms& forms) {
   store::AlertBody& body = *entry.body;
   if (body.productSet == nullptr) {
-    body.productSet = NewProductSet();
+    body.productSet = store::NewProductSet();
   } else if (!body.productSet->identifiers.empty() && !ProductSetHasRoom(*body.productSet)) {
     frame::ShowInputError(Text(msg::kProductSetTitle), Text(msg::kNoRoomForProduct));
     return;
@@ -154,12 +88,10 @@ void InsertIdentifier(store::AlertEntry& entry, const kit::IdentifierForms& form
   ProductSetId& set = *body.productSet;
   ProductIdentifier* fresh =
       set.identifiers.InsertAfter(nullptr, std::make_unique<ProductIdentifier>());
-  ++set.productCount;
   if (EditProductIdentifiers(entry, set, true, forms) == kClassificationDeclined &&
       set.identifiers.first() == fresh) {
     // The identifier was never handed to a form: it goes as it came.
     set.identifiers.Unlink(fresh);
-    --set.productCount;
   }
   ReleaseEmptySet(body);
 }
@@ -170,20 +102,6 @@ void EditExistingIdentifiers(store::AlertEntry& entry, const kit::IdentifierForm
     return;
   EditProductIdentifiers(entry, *body.productSet, false, forms);
   ReleaseEmptySet(body);
-}
-
-store::Word LeaveProductSet(store::AlertBody& body) {
-  if (body.productSet == nullptr)
-    return 0;
-  ProductSetId& set = *body.productSet;
-  int length = kSetHeaderBytes;
-  for (const ProductIdentifier* identifier = set.identifiers.first(); identifier != nullptr;
-       identifier = identifier->next) {
-    length += identifier->length;
-  }
-  set.length = static_cast<Byte>(std::min(length, 255));
-  body.productSetLength = set.length;
-  return body.productSetLength;
 }
 
 }  // namespace
@@ -197,16 +115,16 @@ store::Word EditProductSet(store::AlertEntry& entry, const kit::IdentifierForms&
   for (;;) {
     frame::ShowContextTitle(msg::kProductSetTitle);
     frame::ShowKeyHelp(kKeyHelpCountWindow);
-    switch (ReadCountWindowKey(*entry.body)) {
-      case CountWindowCommand::kLeave:
-        return LeaveProductSet(*entry.body);
-      case CountWindowCommand::kIdentifiers:
+    switch (kit::RunCountWindow(CountWindowOf(*entry.body))) {
+      case kit::CountCommand::kLeave:
+        return store::SettleProductSet(*entry.body);
+      case kit::CountCommand::kEntries:
         EditExistingIdentifiers(entry, forms);
         break;
-      case CountWindowCommand::kInsert:
+      case kit::CountCommand::kInsert:
         InsertIdentifier(entry, forms);
         break;
-      case CountWindowCommand::kNothing:
+      case kit::CountCommand::kNothing:
         break;
     }
   }
@@ -222,23 +140,21 @@ int EditProductIdentifiers(store::AlertEntry& entry, ProductSetId& set, bool isN
       return kClassificationDeclined;
     set.identifiers.first()->classification = static_cast<Byte>(classification);
   }
+  // The counts take in a new identifier once its classification is known.
+  store::CountProducts(set);
   ProductIdentifier* current = set.identifiers.first();
   int n = 1;
   int newPending = isNew ? 1 : 0;
   while (current != nullptr) {
     if (current->isHardware()) {
-      if (newPending != 0)
-        ++set.hardwareCount;
       n = forms.hardware(set, current, n, newPending);
     } else {
-      if (newPending != 0)
-        ++set.softwareCount;
       n = forms.software(set, current, n, newPending);
     }
     if (n == 0)
       break;
   }
-  entry.body->productSetLength = set.length;
+  store::FollowProductSetLength(*entry.body);
   return set.length != 0 ? kProductSetHeld : kProductSetEmptied;
 }
 

@@ -9,6 +9,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
@@ -33,10 +34,6 @@ constexpr int kTextBufferBytes = 256;
 constexpr int kPopupTextBytes = 254;
 constexpr int kDisplayBytes = 37;
 constexpr int kDisplayChars = 36;
-
-constexpr int kRecordBytes = 267;
-constexpr int kX12Bytes = 6;
-constexpr int kX21Bytes = 4;
 
 // The form's values, as the operator sees and types them.
 struct TextValues {
@@ -206,15 +203,10 @@ class TextEditor {
   void Store() {
     kit::ReadCodePoint(values_.characterSet, record_.characterSetId);
     kit::ReadCodePoint(values_.codePage, record_.codePageId);
-    record_.codeSetLength = 4;
     record_.codeSetKey = 0x02;
     // A text read from a file and left alone keeps its bytes, its length and its empty flag.
     if (created_ || !TextUnchanged(record_, values_.text)) {
-      const std::size_t length = ::strnlen(values_.text, kPopupTextBytes - 1);
-      record_.text.fill('\0');
-      std::memcpy(record_.text.data(), values_.text, length);
-      record_.textLength = static_cast<store::Byte>(length);
-      record_.emptyFlag = length == 0 ? 1 : 0;
+      store::SetText(record_, values_.text, ::strnlen(values_.text, kPopupTextBytes - 1));
     }
     record_.textKey = 0x30;
     if (!LanguageUnchanged(record_, values_.language)) {
@@ -223,15 +215,14 @@ class TextEditor {
       x12.characters.fill('\0');
       std::memcpy(x12.characters.data(), values_.language, std::strlen(values_.language));
     }
-    record_.subfieldX12->length = 3;
     record_.subfieldX12->key = 0x12;
     store::TextSubfieldX21& x21 =
         record_.subfieldX21 ? *record_.subfieldX21 : record_.subfieldX21.emplace();
     x21.value = static_cast<store::Byte>(values_.sender);
-    x21.length = 1;
     x21.key = 0x21;
     record_.key = 0x31;
-    record_.subfieldCount = 4;
+    // Both subfields are there now: the count is 4.
+    store::SettleSelfDefiningText(record_);
   }
 
   SelfDefiningText& record_;
@@ -260,8 +251,7 @@ int EditSelfDefiningText(store::AlertEntry& entry) {
     record.reset();
     return 0;
   }
-  return kRecordBytes + (record->subfieldX12 ? kX12Bytes : 0) +
-         (record->subfieldX21 ? kX21Bytes : 0);
+  return store::EncodedBlockLength(*entry.body, store::kSelfDefiningTextBlock);
 }
 
 }  // namespace quentaro::screens

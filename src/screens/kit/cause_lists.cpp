@@ -1,4 +1,4 @@
-// The detail rule's counts, the read-back of a cause list and the field action of the cause grids.
+// The read-back of a cause list and the field action of the cause grids.
 #include "screens/kit/cause_lists.h"
 
 #include <array>
@@ -8,6 +8,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/code_point_text.h"
+#include "store/derived_counts.h"
 #include "toolkit/core/toolkit.h"
 
 namespace quentaro::screens {
@@ -15,9 +16,6 @@ namespace quentaro::screens {
 namespace {
 
 using store::CodePointList;
-
-constexpr int kDataElementBytes = 50;
-constexpr int kProductIndexBytes = 4;
 
 // Where the code point pop-up of a cause grid opens.
 constexpr int kPopupTop = 11;
@@ -34,8 +32,7 @@ int DeleteCodePoint(kit::CodePointGrid& grid, kit::GridFieldDescriptor& descript
     const int p = descriptor.place();
     store::FreeDetailSlot(list, p);
     kit::FormatPlaceholder(descriptor.text());
-    if (list.codePointBytes >= 2)
-      list.codePointBytes = static_cast<store::Byte>(list.codePointBytes - 2);
+    store::DropOneCodePoint(list);
     list.codePoints[static_cast<std::size_t>(p)] = {};
     grid.startField = descriptor.fieldIndex + 1;
   }
@@ -113,29 +110,6 @@ int EditCodePoint(kit::CodePointGrid& grid, int titleMsg, kit::GridFieldDescript
 
 }  // namespace
 
-DetailCount DetailCountOf(store::CodePoint codePoint) {
-  const store::DetailRule rule = store::DetailRuleOf(codePoint);
-  switch (rule.kind) {
-    case store::DetailKind::kDataElements:
-      return {rule.dataElements, rule.dataElements * kDataElementBytes};
-    case store::DetailKind::kProductIndex:
-      return {1, kProductIndexBytes};
-    case store::DetailKind::kNone:
-      break;
-  }
-  return {};
-}
-
-DetailCount DetailCountOf(const store::CodePointList& list) {
-  DetailCount sum;
-  for (int p = 0; p < list.codePointCount() && p < store::kMaxCodePoints; ++p) {
-    const DetailCount one = DetailCountOf(list.codePoints[static_cast<std::size_t>(p)]);
-    sum.elements += one.elements;
-    sum.bytes += one.bytes;
-  }
-  return sum;
-}
-
 int ReadBackCodePoints(store::CodePointList& list, const char* texts) {
   std::size_t count = 0;
   for (std::size_t p = 0; p < store::kMaxCodePoints; ++p) {
@@ -151,7 +125,7 @@ int ReadBackCodePoints(store::CodePointList& list, const char* texts) {
     }
     kit::ReadCodePoint(text, list.codePoints[t]);
   }
-  list.codePointBytes = static_cast<store::Byte>(2 * count);
+  store::SetCodePointCount(list, static_cast<int>(count));
   return static_cast<int>(count);
 }
 

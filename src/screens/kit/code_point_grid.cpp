@@ -6,6 +6,7 @@
 #include "frame/common_services.h"
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
+#include "screens/kit/form_run.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/vocabulary.h"
 #include "toolkit/core/menus.h"
@@ -25,13 +26,13 @@ constexpr int kFieldStep = kCodePointChars + 1;    // columns 1, 6, 11, 16, 21
 
 int EndGrid() {
   frame::CloseInputError();
-  frame::FormAction = frame::kFormActionSelect;
+  SetFormAction(frame::kFormActionSelect);
   return kGridEnds;
 }
 
 int ContinueGrid() {
   frame::CloseInputError();
-  frame::FormAction = frame::kFormActionRedisplay;
+  SetFormAction(frame::kFormActionRedisplay);
   return kGridGoesOn;
 }
 
@@ -148,9 +149,9 @@ bool CodePointGrid::ShowOnce() {
   if (startField > 0 && startField < fieldCount()) {
     StartFormOn(fields[static_cast<std::size_t>(startField)]);
   }
-  frame::FormAction = frame::kFormActionNone;
   const toolkit::FormHelpScope help(kHelpCodePointGrid);
-  shown_ = toolkit::RunForm({.titleMsg = form_.titleMsg,
+  const FormEnd end = RunFormForAction([&] {
+    return toolkit::RunForm({.titleMsg = form_.titleMsg,
                              .place = {.top = form_.top,
                                        .left = form_.left,
                                        .height = form_.height,
@@ -158,8 +159,10 @@ bool CodePointGrid::ShowOnce() {
                                        .virtualRows = form_.height,
                                        .virtualCols = form_.width},
                              .askIfChanged = form_.askIfChanged,
-                             .keyFlags = form_.keyFlags}) != -1;
-  return shown_ && frame::FormAction != frame::kFormActionNone;
+                             .keyFlags = form_.keyFlags});
+  });
+  shown_ = end.result != -1;
+  return shown_ && end.action != frame::kFormActionNone;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,19 +193,20 @@ PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
                             .buffer = working,
                             .allowed = screens::Text(msg::kHexDigitCharacters)});
   for (;;) {
-    frame::FormAction = frame::kFormActionNone;
-    int result =
-        toolkit::RunForm({.titleMsg = shape.titleMsg,
-                          .place = {.top = shape.top,
-                                    .left = shape.left,
-                                    .height = kPopupRows,
-                                    .width = width,
-                                    .virtualRows = kPopupRows,
-                                    .virtualCols = width},
-                          .askIfChanged = kAskIfChanged,
-                          .keyFlags = kPopupKeyFlags,
-                          .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
-    const bool enter = frame::FormAction == frame::kFormActionSelect;
+    const FormEnd end = RunFormForAction([&] {
+      return toolkit::RunForm({.titleMsg = shape.titleMsg,
+                               .place = {.top = shape.top,
+                                         .left = shape.left,
+                                         .height = kPopupRows,
+                                         .width = width,
+                                         .virtualRows = kPopupRows,
+                                         .virtualCols = width},
+                               .askIfChanged = kAskIfChanged,
+                               .keyFlags = kPopupKeyFlags,
+                               .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
+    });
+    int result = end.result;
+    const bool enter = end.action == frame::kFormActionSelect;
     if (result == -1)
       break;
     if (enter) {

@@ -71,11 +71,11 @@ struct GridForm {
 inline constexpr int kGridGoesOn = toolkit::kKeyNothing;
 inline constexpr int kGridEnds = toolkit::kKeyF2;  // a function key made by an edit routine
 
-// Ends the grid form with a change: closes the input-error box, FormAction := 8; returns what
+// Ends the grid form with a change: closes the input-error box, the run's action 8; returns what
 // the field action returns.
 int EndGrid();
 // Lets the grid form go on, to be read back and shown again when it ends: closes the input-error
-// box, FormAction := 1; returns what the field action returns.
+// box, the run's action 1; returns what the field action returns.
 int ContinueGrid();
 
 class CodePointGrid {
@@ -102,18 +102,18 @@ class CodePointGrid {
   // 8 Del, 0 a character); it returns kGridGoesOn or the result of EndGrid / ContinueGrid.
   std::function<int(toolkit::FormField& field, int action, GridFieldDescriptor& descriptor)>
       fieldAction;
-  // Reads the texts back into the records after a field action ended the grid (FormAction not
-  // 0); sets startField.
+  // Reads the texts back into the records after a field action ended the grid (with an action
+  // other than 0); sets startField.
   std::function<void()> readBack;
   // Called before each showing to reset startField in the editor's own cases; may be empty.
   std::function<void()> adjustStart;
-  // Called when the grid was left (FormAction 0): true shows the grid again (the editor refused
+  // Called when the grid was left (action 0): true shows the grid again (the editor refused
   // to be left), false ends Run. Empty: the grid ends. Not called when the grid's form could not
   // be shown: Run then ends at once.
   std::function<bool()> left;
 
  private:
-  // One showing; true when a field action ended it (FormAction not 0).
+  // One showing; true when a field action ended it (an action other than 0).
   bool ShowOnce();
   void FillTexts();
   std::vector<toolkit::FormField*> AppendFields();

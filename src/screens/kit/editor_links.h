@@ -3,6 +3,7 @@
 // editor menu) includes the editors; it hands each editor the ones it opens, so that no editor
 // includes another and each can be driven on its own.
 
+#include "screens/kit/form_run.h"
 #include "store/alert_model.h"
 
 namespace quentaro::screens::kit {
@@ -11,10 +12,10 @@ namespace quentaro::screens::kit {
 inline constexpr const char* kNoCaption = "\xFF";
 
 // The detailed data entry form on one element (editors/detailed_data_element.h tells the
-// arguments and the result).
-using ElementEditor = int (*)(store::DetailedDataElement& element, const char* caption, int top,
-                              int left, int entryNumber, int filterFlags, int keyHelpFlags,
-                              bool storeAlways);
+// arguments, the result and the key that ended it).
+using ElementEditor = FormEnd (*)(store::DetailedDataElement& element, const char* caption, int top,
+                                  int left, int entryNumber, int filterFlags, int keyHelpFlags,
+                                  bool storeAlways);
 
 // The editors of the detail behind a cause or recommended-action code point
 // (editors/code_point_details.h): a chain of detailed data elements, each edited in the element

@@ -1,7 +1,8 @@
 #pragma once
 // A form's run with the key that ended it: the form key filter tells which filtered key ended a
-// form through frame::FormAction, and this is the one place of the screens that reads it, right
-// after the run, so that no editor reads the global later or after another run has changed it.
+// form through frame::FormAction, and this is the one place of the screens that touches it: it
+// is read right after the run, so that no editor reads the global later or after another run has
+// changed it, and a field action that ends its form with an action sets it here.
 //
 //   const kit::FormEnd end = kit::RunFormForAction([&] { return toolkit::RunForm(...); });
 //   if (end.action == frame::kFormActionNext) ...
@@ -22,6 +23,10 @@ FormEnd RunFormForAction(Run run) {
   const int result = run();
   return {result, frame::FormAction};
 }
+
+// For a field action that ends its form (or has it shown again) as a key routine would: the run
+// then ends with this action.
+inline void SetFormAction(int action) { frame::FormAction = action; }
 
 // The action of one key read outside a form: FormKeyFilter with these allowed actions (the key
 // may be replaced as it replaces it).
