@@ -1,6 +1,6 @@
 #include "store/product_set_area.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -316,9 +316,9 @@ class CanonicalAreaWalk {
         return false;
     }
     // at_ is the zero byte that ends the set: the set's length, and only zeros up to the end.
+    static constexpr std::array<Byte, kProductSetAreaBytes> kZeros{};
     return area_[0] == at_ && lengthWord == at_ &&
-           std::all_of(area_.begin() + static_cast<long>(at_), area_.end(),
-                       [](Byte byte) { return byte == 0; });
+           std::memcmp(area_.data() + at_, kZeros.data(), area_.size() - at_) == 0;
   }
 
  private:

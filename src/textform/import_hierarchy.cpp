@@ -13,15 +13,6 @@ bool ContentFits(const store::HierarchyList& list) {
   return store::HierarchyContentLength(list) <= 255;
 }
 
-// A kept byte of a list is named by the list and the field: "names empty names". Built by
-// appending, since g++ -O3 warns falsely (-Wrestrict) on a chain of string additions here.
-std::string ListFieldName(std::string_view list, std::string_view field) {
-  std::string name;
-  name.reserve(list.size() + 1 + field.size());
-  name.append(list).append(" ").append(field);
-  return name;
-}
-
 }  // namespace
 
 bool Importer::HierarchyList(Members& owner, std::string_view name, Byte key,
@@ -42,9 +33,9 @@ bool Importer::HierarchyList(Members& owner, std::string_view name, Byte key,
     problems_.Add(path, msg::kNameHasNoRoom);
     good = false;
   }
-  kept.Byte1(ListFieldName(name, f::kEmptyCount), list.emptyCount);
-  kept.Byte1(ListFieldName(name, f::kContentLength), list.contentLength);
-  kept.Byte1(ListFieldName(name, f::kFlag), list.listFlag);
+  kept.Byte1(f::ListField(name, f::kEmptyCount), list.emptyCount);
+  kept.Byte1(f::ListField(name, f::kContentLength), list.contentLength);
+  kept.Byte1(f::ListField(name, f::kFlag), list.listFlag);
   return good;
 }
 
