@@ -3,11 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/file_handle.h"
@@ -145,6 +146,13 @@ void PrintRefusal(std::FILE* err, const std::string& reportFileName,
   PrintSystemFailure(err, reportFileName, msg::kReportNotCreated, errno);
 }
 
+// The report formats its definitions on threads of their own while this one reads the file and
+// writes the texts; a few are enough to outrun the disk.
+int ReportThreads() {
+  const auto cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, 4);
+}
+
 }  // namespace
 
 // Every label of the report is a message: without the program's message file the report would
@@ -227,11 +235,8 @@ int RunReportCommand(const std::string& fileName, bool descriptions, std::FILE* 
   errno = 0;
   store::ReadError readError;
   int readResult = 0;
-  const auto definitions = [&](const std::function<void(const store::AlertEntry&)>& write) {
-    readResult = store::ReadAlertFileEach(in.get(), &readError, write);
-    return readResult;
-  };
-  if (report::WriteReportFile(std::move(file), definitions, reportFileName, descriptions) != 0) {
+  if (report::WriteFileReport(std::move(file), in.get(), reportFileName, descriptions,
+                              ReportThreads(), &readError, &readResult) != 0) {
     // The file changed between the two readings.
     if (readResult != 0)
       PrintReadFailure(err, fileName, readError);

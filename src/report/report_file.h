@@ -11,6 +11,7 @@
 
 #include "common/file_handle.h"
 #include "report/report_writer.h"
+#include "store/alert_file.h"
 #include "store/alert_model.h"
 
 namespace quentaro::report {
@@ -50,5 +51,15 @@ int WriteReportFile(common::FileHandle file, const store::AlertList& alerts,
 // file. Returns 1 also when the source fails.
 int WriteReportFile(common::FileHandle file, const AlertReportWriter::DefinitionSource& definitions,
                     const std::string& reportFileName, bool descriptions);
+
+// The batch command's report of the definition file in (opened for binary reading, checked whole
+// before): the bytes WriteReportFile writes for its definitions, but the definitions are decoded
+// and formatted in blocks on the given number of threads (at least one), and the blocks' texts are
+// written in file order; the memory is that of a few blocks. The file is flushed and closed in
+// every case. Returns 0 when the file read whole and every write succeeded, else 1;
+// *readResult is then 1 when the file did not read (it changed since it was checked), with
+// readError telling why, and the report holds the definitions before the fault.
+int WriteFileReport(common::FileHandle file, std::FILE* in, const std::string& reportFileName,
+                    bool descriptions, int threads, store::ReadError* readError, int* readResult);
 
 }  // namespace quentaro::report

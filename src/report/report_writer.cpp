@@ -1,6 +1,7 @@
 #include "report/report_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -196,65 +197,94 @@ std::string_view AlertReportWriter::Text(int number) {
 }
 
 AlertReportWriter::AlertReportWriter(std::FILE* file, bool descriptions)
-    : file_(file),
-      withDescriptions_(descriptions),
-      buffer_(std::make_unique_for_overwrite<char[]>(kBufferBytes)) {}
+    : file_(file), withDescriptions_(descriptions) {
+  buffer_.bytes = std::make_unique_for_overwrite<char[]>(kBufferBytes);
+  buffer_.capacity = kBufferBytes;
+}
+
+AlertReportWriter::AlertReportWriter(bool descriptions)
+    : file_(nullptr), withDescriptions_(descriptions) {}
+
+void AlertReportWriter::LookUpTexts() {
+  for (std::size_t number = 0; number < texts_.size(); ++number)
+    Text(static_cast<int>(number));
+}
+
+void AlertReportWriter::SwapText(ReportText& other) {
+  std::swap(buffer_, other);
+  buffer_.used = 0;
+}
 
 int AlertReportWriter::Flush() {
-  if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_)
-    failed_ = true;
-  used_ = 0;
+  if (file_ == nullptr)
+    return 0;
+  if (buffer_.used > 0 &&
+      std::fwrite(buffer_.bytes.get(), 1, buffer_.used, file_) != buffer_.used) {
+    WriteFailed();
+  }
+  buffer_.used = 0;
   if (std::ferror(file_) != 0)
     failed_ = true;
   return failed_ ? 1 : 0;
 }
 
-void AlertReportWriter::PutLong(std::string_view text) {
-  if (text.size() > kBufferBytes) {
+void AlertReportWriter::MakeRoom(std::size_t count) {
+  if (file_ != nullptr) {
     Flush();
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      failed_ = true;
+    return;
+  }
+  const std::size_t capacity = std::max({count + buffer_.used, 2 * buffer_.capacity, kLongestLine});
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  std::copy_n(buffer_.bytes.get(), buffer_.used, grown.get());
+  buffer_.bytes = std::move(grown);
+  buffer_.capacity = capacity;
+}
+
+void AlertReportWriter::WriteFormatted(std::string_view text) {
+  Flush();
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+    WriteFailed();
+}
+
+void AlertReportWriter::WriteFailed() {
+  if (!failed_)
+    writeError_ = errno;
+  failed_ = true;
+}
+
+void AlertReportWriter::PutLong(std::string_view text) {
+  if (file_ != nullptr && text.size() > kBufferBytes) {
+    WriteFormatted(text);
     return;
   }
   std::memcpy(Reserve(text.size()), text.data(), text.size());
-  used_ += text.size();
+  buffer_.used += text.size();
 }
 
-void AlertReportWriter::Put(Hex number) {
+char* AlertReportWriter::Place(char* to, Hex number) {
   if (number.value > 0xFF) {
     // Wider than a byte: every digit, as %02X writes it.
-    char digits[8];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number.value, 16).ptr;
-    for (char* c = digits; c != end; ++c)
+    char* const end = std::to_chars(to, to + 8, number.value, 16).ptr;
+    for (char* c = to; c != end; ++c)
       *c = static_cast<char>(*c >= 'a' ? *c - 'a' + 'A' : *c);
-    Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-    return;
+    return end;
   }
-  char* to = Reserve(2);
   to[0] = kHexDigits[2 * number.value];
   to[1] = kHexDigits[2 * number.value + 1];
-  used_ += 2;
+  return to + 2;
 }
 
-void AlertReportWriter::Put(Dec number) {
-  char* to = Reserve(24);
-  used_ += static_cast<std::size_t>(std::to_chars(to, to + 24, number.value).ptr - to);
+char* AlertReportWriter::Place(char* to, Dec number) {
+  return std::to_chars(to, to + kLongestNumber, number.value).ptr;
 }
 
-void AlertReportWriter::Put(Dec2 number) {
+char* AlertReportWriter::Place(char* to, Dec2 number) {
   if (number.value >= 0 && number.value < 10) {
-    char* to = Reserve(2);
     to[0] = '0';
     to[1] = static_cast<char>('0' + number.value);
-    used_ += 2;
-    return;
+    return to + 2;
   }
-  Put(Dec{number.value});
-}
-
-void AlertReportWriter::Put(Char character) {
-  *Reserve(1) = character.value;
-  ++used_;
+  return Place(to, Dec{number.value});
 }
 
 int AlertReportWriter::WriteReport(const store::AlertList& alerts, const char* reportFileName) {
@@ -281,7 +311,7 @@ int AlertReportWriter::WriteReport(const DefinitionSource& definitions,
 // The heading goes out at once: a file that refuses writes is noticed at its first line, before
 // a single definition is formatted.
 void AlertReportWriter::WriteHeading(const char* reportFileName) {
-  Emit(Text(msg::kFileLabel), "  ", reportFileName, "\r\n");
+  Emit(Text(msg::kFileLabel), "  ", std::string_view(reportFileName), "\r\n");
   Flush();
 }
 
@@ -387,7 +417,7 @@ void AlertReportWriter::WriteGenericAlertData(const store::GenericAlertData& dat
 }
 
 void AlertReportWriter::WriteCodePointRun(const store::CodePoint* codePoints, int count,
-                                          const char* lineBreak) {
+                                          std::string_view lineBreak) {
   for (int k = 0; k < count; ++k) {
     if (k % 10 == 0)
       Emit(lineBreak);
@@ -566,10 +596,10 @@ namespace {
 // Where the parts of an X'FE' entry or sub-entry go: the sub-entry's lines are indented two
 // more and carry their own labels.
 struct FeLayout {
-  const char* indent;     // before the format and data labels
-  const char* lineBreak;  // before each line of data items
-  int formatLabel;        // message before the format's name
-  int dataLabel;          // message before the data
+  std::string_view indent;     // before the format and data labels
+  std::string_view lineBreak;  // before each line of data items
+  int formatLabel;             // message before the format's name
+  int dataLabel;               // message before the data
 };
 
 constexpr FeLayout kEntryLayout{"  ", "\r\n    ", msg::kSubvectorFormatLabel,

@@ -9,10 +9,15 @@
 //
 // A write that fails is remembered: the writer goes on to the end (the report is written as far
 // as it can be) and failed() tells the caller, who shows the failure once.
+//
+// A writer without a file formats into memory instead (the batch command formats blocks of
+// definitions on several threads so, and writes their texts in order): its buffer grows as the
+// text does, and SwapText hands the text over.
 
 #include <array>
 #include <concepts>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -21,11 +26,33 @@
 
 namespace quentaro::report {
 
+// Report text in memory: the buffer of a writer without a file.
+struct ReportText {
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;
+  std::size_t used = 0;
+  std::string_view view() const { return {bytes.get(), used}; }
+};
+
 class AlertReportWriter {
  public:
   // Writes to file (opened for binary writing; not owned, not closed). withDescriptions: coded
   // values are followed by the texts that name them.
   AlertReportWriter(std::FILE* file, bool descriptions);
+  // Formats into memory.
+  explicit AlertReportWriter(bool descriptions);
+
+  // Looks up every text the report can use now, so that the writer (and one that shares its
+  // texts) never looks up a message while it formats: message lookups belong to one thread.
+  void LookUpTexts();
+  void ShareTexts(const AlertReportWriter& other) { texts_ = other.texts_; }
+
+  // A writer without a file: gives the text formatted so far for other, whose buffer the writer
+  // then fills from its start.
+  void SwapText(ReportText& other);
+
+  // Writes text (formatted elsewhere) after what the buffer holds, straight to the file.
+  void WriteFormatted(std::string_view text);
 
   // The whole report: the heading line with reportFileName, then every definition of the list
   // from its head, numbered from 1. Returns 0 when every write succeeded, else 1.
@@ -68,6 +95,9 @@ class AlertReportWriter {
 
   // Whether any write so far has failed.
   bool failed() const { return failed_; }
+  // The errno value of the first write that failed (0 when none did, or it set none): the
+  // writing thread's, for the thread that tells the operator.
+  int writeError() const { return writeError_; }
 
   // The pieces of a line: texts as they are, and numbers as printf's %02X, %d and %02d write
   // them, and one byte (a zero byte too) as %c does.
@@ -94,39 +124,73 @@ class AlertReportWriter {
   };
 
  private:
+  // A line's pieces go into the buffer under one check for room: the most each piece can take is
+  // added up first, then every piece is placed without a check of its own. Texts in quotes are
+  // measured by the compiler.
   template <class... Pieces>
   void Emit(const Pieces&... pieces) {
-    (Put(pieces), ...);
+    EmitPieces(Piece(pieces)...);
   }
-  // Inline, with short texts copied byte by byte: most pieces of a line are a few bytes long,
-  // and a call into memcpy for each costs more than the copy.
-  void Put(std::string_view text) {
-    if (text.size() > kShortText) {
-      PutLong(text);
+  template <std::size_t N>
+  static std::string_view Piece(const char (&text)[N]) {
+    return std::string_view(text, N - 1);
+  }
+  static std::string_view Piece(std::string_view text) { return text; }
+  static Hex Piece(Hex number) { return number; }
+  static Dec Piece(Dec number) { return number; }
+  static Dec2 Piece(Dec2 number) { return number; }
+  static Char Piece(Char character) { return character; }
+
+  template <class... Pieces>
+  void EmitPieces(const Pieces&... pieces) {
+    const std::size_t most = (MostBytes(pieces) + ...);
+    if (most > kLongestLine) [[unlikely]] {
+      (PutAlone(pieces), ...);
       return;
     }
-    char* to = Reserve(text.size());
-    for (const char c : text)
-      *to++ = c;
-    used_ += text.size();
+    char* to = Reserve(most);
+    ((to = Place(to, pieces)), ...);
+    buffer_.used = static_cast<std::size_t>(to - buffer_.bytes.get());
+  }
+  // A text too long for one check (a report file name of a deep folder).
+  void PutAlone(std::string_view text) { PutLong(text); }
+  template <class Number>
+  void PutAlone(Number number) {
+    EmitPieces(number);
   }
   void PutLong(std::string_view text);
-  void Put(const char* text) { Put(std::string_view(text)); }
-  void Put(Hex number);
-  void Put(Dec number);
-  void Put(Dec2 number);
-  void Put(Char character);
-  // Room for count more bytes in the buffer (written out first when it has not got it).
-  char* Reserve(std::size_t count) {
-    if (kBufferBytes - used_ < count)
-      Flush();
-    return buffer_.get() + used_;
+
+  static std::size_t MostBytes(std::string_view text) { return text.size(); }
+  static std::size_t MostBytes(Hex number) { return number.value > 0xFF ? 8 : 2; }
+  static std::size_t MostBytes(Dec /*number*/) { return kLongestNumber; }
+  static std::size_t MostBytes(Dec2 /*number*/) { return kLongestNumber; }
+  static std::size_t MostBytes(Char /*character*/) { return 1; }
+  // Each places its piece at to and returns where the next one goes.
+  static char* Place(char* to, std::string_view text) {
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
   }
+  static char* Place(char* to, Hex number);
+  static char* Place(char* to, Dec number);
+  static char* Place(char* to, Dec2 number);
+  static char* Place(char* to, Char character) {
+    *to = character.value;
+    return to + 1;
+  }
+  // Room for count more bytes in the buffer (written out first when it has not got it, or grown
+  // when there is no file).
+  char* Reserve(std::size_t count) {
+    if (buffer_.capacity - buffer_.used < count)
+      MakeRoom(count);
+    return buffer_.bytes.get() + buffer_.used;
+  }
+  void MakeRoom(std::size_t count);
+  void WriteFailed();
   // The text of a program message, looked up once.
   std::string_view Text(int number);
 
   // A run of code points, at most ten to a line, each line begun by lineBreak; closed by "\r\n".
-  void WriteCodePointRun(const store::CodePoint* codePoints, int count, const char* lineBreak);
+  void WriteCodePointRun(const store::CodePoint* codePoints, int count, std::string_view lineBreak);
   void WriteProductIndexElement(const store::ProductIndexElement& element);
   void WriteDataElement(const store::DetailedDataElement& element);
   void WriteElementData(const store::DetailedDataElement& element);
@@ -135,13 +199,14 @@ class AlertReportWriter {
   void WriteHierarchyList(const store::HierarchyList& list, bool names);
 
   static constexpr std::size_t kBufferBytes = 1 << 20;
-  static constexpr std::size_t kShortText = 16;
+  static constexpr std::size_t kLongestLine = 4096;
+  static constexpr std::size_t kLongestNumber = 20;  // a long in decimal, its sign too
 
   std::FILE* file_;
   bool withDescriptions_;
   bool failed_ = false;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t used_ = 0;
+  int writeError_ = 0;
+  ReportText buffer_;
   std::array<std::string_view, 512> texts_{};
 };
 

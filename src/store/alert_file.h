@@ -89,6 +89,30 @@ std::unique_ptr<AlertBody> DecodeRecord(std::span<const Byte> record);
 int ReadAlertFileEach(std::FILE* in, ReadError* error,
                       const std::function<void(const AlertEntry&)>& use);
 
+// Whole records of a file one after another, undecoded, as ReadRecordBatches hands them over.
+struct RecordBatch {
+  std::vector<Byte> bytes;
+  std::uint64_t offset = 0;  // where the first record begins in the file
+  std::size_t count = 0;     // records in bytes
+};
+
+// Reads the file as ReadAlertFileEach does, but decodes no record: the signature, every record
+// length and the end marker are checked, and the records go to use in batches of whole records
+// of at least batchBytes (the last one may be smaller), in file order. use may take the batch's
+// bytes (by swapping them for a vector of its own, which the next batch then reuses); it
+// returns false to stop the reading. Returns 0 when the end marker was reached, 1 on a fault (the
+// records before it were handed over) with error telling it, and 2 (error empty) when use
+// stopped it.
+int ReadRecordBatches(std::FILE* in, ReadError* error, std::size_t batchBytes,
+                      const std::function<bool(RecordBatch&)>& use);
+
+// Decodes the records of a batch in order as ReadAlertFileEach does, hands each definition to
+// use and releases it then. Returns 0, or 1 at the first record that does not decode, with error
+// telling the fault and its offset in the file (the definitions before it were handed over).
+// Safe on several threads at once, each with batches of its own.
+int DecodeRecordBatch(const RecordBatch& batch, ReadError* error,
+                      const std::function<void(const AlertEntry&)>& use);
+
 // Why WriteAlertFile refused a definition (for tests and diagnostics; the operator sees the
 // frame's message for a failed write).
 struct WriteProblem {
@@ -102,13 +126,17 @@ class WriteProgress {
   virtual ~WriteProgress() = default;
   // count definitions have been encoded for the file so far.
   virtual void DefinitionsWritten(std::size_t /*count*/) {}
+  // A batch of the file's bytes has gone to the stream (a caller that syncs the file can start
+  // the disk on them).
+  virtual void BytesSent() {}
 };
 
 // Writes the signature, every definition of the list from head and the end marker to the
 // stream (opened for binary writing). A definition that LoadAlertFile kept as it stands and whose
 // body was never decoded is written from its record; every other one is encoded (its body
 // decoded first when it has none). Each record is built in memory; the records go out in
-// batches of about a megabyte.
+// batches of about a megabyte, and neighbouring records written as they stand straight from the
+// loaded bytes, a few megabytes at a time.
 // The writer computes every block length, the record length and the product set length from the
 // records it encodes, writes those, and stores them back in the body (blockLengths,
 // recordLength, productSetLength, and the product set's own length bytes).

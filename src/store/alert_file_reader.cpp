@@ -498,19 +498,83 @@ AlertBody& DecodeBody(AlertEntry& entry) {
   return *entry.body;
 }
 
+namespace {
+
+// Decodes one record whose offset in the file is offset, hands the definition to use and
+// releases it. False, with fault telling why, when the record does not decode.
+bool DecodeAndUse(std::span<const Byte> record, std::uint64_t offset, RecordFault& fault,
+                  const std::function<void(const AlertEntry&)>& use) {
+  auto entry = NewDefinition();
+  RecordParser parser(record, fault, nullptr, offset);
+  if (!parser.ParseFixedPart(*entry) || !parser.ParseBlocks(*entry->body))
+    return false;
+  use(*entry);
+  ReleaseDefinition(std::move(entry));
+  return true;
+}
+
+}  // namespace
+
 int ReadAlertFileEach(std::FILE* in, ReadError* error,
                       const std::function<void(const AlertEntry&)>& use) {
   FileReader reader(in, error);
   return reader.Read([] {},
                      [&](std::span<const Byte> record, std::uint64_t offset, RecordFault& fault) {
-                       auto entry = NewDefinition();
-                       RecordParser parser(record, fault, nullptr, offset);
-                       if (!parser.ParseFixedPart(*entry) || !parser.ParseBlocks(*entry->body))
-                         return false;
-                       use(*entry);
-                       ReleaseDefinition(std::move(entry));
-                       return true;
+                       return DecodeAndUse(record, offset, fault, use);
                      });
+}
+
+int ReadRecordBatches(std::FILE* in, ReadError* error, std::size_t batchBytes,
+                      const std::function<bool(RecordBatch&)>& use) {
+  FileReader reader(in, error);
+  RecordBatch batch;
+  bool stopped = false;
+  const auto handOver = [&] {
+    stopped = !use(batch);
+    batch.bytes.clear();
+    batch.count = 0;
+    return !stopped;
+  };
+  const int result =
+      reader.Read([] {},
+                  [&](std::span<const Byte> record, std::uint64_t offset, RecordFault&) {
+                    if (batch.count == 0)
+                      batch.offset = offset;
+                    batch.bytes.insert(batch.bytes.end(), record.begin(), record.end());
+                    ++batch.count;
+                    // A stop ends Read as a fault of the record would; the result below tells them
+                    // apart.
+                    return batch.bytes.size() < batchBytes || handOver();
+                  });
+  if (stopped) {
+    if (error != nullptr)
+      *error = ReadError{};
+    return 2;
+  }
+  if (batch.count > 0 && !handOver())
+    return 2;
+  return result;
+}
+
+int DecodeRecordBatch(const RecordBatch& batch, ReadError* error,
+                      const std::function<void(const AlertEntry&)>& use) {
+  const std::span<const Byte> bytes(batch.bytes);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < batch.count; ++i) {
+    // Every length was checked as the batch was read: each record lies whole in the bytes.
+    const std::size_t length = bytes[at] | (std::size_t{bytes[at + 1]} << 8);
+    RecordFault fault;
+    if (!DecodeAndUse(bytes.subspan(at, length), batch.offset + at, fault, use)) {
+      if (error != nullptr) {
+        error->fault = ReadFault::kDamaged;
+        error->offset = batch.offset + at + fault.position;
+        error->description = std::move(fault.description);
+      }
+      return 1;
+    }
+    at += length;
+  }
+  return 0;
 }
 
 }  // namespace quentaro::store

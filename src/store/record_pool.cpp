@@ -1,48 +1,54 @@
 #include "store/record_pool.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "store/memory_pages.h"
 
 namespace quentaro::store {
 
 namespace {
 
-// Chunks grow from small, so a run on a small file takes little memory, to the size of a huge
-// page, where the system can back a chunk with one page instead of five hundred.
+// Chunks grow from small, so a run on a small file takes little memory, to two megabytes, where
+// taking a chunk is rare beside filling it.
 constexpr std::size_t kFirstChunkBytes = 16 * 1024;
-constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
+constexpr std::size_t kLargestChunkBytes = 2 * 1024 * 1024;
 
 std::size_t ChunkBytes(std::size_t chunkCount) {
   const std::size_t shift = std::min<std::size_t>(chunkCount, 7);
-  return std::min(kFirstChunkBytes << shift, kHugePageBytes);
+  return std::min(kFirstChunkBytes << shift, kLargestChunkBytes);
 }
 
 // Through operator new, so that memory that runs out takes the program's one way out (the
-// new-handler) as every other allocation does.
+// new-handler) as every other allocation does. A chunk of the largest size is filled soon
+// after it is taken: its pages are made present at once. (A huge page for it costs more than it
+// saves where the system has no free two megabytes at hand.)
 void* NewChunk(std::size_t bytes) {
-  if (bytes < kHugePageBytes)
-    return ::operator new(bytes);
-  void* chunk = ::operator new (bytes, std::align_val_t{kHugePageBytes});
-#if defined(MADV_HUGEPAGE)
-  ::madvise(chunk, bytes, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
-#endif
+  void* chunk = ::operator new(bytes);
+  if (bytes == kLargestChunkBytes)
+    MakePagesPresent(chunk, bytes);
   return chunk;
 }
 
-void DeleteChunk(void* chunk, std::size_t bytes) {
-  if (bytes < kHugePageBytes) {
-    ::operator delete(chunk);
-  } else {
-    ::operator delete (chunk, std::align_val_t{kHugePageBytes});
-  }
-}
+// Every pool of every thread. Never destroyed (see PoolForSize). A thread looks its pools up
+// once per record type (Pooled keeps what it found), so a search under the lock is cheap enough.
+// A thread that reuses the identity of one that has ended takes over its pools.
+struct OwnedPool {
+  std::thread::id owner;
+  std::size_t blockSize;  // as asked for
+  BlockPool* pool;
+};
 
-// Every pool, by block size. Never destroyed (see PoolForSize).
-std::map<std::size_t, BlockPool*>& Pools() {
-  static auto* pools = new std::map<std::size_t, BlockPool*>;
-  return *pools;
+struct AllPools {
+  std::mutex lock;
+  std::vector<OwnedPool> pools;
+};
+
+AllPools& Registry() {
+  static auto* all = new AllPools;
+  return *all;
 }
 
 }  // namespace
@@ -55,7 +61,7 @@ BlockPool::~BlockPool() {
 #if defined(QUENTARO_POOL_ASAN)
     ASAN_UNPOISON_MEMORY_REGION(chunks_[i], ChunkBytes(i));
 #endif
-    DeleteChunk(chunks_[i], ChunkBytes(i));
+    ::operator delete(chunks_[i]);
   }
 }
 
@@ -73,31 +79,43 @@ void BlockPool::AddChunk() {
 }
 
 BlockPool& PoolForSize(std::size_t blockSize) {
-  BlockPool*& pool = Pools()[blockSize];
-  if (pool == nullptr)
-    pool = new BlockPool(blockSize);
+  const std::thread::id self = std::this_thread::get_id();
+  AllPools& all = Registry();
+  const std::scoped_lock held(all.lock);
+  for (const OwnedPool& owned : all.pools) {
+    if (owned.owner == self && owned.blockSize == blockSize)
+      return *owned.pool;
+  }
+  all.pools.reserve(all.pools.size() + 1);
+  auto* pool = new BlockPool(blockSize);
+  all.pools.push_back({self, blockSize, pool});
   return *pool;
 }
 
+namespace {
+
+template <class Measure>
+std::size_t SumOverPools(Measure measure) {
+  AllPools& all = Registry();
+  const std::scoped_lock held(all.lock);
+  std::size_t sum = 0;
+  for (const OwnedPool& owned : all.pools)
+    sum += measure(*owned.pool);
+  return sum;
+}
+
+}  // namespace
+
 std::size_t LivePooledBlocks() {
-  std::size_t live = 0;
-  for (const auto& [size, pool] : Pools())
-    live += pool->liveBlocks();
-  return live;
+  return SumOverPools([](const BlockPool& pool) { return pool.liveBlocks(); });
 }
 
 std::size_t LivePooledBytes() {
-  std::size_t live = 0;
-  for (const auto& [size, pool] : Pools())
-    live += pool->liveBlocks() * pool->blockSize();
-  return live;
+  return SumOverPools([](const BlockPool& pool) { return pool.liveBlocks() * pool.blockSize(); });
 }
 
 std::size_t HeldPooledBytes() {
-  std::size_t held = 0;
-  for (const auto& [size, pool] : Pools())
-    held += pool->heldBytes();
-  return held;
+  return SumOverPools([](const BlockPool& pool) { return pool.heldBytes(); });
 }
 
 }  // namespace quentaro::store

@@ -10,7 +10,9 @@
 // change.
 //
 // Chunks are never given back to the system: a released block is reused by the next record of
-// its size. The pools are not thread-safe; the model belongs to the one thread that edits it.
+// its size. Every thread has pools of its own, so that the batch commands can decode definitions
+// on several threads at once; a pool is never shared, and a record released on another thread
+// than the one that made it only joins that thread's free list.
 // Under AddressSanitizer a block is poisoned while it is free, so a record used after its release
 // is still reported.
 
@@ -64,7 +66,8 @@ class BlockPool {
   }
 
   std::size_t blockSize() const { return blockSize_; }
-  // Blocks handed out and not yet released.
+  // Blocks handed out and not yet released. A block released on another thread counts off that
+  // thread's pool (modulo 2^64): only the sum over every pool tells the records alive.
   std::size_t liveBlocks() const { return live_; }
   // The bytes of every chunk the pool has taken.
   std::size_t heldBytes() const { return heldBytes_; }
@@ -100,13 +103,14 @@ class BlockPool {
   std::vector<void*> chunks_;  // keeps every chunk reachable (for the leak checker, too)
 };
 
-// The pool for blocks of the given size (a multiple of the alignment of every record). Pools are
-// made on first use and never destroyed, so a record in static storage may still be released
-// while the program exits.
+// The calling thread's pool for blocks of the given size (a multiple of the alignment of every
+// record). Pools are made on first use and never destroyed, so a record in static storage may
+// still be released while the program exits, and the chunks of a thread that has ended stay
+// reachable.
 BlockPool& PoolForSize(std::size_t blockSize);
 
-// The blocks handed out by every pool and not yet released: tests compare it before and after
-// building and releasing records.
+// The blocks handed out by every pool of every thread and not yet released: tests compare it
+// before and after building and releasing records. Only while no other thread uses its pools.
 std::size_t LivePooledBlocks();
 // The same in bytes, and the bytes of the chunks every pool holds (for the benchmarks).
 std::size_t LivePooledBytes();
@@ -143,8 +147,11 @@ struct Pooled {
  private:
   static BlockPool& Pool() {
     static_assert(alignof(T) <= kPooledAlignment);
-    static BlockPool& pool = PoolForSize(PooledBlockSize(sizeof(T)));
-    return pool;
+    // A plain pointer, not a reference: a thread-local without a constructor costs no guard.
+    thread_local BlockPool* pool = nullptr;
+    if (pool == nullptr)
+      pool = &PoolForSize(PooledBlockSize(sizeof(T)));
+    return *pool;
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,11 +54,11 @@ class Kept {
  public:
   void Byte1(std::string_view name, Byte stored, Byte derived) {
     if (stored != derived)
-      items_.push_back({name, HexOf(&stored, 1), {}});
+      items_.push_back({std::string(name), HexOf(&stored, 1), {}});
   }
   void Bytes(std::string_view name, const void* stored, std::size_t count) {
     const auto* bytes = static_cast<const Byte*>(stored);
-    items_.push_back({name, HexOf(bytes, WithoutTrailingZeros(bytes, count)), {}});
+    items_.push_back({std::string(name), HexOf(bytes, WithoutTrailingZeros(bytes, count)), {}});
   }
   // A text field whose bytes are not its text followed by zeros.
   void TextField(std::string_view name, const char* field, std::size_t width) {
@@ -65,7 +66,7 @@ class Kept {
       Bytes(name, field, width);
   }
   void Structured(std::string_view name, std::function<void(JsonWriter&)> write) {
-    items_.push_back({name, {}, std::move(write)});
+    items_.push_back({std::string(name), {}, std::move(write)});
   }
 
   void WriteTo(JsonWriter& out) const {
@@ -86,7 +87,7 @@ class Kept {
 
  private:
   struct Item {
-    std::string_view name;
+    std::string name;
     std::string hex;
     std::function<void(JsonWriter&)> write;
   };
@@ -118,21 +119,57 @@ class Exporter {
   }
 
  private:
+  // A record as an object: the members write gives, then the kept values it gathered.
+  template <class Write>
+  void Record(Write&& write) {
+    out_.BeginObject();
+    Kept kept;
+    write(kept);
+    kept.WriteTo(out_);
+    out_.EndObject();
+  }
+
+  // A record as an object under its name.
+  template <class Write>
+  void Record(std::string_view name, Write&& write) {
+    out_.Key(name);
+    Record(write);
+  }
+
+  // A chain of records as an array under its name, each record written by write.
+  template <class T>
+  void Records(std::string_view name, const Chain<T>& chain, void (Exporter::*write)(const T&)) {
+    out_.Key(name);
+    out_.BeginArray();
+    for (const T* record = chain.first(); record != nullptr; record = record->next)
+      (this->*write)(*record);
+    out_.EndArray();
+  }
+
   void CodePoint(const store::CodePoint& codePoint) { out_.Hex(codePoint.data(), 2); }
   void HexByte(Byte value) { out_.Hex(&value, 1); }
 
   void Definition(const AlertBody& body) {
-    Kept kept;
-    out_.BeginObject();
-    out_.Key(f::kName1);
-    out_.Cp437(TextOf(body.name1));
-    kept.TextField(f::kName1, body.name1.data(), body.name1.size());
-    out_.Key(f::kName2);
-    out_.Cp437(TextOf(body.name2));
-    kept.TextField(f::kName2, body.name2.data(), body.name2.size());
-    out_.Key(f::kComment);
-    out_.Cp437(TextOf(body.name3));
-    kept.TextField(f::kComment, body.name3.data(), body.name3.size());
+    Record([&](Kept& kept) {
+      Names(body, kept);
+      Blocks(body, kept);
+      const store::LeavingCounts counts = store::CountForLeaving(body);
+      kept.Byte1(f::kEmptyDataCount, body.emptyDataCount, counts.emptyDataCount);
+      kept.Byte1(f::kSubvectorCount, body.subvectorCount, counts.subvectorCount);
+    });
+  }
+
+  void Names(const AlertBody& body, Kept& kept) {
+    const std::pair<std::string_view, std::span<const char>> names[] = {
+        {f::kName1, body.name1}, {f::kName2, body.name2}, {f::kComment, body.name3}};
+    for (const auto& [name, field] : names) {
+      out_.Key(name);
+      out_.Cp437(TextOf(field.data(), field.size()));
+      kept.TextField(name, field.data(), field.size());
+    }
+  }
+
+  void Blocks(const AlertBody& body, Kept& kept) {
     GenericAlert(body.alertData);
     if (body.probableCauses)
       ProbableCauses(*body.probableCauses);
@@ -157,11 +194,6 @@ class Exporter {
     }
     if (body.feBlock)
       AdditionalSubvectors(*body.feBlock);
-    const store::LeavingCounts counts = store::CountForLeaving(body);
-    kept.Byte1(f::kEmptyDataCount, body.emptyDataCount, counts.emptyDataCount);
-    kept.Byte1(f::kSubvectorCount, body.subvectorCount, counts.subvectorCount);
-    kept.WriteTo(out_);
-    out_.EndObject();
   }
 
   void GenericAlert(const GenericAlertData& data) {
@@ -170,51 +202,45 @@ class Exporter {
     const bool anyCode = data.alertDescriptionCode[0] != 0 || data.alertDescriptionCode[1] != 0;
     if (data.alertType == 0 && !anyFlag && !anyId && !anyCode)
       return;
-    out_.Key(f::kGenericAlertData);
-    out_.BeginObject();
-    out_.Key(f::kAlertType);
-    HexByte(data.alertType);
-    out_.Key(f::kDescriptionCode);
-    CodePoint(data.alertDescriptionCode);
-    Kept kept;
-    if (anyFlag)
-      kept.Bytes(f::kFlags, data.flags.data(), 2);
-    if (anyId)
-      kept.Bytes(f::kAlertIdNumber, data.alertIdNumber.data(), 4);
-    kept.WriteTo(out_);
-    out_.EndObject();
+    Record(f::kGenericAlertData, [&](Kept& kept) {
+      out_.Key(f::kAlertType);
+      HexByte(data.alertType);
+      out_.Key(f::kDescriptionCode);
+      CodePoint(data.alertDescriptionCode);
+      if (anyFlag)
+        kept.Bytes(f::kFlags, data.flags.data(), 2);
+      if (anyId)
+        kept.Bytes(f::kAlertIdNumber, data.alertIdNumber.data(), 4);
+    });
   }
 
   void ProbableCauses(const ProbableCauseList& list) {
-    out_.Key(f::kProbableCauses);
     const int count = list.codePointBytes / 2;
     std::vector<std::string> places;
     for (int i = 0; i < count; ++i)
       places.push_back(HexOf(list.codePoints[U(i)].data(), 2));
+    const std::size_t used = WithoutTrailingZeros(list.codePoints[0].data(), 2 * kMaxCodePoints);
     const bool plain = list.reserved == 0 && list.codePointBytes % 2 == 0 &&
-                       WithoutTrailingZeros(list.codePoints[0].data(), 2 * kMaxCodePoints) <=
-                           static_cast<std::size_t>(2 * count);
+                       used <= static_cast<std::size_t>(2 * count);
     if (plain) {
+      out_.Key(f::kProbableCauses);
       out_.InlineStrings(places);
       return;
     }
     // The object form carries what a list of code points alone cannot.
-    out_.BeginObject();
-    out_.Key(f::kCodePoints);
-    out_.InlineStrings(places);
-    Kept kept;
-    kept.Byte1(f::kReserved, list.reserved, 0);
-    kept.Byte1(f::kCodePointBytes, list.codePointBytes, static_cast<Byte>(2 * count));
-    std::vector<std::string> unused;
-    const std::size_t used = WithoutTrailingZeros(list.codePoints[0].data(), 2 * kMaxCodePoints);
-    for (std::size_t i = static_cast<std::size_t>(count); 2 * i < used; ++i) {
-      unused.push_back(HexOf(list.codePoints[i].data(), 2));
-    }
-    if (!unused.empty()) {
-      kept.Structured(f::kUnusedPlaces, [unused](JsonWriter& out) { out.InlineStrings(unused); });
-    }
-    kept.WriteTo(out_);
-    out_.EndObject();
+    Record(f::kProbableCauses, [&](Kept& kept) {
+      out_.Key(f::kCodePoints);
+      out_.InlineStrings(places);
+      kept.Byte1(f::kReserved, list.reserved, 0);
+      kept.Byte1(f::kCodePointBytes, list.codePointBytes, static_cast<Byte>(2 * count));
+      std::vector<std::string> unused;
+      for (std::size_t i = static_cast<std::size_t>(count); 2 * i < used; ++i) {
+        unused.push_back(HexOf(list.codePoints[i].data(), 2));
+      }
+      if (!unused.empty()) {
+        kept.Structured(f::kUnusedPlaces, [unused](JsonWriter& out) { out.InlineStrings(unused); });
+      }
+    });
   }
 
   // The places of a list from first up to (not including) end.
@@ -247,14 +273,8 @@ class Exporter {
       out_.Key(f::kProductIndexElement);
       ProductIndex(*element);
     }
-    if (const Chain<DetailedDataElement>* elements = slot.chain()) {
-      out_.Key(f::kDetailedData);
-      out_.BeginArray();
-      for (const auto* element = elements->first(); element != nullptr; element = element->next) {
-        DataElement(*element);
-      }
-      out_.EndArray();
-    }
+    if (const Chain<DetailedDataElement>* elements = slot.chain())
+      Records(f::kDetailedData, *elements, &Exporter::DataElement);
     out_.EndObject();
   }
 
@@ -271,130 +291,116 @@ class Exporter {
     return used;
   }
 
-  void ListKept(Kept& kept, std::string_view prefix, const CodePointList& list, Byte key,
-                std::vector<std::string>& names) {
-    // The names live as long as the record's kept values are written.
-    const std::size_t first = names.size();
-    names.push_back(std::string(prefix) + " " + std::string(f::kListKey));
-    names.push_back(std::string(prefix) + " " + std::string(f::kReserved));
-    names.push_back(std::string(prefix) + " " + std::string(f::kCodePointBytes));
-    names.push_back(std::string(prefix) + " " + std::string(f::kUnusedPlaces));
+  // A list of a cause or cause-undetermined subvector under its name, and its kept values.
+  void List(std::string_view name, const CodePointList& list, Byte key, Kept& kept) {
     const int count = list.codePointCount();
-    kept.Byte1(names[first], list.key, key);
-    kept.Byte1(names[first + 1], list.reserved, 0);
-    kept.Byte1(names[first + 2], list.codePointBytes, static_cast<Byte>(2 * count));
+    out_.Key(name);
+    Places(list, 0, count);
+    kept.Byte1(f::ListField(name, f::kListKey), list.key, key);
+    kept.Byte1(f::ListField(name, f::kReserved), list.reserved, 0);
+    kept.Byte1(f::ListField(name, f::kCodePointBytes), list.codePointBytes,
+               static_cast<Byte>(2 * count));
     const int used = UsedPlaces(list);
     if (used > count) {
-      kept.Structured(names[first + 3],
+      kept.Structured(f::ListField(name, f::kUnusedPlaces),
                       [this, &list, count, used](JsonWriter&) { Places(list, count, used); });
     }
   }
 
   void Causes(std::string_view name, const CauseSubvector& causes) {
-    out_.Key(name);
-    out_.BeginObject();
-    out_.Key(f::kCauses);
-    Places(causes.causes, 0, causes.causes.codePointCount());
-    out_.Key(f::kActions);
-    Places(causes.actions, 0, causes.actions.codePointCount());
-    Kept kept;
-    std::vector<std::string> names;
-    names.reserve(8);
-    kept.Byte1(f::kReserved, causes.reserved, 0);
-    kept.Byte1(f::kSubfieldCount, causes.subfieldCount, store::CauseSubfieldCount(causes));
-    ListKept(kept, f::kCauses, causes.causes, f::kCauseListKey, names);
-    ListKept(kept, f::kActions, causes.actions, f::kActionListKey, names);
-    kept.WriteTo(out_);
-    out_.EndObject();
+    Record(name, [&](Kept& kept) {
+      kept.Byte1(f::kReserved, causes.reserved, 0);
+      kept.Byte1(f::kSubfieldCount, causes.subfieldCount, store::CauseSubfieldCount(causes));
+      List(f::kCauses, causes.causes, f::kCauseListKey, kept);
+      List(f::kActions, causes.actions, f::kActionListKey, kept);
+    });
   }
 
   void CauseUndetermined(const CauseUndeterminedSubvector& undetermined) {
-    out_.Key(f::kCauseUndetermined);
-    out_.BeginObject();
-    out_.Key(f::kActions);
-    Places(undetermined.actions, 0, undetermined.actions.codePointCount());
-    Kept kept;
-    std::vector<std::string> names;
-    names.reserve(4);
-    kept.Byte1(f::kReserved, undetermined.reserved, 0);
-    kept.Byte1(f::kSubfieldCount, undetermined.subfieldCount,
-               store::UndeterminedSubfieldCount(undetermined));
-    ListKept(kept, f::kActions, undetermined.actions, f::kActionListKey, names);
-    kept.WriteTo(out_);
-    out_.EndObject();
+    Record(f::kCauseUndetermined, [&](Kept& kept) {
+      kept.Byte1(f::kReserved, undetermined.reserved, 0);
+      kept.Byte1(f::kSubfieldCount, undetermined.subfieldCount,
+                 store::UndeterminedSubfieldCount(undetermined));
+      List(f::kActions, undetermined.actions, f::kActionListKey, kept);
+    });
   }
 
-  void ProductIndex(const ProductIndexElement& element) {
-    out_.BeginObject();
+  // The product code, flag and index of a detailed data or product index element.
+  template <class Element>
+  void Qualifier(const Element& element) {
     out_.Key(f::kProductCode);
     out_.Number(element.productCode);
     out_.Key(f::kProductFlag);
     out_.Number(element.productFlag);
     out_.Key(f::kProductIndex);
     out_.Number(element.productIndex);
-    Kept kept;
-    kept.Byte1(f::kKey, element.key, f::kProductIndexKey);
-    kept.Byte1(f::kReserved, element.reserved, 0);
-    kept.Byte1(f::kLength, element.length, 1);
-    kept.WriteTo(out_);
-    out_.EndObject();
+  }
+
+  void ProductIndex(const ProductIndexElement& element) {
+    Record([&](Kept& kept) {
+      Qualifier(element);
+      kept.Byte1(f::kKey, element.key, f::kProductIndexKey);
+      kept.Byte1(f::kReserved, element.reserved, 0);
+      kept.Byte1(f::kLength, element.length, 1);
+    });
   }
 
   void DataElement(const DetailedDataElement& element) {
     const int dataBytes = store::DataBytesOf(element);
-    out_.BeginObject();
-    out_.Key(f::kDataId);
-    HexByte(element.dataId);
-    out_.Key(f::kDataEncoding);
-    HexByte(element.dataEncoding);
-    out_.Key(f::kData);
-    out_.Hex(element.data.data(), static_cast<std::size_t>(dataBytes));
-    out_.Key(f::kProductCode);
-    out_.Number(element.productCode);
-    out_.Key(f::kProductFlag);
-    out_.Number(element.productFlag);
-    out_.Key(f::kProductIndex);
-    out_.Number(element.productIndex);
-    Kept kept;
-    kept.Byte1(f::kKey, element.key, f::kDataElementKey);
-    kept.Byte1(f::kEmptyFlag, element.emptyFlag, dataBytes == 0 ? 1 : 0);
-    kept.Byte1(f::kLength, element.length, static_cast<Byte>(dataBytes + 3));
-    bool zerosAfter = true;
-    for (int i = dataBytes; i < kDetailDataBytes; ++i)
-      zerosAfter = zerosAfter && element.data[U(i)] == 0;
-    if (!zerosAfter)
-      kept.Bytes(f::kDataArea, element.data.data(), kDetailDataBytes);
-    kept.WriteTo(out_);
-    out_.EndObject();
+    Record([&](Kept& kept) {
+      out_.Key(f::kDataId);
+      HexByte(element.dataId);
+      out_.Key(f::kDataEncoding);
+      HexByte(element.dataEncoding);
+      out_.Key(f::kData);
+      out_.Hex(element.data.data(), static_cast<std::size_t>(dataBytes));
+      Qualifier(element);
+      kept.Byte1(f::kKey, element.key, f::kDataElementKey);
+      kept.Byte1(f::kEmptyFlag, element.emptyFlag, dataBytes == 0 ? 1 : 0);
+      kept.Byte1(f::kLength, element.length, static_cast<Byte>(dataBytes + 3));
+      bool zerosAfter = true;
+      for (int i = dataBytes; i < kDetailDataBytes; ++i)
+        zerosAfter = zerosAfter && element.data[U(i)] == 0;
+      if (!zerosAfter)
+        kept.Bytes(f::kDataArea, element.data.data(), kDetailDataBytes);
+    });
   }
 
   void DetailedData(const DetailedDataSubvector& detailed) {
-    out_.Key(f::kDetailedData);
-    out_.BeginObject();
-    out_.Key(f::kElements);
-    out_.BeginArray();
-    for (const auto* element = detailed.elements.first(); element != nullptr;
-         element = element->next) {
-      DataElement(*element);
-    }
-    out_.EndArray();
-    Kept kept;
-    kept.Byte1(f::kReserved, detailed.reserved, 0);
-    kept.WriteTo(out_);
-    out_.EndObject();
+    Record(f::kDetailedData, [&](Kept& kept) {
+      Records(f::kElements, detailed.elements, &Exporter::DataElement);
+      kept.Byte1(f::kReserved, detailed.reserved, 0);
+    });
   }
 
   void SelfDefining(const SelfDefiningText& text) {
-    out_.Key(f::kSelfDefiningText);
-    out_.BeginObject();
-    out_.Key(f::kCharacterSet);
-    out_.Hex(text.characterSetId.data(), 2);
-    out_.Key(f::kCodePage);
-    out_.Hex(text.codePageId.data(), 2);
-    const std::string_view shown = TextOf(text.text.data(), text.textLength);
-    out_.Key(f::kText);
-    out_.Cp437(shown);
-    Kept kept;
+    Record(f::kSelfDefiningText, [&](Kept& kept) {
+      out_.Key(f::kCharacterSet);
+      out_.Hex(text.characterSetId.data(), 2);
+      out_.Key(f::kCodePage);
+      out_.Hex(text.codePageId.data(), 2);
+      const std::string_view shown = TextOf(text.text.data(), text.textLength);
+      out_.Key(f::kText);
+      out_.Cp437(shown);
+      TextSubfields(text, kept);
+      kept.Byte1(f::kReserved, text.reserved, 0);
+      kept.Byte1(f::kSubfieldCount, text.subfieldCount, store::TextSubfieldCount(text));
+      kept.Byte1(f::kCodeSetKey, text.codeSetKey, 0x02);
+      kept.Byte1(f::kCodeSetReserved, text.codeSetReserved, 0);
+      kept.Byte1(f::kCodeSetLength, text.codeSetLength, 4);
+      kept.Byte1(f::kTextKey, text.textKey, 0x30);
+      kept.Byte1(f::kEmptyFlag, text.emptyFlag, shown.empty() ? 1 : 0);
+      kept.Byte1(f::kTextLength, text.textLength, static_cast<Byte>(shown.size()));
+      kept.TextField(f::kTextArea, text.text.data(), kTextBytes);
+      if (IsTextThenZeros(text.text.data(), kTextBytes) &&
+          ::strnlen(text.text.data(), kTextBytes) != shown.size()) {
+        kept.Bytes(f::kTextArea, text.text.data(), kTextBytes);
+      }
+    });
+  }
+
+  // The language and sender subfields of a self-defining text, when it has them.
+  void TextSubfields(const SelfDefiningText& text, Kept& kept) {
     if (text.subfieldX12) {
       out_.Key(f::kLanguageId);
       out_.Cp437(TextOf(text.subfieldX12->characters));
@@ -408,67 +414,39 @@ class Exporter {
       kept.Byte1(f::kSenderIdReserved, text.subfieldX21->reserved, 0);
       kept.Byte1(f::kSenderIdLength, text.subfieldX21->length, 1);
     }
-    kept.Byte1(f::kReserved, text.reserved, 0);
-    kept.Byte1(f::kSubfieldCount, text.subfieldCount, store::TextSubfieldCount(text));
-    kept.Byte1(f::kCodeSetKey, text.codeSetKey, 0x02);
-    kept.Byte1(f::kCodeSetReserved, text.codeSetReserved, 0);
-    kept.Byte1(f::kCodeSetLength, text.codeSetLength, 4);
-    kept.Byte1(f::kTextKey, text.textKey, 0x30);
-    kept.Byte1(f::kEmptyFlag, text.emptyFlag, shown.empty() ? 1 : 0);
-    kept.Byte1(f::kTextLength, text.textLength, static_cast<Byte>(shown.size()));
-    kept.TextField(f::kTextArea, text.text.data(), kTextBytes);
-    if (IsTextThenZeros(text.text.data(), kTextBytes) &&
-        ::strnlen(text.text.data(), kTextBytes) != shown.size()) {
-      kept.Bytes(f::kTextArea, text.text.data(), kTextBytes);
-    }
-    kept.WriteTo(out_);
-    out_.EndObject();
   }
 
-  void HierarchyList(std::string_view name, const store::HierarchyList& list, Kept& kept,
-                     std::vector<std::string>& names) {
-    out_.Key(name);
-    out_.BeginArray();
-    for (const auto* entry = list.entries.first(); entry != nullptr; entry = entry->next) {
-      out_.BeginObject();
+  void NameEntry(const HierarchyEntry& entry) {
+    Record([&](Kept& kept) {
       out_.Key(f::kName);
-      out_.Cp437(TextOf(entry->name, kHierarchyNameBytes));
+      out_.Cp437(TextOf(entry.name, kHierarchyNameBytes));
       out_.Key(f::kFlag);
-      out_.Number(entry->entryFlag);
+      out_.Number(entry.entryFlag);
       out_.Key(f::kType);
-      HexByte(entry->entryType);
-      Kept entryKept;
-      entryKept.Byte1(f::kNameLength, entry->nameLength, store::HierarchyNameLength(*entry));
-      entryKept.TextField(f::kName, entry->name.data(), kHierarchyNameBytes);
-      entryKept.WriteTo(out_);
-      out_.EndObject();
-    }
-    out_.EndArray();
-    const std::size_t first = names.size();
-    names.push_back(std::string(name) + " " + std::string(f::kEmptyCount));
-    names.push_back(std::string(name) + " " + std::string(f::kContentLength));
-    names.push_back(std::string(name) + " " + std::string(f::kFlag));
-    kept.Byte1(names[first], list.emptyCount, store::HierarchyEmptyCount(list));
-    kept.Byte1(names[first + 1], list.contentLength,
+      HexByte(entry.entryType);
+      kept.Byte1(f::kNameLength, entry.nameLength, store::HierarchyNameLength(entry));
+      kept.TextField(f::kName, entry.name.data(), kHierarchyNameBytes);
+    });
+  }
+
+  void HierarchyList(std::string_view name, const store::HierarchyList& list, Kept& kept) {
+    Records(name, list.entries, &Exporter::NameEntry);
+    kept.Byte1(f::ListField(name, f::kEmptyCount), list.emptyCount,
+               store::HierarchyEmptyCount(list));
+    kept.Byte1(f::ListField(name, f::kContentLength), list.contentLength,
                static_cast<Byte>(store::HierarchyContentLength(list)));
-    kept.Byte1(names[first + 2], list.listFlag, 0);
+    kept.Byte1(f::ListField(name, f::kFlag), list.listFlag, 0);
   }
 
   void Hierarchy(const HierarchySubvector& hierarchy) {
-    out_.Key(f::kHierarchy);
-    out_.BeginObject();
-    Kept kept;
-    std::vector<std::string> names;
-    names.reserve(6);
-    if (hierarchy.namesList)
-      HierarchyList(f::kNamesList, *hierarchy.namesList, kept, names);
-    if (hierarchy.resourcesList) {
-      HierarchyList(f::kResourceList, *hierarchy.resourcesList, kept, names);
-    }
-    kept.Byte1(f::kReserved, hierarchy.reserved, 0);
-    kept.Byte1(f::kSubListCount, hierarchy.subListCount, store::SubListCount(hierarchy));
-    kept.WriteTo(out_);
-    out_.EndObject();
+    Record(f::kHierarchy, [&](Kept& kept) {
+      if (hierarchy.namesList)
+        HierarchyList(f::kNamesList, *hierarchy.namesList, kept);
+      if (hierarchy.resourcesList)
+        HierarchyList(f::kResourceList, *hierarchy.resourcesList, kept);
+      kept.Byte1(f::kReserved, hierarchy.reserved, 0);
+      kept.Byte1(f::kSubListCount, hierarchy.subListCount, store::SubListCount(hierarchy));
+    });
   }
 
   // An optional subfield (X'0E', X'0F'): its text, and its length byte when that is not the
@@ -493,118 +471,108 @@ class Exporter {
   }
 
   void Identifier(const ProductIdentifier& identifier) {
-    out_.BeginObject();
-    out_.Key(f::kClassification);
-    out_.Number(identifier.classification);
-    Kept kept;
-    if (identifier.isHardware()) {
-      const HardwareProductId& hardware = identifier.hardware;
-      out_.Key(f::kFormat);
-      HexByte(hardware.format);
-      const std::pair<std::string_view, std::pair<const char*, std::size_t>> texts[] = {
-          {f::kMachineType, {hardware.machineType.data(), 4}},
-          {f::kModel, {hardware.modelNumber.data(), 3}},
-          {f::kPlant, {hardware.plantOfManufacture.data(), 2}},
-          {f::kSerialNumber, {hardware.sequenceNumber.data(), 7}}};
-      std::size_t length = 3;
-      for (const auto& [name, field] : texts) {
-        out_.Key(name);
-        out_.Cp437(TextOf(field.first, field.second));
-        kept.TextField(name, field.first, field.second);
-        length += ::strnlen(field.first, field.second);
+    Record([&](Kept& kept) {
+      out_.Key(f::kClassification);
+      out_.Number(identifier.classification);
+      if (identifier.isHardware()) {
+        HardwareIdentifier(identifier, kept);
+      } else {
+        SoftwareIdentifier(identifier, kept);
       }
-      kept.Byte1(f::kHardwareLength, hardware.length, static_cast<Byte>(length));
-      kept.Byte1(f::kHardwareKey, hardware.key, f::kHardwareIdKey);
-      OptionalSubfield(f::kHardwareName, f::kHardwareNameLength, identifier.hardwareLevel, kept);
-    } else {
-      const ProductSubfield& id = identifier.softwareId;
-      const std::size_t written = id.length >= 2 ? id.length - 2u : 0u;
-      const std::string_view name = TextOf(id.data.data(), written);
-      out_.Key(f::kSoftwareName);
-      out_.Cp437(name);
-      SubfieldKept(f::kSoftwareName, f::kSoftwareNameLength, id, name, kept);
-      kept.Byte1(f::kSoftwareNameKey, id.key, f::kSoftwareIdKey);
-      const SoftwareLevel& level = identifier.softwareLevel;
-      const std::pair<std::string_view, const std::array<char, 3>*> parts[] = {
-          {f::kVersionText, &level.version},
-          {f::kRelease, &level.release},
-          {f::kModification, &level.modification}};
-      // The level is written when any of its parts is not empty, each part as its two bytes.
-      const bool present = !TextOf(level.version, 2).empty() || !TextOf(level.release, 2).empty() ||
-                           !TextOf(level.modification, 2).empty();
-      for (const auto& [partName, part] : parts) {
-        if (!present)
-          break;
-        if (!TextOf(*part, 2).empty()) {
-          out_.Key(partName);
-          out_.Cp437(TextOf(*part, 2));
-        }
-        kept.TextField(partName, part->data(), 2);
-      }
-      if (present) {
-        // A level whose length byte was never set is written with the level's own length.
-        kept.Byte1(f::kLevelLength, level.length != 0 ? level.length : f::kSoftwareLevelBytes,
-                   f::kSoftwareLevelBytes);
-      }
+      OptionalSubfield(f::kAdditionalText, f::kAdditionalTextLength, identifier.extra, kept);
+    });
+  }
+
+  void HardwareIdentifier(const ProductIdentifier& identifier, Kept& kept) {
+    const HardwareProductId& hardware = identifier.hardware;
+    out_.Key(f::kFormat);
+    HexByte(hardware.format);
+    const std::pair<std::string_view, std::pair<const char*, std::size_t>> texts[] = {
+        {f::kMachineType, {hardware.machineType.data(), 4}},
+        {f::kModel, {hardware.modelNumber.data(), 3}},
+        {f::kPlant, {hardware.plantOfManufacture.data(), 2}},
+        {f::kSerialNumber, {hardware.sequenceNumber.data(), 7}}};
+    std::size_t length = 3;
+    for (const auto& [name, field] : texts) {
+      out_.Key(name);
+      out_.Cp437(TextOf(field.first, field.second));
+      kept.TextField(name, field.first, field.second);
+      length += ::strnlen(field.first, field.second);
     }
-    OptionalSubfield(f::kAdditionalText, f::kAdditionalTextLength, identifier.extra, kept);
-    kept.WriteTo(out_);
-    out_.EndObject();
+    kept.Byte1(f::kHardwareLength, hardware.length, static_cast<Byte>(length));
+    kept.Byte1(f::kHardwareKey, hardware.key, f::kHardwareIdKey);
+    OptionalSubfield(f::kHardwareName, f::kHardwareNameLength, identifier.hardwareLevel, kept);
+  }
+
+  void SoftwareIdentifier(const ProductIdentifier& identifier, Kept& kept) {
+    const ProductSubfield& id = identifier.softwareId;
+    const std::size_t written = id.length >= 2 ? id.length - 2u : 0u;
+    const std::string_view name = TextOf(id.data.data(), written);
+    out_.Key(f::kSoftwareName);
+    out_.Cp437(name);
+    SubfieldKept(f::kSoftwareName, f::kSoftwareNameLength, id, name, kept);
+    kept.Byte1(f::kSoftwareNameKey, id.key, f::kSoftwareIdKey);
+    const SoftwareLevel& level = identifier.softwareLevel;
+    const std::pair<std::string_view, const std::array<char, 3>*> parts[] = {
+        {f::kVersionText, &level.version},
+        {f::kRelease, &level.release},
+        {f::kModification, &level.modification}};
+    // The level is written when any of its parts is not empty, each part as its two bytes.
+    const bool present = !TextOf(level.version, 2).empty() || !TextOf(level.release, 2).empty() ||
+                         !TextOf(level.modification, 2).empty();
+    for (const auto& [partName, part] : parts) {
+      if (!present)
+        break;
+      if (!TextOf(*part, 2).empty()) {
+        out_.Key(partName);
+        out_.Cp437(TextOf(*part, 2));
+      }
+      kept.TextField(partName, part->data(), 2);
+    }
+    if (present) {
+      // A level whose length byte was never set is written with the level's own length.
+      kept.Byte1(f::kLevelLength, level.length != 0 ? level.length : f::kSoftwareLevelBytes,
+                 f::kSoftwareLevelBytes);
+    }
   }
 
   void ProductSet(const ProductSetId& set) {
-    out_.Key(f::kProductSet);
-    out_.BeginObject();
-    out_.Key(f::kIdentifiers);
-    out_.BeginArray();
-    for (const auto* identifier = set.identifiers.first(); identifier != nullptr;
-         identifier = identifier->next) {
-      Identifier(*identifier);
-    }
-    out_.EndArray();
-    Kept kept;
-    kept.Byte1(f::kReserved, set.reserved, 0);
-    kept.WriteTo(out_);
-    out_.EndObject();
+    Record(f::kProductSet, [&](Kept& kept) {
+      Records(f::kIdentifiers, set.identifiers, &Exporter::Identifier);
+      kept.Byte1(f::kReserved, set.reserved, 0);
+    });
   }
 
-  void FeData(const store::FeData& data, Byte length) {
-    std::vector<Byte> bytes(length);
-    data.CopyTo(bytes.data(), length);
+  // The key, format and data of an X'FE' entry or subfield.
+  template <class Fields>
+  void FeFields(const Fields& record) {
+    out_.Key(f::kKey);
+    HexByte(record.key);
+    out_.Key(f::kFormat);
+    out_.Number(record.dataFormat);
+    std::vector<Byte> bytes(record.dataLength);
+    record.data.CopyTo(bytes.data(), record.dataLength);
     out_.Key(f::kData);
     out_.Hex(bytes.data(), bytes.size());
   }
 
+  void AdditionalEntry(const FeEntry& entry) {
+    Record([&](Kept&) {
+      FeFields(entry);
+      if (!entry.subEntries.empty())
+        Records(f::kSubfields, entry.subEntries, &Exporter::AdditionalSubfield);
+    });
+  }
+
+  void AdditionalSubfield(const FeSubEntry& sub) {
+    Record([&](Kept& kept) {
+      FeFields(sub);
+      kept.Byte1(f::kEmptyFlag, sub.emptyFlag, sub.dataLength == 0 ? 1 : 0);
+    });
+  }
+
   void AdditionalSubvectors(const FeBlock& block) {
-    out_.Key(f::kAdditionalSubvectors);
-    out_.BeginArray();
-    for (const FeEntry* entry = block.entries.first(); entry != nullptr; entry = entry->next) {
-      out_.BeginObject();
-      out_.Key(f::kKey);
-      HexByte(entry->key);
-      out_.Key(f::kFormat);
-      out_.Number(entry->dataFormat);
-      FeData(entry->data, entry->dataLength);
-      if (!entry->subEntries.empty()) {
-        out_.Key(f::kSubfields);
-        out_.BeginArray();
-        for (const FeSubEntry* sub = entry->subEntries.first(); sub != nullptr; sub = sub->next) {
-          out_.BeginObject();
-          out_.Key(f::kKey);
-          HexByte(sub->key);
-          out_.Key(f::kFormat);
-          out_.Number(sub->dataFormat);
-          FeData(sub->data, sub->dataLength);
-          Kept kept;
-          kept.Byte1(f::kEmptyFlag, sub->emptyFlag, sub->dataLength == 0 ? 1 : 0);
-          kept.WriteTo(out_);
-          out_.EndObject();
-        }
-        out_.EndArray();
-      }
-      out_.EndObject();
-    }
-    out_.EndArray();
+    Records(f::kAdditionalSubvectors, block.entries, &Exporter::AdditionalEntry);
   }
 
   JsonWriter out_;

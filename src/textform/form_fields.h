@@ -4,6 +4,7 @@
 // (store/derived_counts.h); a field whose stored value differs from the derived one is written
 // into the record's "kept" member, and import puts it back from there.
 
+#include <string>
 #include <string_view>
 
 #include "store/alert_model.h"
@@ -57,6 +58,16 @@ inline constexpr std::string_view kSubfieldCount = "subfield count";
 inline constexpr std::string_view kListKey = "key";
 inline constexpr std::string_view kCodePointBytes = "code point bytes";
 inline constexpr std::string_view kUnusedPlaces = "unused places";
+
+// A kept value of one of a record's lists is named by the list and the field: "names list empty
+// names". Built by appending, since g++ -O3 warns falsely (-Wrestrict) on a chain of string
+// additions here.
+inline std::string ListField(std::string_view list, std::string_view field) {
+  std::string name;
+  name.reserve(list.size() + 1 + field.size());
+  name.append(list).append(" ").append(field);
+  return name;
+}
 
 // Detail elements.
 inline constexpr std::string_view kDataId = "data ID";

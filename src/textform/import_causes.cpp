@@ -143,15 +143,14 @@ bool Importer::List(Members& members, std::string_view name, CodePointList& list
   if (count < 0)
     return false;
   store::SetCodePointCount(list, count);
-  const std::string prefix = std::string(name) + " ";
-  if (const auto unused = kept.Structured(prefix + std::string(f::kUnusedPlaces))) {
+  if (const auto unused = kept.Structured(f::ListField(name, f::kUnusedPlaces))) {
     if (Places(*unused, kept.path().Member(name), list.codePoints, &list.detailSlots, count) < 0) {
       return false;
     }
   }
-  return All({kept.Byte1(prefix + std::string(f::kListKey), list.key),
-              kept.Byte1(prefix + std::string(f::kReserved), list.reserved),
-              kept.Byte1(prefix + std::string(f::kCodePointBytes), list.codePointBytes)});
+  return All({kept.Byte1(f::ListField(name, f::kListKey), list.key),
+              kept.Byte1(f::ListField(name, f::kReserved), list.reserved),
+              kept.Byte1(f::ListField(name, f::kCodePointBytes), list.codePointBytes)});
 }
 
 void Importer::Causes(Members& members, Byte key, std::unique_ptr<CauseSubvector>& slot) {

@@ -33,10 +33,9 @@ bool Importer::HierarchyList(Members& owner, std::string_view name, Byte key,
     problems_.Add(path, msg::kNameHasNoRoom);
     good = false;
   }
-  const std::string prefix = std::string(name) + " ";
-  kept.Byte1(prefix + std::string(f::kEmptyCount), list.emptyCount);
-  kept.Byte1(prefix + std::string(f::kContentLength), list.contentLength);
-  kept.Byte1(prefix + std::string(f::kFlag), list.listFlag);
+  kept.Byte1(f::ListField(name, f::kEmptyCount), list.emptyCount);
+  kept.Byte1(f::ListField(name, f::kContentLength), list.contentLength);
+  kept.Byte1(f::ListField(name, f::kFlag), list.listFlag);
   return good;
 }
 

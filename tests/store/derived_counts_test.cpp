@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -426,6 +429,104 @@ TEST(FeData, DataLengthEmptyFlagAndTheBlockLength) {
   EXPECT_EQ(StoreBlockLength(body, kFeBlockBlock), 0);
   EXPECT_EQ(StoreBlockLength(body, kUserCausesBlock, 123), 123);
   EXPECT_EQ(body.blockLengths[kUserCausesBlock], 123);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against the sample builder, which counts on its own: settling every record of the bundled
+// sample and of a definition with every block changes no byte of the file and no count.
+
+std::string FileOf(AlertList& list) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  EXPECT_NE(out, nullptr);
+  EXPECT_EQ(WriteAlertFile(out, list), 0);
+  std::fclose(out);
+  std::string bytes(buffer, size);
+  std::free(buffer);
+  return bytes;
+}
+
+void SettleEveryRecord(AlertBody& body) {
+  for (const CauseKind& kind : kCauseKinds) {
+    if (CauseSubvector* causes = (body.*(kind.subvector)).get())
+      StoreBlockLength(body, kind.block, SettleCauses(*causes));
+  }
+  if (body.causeUndetermined) {
+    StoreBlockLength(body, kCauseUndeterminedBlock,
+                     SettleCauseUndetermined(*body.causeUndetermined));
+  }
+  if (body.detailedData) {
+    for (DetailedDataElement* element = body.detailedData->elements.first(); element != nullptr;
+         element = element->next) {
+      SetElementDataLength(*element, DataBytesOf(*element));
+    }
+  }
+  if (SelfDefiningText* text = body.selfDefiningText.get()) {
+    const std::string characters(text->text.data());
+    SetText(*text, characters.data(), characters.size());
+    SettleSelfDefiningText(*text);
+  }
+  if (HierarchySubvector* hierarchy = body.hierarchy.get()) {
+    for (std::optional<HierarchyList>* list : {&hierarchy->namesList, &hierarchy->resourcesList}) {
+      if (!*list)
+        continue;
+      for (HierarchyEntry* entry = (*list)->entries.first(); entry != nullptr;
+           entry = entry->next) {
+        SettleHierarchyName(*entry);
+      }
+      SettleHierarchyList(**list);
+    }
+    StoreBlockLength(body, kHierarchyBlock, SettleHierarchy(*hierarchy));
+  }
+  if (ProductSetId* set = body.productSet.get()) {
+    for (ProductIdentifier* identifier = set->identifiers.first(); identifier != nullptr;
+         identifier = identifier->next) {
+      if (identifier->isHardware())
+        SettleHardwareIdentifier(*identifier);
+      else
+        SettleSoftwareIdentifier(*identifier);
+    }
+    CountProducts(*set);
+    SettleProductSet(body);
+  }
+  if (body.feBlock) {
+    for (FeEntry* entry = body.feBlock->entries.first(); entry != nullptr; entry = entry->next) {
+      for (FeSubEntry* sub = entry->subEntries.first(); sub != nullptr; sub = sub->next)
+        SettleFeSubEntry(*sub);
+    }
+  }
+  StoreBlockLength(body, kFeBlockBlock);
+  StoreLeavingCounts(body);
+}
+
+TEST(DerivedCounts, AgreeWithTheSampleBuilderByteForByte) {
+  AlertList built;
+  samples::BuildSampleList(built);
+  AppendDefinition(built, samples::BuildEveryBlockDefinition(1));
+  AlertList settled;
+  samples::BuildSampleList(settled);
+  AppendDefinition(settled, samples::BuildEveryBlockDefinition(1));
+  for (AlertEntry* entry = settled.head(); entry != nullptr; entry = entry->next)
+    SettleEveryRecord(*entry->body);
+  EXPECT_EQ(FileOf(settled), FileOf(built));
+  for (const AlertEntry *a = built.head(), *b = settled.head(); a != nullptr && b != nullptr;
+       a = a->next, b = b->next) {
+    SCOPED_TRACE(a->name1.data());
+    EXPECT_EQ(a->body->emptyDataCount, b->body->emptyDataCount);
+    EXPECT_EQ(a->body->subvectorCount, b->body->subvectorCount);
+    if (!a->body->productSet)
+      continue;
+    EXPECT_EQ(a->body->productSet->productCount, b->body->productSet->productCount);
+    EXPECT_EQ(a->body->productSet->hardwareCount, b->body->productSet->hardwareCount);
+    EXPECT_EQ(a->body->productSet->softwareCount, b->body->productSet->softwareCount);
+    for (const ProductIdentifier *p = a->body->productSet->identifiers.first(),
+                                 *q = b->body->productSet->identifiers.first();
+         p != nullptr && q != nullptr; p = p->next, q = q->next) {
+      EXPECT_EQ(p->subfieldCount, q->subfieldCount);
+      EXPECT_EQ(p->length, q->length);
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "store/record_pool.h"
@@ -70,6 +71,41 @@ TEST(Pooled, RecordsComeFromThePoolOfTheirSizeAndOthersFromTheHeap) {
     EXPECT_EQ(LivePooledBlocks(), before + 1) << "the larger type is not pooled";
   }
   record.reset();
+  EXPECT_EQ(LivePooledBlocks(), before);
+}
+
+// Threads that make and release records at once each take blocks of their own pools: no block
+// is handed out twice, and every one comes back, also one released on another thread.
+TEST(Pooled, ThreadsTakeBlocksOfTheirOwnPools) {
+  const std::size_t before = LivePooledBlocks();
+  constexpr int kThreads = 4;
+  constexpr std::uint64_t kRecords = 20000;
+  std::vector<std::vector<std::unique_ptr<Record>>> made(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&kept = made[static_cast<std::size_t>(t)], t] {
+      for (std::uint64_t i = 0; i < kRecords; ++i) {
+        auto record = std::make_unique<Record>();
+        record->a = i * kThreads + static_cast<std::uint64_t>(t);
+        // Every other one is released at once, so blocks come back while others are taken.
+        if (i % 2 == 0)
+          kept.push_back(std::move(record));
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  std::set<const Record*> distinct;
+  for (int t = 0; t < kThreads; ++t) {
+    for (std::uint64_t i = 0; i < kRecords / 2; ++i) {
+      const Record& record = *made[static_cast<std::size_t>(t)][i];
+      ASSERT_EQ(record.a, 2 * i * kThreads + static_cast<std::uint64_t>(t)) << "overwritten";
+      distinct.insert(&record);
+    }
+  }
+  EXPECT_EQ(distinct.size(), kThreads * kRecords / 2);
+  EXPECT_EQ(LivePooledBlocks(), before + kThreads * kRecords / 2);
+  made.clear();  // on this thread
   EXPECT_EQ(LivePooledBlocks(), before);
 }
 

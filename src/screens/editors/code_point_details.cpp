@@ -84,8 +84,8 @@ ReshapedChain ReshapeChain(const store::DetailSlot& slot, int n) {
 }
 
 // The forms of the chain's elements, from the first; each further element's form opens a row
-// lower and two columns further right. The page keys go to the neighbours and stop at the ends;
-// leaving the form of an element the chain held already, unchanged, ends the editing there.
+// lower and two columns further right. The page keys go to the neighbours and stop at the ends.
+// When the chain needed no new element, a form left without a change ends the editing there.
 class ChainPages : kit::EntryPager {
  public:
   ChainPages(ReshapedChain& chain, const char* caption, int n, kit::ElementEditor editElement)
@@ -104,10 +104,13 @@ class ChainPages : kit::EntryPager {
  private:
   kit::FormEnd ShowEntry() override {
     element_->key = 0x82;
+    const int top = kChainTop + (k_ - 1);
+    const int left = kChainLeft + 2 * (k_ - 1);
     const bool storeAlways = chain_.isNew[static_cast<std::size_t>(k_ - 1)];
-    const kit::FormEnd end = n_ == 1 ? editElement_(*element_, caption_, top_, left_, 0, 0,
+    // A single element's form has no entry number, and so no page keys.
+    const kit::FormEnd end = n_ == 1 ? editElement_(*element_, caption_, top, left, 0, 0,
                                                     frame::kKeyHelpMenus, storeAlways)
-                                     : editElement_(*element_, caption_, top_, left_, k_,
+                                     : editElement_(*element_, caption_, top, left, k_,
                                                     kit::kPageKeys, kKeyHelpPagedForm, storeAlways);
     result_ = end.result;
     return end;
@@ -119,8 +122,6 @@ class ChainPages : kit::EntryPager {
     if (k_ > 1) {
       --k_;
       element_ = element_->prev;
-      --top_;
-      left_ -= 2;
     }
     return kit::PagerStep::kShow;
   }
@@ -135,8 +136,6 @@ class ChainPages : kit::EntryPager {
   kit::PagerStep GoOn() {
     ++k_;
     element_ = element_->next;
-    ++top_;
-    left_ += 2;
     return element_ != nullptr ? kit::PagerStep::kShow : kit::PagerStep::kLeave;
   }
 
@@ -145,9 +144,7 @@ class ChainPages : kit::EntryPager {
   int n_;
   kit::ElementEditor editElement_;
   DetailedDataElement* element_;
-  int k_ = 1;
-  int top_ = kChainTop;
-  int left_ = kChainLeft;
+  int k_ = 1;  // the element's position, from 1
   int result_ = 0;
 };
 
