@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <bitset>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "store/file_fidelity.h"
 #include "store/file_reading.h"
+#include "store/loaded_bytes.h"
 #include "store/product_set_area.h"
 
 namespace quentaro::store {
@@ -446,38 +446,6 @@ std::string NameAt(std::span<const Byte> record, std::size_t at, std::size_t siz
 }  // namespace
 
 namespace {
-
-// The whole file, read to its end or to a read error of the system.
-struct WholeFile {
-  std::unique_ptr<Byte[]> bytes;
-  std::size_t size = 0;
-  bool readFailed = false;
-};
-
-WholeFile ReadWholeFile(std::FILE* in) {
-  WholeFile file;
-  // Sized once for a regular file (its size can still change while it is read).
-  struct stat status {};
-  std::size_t capacity = 1 << 16;
-  if (::fstat(::fileno(in), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-    capacity = static_cast<std::size_t>(status.st_size) + 1;
-  }
-  file.bytes = std::make_unique_for_overwrite<Byte[]>(capacity);
-  for (;;) {
-    if (file.size == capacity) {
-      auto grown = std::make_unique_for_overwrite<Byte[]>(2 * capacity);
-      std::memcpy(grown.get(), file.bytes.get(), file.size);
-      file.bytes = std::move(grown);
-      capacity *= 2;
-    }
-    const std::size_t got = std::fread(file.bytes.get() + file.size, 1, capacity - file.size, in);
-    file.size += got;
-    if (got == 0)
-      break;
-  }
-  file.readFailed = std::ferror(in) != 0;
-  return file;
-}
 
 template <std::size_t From, std::size_t To>
 void CopyName(const Byte* from, std::array<char, To>& to) {

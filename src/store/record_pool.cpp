@@ -1,44 +1,35 @@
 #include "store/record_pool.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "store/memory_pages.h"
+
 namespace quentaro::store {
 
 namespace {
 
-// Chunks grow from small, so a run on a small file takes little memory, to the size of a huge
-// page, where the system can back a chunk with one page instead of five hundred.
+// Chunks grow from small, so a run on a small file takes little memory, to two megabytes, where
+// taking a chunk is rare beside filling it.
 constexpr std::size_t kFirstChunkBytes = 16 * 1024;
-constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
+constexpr std::size_t kLargestChunkBytes = 2 * 1024 * 1024;
 
 std::size_t ChunkBytes(std::size_t chunkCount) {
   const std::size_t shift = std::min<std::size_t>(chunkCount, 7);
-  return std::min(kFirstChunkBytes << shift, kHugePageBytes);
+  return std::min(kFirstChunkBytes << shift, kLargestChunkBytes);
 }
 
 // Through operator new, so that memory that runs out takes the program's one way out (the
-// new-handler) as every other allocation does.
+// new-handler) as every other allocation does. A chunk of the largest size is filled soon
+// after it is taken: its pages are made present at once. (A huge page for it costs more than it
+// saves where the system has no free two megabytes at hand.)
 void* NewChunk(std::size_t bytes) {
-  if (bytes < kHugePageBytes)
-    return ::operator new(bytes);
-  void* chunk = ::operator new (bytes, std::align_val_t{kHugePageBytes});
-#if defined(MADV_HUGEPAGE)
-  ::madvise(chunk, bytes, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
-#endif
+  void* chunk = ::operator new(bytes);
+  if (bytes == kLargestChunkBytes)
+    MakePagesPresent(chunk, bytes);
   return chunk;
-}
-
-void DeleteChunk(void* chunk, std::size_t bytes) {
-  if (bytes < kHugePageBytes) {
-    ::operator delete(chunk);
-  } else {
-    ::operator delete (chunk, std::align_val_t{kHugePageBytes});
-  }
 }
 
 // Every pool of every thread. Never destroyed (see PoolForSize). A thread looks its pools up
@@ -70,7 +61,7 @@ BlockPool::~BlockPool() {
 #if defined(QUENTARO_POOL_ASAN)
     ASAN_UNPOISON_MEMORY_REGION(chunks_[i], ChunkBytes(i));
 #endif
-    DeleteChunk(chunks_[i], ChunkBytes(i));
+    ::operator delete(chunks_[i]);
   }
 }
 

@@ -34,10 +34,7 @@ using store::FeData;
 using store::FeEntry;
 using store::FeSubEntry;
 
-// Key help of the forms: Esc, Enter, Ins, Del, F1 and the arrows, with PgUp and PgDn when there is
-// another entry (or subfield) to page to.
-// The subfield count window: Esc, Enter and Ins.
-
+// The keys the subfield count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
 constexpr int kCountWindowFilter = kit::kEntryKeys | frame::kFilterSelect;
 constexpr int kCountWindowRow = 12;
 constexpr int kCountWindowCol = 15;
