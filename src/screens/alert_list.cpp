@@ -125,6 +125,18 @@ void OpenDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
   frame::ClearDefinitionLine();
 }
 
+// Appends a definition the identification form has named and opens its editor menu; the bar goes
+// to it when the menu keeps it.
+void AppendAndEdit(store::AlertList& alerts, std::unique_ptr<store::AlertEntry> named) {
+  store::AlertEntry* entry = store::AppendDefinition(alerts, std::move(named));
+  frame::ShowDefinitionLine(*entry);
+  store::StoreNamesInBody(*entry);
+  const bool kept = EditAlertDefinition(alerts, *entry);
+  frame::ClearDefinitionLine();
+  if (kept)
+    alerts.currentEntry = entry;
+}
+
 void AddDefinition(store::AlertList& alerts, store::AlertEntry* underCursor) {
   std::unique_ptr<store::AlertEntry> fresh = store::NewDefinition();
   if (RunIdentificationForm(alerts, *fresh) != 1) {
@@ -132,13 +144,7 @@ void AddDefinition(store::AlertList& alerts, store::AlertEntry* underCursor) {
     store::ReleaseDefinition(std::move(fresh));
     return;
   }
-  store::AlertEntry* entry = store::AppendDefinition(alerts, std::move(fresh));
-  frame::ShowDefinitionLine(*entry);
-  store::StoreNamesInBody(*entry);
-  const bool kept = EditAlertDefinition(alerts, *entry);
-  frame::ClearDefinitionLine();
-  if (kept)
-    alerts.currentEntry = entry;
+  AppendAndEdit(alerts, std::move(fresh));
 }
 
 void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
@@ -266,13 +272,7 @@ void CopyDefinition(store::AlertList& alerts, store::AlertEntry& original) {
     store::ReleaseDefinition(std::move(copy));
     return;
   }
-  store::AlertEntry* entry = store::AppendDefinition(alerts, std::move(copy));
-  frame::ShowDefinitionLine(*entry);
-  store::StoreNamesInBody(*entry);
-  const bool kept = EditAlertDefinition(alerts, *entry);
-  frame::ClearDefinitionLine();
-  if (kept)
-    alerts.currentEntry = entry;
+  AppendAndEdit(alerts, std::move(copy));
 }
 
 }  // namespace
