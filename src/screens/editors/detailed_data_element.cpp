@@ -40,8 +40,6 @@ constexpr int kDataShownChars = 44;
 constexpr int kDisplayBytes = 80;
 constexpr int kPopupRows = 4;
 constexpr int kPopupCols = 45;
-constexpr int kEntryFormKeyFlags = 63;
-constexpr int kFieldFlags = 0x84;
 
 // The hexadecimal walk reads at most this many positions of the working text.
 constexpr int kHexWalkPositions = kDataTextBytes - 1;
@@ -213,7 +211,7 @@ void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
     toolkit::AddChoice(list, choice.msg, choice.value);
   // The field releases the list with the form's fields.
   if (toolkit::AppendChoiceField(
-          {.row = row, .col = col, .flags = kFieldFlags, .value = &value, .list = list}) ==
+          {.row = row, .col = col, .flags = kVerifiedFieldFlags, .value = &value, .list = list}) ==
       nullptr) {
     toolkit::FreeChoiceList(list);
   }
@@ -247,7 +245,7 @@ void BuildForm(DataForm& form, const char* caption, int top, int left, int entry
       toolkit::AppendTextField({.row = 4,
                                 .col = TextLength(msg::kProductIndexLabel) + 2,
                                 .width = 1,
-                                .flags = kFieldFlags,
+                                .flags = kVerifiedFieldFlags,
                                 .buffer = values.indexText.data(),
                                 .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
   toolkit::AppendFormLabel({.row = 4, .col = kDataIdLabelCol},
@@ -256,7 +254,7 @@ void BuildForm(DataForm& form, const char* caption, int top, int left, int entry
       toolkit::AppendTextField({.row = 4,
                                 .col = TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2,
                                 .width = 2,
-                                .flags = kFieldFlags,
+                                .flags = kVerifiedFieldFlags,
                                 .buffer = values.dataIdText.data(),
                                 .allowed = toolkit::ToolkitText(msg::kHexDigitCharacters)});
   toolkit::AppendFormLabel({.row = 5, .col = 0}, toolkit::ToolkitText(msg::kDataEncodingLabel));
@@ -303,16 +301,13 @@ kit::FormEnd EditDetailedDataElement(DetailedDataElement& element, const char* c
       const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm
                                                          : toolkit::kHelpForm);
       last = kit::RunFormForAction([&] {
-        return toolkit::RunForm({.titleMsg = msg::kDataElementTitle,
-                                 .place = {.top = top,
-                                           .left = left,
-                                           .height = kFormRows,
-                                           .width = kFormCols,
-                                           .virtualRows = kFormRows,
-                                           .virtualCols = kFormCols},
-                                 .askIfChanged = kAskIfChanged,
-                                 .keyFlags = keyFlags,
-                                 .keyRoutine = filter});
+        return toolkit::RunForm(
+            {.titleMsg = msg::kDataElementTitle,
+             .place = toolkit::FullBufferPlace(
+                 {.top = top, .left = left, .height = kFormRows, .width = kFormCols}),
+             .askIfChanged = kAskIfChanged,
+             .keyFlags = keyFlags,
+             .keyRoutine = filter});
       });
       return last.result;
     };
