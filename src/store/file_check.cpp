@@ -171,6 +171,13 @@ class RecordScanner {
 
   // The length words of the record beside the blocks walked.
   void CheckLengthWords() {
+    // The words are stored as the machine stores them where its order is the file's: then the
+    // common case, every word right, is one comparison.
+    static_assert(sizeof(lengths_) == 2 * kBlockCount);
+    if (std::endian::native == std::endian::little &&
+        std::memcmp(record_ + layout::kBlockLengths, lengths_.data(), sizeof(lengths_)) == 0) {
+      return;
+    }
     for (std::size_t i = 0; i < kLengthWordKeys.size(); ++i) {
       const std::size_t at = layout::kBlockLengths + 2 * i;
       const Word word = WordAt(record_ + at);
