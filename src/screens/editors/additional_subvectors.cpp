@@ -39,8 +39,6 @@ constexpr int kCountWindowFilter = kit::kEntryKeys | frame::kFilterSelect;
 constexpr int kCountWindowRow = 12;
 constexpr int kCountWindowCol = 15;
 
-constexpr int kFormKeyFlags = 0x3F;
-
 // The text buffer holds the text form of the longest data, and its terminator.
 constexpr int kTextBufferBytes = kFeTextCharacters + 1;
 // A count of up to 255, its terminator, and a byte to spare.
@@ -187,7 +185,7 @@ void AppendKeyField(int row, int labelMsg, DataForm& form) {
   toolkit::AppendTextField({.row = row,
                             .col = TextLength(labelMsg) + 2,
                             .width = 2,
-                            .flags = 0x84,
+                            .flags = kVerifiedFieldFlags,
                             .buffer = form.keyText(),
                             .allowed = Text(msg::kHexDigitCharacters)});
 }
@@ -243,7 +241,7 @@ kit::FormEnd SubEntryForm::Show() {
   AppendKeyField(1, msg::kSubfieldKeyLabel, form_);
   AppendLabel(2, 1, msg::kSubfieldFormatLabel);
   toolkit::AppendChoiceField(
-      {.row = 3, .col = 2, .flags = 0x84, .value = form_.format(), .list = formats});
+      {.row = 3, .col = 2, .flags = kVerifiedFieldFlags, .value = form_.format(), .list = formats});
   AppendLabel(4, 1, msg::kSubfieldDataLabel);
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData())
@@ -252,10 +250,9 @@ kit::FormEnd SubEntryForm::Show() {
   const kit::FormEnd end = kit::RunFormForAction([&] {
     return toolkit::RunForm(
         {.titleMsg = msg::kSubfieldTitle,
-         .place =
-             {.top = 12, .left = 16, .height = 10, .width = w, .virtualRows = 10, .virtualCols = w},
+         .place = toolkit::FullBufferPlace({.top = 12, .left = 16, .height = 10, .width = w}),
          .askIfChanged = kAskIfChanged,
-         .keyFlags = kFormKeyFlags,
+         .keyFlags = kEntryFormKeyFlags,
          .keyRoutine =
              frame::FormKeyFilterRoutine(several ? kit::kEntryKeys : kit::kInsertDeleteKeys)});
   });
@@ -554,11 +551,14 @@ kit::FormEnd EntryEditor::ShowEntry() {
                               .editRoutine = FeSubEntryFieldAction,
                               .data = countText_.data(),
                               .aux = &current(),
-                              .flags = 0x80,
+                              .flags = kPlainFieldFlags,
                               .keyActions = toolkit::kActionEnter});
     AppendLabel(3, 1, msg::kSubvectorFormatLabel);
-    toolkit::AppendChoiceField(
-        {.row = 4, .col = 2, .flags = 0x84, .value = form_.format(), .list = formats});
+    toolkit::AppendChoiceField({.row = 4,
+                                .col = 2,
+                                .flags = kVerifiedFieldFlags,
+                                .value = form_.format(),
+                                .list = formats});
     AppendLabel(5, 1, msg::kSubvectorDataLabel);
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData())
@@ -567,10 +567,9 @@ kit::FormEnd EntryEditor::ShowEntry() {
     end = kit::RunFormForAction([&] {
       return toolkit::RunForm(
           {.titleMsg = msg::kAdditionalSubvectorTitle,
-           .place =
-               {.top = 7, .left = 5, .height = 11, .width = w, .virtualRows = 11, .virtualCols = w},
+           .place = toolkit::FullBufferPlace({.top = 7, .left = 5, .height = 11, .width = w}),
            .askIfChanged = kAskIfChanged,
-           .keyFlags = kFormKeyFlags,
+           .keyFlags = kEntryFormKeyFlags,
            .keyRoutine = frame::FormKeyFilterRoutine(kit::kEntryKeys)});
     });
     toolkit::FreeChoiceList(formats);

@@ -34,14 +34,11 @@ constexpr int kMaxChainLength = 3;
 constexpr int kChainTop = 9;
 constexpr int kChainLeft = 10;
 
-constexpr int kIndexFormTop = 10;
-constexpr int kIndexFormLeft = 11;
-constexpr int kIndexFormRows = 10;
-constexpr int kIndexFormCols = 65;
+constexpr toolkit::PortalPlace kIndexFormPlace =
+    toolkit::FullBufferPlace({.top = 10, .left = 11, .height = 10, .width = 65});
 constexpr int kIndexChoiceRow = 18;
 constexpr int kIndexChoiceCol = 46;
 constexpr int kIndexKeyHelp = frame::kKeyHelpMenus | kKeyHelpFirstLast;
-constexpr int kFieldFlags = 0x84;
 constexpr int kAlwaysAsk = 16;
 
 struct Choice {
@@ -159,7 +156,8 @@ void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, i
   for (const Choice& choice : choices)
     toolkit::AddChoice(list, choice.msg, choice.value);
   if (toolkit::AppendChoiceField(
-          {.row = row, .col = 0, .flags = kFieldFlags, .value = &value, .list = list}) == nullptr) {
+          {.row = row, .col = 0, .flags = kVerifiedFieldFlags, .value = &value, .list = list}) ==
+      nullptr) {
     toolkit::FreeChoiceList(list);
   }
 }
@@ -206,7 +204,7 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
         toolkit::AppendTextField({.row = 5,
                                   .col = TextLength(msg::kProductIndexLabel) + 2,
                                   .width = 1,
-                                  .flags = kFieldFlags,
+                                  .flags = kVerifiedFieldFlags,
                                   .buffer = indexText.data(),
                                   .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
     toolkit::AppendFormLabel({.row = 0, .col = 0}, toolkit::ToolkitText(msg::kCodePointLabel));
@@ -214,12 +212,7 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
 
     const auto run = [] {
       return toolkit::RunForm({.titleMsg = msg::kProductSetIndexTitle,
-                               .place = {.top = kIndexFormTop,
-                                         .left = kIndexFormLeft,
-                                         .height = kIndexFormRows,
-                                         .width = kIndexFormCols,
-                                         .virtualRows = kIndexFormRows,
-                                         .virtualCols = kIndexFormCols},
+                               .place = kIndexFormPlace,
                                .askIfChanged = kAskIfChanged,
                                .alwaysAsk = kAlwaysAsk});
     };

@@ -18,13 +18,10 @@ namespace quentaro::screens {
 
 namespace {
 
-constexpr int kFormTop = 8;
-constexpr int kFormLeft = 10;
-constexpr int kFormRows = 9;
-constexpr int kFormCols = 35;
+constexpr toolkit::PortalPlace kFormPlace =
+    toolkit::FullBufferPlace({.top = 8, .left = 10, .height = 9, .width = 35});
 constexpr int kChoicesRow = 17;
 constexpr int kChoicesCol = 30;
-constexpr int kFieldFlags = 0x84;
 constexpr int kDefaultAlertType = 0x01;
 
 struct AlertTypeChoice {
@@ -63,14 +60,8 @@ toolkit::ChoiceList* AlertTypeChoices() {
 }
 
 int RunTheForm() {
-  return toolkit::RunForm({.titleMsg = msg::kGenericAlertTitle,
-                           .place = {.top = kFormTop,
-                                     .left = kFormLeft,
-                                     .height = kFormRows,
-                                     .width = kFormCols,
-                                     .virtualRows = kFormRows,
-                                     .virtualCols = kFormCols},
-                           .askIfChanged = kAskIfChanged});
+  return toolkit::RunForm(
+      {.titleMsg = msg::kGenericAlertTitle, .place = kFormPlace, .askIfChanged = kAskIfChanged});
 }
 
 }  // namespace
@@ -86,13 +77,16 @@ void EditGenericAlertData(store::AlertEntry& entry) {
     toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kAlertTypeLabel));
     toolkit::AppendFormLabel({.row = 3, .col = 0}, Text(msg::kDescriptionCodeLabel));
     toolkit::ChoiceList* choices = AlertTypeChoices();
-    toolkit::AppendChoiceField(
-        {.row = 1, .col = 0, .flags = kFieldFlags, .value = &values.alertType, .list = choices});
+    toolkit::AppendChoiceField({.row = 1,
+                                .col = 0,
+                                .flags = kVerifiedFieldFlags,
+                                .value = &values.alertType,
+                                .list = choices});
     const toolkit::FormField* codeField =
         toolkit::AppendTextField({.row = 4,
                                   .col = 0,
                                   .width = kit::kCodePointChars,
-                                  .flags = kFieldFlags,
+                                  .flags = kVerifiedFieldFlags,
                                   .buffer = values.code.data(),
                                   .allowed = Text(msg::kHexDigitCharacters)});
     const char* code = values.code.data();

@@ -43,7 +43,6 @@ constexpr int kNamesFormRows = 10;
 constexpr int kNamesFormCols = 35;
 constexpr int kResourcesFormRows = 8;
 constexpr int kResourcesFormCols = 60;
-constexpr int kFormKeyFlags = 63;
 constexpr int kFlagChoiceRow = 19;
 constexpr int kFlagChoiceCol = 35;
 
@@ -222,7 +221,7 @@ class ListEditor : kit::EntryPager {
         toolkit::AppendTextField({.row = 2,
                                   .col = 1,
                                   .width = names ? kNamesWidth : kResourcesWidth,
-                                  .flags = 0x84,
+                                  .flags = kVerifiedFieldFlags,
                                   .buffer = name_,
                                   .allowed = ToolkitText(msg::kResourceNameCharacters)});
     toolkit::AppendFormLabel({.row = 3, .col = 0}, ToolkitText(msg::kEntryTypeLabel));
@@ -230,7 +229,7 @@ class ListEditor : kit::EntryPager {
         toolkit::AppendTextField({.row = 3,
                                   .col = typeLabel + 2,
                                   .width = 2,
-                                  .flags = 0x84,
+                                  .flags = kVerifiedFieldFlags,
                                   .buffer = type_,
                                   .allowed = ToolkitText(msg::kHexDigitCharacters)});
     toolkit::ChoiceList* flagChoices = nullptr;
@@ -242,7 +241,7 @@ class ListEditor : kit::EntryPager {
       toolkit::AddChoice(flagChoices, msg::kEntryFlagOff, 0);
       toolkit::AddChoice(flagChoices, msg::kEntryFlagOn, 1);
       toolkit::AppendChoiceField(
-          {.row = 5, .col = 1, .flags = 0x80, .value = &flag_, .list = flagChoices});
+          {.row = 5, .col = 1, .flags = kPlainFieldFlags, .value = &flag_, .list = flagChoices});
     } else {
       cursor_.current()->entryFlag = 0;
     }
@@ -272,14 +271,10 @@ class ListEditor : kit::EntryPager {
           last = kit::RunFormForAction([&] {
             return toolkit::RunForm(
                 {.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
-                 .place = {.top = kFormTop,
-                           .left = kFormLeft,
-                           .height = rows,
-                           .width = cols,
-                           .virtualRows = rows,
-                           .virtualCols = cols},
-                 .askIfChanged = 16,
-                 .keyFlags = kFormKeyFlags,
+                 .place = toolkit::FullBufferPlace(
+                     {.top = kFormTop, .left = kFormLeft, .height = rows, .width = cols}),
+                 .askIfChanged = kAskIfChanged,
+                 .keyFlags = kEntryFormKeyFlags,
                  .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)});
           });
           return IsListAction(last.action) && last.result != -1 ? 0 : last.result;

@@ -9,6 +9,7 @@
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "screens/kit/vocabulary.h"
 #include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
@@ -20,10 +21,8 @@ namespace {
 using store::SelfDefiningText;
 using toolkit::ToolkitText;
 
-constexpr int kFormTop = 8;
-constexpr int kFormLeft = 5;
-constexpr int kFormRows = 10;
-constexpr int kFormCols = 36;
+constexpr toolkit::PortalPlace kFormPlace =
+    toolkit::FullBufferPlace({.top = 8, .left = 5, .height = 10, .width = 36});
 constexpr int kSenderChoiceRow = 16;
 constexpr int kSenderChoiceCol = 25;
 
@@ -129,13 +128,8 @@ class TextEditor {
         [&] {
           kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
           return toolkit::RunForm({.titleMsg = msg::kSelfDefiningTextTitle,
-                                   .place = {.top = kFormTop,
-                                             .left = kFormLeft,
-                                             .height = kFormRows,
-                                             .width = kFormCols,
-                                             .virtualRows = kFormRows,
-                                             .virtualCols = kFormCols},
-                                   .askIfChanged = 16});
+                                   .place = kFormPlace,
+                                   .askIfChanged = kAskIfChanged});
         },
         checks);
     toolkit::FreeChoiceList(senderChoices_);
@@ -158,7 +152,7 @@ class TextEditor {
     languageField_ = toolkit::AppendTextField({.row = 2,
                                                .col = languageCol,
                                                .width = kLanguageChars,
-                                               .flags = 0x80,
+                                               .flags = kPlainFieldFlags,
                                                .buffer = values_.language,
                                                .allowed = ToolkitText(msg::kLanguageIdCharacters)});
     toolkit::AppendFormLabel({.row = 3, .col = 0}, ToolkitText(msg::kSenderIdLabel));
@@ -171,7 +165,7 @@ class TextEditor {
     toolkit::AddChoice(senderChoices_, msg::kSenderIdX12, 0x12);
     senderField_ = toolkit::AppendChoiceField({.row = 3,
                                                .col = senderCol,
-                                               .flags = 0x80,
+                                               .flags = kPlainFieldFlags,
                                                .value = &values_.sender,
                                                .list = senderChoices_});
     toolkit::AppendFormLabel({.row = 4, .col = 0}, ToolkitText(msg::kTextLabel));
