@@ -61,12 +61,10 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   // A form that cannot be shown sets no action: the operator is taken back to the leave menu.
   FormAction = kFormActionNone;
   const int result = toolkit::RunForm({.titleMsg = msg::kSaveAsTitle,
-                                       .place = {.top = kNameFormTop,
-                                                 .left = menuCol - 19,
-                                                 .height = kNameFormRows,
-                                                 .width = kNameFormWidth,
-                                                 .virtualRows = kNameFormRows,
-                                                 .virtualCols = kNameFormWidth},
+                                       .place = toolkit::FullBufferPlace({.top = kNameFormTop,
+                                                                          .left = menuCol - 19,
+                                                                          .height = kNameFormRows,
+                                                                          .width = kNameFormWidth}),
                                        .askIfChanged = 16,
                                        .keyFlags = kNameFormKeyFlags,
                                        .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
@@ -113,15 +111,12 @@ bool ConfirmOverwrite(const std::vector<std::string>& lines) {
   }
   ShowKeyHelp(kKeyHelpNameForm);
   FormAction = kFormActionNone;
-  toolkit::RunForm({.titleMsg = msg::kAttentionTitle,
-                    .place = {.top = kNameFormTop,
-                              .left = menuCol - width / 2,
-                              .height = rows,
-                              .width = width,
-                              .virtualRows = rows,
-                              .virtualCols = width},
-                    .keyFlags = kNameFormKeyFlags,
-                    .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
+  toolkit::RunForm(
+      {.titleMsg = msg::kAttentionTitle,
+       .place = toolkit::FullBufferPlace(
+           {.top = kNameFormTop, .left = menuCol - width / 2, .height = rows, .width = width}),
+       .keyFlags = kNameFormKeyFlags,
+       .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return !escaped && FormAction == kFormActionSelect && answer == 1;
 }
 

@@ -165,12 +165,9 @@ void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
 // ---------------------------------------------------------------------------------------------
 // Find: the text of the one-line search, looked for in the three names.
 
-constexpr int kFindTop = 10;
-constexpr int kFindLeft = 20;
-constexpr int kFindRows = 6;
 constexpr int kFindWidth = 40;
-constexpr int kFindFieldFlags = 0x84;
-constexpr int kFindKeyFlags = 0x1D;
+constexpr toolkit::PortalPlace kFindPlace =
+    toolkit::FullBufferPlace({.top = 10, .left = 20, .height = 6, .width = kFindWidth});
 
 // The search as it stands between two keys of the list, while the list is open: its text, and
 // the definition its last jump went to (F3 on that definition goes on to the next match).
@@ -187,18 +184,13 @@ bool AskFindText(std::array<char, 33>& text) {
   toolkit::AppendTextField({.row = 1,
                             .col = 0,
                             .width = kFindWidth - 4,
-                            .flags = kFindFieldFlags,
+                            .flags = kVerifiedFieldFlags,
                             .buffer = text.data(),
                             .allowed = Text(msg::kCharacterData)});
   const kit::FormEnd end = kit::RunFormForAction([] {
     return toolkit::RunForm({.titleMsg = msg::kFindTitle,
-                             .place = {.top = kFindTop,
-                                       .left = kFindLeft,
-                                       .height = kFindRows,
-                                       .width = kFindWidth,
-                                       .virtualRows = kFindRows,
-                                       .virtualCols = kFindWidth},
-                             .keyFlags = kFindKeyFlags,
+                             .place = kFindPlace,
+                             .keyFlags = kEnterFormKeyFlags,
                              .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
   });
   return end.result != -1 && end.action == frame::kFormActionSelect && text[0] != '\0';

@@ -136,7 +136,7 @@ class WriteProgress {
 // body was never decoded is written from its record; every other one is encoded (its body
 // decoded first when it has none). Each record is built in memory; the records go out in
 // batches of about a megabyte, and neighbouring records written as they stand straight from the
-// loaded bytes, a few megabytes at a time.
+// loaded bytes, about a megabyte at a time.
 // The writer computes every block length, the record length and the product set length from the
 // records it encodes, writes those, and stores them back in the body (blockLengths,
 // recordLength, productSetLength, and the product set's own length bytes).

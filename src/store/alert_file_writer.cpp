@@ -367,11 +367,11 @@ bool WriteBytes(std::FILE* out, const Byte* bytes, std::size_t count) {
 
 namespace {
 
-// The file's bytes go out in batches of about this size: one write per record would cost a call
-// into the system for every few records.
+// The file's bytes go out in batches of about this size, and records written as they stand in
+// runs of neighbours of about this size: one write per record would cost a call into the system
+// for every few records, and a write of several megabytes at once made a save with much else
+// waiting for the disk take three times as long.
 constexpr std::size_t kBatchBytes = 1 << 20;
-// Records written as they stand go out in runs of neighbours of about this size.
-constexpr std::size_t kRunBytes = 4 << 20;
 
 // The file's bytes on their way out, in file order: records encoded now gather in a batch, and
 // records written as they stand go straight from the loaded bytes, a run of neighbours at a time,
@@ -400,7 +400,7 @@ class RecordOutput {
         return false;
       run_ = record;
     }
-    return run_.size() < kRunBytes || SendRun();
+    return run_.size() < kBatchBytes || SendRun();
   }
 
   // Sends what is held; with the end marker after it when the file is complete.

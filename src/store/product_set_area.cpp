@@ -79,17 +79,8 @@ class AreaDecoder {
     cursor_.TakeInto(hardware.plantOfManufacture, 2);
     cursor_.TakeInto(hardware.sequenceNumber, 7);
     identifier.subfieldCount = 1;
-    if (SubfieldFollows(kHardwareLevelKey)) {
-      if (!DecodeSubfield(identifier.hardwareLevel))
-        return false;
-      ++identifier.subfieldCount;
-    }
-    if (SubfieldFollows(kExtraKey)) {
-      if (!DecodeSubfield(identifier.extra))
-        return false;
-      ++identifier.subfieldCount;
-    }
-    return true;
+    return DecodeOptionalSubfield(kHardwareLevelKey, identifier.hardwareLevel, identifier) &&
+           DecodeOptionalSubfield(kExtraKey, identifier.extra, identifier);
   }
 
   // The subfield count is counted as for hardware (the identity and each optional subfield),
@@ -110,11 +101,16 @@ class AreaDecoder {
       cursor_.TakeInto(level.modification, 2);
       ++identifier.subfieldCount;
     }
-    if (SubfieldFollows(kExtraKey)) {
-      if (!DecodeSubfield(identifier.extra))
-        return false;
-      ++identifier.subfieldCount;
-    }
+    return DecodeOptionalSubfield(kExtraKey, identifier.extra, identifier);
+  }
+
+  // A subfield that may follow, decoded and counted when its key stands next.
+  bool DecodeOptionalSubfield(Byte key, ProductSubfield& subfield, ProductIdentifier& identifier) {
+    if (!SubfieldFollows(key))
+      return true;
+    if (!DecodeSubfield(subfield))
+      return false;
+    ++identifier.subfieldCount;
     return true;
   }
 

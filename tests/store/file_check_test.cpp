@@ -243,8 +243,8 @@ TEST(LoadAlertFile, WritesRecordsAsTheyStandUntilABodyIsNeeded) {
 // The records written as they stand go out in runs of neighbours: a save keeps the list's order
 // where definitions were taken out, moved or decoded, over a file of several runs.
 TEST(LoadAlertFile, ASaveKeepsTheListsOrderAcrossRunsOfRecordsAsTheyStand) {
-  const Bytes file = EveryBlockFile(4000);
-  ASSERT_GT(file.size(), 5u << 20) << "longer than one run";
+  const Bytes file = EveryBlockFile(1500);
+  ASSERT_GT(file.size(), 2u << 20) << "longer than two runs";
   AlertList loaded;
   AlertList read;
   ASSERT_EQ(LoadBytes(file, loaded, nullptr, nullptr), 0);
@@ -255,7 +255,7 @@ TEST(LoadAlertFile, ASaveKeepsTheListsOrderAcrossRunsOfRecordsAsTheyStand) {
     ReleaseDefinition(UnlinkDefinition(*list, list->head()->next));
     list->entries.InsertAfter(nullptr, UnlinkDefinition(*list, list->tail()));
     AlertEntry* middle = list->head();
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 700; ++i)
       middle = middle->next;
     DecodeBody(*middle);
   }

@@ -120,7 +120,7 @@ void AppendText(int row, int col, int width, std::array<char, N>& buffer, int al
   toolkit::AppendTextField({.row = row,
                             .col = col,
                             .width = width,
-                            .flags = 0x84,
+                            .flags = kVerifiedFieldFlags,
                             .buffer = buffer.data(),
                             .allowed = Text(allowedMsg)});
 }
@@ -360,8 +360,8 @@ kit::FormEnd IdentifierEditor::ShowEntry() {
                                        .width = 55,
                                        .virtualRows = 16,
                                        .virtualCols = 55},
-                             .askIfChanged = 16,
-                             .keyFlags = 0x3F,
+                             .askIfChanged = kAskIfChanged,
+                             .keyFlags = kEntryFormKeyFlags,
                              .keyRoutine = frame::FormKeyFilterRoutine(filter)});
   });
   frame::CloseInputError();
