@@ -35,8 +35,6 @@ using store::FeData;
 using store::FeEntry;
 using store::FeSubEntry;
 
-// The keys the subfield count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
-constexpr int kCountWindowFilter = kit::kEntryKeys | frame::kFilterSelect;
 constexpr int kCountWindowRow = 12;
 constexpr int kCountWindowCol = 15;
 
@@ -331,7 +329,7 @@ kit::CountCommand RunCountWindow(const FeEntry& entry, const char* countText) {
   const kit::CountWindowOptions window{.top = kCountWindowRow,
                                        .left = kCountWindowCol,
                                        .lines = {{Text(msg::kSubfieldsLabel), countText}},
-                                       .keyFilter = kCountWindowFilter};
+                                       .keyFilter = kit::kPagerCountWindowKeys};
   for (;;) {
     const kit::CountCommand command = kit::RunCountWindow(window);
     if (command == kit::CountCommand::kInsert && entry.subEntryCount() >= kMaxFeSubEntries) {
