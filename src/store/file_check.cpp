@@ -52,8 +52,8 @@ constexpr std::uint64_t EightBytesAt(const Byte* bytes) {
 // are looked at four places at a time, without a branch.
 constexpr std::uint32_t PlacesWithDetail(const Byte* places) {
   constexpr std::uint64_t kLowDigits = 0x0F0F0F0F0F0F0F0F;
-  constexpr std::uint64_t kSecondBytes =
-      0x1000100010001000;  // bit 4 of each code point's second byte
+  // Bit 4 of each code point's second byte.
+  constexpr std::uint64_t kSecondBytes = 0x1000100010001000;
   // Moves bits 0, 16, 32 and 48 to bits 48 to 51; no two products meet below bit 64.
   constexpr std::uint64_t kGather = (1ULL << 48) | (1ULL << 33) | (1ULL << 18) | (1ULL << 3);
   std::uint32_t detailed = 0;

@@ -12,6 +12,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/count_window.h"
 #include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
@@ -34,8 +35,6 @@ using store::FeData;
 using store::FeEntry;
 using store::FeSubEntry;
 
-// The keys the subfield count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
-constexpr int kCountWindowFilter = kit::kEntryKeys | frame::kFilterSelect;
 constexpr int kCountWindowRow = 12;
 constexpr int kCountWindowCol = 15;
 
@@ -157,13 +156,14 @@ class DataForm {
 };
 
 // The three data formats, in the order of their choice list.
-toolkit::ChoiceList* NewFormatChoices(int titleMsg, int popupRow, int popupCol) {
-  toolkit::ChoiceList* choices =
-      toolkit::NewChoiceList({.titleMsg = titleMsg, .popupRow = popupRow, .popupCol = popupCol});
-  toolkit::AddChoice(choices, msg::kEncodingHexadecimal, store::kFeHexadecimal);
-  toolkit::AddChoice(choices, msg::kFormatCharacters, store::kFeCharacters);
-  toolkit::AddChoice(choices, msg::kFormatDecimalNumbers, store::kFeDecimal);
-  return choices;
+constexpr kit::Choice kFormats[] = {{msg::kEncodingHexadecimal, store::kFeHexadecimal},
+                                    {msg::kFormatCharacters, store::kFeCharacters},
+                                    {msg::kFormatDecimalNumbers, store::kFeDecimal}};
+
+// The data format's field, at column 2 of row.
+void AppendFormatField(int row, int* format, const toolkit::ChoicePopup& popup) {
+  kit::AppendChoiceTableField(
+      {.row = row, .col = 2, .value = format, .popup = popup, .choices = kFormats});
 }
 
 void AppendLabel(int row, int col, int msg) {
@@ -236,12 +236,11 @@ kit::FormEnd SubEntryForm::Show() {
   const bool several = entry_.subEntryCount() > 1;
   frame::ShowKeyHelp(several ? kKeyHelpEntries : kKeyHelpOneEntry);
   const kit::FormScope scope;
-  toolkit::ChoiceList* formats = NewFormatChoices(msg::kSubfieldFormatLabel, 18, 34);
   AppendNumberLine(msg::kNumberLabel, number_, msg::kSubfieldsLabel, entry_.subEntryCount());
   AppendKeyField(1, msg::kSubfieldKeyLabel, form_);
   AppendLabel(2, 1, msg::kSubfieldFormatLabel);
-  toolkit::AppendChoiceField(
-      {.row = 3, .col = 2, .flags = kVerifiedFieldFlags, .value = form_.format(), .list = formats});
+  AppendFormatField(3, form_.format(),
+                    {.titleMsg = msg::kSubfieldFormatLabel, .popupRow = 18, .popupCol = 34});
   AppendLabel(4, 1, msg::kSubfieldDataLabel);
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData())
@@ -256,7 +255,6 @@ kit::FormEnd SubEntryForm::Show() {
          .keyRoutine =
              frame::FormKeyFilterRoutine(several ? kit::kEntryKeys : kit::kInsertDeleteKeys)});
   });
-  toolkit::FreeChoiceList(formats);
   return end;
 }
 
@@ -331,7 +329,7 @@ kit::CountCommand RunCountWindow(const FeEntry& entry, const char* countText) {
   const kit::CountWindowOptions window{.top = kCountWindowRow,
                                        .left = kCountWindowCol,
                                        .lines = {{Text(msg::kSubfieldsLabel), countText}},
-                                       .keyFilter = kCountWindowFilter};
+                                       .keyFilter = kit::kPagerCountWindowKeys};
   for (;;) {
     const kit::CountCommand command = kit::RunCountWindow(window);
     if (command == kit::CountCommand::kInsert && entry.subEntryCount() >= kMaxFeSubEntries) {
@@ -539,7 +537,6 @@ kit::FormEnd EntryEditor::ShowEntry() {
   kit::FormEnd end;
   {
     const kit::FormScope scope;
-    toolkit::ChoiceList* formats = NewFormatChoices(msg::kSubvectorFormatLabel, 16, 25);
     AppendNumberLine(msg::kIdentifierEntryLabel, cursor_.number(), msg::kIdentifierTotalLabel,
                      block_.count());
     AppendKeyField(1, msg::kSubvectorKeyLabel, form_);
@@ -554,11 +551,8 @@ kit::FormEnd EntryEditor::ShowEntry() {
                               .flags = kPlainFieldFlags,
                               .keyActions = toolkit::kActionEnter});
     AppendLabel(3, 1, msg::kSubvectorFormatLabel);
-    toolkit::AppendChoiceField({.row = 4,
-                                .col = 2,
-                                .flags = kVerifiedFieldFlags,
-                                .value = form_.format(),
-                                .list = formats});
+    AppendFormatField(4, form_.format(),
+                      {.titleMsg = msg::kSubvectorFormatLabel, .popupRow = 16, .popupCol = 25});
     AppendLabel(5, 1, msg::kSubvectorDataLabel);
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData())
@@ -572,7 +566,6 @@ kit::FormEnd EntryEditor::ShowEntry() {
            .keyFlags = kEntryFormKeyFlags,
            .keyRoutine = frame::FormKeyFilterRoutine(kit::kEntryKeys)});
     });
-    toolkit::FreeChoiceList(formats);
   }
   if (!errorShown_)
     frame::CloseInputError();

@@ -11,6 +11,7 @@
 #include "frame/common_services.h"
 #include "frame/value_checks.h"
 #include "messages/program_messages.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/form_run.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -45,18 +46,13 @@ constexpr int kPopupCols = 45;
 constexpr int kHexWalkPositions = kDataTextBytes - 1;
 constexpr int kBinaryNumberBytes = 4;
 
-struct Choice {
-  int msg;
-  int value;
-};
-constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0},
-                                    {msg::kProductCode2, 2},
-                                    {msg::kProductCode5, 5},
-                                    {msg::kProductCode9, 9}};
-constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
-constexpr Choice kEncodings[] = {{msg::kEncodingHexadecimal, kEncodingHexadecimal},
-                                 {msg::kEncodingBinaryNumber, kEncodingBinaryNumber},
-                                 {msg::kEncodingCharacters, kEncodingCharacters}};
+constexpr kit::Choice kProductCodes[] = {{msg::kProductCode0, 0},
+                                         {msg::kProductCode2, 2},
+                                         {msg::kProductCode5, 5},
+                                         {msg::kProductCode9, 9}};
+constexpr kit::Choice kEncodings[] = {{msg::kEncodingHexadecimal, kEncodingHexadecimal},
+                                      {msg::kEncodingBinaryNumber, kEncodingBinaryNumber},
+                                      {msg::kEncodingCharacters, kEncodingCharacters}};
 
 bool IsOfferedEncoding(int encoding) {
   return encoding == kEncodingHexadecimal || encoding == kEncodingBinaryNumber ||
@@ -201,20 +197,14 @@ struct DataForm {
 };
 
 void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
-                       std::span<const Choice> choices, int& value) {
-  toolkit::ChoiceList* list = toolkit::NewChoiceList({.titleMsg = titleMsg,
-                                                      .popupRow = top + kPopupRowOffset,
-                                                      .popupCol = left + kPopupColOffset});
-  if (list == nullptr)
-    return;
-  for (const Choice& choice : choices)
-    toolkit::AddChoice(list, choice.msg, choice.value);
-  // The field releases the list with the form's fields.
-  if (toolkit::AppendChoiceField(
-          {.row = row, .col = col, .flags = kVerifiedFieldFlags, .value = &value, .list = list}) ==
-      nullptr) {
-    toolkit::FreeChoiceList(list);
-  }
+                       std::span<const kit::Choice> choices, int& value) {
+  kit::AppendChoiceTableField({.row = row,
+                               .col = col,
+                               .value = &value,
+                               .popup = {.titleMsg = titleMsg,
+                                         .popupRow = top + kPopupRowOffset,
+                                         .popupCol = left + kPopupColOffset},
+                               .choices = choices});
 }
 
 void AppendHeading(const char* caption, int entryNumber) {
@@ -239,7 +229,7 @@ void BuildForm(DataForm& form, const char* caption, int top, int left, int entry
   AppendChoiceField(2, 0, msg::kProductCodeLabel, top, left, kProductCodes, values.productCode);
   toolkit::AppendFormLabel({.row = 3, .col = 0}, toolkit::ToolkitText(msg::kProductFlagLabel));
   AppendChoiceField(3, TextLength(msg::kProductFlagLabel) + 2, msg::kProductFlagLabel, top, left,
-                    kProductFlags, values.productFlag);
+                    kit::kProductFlagChoices, values.productFlag);
   toolkit::AppendFormLabel({.row = 4, .col = 0}, toolkit::ToolkitText(msg::kProductIndexLabel));
   form.indexField =
       toolkit::AppendTextField({.row = 4,

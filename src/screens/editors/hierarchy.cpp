@@ -10,6 +10,7 @@
 #include "messages/program_messages.h"
 #include "screens/kit/menu_item_key.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -45,6 +46,7 @@ constexpr int kResourcesFormRows = 8;
 constexpr int kResourcesFormCols = 60;
 constexpr int kFlagChoiceRow = 19;
 constexpr int kFlagChoiceCol = 35;
+constexpr kit::Choice kEntryFlagChoices[] = {{msg::kEntryFlagOff, 0}, {msg::kEntryFlagOn, 1}};
 
 constexpr int kNamesWidth = 8;
 constexpr int kResourcesWidth = store::kHierarchyNameBytes;
@@ -232,16 +234,16 @@ class ListEditor : kit::EntryPager {
                                   .flags = kVerifiedFieldFlags,
                                   .buffer = type_,
                                   .allowed = ToolkitText(msg::kHexDigitCharacters)});
-    toolkit::ChoiceList* flagChoices = nullptr;
     if (names) {
       toolkit::AppendFormLabel({.row = 4, .col = 0}, ToolkitText(msg::kEntryFlagLabel));
-      flagChoices = toolkit::NewChoiceList({.titleMsg = msg::kEntryFlagLabel,
-                                            .popupRow = kFlagChoiceRow,
-                                            .popupCol = kFlagChoiceCol});
-      toolkit::AddChoice(flagChoices, msg::kEntryFlagOff, 0);
-      toolkit::AddChoice(flagChoices, msg::kEntryFlagOn, 1);
-      toolkit::AppendChoiceField(
-          {.row = 5, .col = 1, .flags = kPlainFieldFlags, .value = &flag_, .list = flagChoices});
+      kit::AppendChoiceTableField({.row = 5,
+                                   .col = 1,
+                                   .flags = kPlainFieldFlags,
+                                   .value = &flag_,
+                                   .popup = {.titleMsg = msg::kEntryFlagLabel,
+                                             .popupRow = kFlagChoiceRow,
+                                             .popupCol = kFlagChoiceCol},
+                                   .choices = kEntryFlagChoices});
     } else {
       cursor_.current()->entryFlag = 0;
     }
@@ -280,7 +282,6 @@ class ListEditor : kit::EntryPager {
           return IsListAction(last.action) && last.result != -1 ? 0 : last.result;
         },
         checks);
-    toolkit::FreeChoiceList(flagChoices);
     if (checked == -1)
       return {-1, last.action};
     return {IsListAction(last.action) ? last.result : checked, last.action};
