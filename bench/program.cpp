@@ -1,7 +1,8 @@
 // The program itself on large files, side by side with the plain tools that only move the same
 // bytes: --check against cat, the full screen's start (exec to the main menu's first frame on a
-// pseudo-terminal) against cat, its peak resident memory at the main menu against the file's
-// size, the save from the leave menu against cp of the file, and --report against cp of the
+// pseudo-terminal) against cat, with the least that start can take beside it (the file read into
+// the buffer the screen loads it into), its peak resident memory at the main menu against the
+// file's size, the save from the leave menu against cp of the file, and --report against cp of the
 // report it wrote. Every figure is the median of paired runs (the program, then its limit) and
 // is printed as a ratio against its limit. Asserts nothing.
 //
@@ -28,10 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "common/file_handle.h"
 #include "messages/message_files.h"
 #include "messages/program_messages.h"
 #include "sample_builder.h"
 #include "store/alert_file.h"
+#include "store/loaded_bytes.h"
 
 namespace {
 
@@ -123,6 +126,37 @@ struct Run {
   double seconds = 0;
   long peakKilobytes = 0;  // the child's peak resident size
 };
+
+// The file read into the buffer the full screen loads it into, by a process of its own (so that
+// its memory is fresh, as the program's is), timed by that process from the open to the end of
+// the read and handed back through a pipe. The program cannot draw its main menu sooner than
+// this; the rest of its time is its start, the check, the list and the screen.
+double ReadIntoBuffer(const std::string& file) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0)
+    Die("no pipe");
+  const pid_t child = fork();
+  if (child < 0)
+    Die("fork failed");
+  if (child == 0) {
+    const auto start = Clock::now();
+    const quentaro::common::FileHandle in = quentaro::common::OpenFile(file, "rb");
+    const bool read = in && !store::ReadWholeFile(in.get()).readFailed;
+    const double seconds = Seconds(start, Clock::now());
+    const bool told = ::write(pipeEnds[1], &seconds, sizeof seconds) == sizeof seconds;
+    ::_exit(read && told ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  double seconds = 0;
+  const bool heard = ::read(pipeEnds[0], &seconds, sizeof seconds) == sizeof seconds;
+  ::close(pipeEnds[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      !heard) {
+    Die("the file could not be read into a buffer");
+  }
+  return seconds;
+}
 
 // Runs a command to its end with its output sent where given (or nowhere).
 Run RunCommand(const std::vector<std::string>& arguments, const char* output = "/dev/null") {
@@ -284,7 +318,7 @@ void BenchSize(const std::string& program, int count, int rounds, const std::str
   std::fflush(stdout);
 
   std::vector<double> check, cat, checkPeak;
-  std::vector<double> menu, menuCat, peak, save, cp;
+  std::vector<double> menu, menuCat, peak, save, cp, buffer, bufferCat;
   std::vector<double> reportTime[2], reportCp[2];
   long long reportBytes[2] = {0, 0};
   for (int round = 0; round < rounds; ++round) {
@@ -299,6 +333,8 @@ void BenchSize(const std::string& program, int count, int rounds, const std::str
     save.push_back(screen.save);
     RemoveBackups(stem);
     menuCat.push_back(RunCommand({"cat", file}).seconds);
+    buffer.push_back(ReadIntoBuffer(file));
+    bufferCat.push_back(RunCommand({"cat", file}).seconds);
     cp.push_back(RunCommand({"cp", file, copy}).seconds);
     if (round == 0 && !SameBytes(file, original))
       Die("the saved file differs from the loaded one");
@@ -317,6 +353,9 @@ void BenchSize(const std::string& program, int count, int rounds, const std::str
   PrintRatio("--check against cat", Median(check), Median(cat), "s", 3);
   std::printf("  %-34s %9.1f MB\n", "--check peak resident", Median(checkPeak) / 1024.0);
   PrintRatio("main menu drawn against cat", Median(menu), Median(menuCat), "s", 3);
+  std::printf("  %-34s %9.3f s against %9.3f s: %6.2fx (the least the main menu can take)\n",
+              "file read into the screen's buffer", Median(buffer), Median(bufferCat),
+              Median(buffer) / Median(bufferCat));
   const double peakMegabytes = Median(peak) * 1024.0 / 1e6;
   std::printf("  %-34s %9.1f MB against %9.1f MB: %6.2fx (aim <= 1.3x + a few MB)\n",
               "peak resident at the main menu", peakMegabytes, megabytes,

@@ -78,13 +78,10 @@ void Write(int row, int col, const std::string& text) {
 bool OpenHeaderLine() {
   if (headerLine >= 0)
     return true;
-  const int handle = toolkit::OpenPortal({.top = kHeaderTop,
-                                          .left = 0,
-                                          .height = kHeaderRows,
-                                          .width = screenCols,
-                                          .virtualRows = kHeaderRows,
-                                          .virtualCols = screenCols},
-                                         {.saveUnder = false, .border = toolkit::kSingleFrame});
+  const int handle = toolkit::OpenPortal(
+      toolkit::FullBufferPlace(
+          {.top = kHeaderTop, .left = 0, .height = kHeaderRows, .width = screenCols}),
+      {.saveUnder = false, .border = toolkit::kSingleFrame});
   headerLine = handle >= 0 ? handle : -1;
   toolkit::SetPortalFollowsScreen(headerLine);
   return headerLine >= 0;
@@ -119,12 +116,10 @@ bool OpenMessageBox(int width) {
     return true;
   // A longer text than the open box holds: the box is opened again, wider.
   CloseMessageBox();
-  const int handle = toolkit::OpenPortal({.top = toolkit::TitleLineRows(),
-                                          .left = 0,
-                                          .height = kInputErrorRows,
-                                          .width = width + 2,
-                                          .virtualRows = kInputErrorRows,
-                                          .virtualCols = width + 2},
+  const int handle = toolkit::OpenPortal(toolkit::FullBufferPlace({.top = toolkit::TitleLineRows(),
+                                                                   .left = 0,
+                                                                   .height = kInputErrorRows,
+                                                                   .width = width + 2}),
                                          {.border = toolkit::kNoFrame});
   if (handle < 0)
     return false;
@@ -244,13 +239,10 @@ void ShowKeyHelp(int flags) {
     return;
   const toolkit::ScreenStateScope scope(kNormalScheme);
   if (keyHelpLine < 0) {
-    const int handle = toolkit::OpenPortal({.top = screenRows - 1,
-                                            .left = 0,
-                                            .height = 1,
-                                            .width = screenCols,
-                                            .virtualRows = 1,
-                                            .virtualCols = screenCols},
-                                           {.border = toolkit::kNoFrame});
+    const int handle = toolkit::OpenPortal(
+        toolkit::FullBufferPlace(
+            {.top = screenRows - 1, .left = 0, .height = 1, .width = screenCols}),
+        {.border = toolkit::kNoFrame});
     if (handle < 0)
       return;
     keyHelpLine = handle;
@@ -294,15 +286,11 @@ void ShowErrorBox(const char* text, const char* title) {
   const int top = std::max(firstRow, std::min(kErrorBoxTop, screenRows - 1 - height));
   const int left = std::max(0, menuCol - width / 2);
   const toolkit::ScreenStateScope scope(kErrorScheme);
-  const int box = toolkit::OpenPortal({.top = top,
-                                       .left = left,
-                                       .height = height,
-                                       .width = width,
-                                       .virtualRows = height,
-                                       .virtualCols = width},
-                                      {.title = title != nullptr ? title : "",
-                                       .titleAttr = kAttrMarked,
-                                       .borderAttr = kAttrHighlight});
+  const int box = toolkit::OpenPortal(
+      toolkit::FullBufferPlace({.top = top, .left = left, .height = height, .width = width}),
+      {.title = title != nullptr ? title : "",
+       .titleAttr = kAttrMarked,
+       .borderAttr = kAttrHighlight});
   if (box < 0)
     return;
   toolkit::UsePortal(box);

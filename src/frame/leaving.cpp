@@ -1,6 +1,7 @@
 // The leave menu, saving and discarding, and the file-name form of a run started without a name.
 #include "frame/leaving.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,12 +61,10 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   // A form that cannot be shown sets no action: the operator is taken back to the leave menu.
   FormAction = kFormActionNone;
   const int result = toolkit::RunForm({.titleMsg = msg::kSaveAsTitle,
-                                       .place = {.top = kNameFormTop,
-                                                 .left = menuCol - 19,
-                                                 .height = kNameFormRows,
-                                                 .width = kNameFormWidth,
-                                                 .virtualRows = kNameFormRows,
-                                                 .virtualCols = kNameFormWidth},
+                                       .place = toolkit::FullBufferPlace({.top = kNameFormTop,
+                                                                          .left = menuCol - 19,
+                                                                          .height = kNameFormRows,
+                                                                          .width = kNameFormWidth}),
                                        .askIfChanged = 16,
                                        .keyFlags = kNameFormKeyFlags,
                                        .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
@@ -112,15 +111,12 @@ bool ConfirmOverwrite(const std::vector<std::string>& lines) {
   }
   ShowKeyHelp(kKeyHelpNameForm);
   FormAction = kFormActionNone;
-  toolkit::RunForm({.titleMsg = msg::kAttentionTitle,
-                    .place = {.top = kNameFormTop,
-                              .left = menuCol - width / 2,
-                              .height = rows,
-                              .width = width,
-                              .virtualRows = rows,
-                              .virtualCols = width},
-                    .keyFlags = kNameFormKeyFlags,
-                    .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
+  toolkit::RunForm(
+      {.titleMsg = msg::kAttentionTitle,
+       .place = toolkit::FullBufferPlace(
+           {.top = kNameFormTop, .left = menuCol - width / 2, .height = rows, .width = width}),
+       .keyFlags = kNameFormKeyFlags,
+       .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return !escaped && FormAction == kFormActionSelect && answer == 1;
 }
 
@@ -224,12 +220,21 @@ std::optional<std::string> ChooseFileName(Session& session) {
   }
 }
 
-// The number of definitions written so far, in the busy box, a few times a second.
+// The number of definitions written so far, in the busy box, a few times a second. The bytes
+// sent so far start for the disk at once (when the file has a descriptor): the sync at the end
+// then waits for the last few only, instead of all of them after the last write.
 class SaveProgress final : public store::WriteProgress {
  public:
+  explicit SaveProgress(int fd) : fd_(fd) {}
   void DefinitionsWritten(std::size_t count) override { count_.Done(count); }
+  void BytesSent() override {
+    // Only a hint: a refusal changes nothing, and the sync tells every failure.
+    if (fd_ >= 0)
+      static_cast<void>(::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE));
+  }
 
  private:
+  int fd_;
   BusyCount count_{msg::kDefinitionsWritten};
 };
 
@@ -239,11 +244,11 @@ class SaveProgress final : public store::WriteProgress {
 bool WriteAndClose(std::FILE* file, Session& session) {
   toolkit::ShowBusyBox(screenRows - 5, 5);
   store::WriteProblem problem;
-  SaveProgress progress;
-  bool written = store::WriteAlertFile(file, session.alerts, &problem, &progress) == 0 &&
-                 std::fflush(file) == 0;
   // A stream of the tests has no descriptor; a disk that cannot sync has the bytes all the same.
   const int fd = ::fileno(file);
+  SaveProgress progress(fd);
+  bool written = store::WriteAlertFile(file, session.alerts, &problem, &progress) == 0 &&
+                 std::fflush(file) == 0;
   if (written && fd >= 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
     written = false;
   const bool closed = store::FinishWrittenFile(file) == 0;

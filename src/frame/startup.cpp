@@ -134,6 +134,18 @@ void ShowUnreadable(int error) {
                Text(msg::kErrorTitle));
 }
 
+// The kind of a name start-up works on; the error box of a name that is there but cannot be
+// worked on (no regular file, or not to be looked at).
+NameKind KindOrUnreadable(const std::string& name) {
+  int error = 0;
+  const NameKind kind = KindOf(name, &error);
+  if (kind == NameKind::kOther)
+    ShowUnreadable(kNotRegularFile);
+  if (kind == NameKind::kUnknown)
+    ShowUnreadable(error);
+  return kind;
+}
+
 // Moves one file and records it, with the ending signals held off so that the record and the
 // disk agree whenever a signal comes.
 bool MoveRecorded(Session& session, const std::string& from, const std::string& to, bool& record) {
@@ -260,19 +272,12 @@ bool StartBesideALoneBackup(Session& session) {
 // read, is not a valid alert definition file, or cannot be backed up; every file is then as it
 // was.
 bool LoadDefinitions(Session& session) {
+  const NameKind kind = KindOrUnreadable(session.loadedFileName);
+  if (kind == NameKind::kMissing)
+    return StartBesideALoneBackup(session);
+  if (kind != NameKind::kRegular)
+    return false;
   int error = 0;
-  switch (KindOf(session.loadedFileName, &error)) {
-    case NameKind::kMissing:
-      return StartBesideALoneBackup(session);
-    case NameKind::kOther:
-      ShowUnreadable(kNotRegularFile);
-      return false;
-    case NameKind::kUnknown:
-      ShowUnreadable(error);
-      return false;
-    case NameKind::kRegular:
-      break;
-  }
   FileHandle in(OpenRegularForReading(session.disk, session.loadedFileName, &error));
   if (!in) {
     ShowUnreadable(error);
@@ -348,25 +353,18 @@ bool CreateWorkingFile(Session& session) {
 // it is an empty file (one left by a run that ended early); a default file that holds data is
 // someone's file and is left alone.
 bool PrepareDefaultFile(Session& session) {
-  int error = 0;
-  switch (KindOf(session.workingFileName, &error)) {
-    case NameKind::kMissing:
-      return CreateWorkingFile(session);
-    case NameKind::kOther:
-      ShowUnreadable(kNotRegularFile);
-      return false;
-    case NameKind::kUnknown:
-      ShowUnreadable(error);
-      return false;
-    case NameKind::kRegular:
-      break;
-  }
+  const NameKind kind = KindOrUnreadable(session.workingFileName);
+  if (kind == NameKind::kMissing)
+    return CreateWorkingFile(session);
+  if (kind != NameKind::kRegular)
+    return false;
   struct stat status {};
   if (::stat(session.workingFileName.c_str(), &status) == 0 && status.st_size != 0) {
     ShowErrorBox(MessageWith(msg::kDefaultFileNotEmpty, {session.workingFileName}).c_str(),
                  Text(msg::kErrorTitle));
     return false;
   }
+  int error = 0;
   {
     const EndingSignalsHeld held;
     session.definitionFile.reset(TruncateForWriting(session.disk, session.workingFileName, &error));

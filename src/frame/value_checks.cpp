@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frame/text_checks.h"
 #include "messages/program_messages.h"
@@ -81,24 +82,35 @@ std::string TrimBlanks(const char* text) {
   return trimmed.substr(first, last - first + 1);
 }
 
-bool ReadBinaryNumber(const char* text, std::int32_t& number) {
-  const std::string digits(text);
+NumberReading ReadBinaryNumber(const char* text, std::int32_t& number) {
+  const std::string_view digits(text);
   std::size_t pos = digits.starts_with('-') ? 1 : 0;
   const std::size_t count = digits.size() - pos;
-  if (count < 1 || count > 10)
-    return false;
+  if (count < 1)
+    return NumberReading::kNotNumber;
+  constexpr std::int64_t kBeyond = std::int64_t{INT32_MAX} + 2;  // above every limit
   std::int64_t value = 0;
   for (; pos < digits.size(); ++pos) {
     if (digits[pos] < '0' || digits[pos] > '9')
-      return false;
-    value = value * 10 + (digits[pos] - '0');
+      return NumberReading::kNotNumber;
+    value = std::min(value * 10 + (digits[pos] - '0'), kBeyond);
   }
   if (digits.starts_with('-'))
     value = -value;
   if (value < INT32_MIN || value > INT32_MAX)
-    return false;
+    return NumberReading::kOutOfRange;
+  if (count > 10)
+    return NumberReading::kNotNumber;
   number = static_cast<std::int32_t>(value);
-  return true;
+  return NumberReading::kNumber;
+}
+
+NumberReading BinaryNumberReading(const char* text) {
+  if (!Holds(msg::kDecimalNumberCharacters, text))
+    return NumberReading::kNotNumber;
+  const std::string trimmed = TrimBlanks(text);
+  std::int32_t number = 0;
+  return trimmed.empty() ? NumberReading::kNumber : ReadBinaryNumber(trimmed.c_str(), number);
 }
 
 int DataElementRefusal(int encoding, const char* data) {
@@ -111,16 +123,16 @@ int DataElementRefusal(int encoding, const char* data) {
         return msg::kDataTooLong;
       return -1;
     }
-    case kEncodingBinaryNumber: {
-      if (!Holds(msg::kDecimalNumberCharacters, data))
-        return msg::kOnlyDecimalNumber;
-      const std::string trimmed = TrimBlanks(data);
-      std::int32_t number = 0;
-      if (!trimmed.empty() && !ReadBinaryNumber(trimmed.c_str(), number)) {
-        return msg::kOnlyDecimalNumber;
+    case kEncodingBinaryNumber:
+      switch (BinaryNumberReading(data)) {
+        case NumberReading::kNotNumber:
+          return msg::kOnlyDecimalNumber;
+        case NumberReading::kOutOfRange:
+          return msg::kNumberOfSigned32Bits;
+        case NumberReading::kNumber:
+          return -1;
       }
       return -1;
-    }
     case kEncodingCharacters:
       if (!Holds(msg::kCharacterData, data))
         return msg::kTextCharacterNotAllowed;

@@ -42,8 +42,16 @@ int ProductIndexRefusal(int productCode, const char* indexText);
 // digits (at most 44 bytes), a decimal binary number, or characters (at most 44).
 int DataElementRefusal(int encoding, const char* data);
 
-// An optional '-' and 1 to 10 digits whose value fits a signed 32-bit number.
-bool ReadBinaryNumber(const char* text, std::int32_t& number);
+// How the text of a binary number reads: an optional '-' and 1 to 10 digits whose value fits a
+// signed 32-bit number. Digits whose value does not fit are out of range; more than 10 digits of
+// a value that fits (leading zeros) are no number.
+enum class NumberReading { kNumber, kNotNumber, kOutOfRange };
+NumberReading ReadBinaryNumber(const char* text, std::int32_t& number);
+
+// How the data of a binary number element reads as its editor takes it: decimal-number
+// characters only, blanks at either end passed over; an empty (or blank) text stands for no
+// data and passes.
+NumberReading BinaryNumberReading(const char* text);
 
 // The text without the blanks at either end.
 std::string TrimBlanks(const char* text);

@@ -337,14 +337,10 @@ void ShowMenuLegend() {
   const toolkit::ScreenStateScope state(kLegendScheme);
   const int cols = frame::screenCols;
   if (legendPortal < 0) {
-    const int handle =
-        toolkit::OpenPortal({.top = frame::screenRows - 2,
-                             .left = 0,
-                             .height = 1,
-                             .width = cols,
-                             .virtualRows = 1,
-                             .virtualCols = cols},
-                            {.titleAttr = 0, .border = toolkit::kNoFrame, .borderAttr = 0});
+    const int handle = toolkit::OpenPortal(
+        toolkit::FullBufferPlace(
+            {.top = frame::screenRows - 2, .left = 0, .height = 1, .width = cols}),
+        {.titleAttr = 0, .border = toolkit::kNoFrame, .borderAttr = 0});
     legendPortal = handle >= 0 ? handle : -1;
   }
   if (legendPortal >= 0) {

@@ -125,6 +125,18 @@ void OpenDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
   frame::ClearDefinitionLine();
 }
 
+// Appends a definition the identification form has named and opens its editor menu; the bar goes
+// to it when the menu keeps it.
+void AppendAndEdit(store::AlertList& alerts, std::unique_ptr<store::AlertEntry> named) {
+  store::AlertEntry* entry = store::AppendDefinition(alerts, std::move(named));
+  frame::ShowDefinitionLine(*entry);
+  store::StoreNamesInBody(*entry);
+  const bool kept = EditAlertDefinition(alerts, *entry);
+  frame::ClearDefinitionLine();
+  if (kept)
+    alerts.currentEntry = entry;
+}
+
 void AddDefinition(store::AlertList& alerts, store::AlertEntry* underCursor) {
   std::unique_ptr<store::AlertEntry> fresh = store::NewDefinition();
   if (RunIdentificationForm(alerts, *fresh) != 1) {
@@ -132,13 +144,7 @@ void AddDefinition(store::AlertList& alerts, store::AlertEntry* underCursor) {
     store::ReleaseDefinition(std::move(fresh));
     return;
   }
-  store::AlertEntry* entry = store::AppendDefinition(alerts, std::move(fresh));
-  frame::ShowDefinitionLine(*entry);
-  store::StoreNamesInBody(*entry);
-  const bool kept = EditAlertDefinition(alerts, *entry);
-  frame::ClearDefinitionLine();
-  if (kept)
-    alerts.currentEntry = entry;
+  AppendAndEdit(alerts, std::move(fresh));
 }
 
 void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
@@ -159,12 +165,9 @@ void DeleteDefinition(store::AlertList& alerts, store::AlertEntry& entry) {
 // ---------------------------------------------------------------------------------------------
 // Find: the text of the one-line search, looked for in the three names.
 
-constexpr int kFindTop = 10;
-constexpr int kFindLeft = 20;
-constexpr int kFindRows = 6;
 constexpr int kFindWidth = 40;
-constexpr int kFindFieldFlags = 0x84;
-constexpr int kFindKeyFlags = 0x1D;
+constexpr toolkit::PortalPlace kFindPlace =
+    toolkit::FullBufferPlace({.top = 10, .left = 20, .height = 6, .width = kFindWidth});
 
 // The search as it stands between two keys of the list, while the list is open: its text, and
 // the definition its last jump went to (F3 on that definition goes on to the next match).
@@ -181,18 +184,13 @@ bool AskFindText(std::array<char, 33>& text) {
   toolkit::AppendTextField({.row = 1,
                             .col = 0,
                             .width = kFindWidth - 4,
-                            .flags = kFindFieldFlags,
+                            .flags = kVerifiedFieldFlags,
                             .buffer = text.data(),
                             .allowed = Text(msg::kCharacterData)});
   const kit::FormEnd end = kit::RunFormForAction([] {
     return toolkit::RunForm({.titleMsg = msg::kFindTitle,
-                             .place = {.top = kFindTop,
-                                       .left = kFindLeft,
-                                       .height = kFindRows,
-                                       .width = kFindWidth,
-                                       .virtualRows = kFindRows,
-                                       .virtualCols = kFindWidth},
-                             .keyFlags = kFindKeyFlags,
+                             .place = kFindPlace,
+                             .keyFlags = kEnterFormKeyFlags,
                              .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
   });
   return end.result != -1 && end.action == frame::kFormActionSelect && text[0] != '\0';
@@ -274,13 +272,7 @@ void CopyDefinition(store::AlertList& alerts, store::AlertEntry& original) {
     store::ReleaseDefinition(std::move(copy));
     return;
   }
-  store::AlertEntry* entry = store::AppendDefinition(alerts, std::move(copy));
-  frame::ShowDefinitionLine(*entry);
-  store::StoreNamesInBody(*entry);
-  const bool kept = EditAlertDefinition(alerts, *entry);
-  frame::ClearDefinitionLine();
-  if (kept)
-    alerts.currentEntry = entry;
+  AppendAndEdit(alerts, std::move(copy));
 }
 
 }  // namespace

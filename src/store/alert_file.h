@@ -126,13 +126,17 @@ class WriteProgress {
   virtual ~WriteProgress() = default;
   // count definitions have been encoded for the file so far.
   virtual void DefinitionsWritten(std::size_t /*count*/) {}
+  // A batch of the file's bytes has gone to the stream (a caller that syncs the file can start
+  // the disk on them).
+  virtual void BytesSent() {}
 };
 
 // Writes the signature, every definition of the list from head and the end marker to the
 // stream (opened for binary writing). A definition that LoadAlertFile kept as it stands and whose
 // body was never decoded is written from its record; every other one is encoded (its body
 // decoded first when it has none). Each record is built in memory; the records go out in
-// batches of about a megabyte.
+// batches of about a megabyte, and neighbouring records written as they stand straight from the
+// loaded bytes, about a megabyte at a time.
 // The writer computes every block length, the record length and the product set length from the
 // records it encodes, writes those, and stores them back in the body (blockLengths,
 // recordLength, productSetLength, and the product set's own length bytes).

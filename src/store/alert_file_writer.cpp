@@ -7,6 +7,7 @@
 // count or length beyond its field) is refused rather than written.
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "store/alert_file.h"
@@ -364,24 +365,100 @@ bool WriteBytes(std::FILE* out, const Byte* bytes, std::size_t count) {
 
 }  // namespace
 
-// The file's bytes go out in batches of about this size: one write per record would cost a call
-// into the system for every few records.
+namespace {
+
+// The file's bytes go out in batches of about this size, and records written as they stand in
+// runs of neighbours of about this size: one write per record would cost a call into the system
+// for every few records, and a write of several megabytes at once made a save with much else
+// waiting for the disk take three times as long.
 constexpr std::size_t kBatchBytes = 1 << 20;
+
+// The file's bytes on their way out, in file order: records encoded now gather in a batch, and
+// records written as they stand go straight from the loaded bytes, a run of neighbours at a time,
+// without a copy (a file that nothing changed goes out in a few large writes).
+class RecordOutput {
+ public:
+  RecordOutput(std::FILE* out, WriteProgress* progress) : out_(out), progress_(progress) {
+    batch_.insert(batch_.end(), layout::kSignature.begin(), layout::kSignature.end());
+  }
+
+  bool Encoded(std::span<const Byte> record) {
+    if (!SendRun())
+      return false;
+    batch_.insert(batch_.end(), record.begin(), record.end());
+    return batch_.size() < kBatchBytes || SendBatch();
+  }
+
+  // A record of the loaded bytes, which stay in place until the output is finished.
+  bool Kept(std::span<const Byte> record) {
+    if (!SendBatch())
+      return false;
+    if (!run_.empty() && run_.data() + run_.size() == record.data()) {
+      run_ = std::span<const Byte>(run_.data(), run_.size() + record.size());
+    } else {
+      if (!SendRun())
+        return false;
+      run_ = record;
+    }
+    return run_.size() < kBatchBytes || SendRun();
+  }
+
+  // Sends what is held; with the end marker after it when the file is complete.
+  bool Finish(bool complete) {
+    if (!SendRun())
+      return false;
+    if (complete) {
+      batch_.push_back(0xFF);  // the end marker X'FFFF'
+      batch_.push_back(0xFF);
+    }
+    return SendBatch();
+  }
+
+ private:
+  bool Send(std::span<const Byte> bytes) {
+    if (!WriteBytes(out_, bytes.data(), bytes.size()))
+      return false;
+    if (progress_ != nullptr)
+      progress_->BytesSent();
+    return true;
+  }
+  bool SendBatch() {
+    if (batch_.empty())
+      return true;
+    const bool sent = Send(batch_);
+    batch_.clear();
+    return sent;
+  }
+  bool SendRun() {
+    if (run_.empty())
+      return true;
+    const bool sent = Send(run_);
+    run_ = {};
+    return sent;
+  }
+
+  std::FILE* out_;
+  WriteProgress* progress_;
+  // The batch grows as records go in (a list of one record takes only its own bytes) and keeps
+  // its size from one batch to the next.
+  std::vector<Byte> batch_;
+  std::span<const Byte> run_;
+};
+
+}  // namespace
 
 int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem,
                    WriteProgress* progress) {
-  // The batch grows as records go in (a list of one record takes only its own bytes) and keeps
-  // its size from one batch to the next.
-  std::vector<Byte> batch;
-  batch.insert(batch.end(), layout::kSignature.begin(), layout::kSignature.end());
+  RecordOutput output(out, progress);
   std::vector<Byte> record;
   std::string description;
   RecordEncoder encoder(record, description);
   std::size_t written = 0;
   for (AlertEntry* entry = list.head(); entry != nullptr; entry = entry->next) {
+    bool sent = false;
     if (!entry->body && entry->recordKept) {
       // Loaded, never needed, and already what the encoding gives: its bytes as they stand.
-      batch.insert(batch.end(), entry->record.begin(), entry->record.end());
+      sent = output.Kept(entry->record);
     } else {
       DecodeBody(*entry);
       if (!encoder.Encode(*entry)) {
@@ -391,22 +468,17 @@ int WriteAlertFile(std::FILE* out, AlertList& list, WriteProblem* problem,
         }
         // What was encoded before the refused definition still goes out, as it did record by
         // record.
-        WriteBytes(out, batch.data(), batch.size());
+        output.Finish(false);
         return 1;
       }
-      batch.insert(batch.end(), record.begin(), record.end());
+      sent = output.Encoded(record);
     }
+    if (!sent)
+      return 1;
     if (progress != nullptr)
       progress->DefinitionsWritten(++written);
-    if (batch.size() >= kBatchBytes) {
-      if (!WriteBytes(out, batch.data(), batch.size()))
-        return 1;
-      batch.clear();
-    }
   }
-  batch.push_back(0xFF);  // the end marker X'FFFF'
-  batch.push_back(0xFF);
-  return WriteBytes(out, batch.data(), batch.size()) ? 0 : 1;
+  return output.Finish(true) ? 0 : 1;
 }
 
 std::unique_ptr<AlertEntry> CopyDefinition(AlertEntry& entry, WriteProblem* problem) {

@@ -52,8 +52,8 @@ constexpr std::uint64_t EightBytesAt(const Byte* bytes) {
 // are looked at four places at a time, without a branch.
 constexpr std::uint32_t PlacesWithDetail(const Byte* places) {
   constexpr std::uint64_t kLowDigits = 0x0F0F0F0F0F0F0F0F;
-  constexpr std::uint64_t kSecondBytes =
-      0x1000100010001000;  // bit 4 of each code point's second byte
+  // Bit 4 of each code point's second byte.
+  constexpr std::uint64_t kSecondBytes = 0x1000100010001000;
   // Moves bits 0, 16, 32 and 48 to bits 48 to 51; no two products meet below bit 64.
   constexpr std::uint64_t kGather = (1ULL << 48) | (1ULL << 33) | (1ULL << 18) | (1ULL << 3);
   std::uint32_t detailed = 0;
@@ -171,6 +171,13 @@ class RecordScanner {
 
   // The length words of the record beside the blocks walked.
   void CheckLengthWords() {
+    // The words are stored as the machine stores them where its order is the file's: then the
+    // common case, every word right, is one comparison.
+    static_assert(sizeof(lengths_) == 2 * kBlockCount);
+    if (std::endian::native == std::endian::little &&
+        std::memcmp(record_ + layout::kBlockLengths, lengths_.data(), sizeof(lengths_)) == 0) {
+      return;
+    }
     for (std::size_t i = 0; i < kLengthWordKeys.size(); ++i) {
       const std::size_t at = layout::kBlockLengths + 2 * i;
       const Word word = WordAt(record_ + at);
@@ -207,13 +214,25 @@ class RecordScanner {
     if (unkept_ != nullptr)
       unkept_->push_back({offset_ + position, std::move(description)});
   }
-
-  bool Fail(std::size_t position, std::string description) {
+  // The faults are out of line, so that the walk of a sound record carries none of their texts.
+  [[gnu::cold, gnu::noinline]] bool Fail(std::size_t position, std::string description) {
     fault_.position = position;
     fault_.description = std::move(description);
     return false;
   }
-  bool RunsPast(const std::string& what) { return Fail(Position(), texts::RunsPast(what.c_str())); }
+  [[gnu::cold, gnu::noinline]] bool RunsPast(const char* what) {
+    return Fail(Position(), texts::RunsPast(what));
+  }
+  // A fault whose text is made of args by text, only when it is met.
+  template <class... Params, class... Args>
+  [[gnu::cold, gnu::noinline]] bool FailWith(std::size_t position, std::string (*text)(Params...),
+                                             Args... args) {
+    return Fail(position, text(args...));
+  }
+  template <class... Params, class... Args>
+  [[gnu::cold, gnu::noinline]] bool RunsPastWith(std::string (*what)(Params...), Args... args) {
+    return RunsPast(what(args...).c_str());
+  }
   bool Need(std::size_t count, const char* what) { return Has(count) || RunsPast(what); }
 
   bool ScanBlock(Byte key) {
@@ -229,7 +248,7 @@ class RecordScanner {
       case layout::kInstallCausesKey:
       case layout::kFailureCausesKey:
         if (!Has(layout::kCauseHeaderBytes))
-          return RunsPast(texts::Block(key));
+          return RunsPastWith(texts::Block, key);
         at_ += layout::kCauseHeaderBytes;
         return ScanCodePointList(key) && ScanCodePointList(key);
       case layout::kCauseUndeterminedKey:
@@ -246,7 +265,7 @@ class RecordScanner {
       case layout::kHierarchyKey:
         return ScanHierarchy();
       default:
-        return Fail(Position(), texts::UnknownKey(key));
+        return FailWith(Position(), texts::UnknownKey, key);
     }
   }
 
@@ -267,12 +286,12 @@ class RecordScanner {
   bool CheckCodePointBytes(Byte codePointBytes, std::size_t position) {
     if (codePointBytes <= layout::kMaxCodePointBytes)
       return true;
-    return Fail(position, texts::CodePointBytes(codePointBytes));
+    return FailWith(position, texts::CodePointBytes, codePointBytes);
   }
 
   bool ScanCodePointList(Byte blockKey) {
     if (!Has(layout::kCodePointListBytes))
-      return RunsPast(texts::ListOfBlock(blockKey));
+      return RunsPastWith(texts::ListOfBlock, blockKey);
     if (!CheckCodePointBytes(at_[2], Position() + 2))
       return false;
     const Byte* places = at_ + 3;
@@ -292,13 +311,13 @@ class RecordScanner {
       return true;
     if (rule.kind == DetailKind::kProductIndex) {
       if (!Has(layout::kProductIndexBytes))
-        return RunsPast(texts::DetailOf(first, second));
+        return RunsPastWith(texts::DetailOf, first, second);
       at_ += layout::kProductIndexBytes;
       return true;
     }
     for (int k = 0; k < rule.dataElements; ++k) {
       if (!Has(layout::kDataElementBytes))
-        return RunsPast(texts::DetailOf(first, second));
+        return RunsPastWith(texts::DetailOf, first, second);
       if (!ScanDataElement())
         return false;
     }
@@ -312,7 +331,7 @@ class RecordScanner {
     at_ += layout::kDataElementBytes;
     if (length <= layout::kMaxElementLength)
       return true;
-    return Fail(lengthPosition, texts::ElementLength(length));
+    return FailWith(lengthPosition, texts::ElementLength, length);
   }
 
   bool ScanDetailedData() {
@@ -321,7 +340,7 @@ class RecordScanner {
     const Byte count = at_[2];
     at_ += 3;
     if (!Has(std::size_t{count} * layout::kDataElementBytes)) {
-      return Fail(Position() - 1, texts::DetailedDataCount(count));
+      return FailWith(Position() - 1, texts::DetailedDataCount, count);
     }
     for (int k = 0; k < count; ++k) {
       if (!ScanDataElement())
@@ -338,7 +357,7 @@ class RecordScanner {
     const std::size_t lengthPosition = Position() + kTextLength;
     at_ += layout::kSelfDefiningTextBytes;
     if (textLength > kTextBytes)
-      return Fail(lengthPosition, texts::TextLength(textLength));
+      return FailWith(lengthPosition, texts::TextLength, textLength);
     if (Peek() == layout::kSubfieldX12Key) {
       if (!Need(layout::kSubfieldX12Bytes, "the X'12' subfield"))
         return false;
@@ -355,7 +374,7 @@ class RecordScanner {
   bool CheckDataLength(Byte dataLength, std::size_t position) {
     if (dataLength <= kMaxDataLength)
       return true;
-    return Fail(position, texts::DataLength(dataLength));
+    return FailWith(position, texts::DataLength, dataLength);
   }
 
   bool ScanFeBlock() {
@@ -418,7 +437,7 @@ class RecordScanner {
     const Byte count = at_[4];
     at_ += layout::kHierarchyListHeaderBytes;
     if (!Has(std::size_t{count} * layout::kHierarchyEntryBytes)) {
-      return Fail(Position() - 1, texts::HierarchyCount(what, count));
+      return FailWith(Position() - 1, texts::HierarchyCount, what, count);
     }
     at_ += std::size_t{count} * layout::kHierarchyEntryBytes;
     return true;

@@ -111,13 +111,18 @@ void NoteProductSetDifferences(const Byte* record,
 constexpr std::array<Byte, kBlockCount> kLengthWordKeys = {0x96, 0x94, 0x95, 0x97,
                                                            0x98, 0x31, 0x05, 0xFE};
 
-// Where a save puts each block: X'93' first, then in this order; -1 for a key that is none.
-inline int FileOrder(Byte key) {
-  static constexpr std::array<Byte, 9> kOrder = {0x93, 0x94, 0x95, 0x96, 0x97,
-                                                 0x98, 0x31, 0xFE, 0x05};
-  const auto found = std::find(kOrder.begin(), kOrder.end(), key);
-  return found == kOrder.end() ? -1 : static_cast<int>(found - kOrder.begin());
-}
+// Where a save puts each block: X'93' first, then in this order; -1 for a key that is none. A
+// walk looks up the key of every block, so the order is read from a table, not searched for.
+inline constexpr std::array<Byte, 9> kFileOrderKeys = {0x93, 0x94, 0x95, 0x96, 0x97,
+                                                       0x98, 0x31, 0xFE, 0x05};
+inline constexpr std::array<std::int8_t, 256> kFileOrders = [] {
+  std::array<std::int8_t, 256> orders{};
+  orders.fill(-1);
+  for (std::size_t i = 0; i < kFileOrderKeys.size(); ++i)
+    orders[kFileOrderKeys[i]] = static_cast<std::int8_t>(i);
+  return orders;
+}();
+constexpr int FileOrder(Byte key) { return kFileOrders[key]; }
 
 // Reads the file in blocks of about a megabyte and hands out each record whole from the block it
 // lies in: a read per record would cost a call into the system for every few records. Tracks the

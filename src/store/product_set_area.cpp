@@ -6,19 +6,20 @@
 
 #include "store/byte_cursor.h"
 #include "store/describe.h"
+#include "store/file_layout.h"
 
 namespace quentaro::store {
 
 namespace {
 
-constexpr Byte kProductSetKey = 0x10;
-constexpr Byte kProductIdentifierKey = 0x11;
-constexpr Byte kHardwareLevelKey = 0x0E;
-constexpr Byte kExtraKey = 0x0F;
-constexpr Byte kSoftwareLevelKey = 0x04;
-constexpr std::size_t kIdentifierHeaderBytes = 3;
-constexpr std::size_t kHardwareIdBytes = 19;
-constexpr std::size_t kSoftwareLevelBytes = 8;
+using layout::kExtraKey;
+using layout::kHardwareIdBytes;
+using layout::kHardwareLevelKey;
+using layout::kIdentifierHeaderBytes;
+using layout::kProductIdentifierKey;
+using layout::kProductSetKey;
+using layout::kSoftwareLevelBytes;
+using layout::kSoftwareLevelKey;
 constexpr int kMaxSubfieldLength = 2 + 31;  // length, key and up to 31 data bytes
 
 // ---------------------------------------------------------------------------------------------
@@ -79,17 +80,8 @@ class AreaDecoder {
     cursor_.TakeInto(hardware.plantOfManufacture, 2);
     cursor_.TakeInto(hardware.sequenceNumber, 7);
     identifier.subfieldCount = 1;
-    if (SubfieldFollows(kHardwareLevelKey)) {
-      if (!DecodeSubfield(identifier.hardwareLevel))
-        return false;
-      ++identifier.subfieldCount;
-    }
-    if (SubfieldFollows(kExtraKey)) {
-      if (!DecodeSubfield(identifier.extra))
-        return false;
-      ++identifier.subfieldCount;
-    }
-    return true;
+    return DecodeOptionalSubfield(kHardwareLevelKey, identifier.hardwareLevel, identifier) &&
+           DecodeOptionalSubfield(kExtraKey, identifier.extra, identifier);
   }
 
   // The subfield count is counted as for hardware (the identity and each optional subfield),
@@ -110,11 +102,16 @@ class AreaDecoder {
       cursor_.TakeInto(level.modification, 2);
       ++identifier.subfieldCount;
     }
-    if (SubfieldFollows(kExtraKey)) {
-      if (!DecodeSubfield(identifier.extra))
-        return false;
-      ++identifier.subfieldCount;
-    }
+    return DecodeOptionalSubfield(kExtraKey, identifier.extra, identifier);
+  }
+
+  // A subfield that may follow, decoded and counted when its key stands next.
+  bool DecodeOptionalSubfield(Byte key, ProductSubfield& subfield, ProductIdentifier& identifier) {
+    if (!SubfieldFollows(key))
+      return true;
+    if (!DecodeSubfield(subfield))
+      return false;
+    ++identifier.subfieldCount;
     return true;
   }
 

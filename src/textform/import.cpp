@@ -160,24 +160,19 @@ void Importer::CheckLeaving(const Path& path, const AlertBody& body) {
   const screens::LeaveRefusal refusal = screens::CheckLeaving(body);
   if (refusal.msg == -1)
     return;
-  std::string_view field;
-  switch (refusal.msg) {
-    case msg::kGenericAlertMissing:
-      field = f::kGenericAlertData;
-      break;
-    case msg::kProbableCauseMissing:
-      field = f::kProbableCauses;
-      break;
-    case msg::kCauseMissing:
-      field = f::kFailureCauses;
-      break;
-    case msg::kDefinitionTooLong:
-      field = f::kAdditionalSubvectors;
-      break;
-    default:
-      break;
+  // The member a refusal is about; the definition itself for the others.
+  static constexpr std::pair<int, std::string_view> kMembers[] = {
+      {msg::kGenericAlertMissing, f::kGenericAlertData},
+      {msg::kProbableCauseMissing, f::kProbableCauses},
+      {msg::kCauseMissing, f::kFailureCauses},
+      {msg::kDefinitionTooLong, f::kAdditionalSubvectors}};
+  for (const auto& [message, member] : kMembers) {
+    if (message == refusal.msg) {
+      problems_.Add(path.Member(member), refusal.msg);
+      return;
+    }
   }
-  problems_.Add(field.empty() ? path : path.Member(field), refusal.msg);
+  problems_.Add(path, refusal.msg);
 }
 
 void Importer::GenericAlert(Members& members, GenericAlertData& data) {

@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "store/alert_model.h"
 #include "textform/definition_form.h"
@@ -228,6 +229,9 @@ class Importer {
   bool Subfield(Members& members, std::string_view name, std::string_view lengthName, Byte key,
                 ProductSubfield& subfield, Kept& kept, bool required);
   bool Identifier(Members& members, Chain<ProductIdentifier>& identifiers);
+  bool HardwareIdentifier(Members& members, ProductIdentifier& identifier, Kept& kept);
+  bool SoftwareIdentifier(Members& members, ProductIdentifier& identifier, Kept& kept);
+  bool IdentifierPasses(const Path& path, const frame::ValueRefusal& refusal);
   void ProductSet(Members& members, AlertBody& body);
 
   // ---- additional subvectors (import_additional.cpp) ------------------------------------------

@@ -1,21 +1,17 @@
 #include "textform/json_text.h"
 
+#include "store/hex_text.h"
 #include "toolkit/platform/cp437.h"
 
 namespace quentaro::textform {
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
-
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
+// Two upper-case digits.
+void AppendHexByte(Byte value, std::string& out) {
+  char digits[3];
+  store::FormatHexByte(value, digits);
+  out.append(digits, 2);
 }
 
 void AppendEscaped(char32_t character, std::string& out) {
@@ -31,8 +27,7 @@ void AppendEscaped(char32_t character, std::string& out) {
   }
   if (character < 0x20) {
     out += "\\u00";
-    out += kDigits[character >> 4];
-    out += kDigits[character & 0xF];
+    AppendHexByte(static_cast<Byte>(character), out);
     return;
   }
   toolkit::AppendUtf8(character, out);
@@ -41,10 +36,8 @@ void AppendEscaped(char32_t character, std::string& out) {
 }  // namespace
 
 void AppendHex(const Byte* bytes, std::size_t count, std::string& out) {
-  for (std::size_t i = 0; i < count; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 0xF];
-  }
+  for (std::size_t i = 0; i < count; ++i)
+    AppendHexByte(bytes[i], out);
 }
 
 std::string HexOf(const Byte* bytes, std::size_t count) {
@@ -58,8 +51,8 @@ std::optional<std::vector<Byte>> ReadHex(std::string_view text) {
     return std::nullopt;
   std::vector<Byte> bytes(text.size() / 2);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int high = DigitValue(text[2 * i]);
-    const int low = DigitValue(text[2 * i + 1]);
+    const int high = store::HexDigitValue(text[2 * i]);
+    const int low = store::HexDigitValue(text[2 * i + 1]);
     if (high < 0 || low < 0)
       return std::nullopt;
     bytes[i] = static_cast<Byte>(high * 16 + low);

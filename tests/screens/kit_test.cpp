@@ -1,5 +1,6 @@
 // The editors' kit: the chain cursor, the entry pager, code point texts, the form scope, where a
-// form starts, the checked form, the code-point grid and the count window.
+// form starts, choice fields over tables, the checked form, the code-point grid and the count
+// window.
 #include <array>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "screen_test_support.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/code_point_grid.h"
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/count_window.h"
@@ -358,6 +360,37 @@ TEST_F(FormScopeTest, AFormStartsOnTheChosenFieldAndKeepsItsOrder) {
   RunPlainForm();
   EXPECT_EQ(edited_, (std::vector<std::string>{"C", "A", "C", "A"}));
   ExpectScriptUsedUp();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choice fields over tables.
+
+using ChoiceTableTest = ScreenTest;
+
+TEST_F(ChoiceTableTest, OffersTheTablesChoicesInOrderAndItsListGoesWithTheFields) {
+  const int before = toolkit::OpenChoiceListCount();
+  constexpr Choice kChoices[] = {{msg::kProductFlagOff, 7}, {msg::kProductFlagOn, 9}};
+  int value = 7;
+  {
+    const FormScope scope;
+    ASSERT_NE(AppendChoiceTableField(
+                  {.row = 0,
+                   .col = 1,
+                   .value = &value,
+                   .popup = {.titleMsg = msg::kProductFlagLabel, .popupRow = 10, .popupCol = 20},
+                   .choices = kChoices}),
+              nullptr);
+    EXPECT_EQ(toolkit::OpenChoiceListCount(), before + 1);
+    Keys({toolkit::kKeyEnter, toolkit::kKeyDown, toolkit::kKeyEnter, toolkit::kKeyEscape});
+    toolkit::RunForm(
+        {.place = toolkit::FullBufferPlace({.top = 5, .left = 5, .height = 6, .width = 30})});
+    ExpectScriptUsedUp();
+  }
+  EXPECT_EQ(value, 9) << "the second choice stands for the table's second value";
+  const std::string popup = Seen()[1];
+  EXPECT_TRUE(Shows(popup, "Product flag")) << popup;
+  EXPECT_LT(popup.find("Off"), popup.find("On")) << popup;
+  EXPECT_EQ(toolkit::OpenChoiceListCount(), before) << "the fields released the list";
 }
 
 // ---------------------------------------------------------------------------------------------

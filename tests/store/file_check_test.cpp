@@ -240,5 +240,29 @@ TEST(LoadAlertFile, WritesRecordsAsTheyStandUntilABodyIsNeeded) {
   ReleaseAll(loaded);
 }
 
+// The records written as they stand go out in runs of neighbours: a save keeps the list's order
+// where definitions were taken out, moved or decoded, over a file of several runs.
+TEST(LoadAlertFile, ASaveKeepsTheListsOrderAcrossRunsOfRecordsAsTheyStand) {
+  const Bytes file = EveryBlockFile(1500);
+  ASSERT_GT(file.size(), 2u << 20) << "longer than two runs";
+  AlertList loaded;
+  AlertList read;
+  ASSERT_EQ(LoadBytes(file, loaded, nullptr, nullptr), 0);
+  ASSERT_EQ(ReadBytes(file, read), 0);
+  // The same changes to both lists: the second taken out, the last moved to the front, and a
+  // body in the middle decoded.
+  for (AlertList* list : {&loaded, &read}) {
+    ReleaseDefinition(UnlinkDefinition(*list, list->head()->next));
+    list->entries.InsertAfter(nullptr, UnlinkDefinition(*list, list->tail()));
+    AlertEntry* middle = list->head();
+    for (int i = 0; i < 700; ++i)
+      middle = middle->next;
+    DecodeBody(*middle);
+  }
+  EXPECT_TRUE(WriteBytes(loaded) == WriteBytes(read));
+  ReleaseAll(read);
+  ReleaseAll(loaded);
+}
+
 }  // namespace
 }  // namespace quentaro::store

@@ -102,6 +102,21 @@ TEST_P(StringSteps, EditorStepsStayInsideTheText) {
   EXPECT_EQ(NextCharAt(text, 1, &SingleByteCount), 2u);
 }
 
+// The editors' word steps look at a character's lead byte only: under the table the blank after
+// 0x81 is its trail byte and no separator.
+TEST_P(StringSteps, WordStepsSkipWholeCharacters) {
+  const std::string text = "ab\x81 c d";
+  EXPECT_EQ(NextWordAt(text, 0, &CharByteCount, " "), doubleByte() ? 6u : 4u);
+  EXPECT_EQ(PrevWordAt(text, 6, &CharByteCount, " "), doubleByte() ? 0u : 4u);
+  EXPECT_EQ(PrevWordAt(text, 7, &CharByteCount, " "), 6u);
+  EXPECT_EQ(NextWordAt(text, 6, &CharByteCount, " "), 7u);
+  EXPECT_EQ(PrevWordAt(text, 0, &CharByteCount, " "), 0u);
+  const std::string lines = "one\ntwo";
+  EXPECT_EQ(NextWordAt(lines, 0, &CharByteCount, " \n"), 4u);
+  EXPECT_EQ(NextWordAt(lines, 0, &CharByteCount, " "), 7u);
+  EXPECT_EQ(PrevWordAt(lines, 7, &CharByteCount, " \n"), 4u);
+}
+
 TEST_P(StringSteps, FindTextStartsOnlyAtCharacterBoundaries) {
   // "x" is a trail byte under the table: found only when every character is one byte.
   EXPECT_EQ(FindText(kMixed, "x") != nullptr, !doubleByte());

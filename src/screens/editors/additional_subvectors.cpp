@@ -12,6 +12,7 @@
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/count_window.h"
 #include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
@@ -34,12 +35,8 @@ using store::FeData;
 using store::FeEntry;
 using store::FeSubEntry;
 
-// The keys the subfield count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
-constexpr int kCountWindowFilter = kit::kEntryKeys | frame::kFilterSelect;
 constexpr int kCountWindowRow = 12;
 constexpr int kCountWindowCol = 15;
-
-constexpr int kFormKeyFlags = 0x3F;
 
 // The text buffer holds the text form of the longest data, and its terminator.
 constexpr int kTextBufferBytes = kFeTextCharacters + 1;
@@ -159,13 +156,14 @@ class DataForm {
 };
 
 // The three data formats, in the order of their choice list.
-toolkit::ChoiceList* NewFormatChoices(int titleMsg, int popupRow, int popupCol) {
-  toolkit::ChoiceList* choices =
-      toolkit::NewChoiceList({.titleMsg = titleMsg, .popupRow = popupRow, .popupCol = popupCol});
-  toolkit::AddChoice(choices, msg::kEncodingHexadecimal, store::kFeHexadecimal);
-  toolkit::AddChoice(choices, msg::kFormatCharacters, store::kFeCharacters);
-  toolkit::AddChoice(choices, msg::kFormatDecimalNumbers, store::kFeDecimal);
-  return choices;
+constexpr kit::Choice kFormats[] = {{msg::kEncodingHexadecimal, store::kFeHexadecimal},
+                                    {msg::kFormatCharacters, store::kFeCharacters},
+                                    {msg::kFormatDecimalNumbers, store::kFeDecimal}};
+
+// The data format's field, at column 2 of row.
+void AppendFormatField(int row, int* format, const toolkit::ChoicePopup& popup) {
+  kit::AppendChoiceTableField(
+      {.row = row, .col = 2, .value = format, .popup = popup, .choices = kFormats});
 }
 
 void AppendLabel(int row, int col, int msg) {
@@ -187,7 +185,7 @@ void AppendKeyField(int row, int labelMsg, DataForm& form) {
   toolkit::AppendTextField({.row = row,
                             .col = TextLength(labelMsg) + 2,
                             .width = 2,
-                            .flags = 0x84,
+                            .flags = kVerifiedFieldFlags,
                             .buffer = form.keyText(),
                             .allowed = Text(msg::kHexDigitCharacters)});
 }
@@ -238,12 +236,11 @@ kit::FormEnd SubEntryForm::Show() {
   const bool several = entry_.subEntryCount() > 1;
   frame::ShowKeyHelp(several ? kKeyHelpEntries : kKeyHelpOneEntry);
   const kit::FormScope scope;
-  toolkit::ChoiceList* formats = NewFormatChoices(msg::kSubfieldFormatLabel, 18, 34);
   AppendNumberLine(msg::kNumberLabel, number_, msg::kSubfieldsLabel, entry_.subEntryCount());
   AppendKeyField(1, msg::kSubfieldKeyLabel, form_);
   AppendLabel(2, 1, msg::kSubfieldFormatLabel);
-  toolkit::AppendChoiceField(
-      {.row = 3, .col = 2, .flags = 0x84, .value = form_.format(), .list = formats});
+  AppendFormatField(3, form_.format(),
+                    {.titleMsg = msg::kSubfieldFormatLabel, .popupRow = 18, .popupCol = 34});
   AppendLabel(4, 1, msg::kSubfieldDataLabel);
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData())
@@ -252,14 +249,12 @@ kit::FormEnd SubEntryForm::Show() {
   const kit::FormEnd end = kit::RunFormForAction([&] {
     return toolkit::RunForm(
         {.titleMsg = msg::kSubfieldTitle,
-         .place =
-             {.top = 12, .left = 16, .height = 10, .width = w, .virtualRows = 10, .virtualCols = w},
+         .place = toolkit::FullBufferPlace({.top = 12, .left = 16, .height = 10, .width = w}),
          .askIfChanged = kAskIfChanged,
-         .keyFlags = kFormKeyFlags,
+         .keyFlags = kEntryFormKeyFlags,
          .keyRoutine =
              frame::FormKeyFilterRoutine(several ? kit::kEntryKeys : kit::kInsertDeleteKeys)});
   });
-  toolkit::FreeChoiceList(formats);
   return end;
 }
 
@@ -334,7 +329,7 @@ kit::CountCommand RunCountWindow(const FeEntry& entry, const char* countText) {
   const kit::CountWindowOptions window{.top = kCountWindowRow,
                                        .left = kCountWindowCol,
                                        .lines = {{Text(msg::kSubfieldsLabel), countText}},
-                                       .keyFilter = kCountWindowFilter};
+                                       .keyFilter = kit::kPagerCountWindowKeys};
   for (;;) {
     const kit::CountCommand command = kit::RunCountWindow(window);
     if (command == kit::CountCommand::kInsert && entry.subEntryCount() >= kMaxFeSubEntries) {
@@ -542,7 +537,6 @@ kit::FormEnd EntryEditor::ShowEntry() {
   kit::FormEnd end;
   {
     const kit::FormScope scope;
-    toolkit::ChoiceList* formats = NewFormatChoices(msg::kSubvectorFormatLabel, 16, 25);
     AppendNumberLine(msg::kIdentifierEntryLabel, cursor_.number(), msg::kIdentifierTotalLabel,
                      block_.count());
     AppendKeyField(1, msg::kSubvectorKeyLabel, form_);
@@ -554,11 +548,11 @@ kit::FormEnd EntryEditor::ShowEntry() {
                               .editRoutine = FeSubEntryFieldAction,
                               .data = countText_.data(),
                               .aux = &current(),
-                              .flags = 0x80,
+                              .flags = kPlainFieldFlags,
                               .keyActions = toolkit::kActionEnter});
     AppendLabel(3, 1, msg::kSubvectorFormatLabel);
-    toolkit::AppendChoiceField(
-        {.row = 4, .col = 2, .flags = 0x84, .value = form_.format(), .list = formats});
+    AppendFormatField(4, form_.format(),
+                      {.titleMsg = msg::kSubvectorFormatLabel, .popupRow = 16, .popupCol = 25});
     AppendLabel(5, 1, msg::kSubvectorDataLabel);
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData())
@@ -567,13 +561,11 @@ kit::FormEnd EntryEditor::ShowEntry() {
     end = kit::RunFormForAction([&] {
       return toolkit::RunForm(
           {.titleMsg = msg::kAdditionalSubvectorTitle,
-           .place =
-               {.top = 7, .left = 5, .height = 11, .width = w, .virtualRows = 11, .virtualCols = w},
+           .place = toolkit::FullBufferPlace({.top = 7, .left = 5, .height = 11, .width = w}),
            .askIfChanged = kAskIfChanged,
-           .keyFlags = kFormKeyFlags,
+           .keyFlags = kEntryFormKeyFlags,
            .keyRoutine = frame::FormKeyFilterRoutine(kit::kEntryKeys)});
     });
-    toolkit::FreeChoiceList(formats);
   }
   if (!errorShown_)
     frame::CloseInputError();

@@ -10,6 +10,7 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/editor_links.h"
 #include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
@@ -34,25 +35,17 @@ constexpr int kMaxChainLength = 3;
 constexpr int kChainTop = 9;
 constexpr int kChainLeft = 10;
 
-constexpr int kIndexFormTop = 10;
-constexpr int kIndexFormLeft = 11;
-constexpr int kIndexFormRows = 10;
-constexpr int kIndexFormCols = 65;
+constexpr toolkit::PortalPlace kIndexFormPlace =
+    toolkit::FullBufferPlace({.top = 10, .left = 11, .height = 10, .width = 65});
 constexpr int kIndexChoiceRow = 18;
 constexpr int kIndexChoiceCol = 46;
 constexpr int kIndexKeyHelp = frame::kKeyHelpMenus | kKeyHelpFirstLast;
-constexpr int kFieldFlags = 0x84;
 constexpr int kAlwaysAsk = 16;
 
-struct Choice {
-  int msg;
-  int value;
-};
-constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0}, {msg::kProductCode2, 2},
-                                    {msg::kProductCode3, 3}, {msg::kProductCode4, 4},
-                                    {msg::kProductCode5, 5}, {msg::kProductCode6, 6},
-                                    {msg::kProductCode9, 9}};
-constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
+constexpr kit::Choice kProductCodes[] = {{msg::kProductCode0, 0}, {msg::kProductCode2, 2},
+                                         {msg::kProductCode3, 3}, {msg::kProductCode4, 4},
+                                         {msg::kProductCode5, 5}, {msg::kProductCode6, 6},
+                                         {msg::kProductCode9, 9}};
 
 // ---------------------------------------------------------------------------------------------
 // The chain.
@@ -151,17 +144,12 @@ class ChainPages : kit::EntryPager {
 // ---------------------------------------------------------------------------------------------
 // The product index element.
 
-void AppendChoiceField(int row, int titleMsg, std::span<const Choice> choices, int& value) {
-  toolkit::ChoiceList* list = toolkit::NewChoiceList(
-      {.titleMsg = titleMsg, .popupRow = kIndexChoiceRow, .popupCol = kIndexChoiceCol});
-  if (list == nullptr)
-    return;
-  for (const Choice& choice : choices)
-    toolkit::AddChoice(list, choice.msg, choice.value);
-  if (toolkit::AppendChoiceField(
-          {.row = row, .col = 0, .flags = kFieldFlags, .value = &value, .list = list}) == nullptr) {
-    toolkit::FreeChoiceList(list);
-  }
+void AppendChoiceField(int row, int titleMsg, std::span<const kit::Choice> choices, int& value) {
+  kit::AppendChoiceTableField(
+      {.row = row,
+       .value = &value,
+       .popup = {.titleMsg = titleMsg, .popupRow = kIndexChoiceRow, .popupCol = kIndexChoiceCol},
+       .choices = choices});
 }
 
 }  // namespace
@@ -200,13 +188,13 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
     toolkit::AppendFormLabel({.row = 1, .col = 0}, toolkit::ToolkitText(msg::kProductCodeLabel));
     AppendChoiceField(2, msg::kProductCodeLabel, kProductCodes, productCode);
     toolkit::AppendFormLabel({.row = 3, .col = 0}, toolkit::ToolkitText(msg::kProductFlagLabel));
-    AppendChoiceField(4, msg::kProductFlagLabel, kProductFlags, productFlag);
+    AppendChoiceField(4, msg::kProductFlagLabel, kit::kProductFlagChoices, productFlag);
     toolkit::AppendFormLabel({.row = 5, .col = 0}, toolkit::ToolkitText(msg::kProductIndexLabel));
     const toolkit::FormField* indexField =
         toolkit::AppendTextField({.row = 5,
                                   .col = TextLength(msg::kProductIndexLabel) + 2,
                                   .width = 1,
-                                  .flags = kFieldFlags,
+                                  .flags = kVerifiedFieldFlags,
                                   .buffer = indexText.data(),
                                   .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
     toolkit::AppendFormLabel({.row = 0, .col = 0}, toolkit::ToolkitText(msg::kCodePointLabel));
@@ -214,12 +202,7 @@ int EditProductIndexElement(CodePointList& list, int p, const char* caption) {
 
     const auto run = [] {
       return toolkit::RunForm({.titleMsg = msg::kProductSetIndexTitle,
-                               .place = {.top = kIndexFormTop,
-                                         .left = kIndexFormLeft,
-                                         .height = kIndexFormRows,
-                                         .width = kIndexFormCols,
-                                         .virtualRows = kIndexFormRows,
-                                         .virtualCols = kIndexFormCols},
+                               .place = kIndexFormPlace,
                                .askIfChanged = kAskIfChanged,
                                .alwaysAsk = kAlwaysAsk});
     };

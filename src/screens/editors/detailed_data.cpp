@@ -20,9 +20,6 @@ using store::DetailedDataElement;
 using store::DetailedDataSubvector;
 using toolkit::ToolkitText;
 
-// The keys the count window takes: Ins, Del, Enter, PgUp, PgDn (only Ins and Enter act).
-constexpr int kCountWindowKeys = kit::kEntryKeys | frame::kFilterSelect;
-
 constexpr int kCountWindowRow = 7;
 constexpr int kCountWindowCol = 2;
 constexpr int kFormTop = 9;
@@ -92,7 +89,7 @@ class DetailedDataEditor : kit::EntryPager {
             .left = kCountWindowCol,
             .title = ToolkitText(msg::kDetailedDataCountTitle),
             .lines = {{ToolkitText(msg::kElementsLabel), std::to_string(count())}},
-            .keyFilter = kCountWindowKeys};
+            .keyFilter = kit::kPagerCountWindowKeys};
   }
 
   // One element at a time, until the operator goes back to the count window.

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "frame/common_services.h"
+#include "frame/value_checks.h"
 #include "messages/program_messages.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/form_run.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -39,69 +41,22 @@ constexpr int kDataShownChars = 44;
 constexpr int kDisplayBytes = 80;
 constexpr int kPopupRows = 4;
 constexpr int kPopupCols = 45;
-constexpr int kEntryFormKeyFlags = 63;
-constexpr int kFieldFlags = 0x84;
 
 // The hexadecimal walk reads at most this many positions of the working text.
 constexpr int kHexWalkPositions = kDataTextBytes - 1;
 constexpr int kBinaryNumberBytes = 4;
 
-struct Choice {
-  int msg;
-  int value;
-};
-constexpr Choice kProductCodes[] = {{msg::kProductCode0, 0},
-                                    {msg::kProductCode2, 2},
-                                    {msg::kProductCode5, 5},
-                                    {msg::kProductCode9, 9}};
-constexpr Choice kProductFlags[] = {{msg::kProductFlagOff, 0}, {msg::kProductFlagOn, 1}};
-constexpr Choice kEncodings[] = {{msg::kEncodingHexadecimal, kEncodingHexadecimal},
-                                 {msg::kEncodingBinaryNumber, kEncodingBinaryNumber},
-                                 {msg::kEncodingCharacters, kEncodingCharacters}};
+constexpr kit::Choice kProductCodes[] = {{msg::kProductCode0, 0},
+                                         {msg::kProductCode2, 2},
+                                         {msg::kProductCode5, 5},
+                                         {msg::kProductCode9, 9}};
+constexpr kit::Choice kEncodings[] = {{msg::kEncodingHexadecimal, kEncodingHexadecimal},
+                                      {msg::kEncodingBinaryNumber, kEncodingBinaryNumber},
+                                      {msg::kEncodingCharacters, kEncodingCharacters}};
 
 bool IsOfferedEncoding(int encoding) {
   return encoding == kEncodingHexadecimal || encoding == kEncodingBinaryNumber ||
          encoding == kEncodingCharacters;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The signed decimal number of encoding 1.
-
-// The text without the blanks at either end.
-std::string TrimBlanks(const char* text) {
-  std::string trimmed(text);
-  const auto first = trimmed.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  const auto last = trimmed.find_last_not_of(' ');
-  return trimmed.substr(first, last - first + 1);
-}
-
-enum class NumberReading { kNumber, kNotNumber, kOutOfRange };
-
-// An optional '-' and 1 to 10 digits whose value fits a signed 32-bit number. Digits whose value
-// does not fit are out of range; more than 10 digits of a value that fits (leading zeros) are no
-// number.
-NumberReading ReadBinaryNumber(const std::string& text, std::int32_t& number) {
-  std::size_t pos = text.starts_with('-') ? 1 : 0;
-  const std::size_t digits = text.size() - pos;
-  if (digits < 1)
-    return NumberReading::kNotNumber;
-  constexpr std::int64_t kBeyond = std::int64_t{INT32_MAX} + 2;  // above every limit
-  std::int64_t value = 0;
-  for (; pos < text.size(); ++pos) {
-    if (text[pos] < '0' || text[pos] > '9')
-      return NumberReading::kNotNumber;
-    value = std::min(value * 10 + (text[pos] - '0'), kBeyond);
-  }
-  if (text.starts_with('-'))
-    value = -value;
-  if (value < INT32_MIN || value > INT32_MAX)
-    return NumberReading::kOutOfRange;
-  if (digits > 10)
-    return NumberReading::kNotNumber;
-  number = static_cast<std::int32_t>(value);
-  return NumberReading::kNumber;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -156,9 +111,10 @@ void StoreHexadecimal(const char* text, DetailedDataElement& element) {
 }
 
 void StoreBinaryNumber(const char* text, DetailedDataElement& element) {
-  const std::string trimmed = TrimBlanks(text);
+  const std::string trimmed = frame::TrimBlanks(text);
   std::int32_t number = 0;
-  if (trimmed.empty() || ReadBinaryNumber(trimmed, number) != NumberReading::kNumber) {
+  if (trimmed.empty() ||
+      frame::ReadBinaryNumber(trimmed.c_str(), number) != frame::NumberReading::kNumber) {
     store::SetElementDataLength(element, 0);
     return;
   }
@@ -241,20 +197,14 @@ struct DataForm {
 };
 
 void AppendChoiceField(int row, int col, int titleMsg, int top, int left,
-                       std::span<const Choice> choices, int& value) {
-  toolkit::ChoiceList* list = toolkit::NewChoiceList({.titleMsg = titleMsg,
-                                                      .popupRow = top + kPopupRowOffset,
-                                                      .popupCol = left + kPopupColOffset});
-  if (list == nullptr)
-    return;
-  for (const Choice& choice : choices)
-    toolkit::AddChoice(list, choice.msg, choice.value);
-  // The field releases the list with the form's fields.
-  if (toolkit::AppendChoiceField(
-          {.row = row, .col = col, .flags = kFieldFlags, .value = &value, .list = list}) ==
-      nullptr) {
-    toolkit::FreeChoiceList(list);
-  }
+                       std::span<const kit::Choice> choices, int& value) {
+  kit::AppendChoiceTableField({.row = row,
+                               .col = col,
+                               .value = &value,
+                               .popup = {.titleMsg = titleMsg,
+                                         .popupRow = top + kPopupRowOffset,
+                                         .popupCol = left + kPopupColOffset},
+                               .choices = choices});
 }
 
 void AppendHeading(const char* caption, int entryNumber) {
@@ -279,13 +229,13 @@ void BuildForm(DataForm& form, const char* caption, int top, int left, int entry
   AppendChoiceField(2, 0, msg::kProductCodeLabel, top, left, kProductCodes, values.productCode);
   toolkit::AppendFormLabel({.row = 3, .col = 0}, toolkit::ToolkitText(msg::kProductFlagLabel));
   AppendChoiceField(3, TextLength(msg::kProductFlagLabel) + 2, msg::kProductFlagLabel, top, left,
-                    kProductFlags, values.productFlag);
+                    kit::kProductFlagChoices, values.productFlag);
   toolkit::AppendFormLabel({.row = 4, .col = 0}, toolkit::ToolkitText(msg::kProductIndexLabel));
   form.indexField =
       toolkit::AppendTextField({.row = 4,
                                 .col = TextLength(msg::kProductIndexLabel) + 2,
                                 .width = 1,
-                                .flags = kFieldFlags,
+                                .flags = kVerifiedFieldFlags,
                                 .buffer = values.indexText.data(),
                                 .allowed = toolkit::ToolkitText(msg::kProductIndexCharacters)});
   toolkit::AppendFormLabel({.row = 4, .col = kDataIdLabelCol},
@@ -294,7 +244,7 @@ void BuildForm(DataForm& form, const char* caption, int top, int left, int entry
       toolkit::AppendTextField({.row = 4,
                                 .col = TextLength(msg::kDataIdLabel) + kDataIdLabelCol + 2,
                                 .width = 2,
-                                .flags = kFieldFlags,
+                                .flags = kVerifiedFieldFlags,
                                 .buffer = values.dataIdText.data(),
                                 .allowed = toolkit::ToolkitText(msg::kHexDigitCharacters)});
   toolkit::AppendFormLabel({.row = 5, .col = 0}, toolkit::ToolkitText(msg::kDataEncodingLabel));
@@ -306,15 +256,6 @@ void BuildForm(DataForm& form, const char* caption, int top, int left, int entry
 
 bool HasInvalidChar(int allowedMsg, const char* text) {
   return frame::FindInvalidChar(toolkit::ToolkitText(allowedMsg), text, false) != 0;
-}
-
-// How the binary number's text reads; an empty (or blank) text stands for no data and passes.
-NumberReading BinaryNumberReading(const char* text) {
-  if (HasInvalidChar(msg::kDecimalNumberCharacters, text))
-    return NumberReading::kNotNumber;
-  const std::string trimmed = TrimBlanks(text);
-  std::int32_t number = 0;
-  return trimmed.empty() ? NumberReading::kNumber : ReadBinaryNumber(trimmed, number);
 }
 
 int DataLengthOf(const char* text) { return static_cast<int>(std::strlen(text)); }
@@ -350,16 +291,13 @@ kit::FormEnd EditDetailedDataElement(DetailedDataElement& element, const char* c
       const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm
                                                          : toolkit::kHelpForm);
       last = kit::RunFormForAction([&] {
-        return toolkit::RunForm({.titleMsg = msg::kDataElementTitle,
-                                 .place = {.top = top,
-                                           .left = left,
-                                           .height = kFormRows,
-                                           .width = kFormCols,
-                                           .virtualRows = kFormRows,
-                                           .virtualCols = kFormCols},
-                                 .askIfChanged = kAskIfChanged,
-                                 .keyFlags = keyFlags,
-                                 .keyRoutine = filter});
+        return toolkit::RunForm(
+            {.titleMsg = msg::kDataElementTitle,
+             .place = toolkit::FullBufferPlace(
+                 {.top = top, .left = left, .height = kFormRows, .width = kFormCols}),
+             .askIfChanged = kAskIfChanged,
+             .keyFlags = keyFlags,
+             .keyRoutine = filter});
       });
       return last.result;
     };
@@ -381,12 +319,12 @@ kit::FormEnd EditDetailedDataElement(DetailedDataElement& element, const char* c
          -1, data, msg::kDataTooLong, form.dataField},
         {[&] {
            return encoding == kEncodingBinaryNumber &&
-                  BinaryNumberReading(data) == NumberReading::kNotNumber;
+                  frame::BinaryNumberReading(data) == frame::NumberReading::kNotNumber;
          },
          -1, data, msg::kOnlyDecimalNumber, form.dataField},
         {[&] {
            return encoding == kEncodingBinaryNumber &&
-                  BinaryNumberReading(data) == NumberReading::kOutOfRange;
+                  frame::BinaryNumberReading(data) == frame::NumberReading::kOutOfRange;
          },
          -1, data, msg::kNumberOfSigned32Bits, form.dataField},
         {[&] {

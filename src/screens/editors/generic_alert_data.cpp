@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/common_services.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -18,20 +19,13 @@ namespace quentaro::screens {
 
 namespace {
 
-constexpr int kFormTop = 8;
-constexpr int kFormLeft = 10;
-constexpr int kFormRows = 9;
-constexpr int kFormCols = 35;
+constexpr toolkit::PortalPlace kFormPlace =
+    toolkit::FullBufferPlace({.top = 8, .left = 10, .height = 9, .width = 35});
 constexpr int kChoicesRow = 17;
 constexpr int kChoicesCol = 30;
-constexpr int kFieldFlags = 0x84;
 constexpr int kDefaultAlertType = 0x01;
 
-struct AlertTypeChoice {
-  int msg;
-  int value;
-};
-constexpr AlertTypeChoice kAlertTypes[] = {
+constexpr kit::Choice kAlertTypes[] = {
     {msg::kAlertTypeX01, 0x01}, {msg::kAlertTypeX02, 0x02}, {msg::kAlertTypeX03, 0x03},
     {msg::kAlertTypeX10, 0x10}, {msg::kAlertTypeX11, 0x11}, {msg::kAlertTypeX12, 0x12},
     {msg::kAlertTypeX14, 0x14}, {msg::kAlertTypeX15, 0x15},
@@ -51,26 +45,9 @@ Values StartingValues(const store::GenericAlertData& data) {
   return values;
 }
 
-toolkit::ChoiceList* AlertTypeChoices() {
-  toolkit::ChoiceList* list = toolkit::NewChoiceList(
-      {.titleMsg = msg::kAlertTypeLabel, .popupRow = kChoicesRow, .popupCol = kChoicesCol});
-  if (list == nullptr)
-    return nullptr;
-  for (const AlertTypeChoice& choice : kAlertTypes) {
-    toolkit::AddChoice(list, choice.msg, choice.value);
-  }
-  return list;
-}
-
 int RunTheForm() {
-  return toolkit::RunForm({.titleMsg = msg::kGenericAlertTitle,
-                           .place = {.top = kFormTop,
-                                     .left = kFormLeft,
-                                     .height = kFormRows,
-                                     .width = kFormCols,
-                                     .virtualRows = kFormRows,
-                                     .virtualCols = kFormCols},
-                           .askIfChanged = kAskIfChanged});
+  return toolkit::RunForm(
+      {.titleMsg = msg::kGenericAlertTitle, .place = kFormPlace, .askIfChanged = kAskIfChanged});
 }
 
 }  // namespace
@@ -85,14 +62,17 @@ void EditGenericAlertData(store::AlertEntry& entry) {
     const kit::FormScope form;
     toolkit::AppendFormLabel({.row = 0, .col = 0}, Text(msg::kAlertTypeLabel));
     toolkit::AppendFormLabel({.row = 3, .col = 0}, Text(msg::kDescriptionCodeLabel));
-    toolkit::ChoiceList* choices = AlertTypeChoices();
-    toolkit::AppendChoiceField(
-        {.row = 1, .col = 0, .flags = kFieldFlags, .value = &values.alertType, .list = choices});
+    kit::AppendChoiceTableField({.row = 1,
+                                 .value = &values.alertType,
+                                 .popup = {.titleMsg = msg::kAlertTypeLabel,
+                                           .popupRow = kChoicesRow,
+                                           .popupCol = kChoicesCol},
+                                 .choices = kAlertTypes});
     const toolkit::FormField* codeField =
         toolkit::AppendTextField({.row = 4,
                                   .col = 0,
                                   .width = kit::kCodePointChars,
-                                  .flags = kFieldFlags,
+                                  .flags = kVerifiedFieldFlags,
                                   .buffer = values.code.data(),
                                   .allowed = Text(msg::kHexDigitCharacters)});
     const char* code = values.code.data();
@@ -114,7 +94,6 @@ void EditGenericAlertData(store::AlertEntry& entry) {
       return true;
     };
     result = kit::RunCheckedForm(RunTheForm, checks, putBack);
-    toolkit::FreeChoiceList(choices);
   }
   if (result == -1)
     return;

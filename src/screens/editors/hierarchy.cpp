@@ -10,6 +10,7 @@
 #include "messages/program_messages.h"
 #include "screens/kit/menu_item_key.h"
 #include "screens/kit/chain_cursor.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/entry_pager.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
@@ -43,9 +44,9 @@ constexpr int kNamesFormRows = 10;
 constexpr int kNamesFormCols = 35;
 constexpr int kResourcesFormRows = 8;
 constexpr int kResourcesFormCols = 60;
-constexpr int kFormKeyFlags = 63;
 constexpr int kFlagChoiceRow = 19;
 constexpr int kFlagChoiceCol = 35;
+constexpr kit::Choice kEntryFlagChoices[] = {{msg::kEntryFlagOff, 0}, {msg::kEntryFlagOn, 1}};
 
 constexpr int kNamesWidth = 8;
 constexpr int kResourcesWidth = store::kHierarchyNameBytes;
@@ -222,7 +223,7 @@ class ListEditor : kit::EntryPager {
         toolkit::AppendTextField({.row = 2,
                                   .col = 1,
                                   .width = names ? kNamesWidth : kResourcesWidth,
-                                  .flags = 0x84,
+                                  .flags = kVerifiedFieldFlags,
                                   .buffer = name_,
                                   .allowed = ToolkitText(msg::kResourceNameCharacters)});
     toolkit::AppendFormLabel({.row = 3, .col = 0}, ToolkitText(msg::kEntryTypeLabel));
@@ -230,19 +231,19 @@ class ListEditor : kit::EntryPager {
         toolkit::AppendTextField({.row = 3,
                                   .col = typeLabel + 2,
                                   .width = 2,
-                                  .flags = 0x84,
+                                  .flags = kVerifiedFieldFlags,
                                   .buffer = type_,
                                   .allowed = ToolkitText(msg::kHexDigitCharacters)});
-    toolkit::ChoiceList* flagChoices = nullptr;
     if (names) {
       toolkit::AppendFormLabel({.row = 4, .col = 0}, ToolkitText(msg::kEntryFlagLabel));
-      flagChoices = toolkit::NewChoiceList({.titleMsg = msg::kEntryFlagLabel,
-                                            .popupRow = kFlagChoiceRow,
-                                            .popupCol = kFlagChoiceCol});
-      toolkit::AddChoice(flagChoices, msg::kEntryFlagOff, 0);
-      toolkit::AddChoice(flagChoices, msg::kEntryFlagOn, 1);
-      toolkit::AppendChoiceField(
-          {.row = 5, .col = 1, .flags = 0x80, .value = &flag_, .list = flagChoices});
+      kit::AppendChoiceTableField({.row = 5,
+                                   .col = 1,
+                                   .flags = kPlainFieldFlags,
+                                   .value = &flag_,
+                                   .popup = {.titleMsg = msg::kEntryFlagLabel,
+                                             .popupRow = kFlagChoiceRow,
+                                             .popupCol = kFlagChoiceCol},
+                                   .choices = kEntryFlagChoices});
     } else {
       cursor_.current()->entryFlag = 0;
     }
@@ -272,20 +273,15 @@ class ListEditor : kit::EntryPager {
           last = kit::RunFormForAction([&] {
             return toolkit::RunForm(
                 {.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
-                 .place = {.top = kFormTop,
-                           .left = kFormLeft,
-                           .height = rows,
-                           .width = cols,
-                           .virtualRows = rows,
-                           .virtualCols = cols},
-                 .askIfChanged = 16,
-                 .keyFlags = kFormKeyFlags,
+                 .place = toolkit::FullBufferPlace(
+                     {.top = kFormTop, .left = kFormLeft, .height = rows, .width = cols}),
+                 .askIfChanged = kAskIfChanged,
+                 .keyFlags = kEntryFormKeyFlags,
                  .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)});
           });
           return IsListAction(last.action) && last.result != -1 ? 0 : last.result;
         },
         checks);
-    toolkit::FreeChoiceList(flagChoices);
     if (checked == -1)
       return {-1, last.action};
     return {IsListAction(last.action) ? last.result : checked, last.action};

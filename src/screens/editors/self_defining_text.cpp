@@ -5,10 +5,12 @@
 
 #include "frame/common_services.h"
 #include "messages/program_messages.h"
+#include "screens/kit/choice_table.h"
 #include "screens/kit/code_point_text.h"
 #include "screens/kit/form_scope.h"
 #include "screens/kit/input_checks.h"
 #include "screens/kit/long_text_field.h"
+#include "screens/kit/vocabulary.h"
 #include "store/derived_counts.h"
 #include "store/hex_text.h"
 #include "toolkit/forms/forms.h"
@@ -20,12 +22,14 @@ namespace {
 using store::SelfDefiningText;
 using toolkit::ToolkitText;
 
-constexpr int kFormTop = 8;
-constexpr int kFormLeft = 5;
-constexpr int kFormRows = 10;
-constexpr int kFormCols = 36;
+constexpr toolkit::PortalPlace kFormPlace =
+    toolkit::FullBufferPlace({.top = 8, .left = 5, .height = 10, .width = 36});
 constexpr int kSenderChoiceRow = 16;
 constexpr int kSenderChoiceCol = 25;
+constexpr kit::Choice kSenders[] = {{msg::kSenderIdX01, 0x01},
+                                    {msg::kSenderIdX02, 0x02},
+                                    {msg::kSenderIdX11, 0x11},
+                                    {msg::kSenderIdX12, 0x12}};
 
 constexpr int kLanguageChars = 3;
 constexpr int kIdChars = 4;
@@ -129,16 +133,10 @@ class TextEditor {
         [&] {
           kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
           return toolkit::RunForm({.titleMsg = msg::kSelfDefiningTextTitle,
-                                   .place = {.top = kFormTop,
-                                             .left = kFormLeft,
-                                             .height = kFormRows,
-                                             .width = kFormCols,
-                                             .virtualRows = kFormRows,
-                                             .virtualCols = kFormCols},
-                                   .askIfChanged = 16});
+                                   .place = kFormPlace,
+                                   .askIfChanged = kAskIfChanged});
         },
         checks);
-    toolkit::FreeChoiceList(senderChoices_);
     if (result != 1)
       return false;
     Store();
@@ -158,22 +156,18 @@ class TextEditor {
     languageField_ = toolkit::AppendTextField({.row = 2,
                                                .col = languageCol,
                                                .width = kLanguageChars,
-                                               .flags = 0x80,
+                                               .flags = kPlainFieldFlags,
                                                .buffer = values_.language,
                                                .allowed = ToolkitText(msg::kLanguageIdCharacters)});
     toolkit::AppendFormLabel({.row = 3, .col = 0}, ToolkitText(msg::kSenderIdLabel));
-    senderChoices_ = toolkit::NewChoiceList({.titleMsg = msg::kSenderIdLabel,
-                                             .popupRow = kSenderChoiceRow,
-                                             .popupCol = kSenderChoiceCol});
-    toolkit::AddChoice(senderChoices_, msg::kSenderIdX01, 0x01);
-    toolkit::AddChoice(senderChoices_, msg::kSenderIdX02, 0x02);
-    toolkit::AddChoice(senderChoices_, msg::kSenderIdX11, 0x11);
-    toolkit::AddChoice(senderChoices_, msg::kSenderIdX12, 0x12);
-    senderField_ = toolkit::AppendChoiceField({.row = 3,
-                                               .col = senderCol,
-                                               .flags = 0x80,
-                                               .value = &values_.sender,
-                                               .list = senderChoices_});
+    senderField_ = kit::AppendChoiceTableField({.row = 3,
+                                                .col = senderCol,
+                                                .flags = kPlainFieldFlags,
+                                                .value = &values_.sender,
+                                                .popup = {.titleMsg = msg::kSenderIdLabel,
+                                                          .popupRow = kSenderChoiceRow,
+                                                          .popupCol = kSenderChoiceCol},
+                                                .choices = kSenders});
     toolkit::AppendFormLabel({.row = 4, .col = 0}, ToolkitText(msg::kTextLabel));
     descriptor_ = {16, 40, 5, 64, msg::kTextLabel, values_.text, kPopupTextBytes, 34};
     kit::CopyLongTextStart(display_, values_.text, kDisplayChars);
@@ -230,7 +224,6 @@ class TextEditor {
   TextValues values_;
   char display_[kDisplayBytes] = {};
   kit::LongTextDescriptor descriptor_;
-  toolkit::ChoiceList* senderChoices_ = nullptr;
   const toolkit::FormField* languageField_ = nullptr;
   const toolkit::FormField* senderField_ = nullptr;
   const toolkit::FormField* textField_ = nullptr;

@@ -17,7 +17,6 @@ namespace quentaro::screens::kit {
 
 namespace {
 
-constexpr int kFieldFlags = 0x80;
 constexpr int kFieldKeys = toolkit::kActionEnter | toolkit::kActionInsert | toolkit::kActionDelete;
 constexpr int kGroupRows = kGridRowsPerGroup + 1;  // the label row and the four rows of fields
 constexpr int kFieldStep = kCodePointChars + 1;    // columns 1, 6, 11, 16, 21
@@ -107,7 +106,7 @@ std::vector<toolkit::FormField*> CodePointGrid::AppendFields() {
              },
          .data = descriptor.text(),
          .aux = &descriptor,
-         .flags = kFieldFlags,
+         .flags = kPlainFieldFlags,
          .keyActions = kFieldKeys});
     if (field == nullptr)
       return {};
@@ -151,15 +150,12 @@ bool CodePointGrid::ShowOnce() {
   }
   const toolkit::FormHelpScope help(kHelpCodePointGrid);
   const FormEnd end = RunFormForAction([&] {
-    return toolkit::RunForm({.titleMsg = form_.titleMsg,
-                             .place = {.top = form_.top,
-                                       .left = form_.left,
-                                       .height = form_.height,
-                                       .width = form_.width,
-                                       .virtualRows = form_.height,
-                                       .virtualCols = form_.width},
-                             .askIfChanged = form_.askIfChanged,
-                             .keyFlags = form_.keyFlags});
+    return toolkit::RunForm(
+        {.titleMsg = form_.titleMsg,
+         .place = toolkit::FullBufferPlace(
+             {.top = form_.top, .left = form_.left, .height = form_.height, .width = form_.width}),
+         .askIfChanged = form_.askIfChanged,
+         .keyFlags = form_.keyFlags});
   });
   shown_ = end.result != -1;
   return shown_ && end.action != frame::kFormActionNone;
@@ -172,8 +168,6 @@ namespace {
 
 constexpr int kPopupKeyHelp = frame::kKeyHelpEscape | frame::kKeyHelpEnter;
 constexpr int kPopupRows = 6;
-constexpr int kPopupFieldFlags = 0x84;
-constexpr int kPopupKeyFlags = 0x1D;
 
 // The checks of a typed code point; the first that fails, or -1.
 int RefusalOf(const char* working) { return frame::CodePointRefusal(working); }
@@ -189,21 +183,18 @@ PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
   toolkit::AppendTextField({.row = 1,
                             .col = 1,
                             .width = kCodePointChars,
-                            .flags = kPopupFieldFlags,
+                            .flags = kVerifiedFieldFlags,
                             .buffer = working,
                             .allowed = screens::Text(msg::kHexDigitCharacters)});
   for (;;) {
     const FormEnd end = RunFormForAction([&] {
-      return toolkit::RunForm({.titleMsg = shape.titleMsg,
-                               .place = {.top = shape.top,
-                                         .left = shape.left,
-                                         .height = kPopupRows,
-                                         .width = width,
-                                         .virtualRows = kPopupRows,
-                                         .virtualCols = width},
-                               .askIfChanged = kAskIfChanged,
-                               .keyFlags = kPopupKeyFlags,
-                               .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
+      return toolkit::RunForm(
+          {.titleMsg = shape.titleMsg,
+           .place = toolkit::FullBufferPlace(
+               {.top = shape.top, .left = shape.left, .height = kPopupRows, .width = width}),
+           .askIfChanged = kAskIfChanged,
+           .keyFlags = kEnterFormKeyFlags,
+           .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
     });
     int result = end.result;
     const bool enter = end.action == frame::kFormActionSelect;

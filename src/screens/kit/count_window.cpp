@@ -38,12 +38,8 @@ toolkit::PortalPlace PlaceOf(const CountWindowOptions& options) {
       CountColumn(options) + Longest(options.lines, CountLength) + options.margin + kFrameCells;
   const int height = static_cast<int>(options.lines.size()) + kFrameCells +
                      (options.title != nullptr ? kTitleRows : 0);
-  return {.top = options.top,
-          .left = options.left,
-          .height = height,
-          .width = width,
-          .virtualRows = height,
-          .virtualCols = width};
+  return toolkit::FullBufferPlace(
+      {.top = options.top, .left = options.left, .height = height, .width = width});
 }
 
 CountCommand CommandOfKey(int key, const CountWindowOptions& options) {

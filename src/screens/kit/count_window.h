@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/kit/entry_pager.h"
 #include "toolkit/core/scopes.h"
 
 namespace quentaro::screens::kit {
@@ -28,6 +29,10 @@ struct CountLine {
   const char* label = "";
   std::string count;  // as the window shows it
 };
+
+// The key filter of a count window in front of an entry pager: Ins, Del, Enter, PgUp and PgDn
+// (only Ins and Enter act in the window).
+inline constexpr int kPagerCountWindowKeys = kEntryKeys | frame::kFilterSelect;
 
 struct CountWindowOptions {
   int top = 0;  // the frame's place on the screen

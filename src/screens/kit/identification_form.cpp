@@ -17,14 +17,10 @@ namespace quentaro::screens {
 namespace {
 
 // The identification form.
-constexpr int kFormTop = 10;
-constexpr int kFormLeft = 7;
-constexpr int kFormRows = 10;
-constexpr int kFormCols = 67;
+constexpr toolkit::PortalPlace kFormPlace =
+    toolkit::FullBufferPlace({.top = 10, .left = 7, .height = 10, .width = 67});
 constexpr int kShortNameWidth = 32;
 constexpr int kCommentWidth = 64;
-constexpr int kPlainNameFlags = 0x80;
-constexpr int kKeyNameFlags = 0x84;
 // Two labels, two 32-character names and their separators, with room to spare.
 constexpr int kDuplicateSubjectBytes = 160;
 
@@ -53,19 +49,19 @@ int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& ent
     const toolkit::FormField* first = toolkit::AppendTextField({.row = 1,
                                                                 .col = 0,
                                                                 .width = kShortNameWidth,
-                                                                .flags = kPlainNameFlags,
+                                                                .flags = kPlainFieldFlags,
                                                                 .buffer = name1.data(),
                                                                 .allowed = allowed});
     const toolkit::FormField* second = toolkit::AppendTextField({.row = 3,
                                                                  .col = 0,
                                                                  .width = kShortNameWidth,
-                                                                 .flags = kKeyNameFlags,
+                                                                 .flags = kVerifiedFieldFlags,
                                                                  .buffer = name2.data(),
                                                                  .allowed = allowed});
     toolkit::AppendTextField({.row = 5,
                               .col = 0,
                               .width = kCommentWidth,
-                              .flags = kPlainNameFlags,
+                              .flags = kPlainFieldFlags,
                               .buffer = name3.data(),
                               .allowed = allowed});
     // The duplicate's subject names the pair the operator typed, as the header line shows it.
@@ -86,12 +82,7 @@ int RunIdentificationForm(const store::AlertList& alerts, store::AlertEntry& ent
         [] {
           frame::ShowKeyHelp(frame::kKeyHelpMenus);
           return toolkit::RunForm({.titleMsg = msg::kIdentificationTitle,
-                                   .place = {.top = kFormTop,
-                                             .left = kFormLeft,
-                                             .height = kFormRows,
-                                             .width = kFormCols,
-                                             .virtualRows = kFormRows,
-                                             .virtualCols = kFormCols},
+                                   .place = kFormPlace,
                                    .askIfChanged = kAskIfChanged});
         },
         checks);

@@ -6,6 +6,7 @@
 
 #include "frame/common_screen.h"
 #include "frame/text_checks.h"
+#include "screens/kit/vocabulary.h"
 #include "toolkit/core/portals.h"
 #include "toolkit/core/toolkit.h"
 #include "toolkit/core/scopes.h"
@@ -114,7 +115,7 @@ toolkit::FormField* AppendLongTextField(int row, int col, char* display,
                                    .editRoutine = LongTextFieldAction,
                                    .data = display,
                                    .aux = &descriptor,
-                                   .flags = 0x80,
+                                   .flags = kPlainFieldFlags,
                                    .keyActions = toolkit::kActionEnter,
                                    .pointerHint1 = 0,
                                    .pointerHint2 = 0});

@@ -88,6 +88,25 @@ struct PortalPlace {
   int virtualCols = 0;
 };
 
+// A portal's outer rectangle on the screen.
+struct PortalBox {
+  int top = 0;
+  int left = 0;
+  int height = 0;
+  int width = 0;
+};
+
+// The place of a portal whose buffer is as large as its whole box, frame included: the forms
+// and windows of the program are opened so.
+constexpr PortalPlace FullBufferPlace(const PortalBox& box) {
+  return {.top = box.top,
+          .left = box.left,
+          .height = box.height,
+          .width = box.width,
+          .virtualRows = box.height,
+          .virtualCols = box.width};
+}
+
 // How a portal looks. The defaults are the usual pop-up box: it saves the cells under it, has a
 // double frame and no title, and writes straight to the screen.
 struct PortalLook {

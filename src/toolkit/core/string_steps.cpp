@@ -208,6 +208,30 @@ std::size_t PrevCharAt(const std::string& text, std::size_t pos, ByteCountOf byt
   return previous;
 }
 
+std::size_t PrevWordAt(const std::string& text, std::size_t pos, ByteCountOf byteCount,
+                       std::string_view separators) {
+  const auto separatorBefore = [&](std::size_t at) {
+    return separators.find(text[PrevCharAt(text, at, byteCount)]) != std::string_view::npos;
+  };
+  while (pos > 0 && separatorBefore(pos))
+    pos = PrevCharAt(text, pos, byteCount);
+  while (pos > 0 && !separatorBefore(pos))
+    pos = PrevCharAt(text, pos, byteCount);
+  return pos;
+}
+
+std::size_t NextWordAt(const std::string& text, std::size_t pos, ByteCountOf byteCount,
+                       std::string_view separators) {
+  const auto separatorAt = [&](std::size_t at) {
+    return separators.find(text[at]) != std::string_view::npos;
+  };
+  while (pos < text.size() && !separatorAt(pos))
+    pos = NextCharAt(text, pos, byteCount);
+  while (pos < text.size() && separatorAt(pos))
+    pos = NextCharAt(text, pos, byteCount);
+  return pos;
+}
+
 namespace {
 
 // Appends the lines of one paragraph (a text without line feeds) wrapped to width.

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quentaro::toolkit {
@@ -86,6 +87,14 @@ std::size_t NextCharAt(const std::string& text, std::size_t pos, ByteCountOf byt
 // The position of the character before pos (0 when pos is 0). The text is walked from its start,
 // because a trail byte cannot be told from a lead byte on its own.
 std::size_t PrevCharAt(const std::string& text, std::size_t pos, ByteCountOf byteCount);
+
+// The editors' word steps; a word is a run of characters that do not begin with one of the
+// separator bytes. The start of the word before pos (0 when there is none), and the start of the
+// word after the one at pos (the end of text when there is none).
+std::size_t PrevWordAt(const std::string& text, std::size_t pos, ByteCountOf byteCount,
+                       std::string_view separators);
+std::size_t NextWordAt(const std::string& text, std::size_t pos, ByteCountOf byteCount,
+                       std::string_view separators);
 
 // Text broken into lines of at most width characters, for a box that grows in height instead
 // of cutting its text: a line feed always ends a line (carriage returns are dropped); a line

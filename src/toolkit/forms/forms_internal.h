@@ -1,6 +1,7 @@
 #pragma once
 // What the parts of the form machinery share: the form that is running, and drawing a field.
 
+#include <optional>
 #include <string>
 
 #include "toolkit/forms/forms.h"
@@ -53,5 +54,16 @@ int HelpContextFor(const FormField* field, int ownContext);
 // Reads the trail byte of a double-byte character whose lead byte was read; the character as
 // one or two bytes (a command key that follows a lead byte is put back).
 std::string CompleteCharacter(int lead);
+
+// Reads one key into key and hands it to an editor: a typed character, completed, to its Type,
+// a command key to its Command. Nothing when the keyboard is lost (the next read ends the
+// program).
+template <class Editor>
+std::optional<typename Editor::Outcome> NextEditorOutcome(Editor& editor, int& key) {
+  const int read = ReadFormKey(key);
+  if (read < 0)
+    return std::nullopt;
+  return read == 0 ? editor.Type(CompleteCharacter(key)) : editor.Command(key);
+}
 
 }  // namespace quentaro::toolkit::forms_internal

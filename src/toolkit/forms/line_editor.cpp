@@ -132,22 +132,8 @@ LineEditor::Outcome LineEditor::DeleteAt() {
 }
 
 // A word is a run of characters other than the blank.
-void LineEditor::MoveWordLeft() {
-  while (cursor_ > 0 && IsBlankAt(PrevCharAt(text_, cursor_, byteCount_))) {
-    cursor_ = PrevCharAt(text_, cursor_, byteCount_);
-  }
-  while (cursor_ > 0 && !IsBlankAt(PrevCharAt(text_, cursor_, byteCount_))) {
-    cursor_ = PrevCharAt(text_, cursor_, byteCount_);
-  }
-}
+void LineEditor::MoveWordLeft() { cursor_ = PrevWordAt(text_, cursor_, byteCount_, " "); }
 
-void LineEditor::MoveWordRight() {
-  while (cursor_ < text_.size() && !IsBlankAt(cursor_)) {
-    cursor_ = NextCharAt(text_, cursor_, byteCount_);
-  }
-  while (cursor_ < text_.size() && IsBlankAt(cursor_)) {
-    cursor_ = NextCharAt(text_, cursor_, byteCount_);
-  }
-}
+void LineEditor::MoveWordRight() { cursor_ = NextWordAt(text_, cursor_, byteCount_, " "); }
 
 }  // namespace quentaro::toolkit

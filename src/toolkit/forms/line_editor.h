@@ -61,7 +61,6 @@ class LineEditor {
   Outcome DeleteAt();
   void MoveWordLeft();
   void MoveWordRight();
-  bool IsBlankAt(std::size_t pos) const { return text_[pos] == ' '; }
 
   std::string fieldText_;  // the field's text cut to the width: what Revert goes back to
   std::string text_;

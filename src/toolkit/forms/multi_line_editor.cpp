@@ -226,25 +226,9 @@ void MultiLineEditor::MoveRows(int delta) {
 }
 
 // A word is a run of characters other than blanks and line breaks.
-void MultiLineEditor::MoveWordLeft() {
-  std::size_t pos = cursor_;
-  while (pos > 0 && !IsWordByte(PrevCharAt(text_, pos, byteCount_))) {
-    pos = PrevCharAt(text_, pos, byteCount_);
-  }
-  while (pos > 0 && IsWordByte(PrevCharAt(text_, pos, byteCount_))) {
-    pos = PrevCharAt(text_, pos, byteCount_);
-  }
-  MoveTo(pos);
-}
+void MultiLineEditor::MoveWordLeft() { MoveTo(PrevWordAt(text_, cursor_, byteCount_, " \n")); }
 
-void MultiLineEditor::MoveWordRight() {
-  std::size_t pos = cursor_;
-  while (pos < text_.size() && IsWordByte(pos))
-    pos = NextCharAt(text_, pos, byteCount_);
-  while (pos < text_.size() && !IsWordByte(pos))
-    pos = NextCharAt(text_, pos, byteCount_);
-  MoveTo(pos);
-}
+void MultiLineEditor::MoveWordRight() { MoveTo(NextWordAt(text_, cursor_, byteCount_, " \n")); }
 
 std::size_t MultiLineEditor::LineStart(std::size_t offset) const {
   if (offset == 0)

@@ -98,7 +98,6 @@ class MultiLineEditor {
   int RowCount() const;
   void LetBlockGo();
   void KeepCursorVisible();
-  bool IsWordByte(std::size_t pos) const { return text_[pos] != ' ' && text_[pos] != '\n'; }
 
   std::string original_;
   std::string text_;

@@ -1,6 +1,7 @@
 // RunPopup: the multi-line editor in a pop-up box.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "toolkit/forms/forms.h"
@@ -58,12 +59,11 @@ int EditInBox(char* buffer, int size, const PopupBox& box) {
   for (;;) {
     ShowText(editor, box);
     int key = 0;
-    const int read = forms_internal::ReadFormKey(key);
-    if (read < 0)
+    const std::optional<MultiLineEditor::Outcome> outcome =
+        forms_internal::NextEditorOutcome(editor, key);
+    if (!outcome)
       continue;  // a lost keyboard: the next read ends the program
-    const MultiLineEditor::Outcome outcome =
-        read == 0 ? editor.Type(forms_internal::CompleteCharacter(key)) : editor.Command(key);
-    switch (outcome) {
+    switch (*outcome) {
       case MultiLineEditor::Outcome::kEdited:
       case MultiLineEditor::Outcome::kIgnored:
         break;

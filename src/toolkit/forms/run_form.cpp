@@ -155,6 +155,24 @@ int ActionOfKey(int key) {
   }
 }
 
+// The link a movement key follows from the current field; none for other keys.
+FormField* FormField::*LinkOfKey(int key) {
+  switch (key) {
+    case kKeyUp:
+      return &FormField::up;
+    case kKeyDown:
+      return &FormField::down;
+    case kKeyLeft:
+      return &FormField::left;
+    case kKeyRight:
+      return &FormField::right;
+    case kKeyBackspace:
+      return &FormField::previous;
+    default:
+      return nullptr;
+  }
+}
+
 class FormLoop {
  public:
   explicit FormLoop(const FormRun& run) : run_(run), fields_(FieldsOfCurrentList()) {}
@@ -168,6 +186,7 @@ class FormLoop {
   int RunWithoutStops();
   void Redraw();
   void MakeCurrent(FormField* field);
+  bool RouteKey(int& key);
   Next HandleTypedKey(int key);
   Next HandleCharacter(int ch);
   Next Dispatch(int key, bool returnedByEditRoutine);
@@ -285,18 +304,25 @@ void FormLoop::MakeCurrent(FormField* field) {
     running_.current = field;
 }
 
+// Hands key to the form's key routine, which may change it; false when the routine took it.
+bool FormLoop::RouteKey(int& key) {
+  if (!run_.keyRoutine)
+    return true;
+  int routed = key;
+  const int verdict = run_.keyRoutine(routed, running_.current);
+  if (verdict < 0)
+    return false;
+  if (verdict > 0)
+    key = routed;
+  return true;
+}
+
 FormLoop::Next FormLoop::HandleTypedKey(int key) {
   const int endFlag = EndingKeyFlag(key);
   if (endFlag != 0 && (run_.keyFlags & endFlag) == 0)
     return Next::kGoOn;
-  if (run_.keyRoutine) {
-    int routed = key;
-    const int verdict = run_.keyRoutine(routed, running_.current);
-    if (verdict < 0)
-      return Next::kGoOn;
-    if (verdict > 0)
-      key = routed;
-  }
+  if (!RouteKey(key))
+    return Next::kGoOn;
   return Dispatch(key, false);
 }
 
@@ -319,14 +345,8 @@ FormLoop::Next FormLoop::Dispatch(int key, bool returnedByEditRoutine) {
     if (returnedByEditRoutine && key == kKeyEnter) {
       // The Enter that ended a field's editing also goes to the key routine, so that a key
       // routine that makes Enter an action ends the form with the text stored.
-      if (run_.keyRoutine) {
-        int routed = key;
-        const int verdict = run_.keyRoutine(routed, running_.current);
-        if (verdict < 0)
-          return Next::kGoOn;
-        if (verdict > 0)
-          key = routed;
-      }
+      if (!RouteKey(key))
+        return Next::kGoOn;
       if (key == kKeyEnter) {
         MakeCurrent(Follow(running_.current, &FormField::next));
         return Next::kGoOn;
@@ -359,19 +379,11 @@ FormLoop::Next FormLoop::Dispatch(int key, bool returnedByEditRoutine) {
         continue;
       }
       case kKeyUp:
-        MakeCurrent(Follow(running_.current, &FormField::up));
-        return Next::kGoOn;
       case kKeyDown:
-        MakeCurrent(Follow(running_.current, &FormField::down));
-        return Next::kGoOn;
       case kKeyLeft:
-        MakeCurrent(Follow(running_.current, &FormField::left));
-        return Next::kGoOn;
       case kKeyRight:
-        MakeCurrent(Follow(running_.current, &FormField::right));
-        return Next::kGoOn;
       case kKeyBackspace:
-        MakeCurrent(Follow(running_.current, &FormField::previous));
+        MakeCurrent(Follow(running_.current, LinkOfKey(key)));
         return Next::kGoOn;
       case kKeyPgUp:
         MakeCurrent(FirstStop());

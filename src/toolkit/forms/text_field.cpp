@@ -1,6 +1,7 @@
 // The line editor as the edit routine of text fields: it reads the keys itself while the field
 // is being edited, shows the working copy in the field and stores it when the editing ends.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "toolkit/forms/forms.h"
@@ -66,12 +67,11 @@ int EditTextField(FormField& field, int action, int& redraw, int& changed) {
   for (;;) {
     ShowEditedCopy(field, editor);
     int key = 0;
-    const int read = forms_internal::ReadFormKey(key);
-    if (read < 0)
+    const std::optional<LineEditor::Outcome> outcome =
+        forms_internal::NextEditorOutcome(editor, key);
+    if (!outcome)
       continue;  // a lost keyboard: the next read ends the program
-    const LineEditor::Outcome outcome =
-        read == 0 ? editor.Type(forms_internal::CompleteCharacter(key)) : editor.Command(key);
-    switch (outcome) {
+    switch (*outcome) {
       case LineEditor::Outcome::kEdited:
       case LineEditor::Outcome::kIgnored:
         break;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "common/text_lines.h"
 #include "common/whole_file.h"
 #include "toolkit/platform/key_names.h"
 
@@ -290,18 +291,10 @@ RunSettings DefaultRunSettings() {
 bool ParseRunSettings(const std::string& text, const std::string& name, RunSettings& settings,
                       std::string& problem) {
   FileReader reader(name, settings);
-  std::size_t start = 0;
-  int lineNumber = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    if (!reader.ReadLine(line, ++lineNumber, problem))
-      return false;
-    start = end + 1;
+  if (!common::ForEachLine(text, [&](std::string_view line, int number) {
+        return reader.ReadLine(line, number, problem);
+      })) {
+    return false;
   }
   settings = std::move(reader.settings());
   return true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "common/text_lines.h"
 #include "toolkit/platform/cp437.h"
 #include "toolkit/platform/key_names.h"
 #include "toolkit/platform/run_settings.h"
@@ -319,31 +320,22 @@ bool MemoryDisplay::PlainStep(std::string_view line, std::string_view command,
 bool MemoryDisplay::LoadScript(const std::string& text, const std::string& name,
                                std::string& problem) {
   std::deque<Step> steps;
-  std::size_t start = 0;
-  int lineNumber = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    start = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
+  const bool read = common::ForEachLine(text, [&](std::string_view line, int number) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#')
-      continue;
+      return true;
     line.remove_prefix(first);
     const std::string_view command = line.substr(0, line.find_first_of(" \t"));
     std::string what;
-    const bool read = command == "text"   ? TextSteps(line, steps, what)
-                      : command == "keys" ? KeySteps(line, steps, what)
-                                          : PlainStep(line, command, steps, what);
-    if (!read) {
-      problem = name + ":" + std::to_string(lineNumber) + ": " + what;
-      return false;
-    }
-  }
+    const bool stepRead = command == "text"   ? TextSteps(line, steps, what)
+                          : command == "keys" ? KeySteps(line, steps, what)
+                                              : PlainStep(line, command, steps, what);
+    if (!stepRead)
+      problem = name + ":" + std::to_string(number) + ": " + what;
+    return stepRead;
+  });
+  if (!read)
+    return false;
   script_.insert(script_.end(), steps.begin(), steps.end());
   return true;
 }
