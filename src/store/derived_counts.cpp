@@ -12,10 +12,10 @@ namespace quentaro::store {
 
 namespace {
 
-constexpr int kIdentifierHeaderBytes = 3;  // length, X'11', classification
+constexpr int kIdentifierHeaderBytes = static_cast<int>(layout::kIdentifierHeaderBytes);
 constexpr int kProductSetHeaderBytes = 3;  // length, X'10', 0
-constexpr Byte kSoftwareLevelBytes = 8;
-constexpr Byte kSoftwareLevelKey = 0x04;
+constexpr Byte kSoftwareLevelBytes = static_cast<Byte>(layout::kSoftwareLevelBytes);
+using layout::kSoftwareLevelKey;
 constexpr int kCauseBaseLength =
     static_cast<int>(layout::kCauseHeaderBytes + 2 * layout::kCodePointListBytes);  // 89
 constexpr int kUndeterminedBaseLength =

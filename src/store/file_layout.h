@@ -54,6 +54,21 @@ inline constexpr Byte kHierarchyKey = 0x05;
 // Not a block: ends the block loop, also when it stands inside a record.
 inline constexpr Byte kStopKey = 0xFF;
 
+// The product set (X'10') and its product identifiers (X'11'): an identifier's header (length,
+// key, classification) and its subfields' keys and fixed sizes.
+inline constexpr Byte kProductSetKey = 0x10;
+inline constexpr Byte kProductIdentifierKey = 0x11;
+inline constexpr std::size_t kIdentifierHeaderBytes = 3;
+inline constexpr Byte kHardwareIdKey = 0x00;
+inline constexpr Byte kHardwareIdFormat = 0x11;
+inline constexpr std::size_t kHardwareIdBytes =
+    19;  // length, key, format, 4 + 3 + 2 + 7 characters
+inline constexpr Byte kSoftwareIdKey = 0x06;
+inline constexpr Byte kSoftwareLevelKey = 0x04;
+inline constexpr std::size_t kSoftwareLevelBytes = 8;  // length, key, three times two characters
+inline constexpr Byte kHardwareLevelKey = 0x0E;
+inline constexpr Byte kExtraKey = 0x0F;
+
 inline constexpr Byte kNamesListKey = 0x10;
 inline constexpr Byte kResourcesListKey = 0x11;
 inline constexpr Byte kSubfieldX12Key = 0x12;

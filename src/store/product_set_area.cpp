@@ -6,19 +6,20 @@
 
 #include "store/byte_cursor.h"
 #include "store/describe.h"
+#include "store/file_layout.h"
 
 namespace quentaro::store {
 
 namespace {
 
-constexpr Byte kProductSetKey = 0x10;
-constexpr Byte kProductIdentifierKey = 0x11;
-constexpr Byte kHardwareLevelKey = 0x0E;
-constexpr Byte kExtraKey = 0x0F;
-constexpr Byte kSoftwareLevelKey = 0x04;
-constexpr std::size_t kIdentifierHeaderBytes = 3;
-constexpr std::size_t kHardwareIdBytes = 19;
-constexpr std::size_t kSoftwareLevelBytes = 8;
+using layout::kExtraKey;
+using layout::kHardwareIdBytes;
+using layout::kHardwareLevelKey;
+using layout::kIdentifierHeaderBytes;
+using layout::kProductIdentifierKey;
+using layout::kProductSetKey;
+using layout::kSoftwareLevelBytes;
+using layout::kSoftwareLevelKey;
 constexpr int kMaxSubfieldLength = 2 + 31;  // length, key and up to 31 data bytes
 
 // ---------------------------------------------------------------------------------------------

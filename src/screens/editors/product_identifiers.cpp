@@ -17,6 +17,7 @@
 #include "screens/kit/vocabulary.h"
 #include "screens/kit/form_run.h"
 #include "store/derived_counts.h"
+#include "store/file_layout.h"
 #include "toolkit/forms/forms.h"
 #include "toolkit/core/toolkit.h"
 
@@ -29,15 +30,15 @@ using store::ProductIdentifier;
 using store::ProductSetId;
 using store::ProductSubfield;
 
-constexpr Byte kHardwareIdKey = 0x00;
-constexpr Byte kHardwareIdFormat = 0x11;
-constexpr Byte kHardwareLevelKey = 0x0E;
-constexpr Byte kExtraKey = 0x0F;
-constexpr Byte kSoftwareIdKey = 0x06;
-constexpr Byte kSoftwareLevelKey = 0x04;
-constexpr int kIdentifierHeaderBytes = 3;
-constexpr int kHardwareIdBytes = 19;
-constexpr int kSoftwareLevelBytes = 8;
+using store::layout::kExtraKey;
+using store::layout::kHardwareIdFormat;
+using store::layout::kHardwareIdKey;
+using store::layout::kHardwareLevelKey;
+using store::layout::kSoftwareIdKey;
+using store::layout::kSoftwareLevelKey;
+constexpr int kIdentifierHeaderBytes = static_cast<int>(store::layout::kIdentifierHeaderBytes);
+constexpr int kHardwareIdBytes = static_cast<int>(store::layout::kHardwareIdBytes);
+constexpr int kSoftwareLevelBytes = static_cast<int>(store::layout::kSoftwareLevelBytes);
 
 // Key help: Esc, Ins, Del, PgUp, PgDn, F1 and the arrows with more than one identifier, without
 // the page keys otherwise; a new identifier that was never stored offers no Ins and no paging.
