@@ -48,7 +48,7 @@ class BlockReport {
       const std::scoped_lock held(lock_);
       ended_ = true;
     }
-    handed_over_.notify_all();
+    handedOver_.notify_all();
     for (std::thread& thread : formatters_)
       thread.join();
   }
@@ -60,8 +60,8 @@ class BlockReport {
   bool Add(store::RecordBatch& records) {
     {
       std::unique_lock held(lock_);
-      slot_free_.wait(held,
-                      [this] { return failed_ != nullptr || handed_ - written_ < slots_.size(); });
+      slotFree_.wait(held,
+                     [this] { return failed_ != nullptr || handed_ - written_ < slots_.size(); });
       if (failed_ != nullptr)
         return false;
     }
@@ -78,7 +78,7 @@ class BlockReport {
       slot.formatted = false;
       ++handed_;
     }
-    handed_over_.notify_one();
+    handedOver_.notify_one();
     return true;
   }
 
@@ -124,7 +124,7 @@ class BlockReport {
         else
           ++written_;
       }
-      slot_free_.notify_one();
+      slotFree_.notify_one();
       if (failed_ != nullptr)
         return;
     }
@@ -137,7 +137,7 @@ class BlockReport {
       Slot* slot = nullptr;
       {
         std::unique_lock held(lock_);
-        handed_over_.wait(held, [this] { return ended_ || taken_ < handed_; });
+        handedOver_.wait(held, [this] { return ended_ || taken_ < handed_; });
         if (taken_ == handed_)
           return;
         slot = &slots_[taken_++ % slots_.size()];
@@ -168,16 +168,16 @@ class BlockReport {
   std::thread writer_;
   int nextNumber_ = 1;  // the reading thread's
 
-  std::mutex lock_;                      // guards what follows and every slot's formatted flag
-  std::condition_variable handed_over_;  // for the formatters: a block, or the end
-  std::condition_variable formatted_;    // for the writing thread: a block, or the last one
-  std::condition_variable slot_free_;    // for the reading thread
-  std::size_t handed_ = 0;               // blocks handed over
-  std::size_t taken_ = 0;                // blocks a formatter has taken
-  std::size_t written_ = 0;              // blocks whose text is written
-  bool lastHanded_ = false;              // no block comes after those handed over
-  bool ended_ = false;                   // the formatters end
-  Slot* failed_ = nullptr;               // the block that did not decode whole
+  std::mutex lock_;                     // guards what follows and every slot's formatted flag
+  std::condition_variable handedOver_;  // for the formatters: a block, or the end
+  std::condition_variable formatted_;   // for the writing thread: a block, or the last one
+  std::condition_variable slotFree_;    // for the reading thread
+  std::size_t handed_ = 0;              // blocks handed over
+  std::size_t taken_ = 0;               // blocks a formatter has taken
+  std::size_t written_ = 0;             // blocks whose text is written
+  bool lastHanded_ = false;             // no block comes after those handed over
+  bool ended_ = false;                  // the formatters end
+  Slot* failed_ = nullptr;              // the block that did not decode whole
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/common_services.h"
+#include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/choice_table.h"
@@ -264,8 +265,8 @@ bool SubEntryForm::Store() {
       {[this] { return form_.KeyEmpty(); }, msg::kSubfieldKeyLabel, nullptr, msg::kValueRequired},
       {[this] { return form_.KeyNotHexadecimal(); }, msg::kSubfieldKeyLabel, nullptr,
        msg::kOnlyHexDigits},
-      {[this] { return form_.KeyValue() == 0; }, msg::kSubfieldKeyLabel, nullptr,
-       msg::kSubfieldKeyNotZero},
+      {[this] { return frame::FeSubfieldKeyRefusal(form_.KeyValue()) != -1; },
+       msg::kSubfieldKeyLabel, nullptr, msg::kSubfieldKeyNotZero},
   };
   const std::size_t keyChecks = checks.size();
   for (kit::InputCheck& check : form_.DataChecks())
