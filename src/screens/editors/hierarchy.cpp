@@ -208,9 +208,9 @@ class ListEditor : kit::EntryPager {
   kit::FormEnd RunEntryForm() {
     const kit::FormScope form;
     const bool names = IsNamesList(key_);
-    const int entryLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryLabel)));
-    const int totalLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryTotalLabel)));
-    const int typeLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryTypeLabel)));
+    const int entryLabel = TextLength(msg::kEntryLabel);
+    const int totalLabel = TextLength(msg::kEntryTotalLabel);
+    const int typeLabel = TextLength(msg::kEntryTypeLabel);
     const std::string number = std::to_string(cursor_.number());
     const std::string count = std::to_string(list_->count());
 
