@@ -269,16 +269,14 @@ class ListEditor : kit::EntryPager {
     // form is checked.
     const int checked = kit::RunCheckedForm(
         [&] {
-          const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-          last = kit::RunFormForAction([&] {
-            return toolkit::RunForm(
-                {.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
-                 .place = toolkit::FullBufferPlace(
-                     {.top = kFormTop, .left = kFormLeft, .height = rows, .width = cols}),
-                 .askIfChanged = kAskIfChanged,
-                 .keyFlags = kEntryFormKeyFlags,
-                 .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)});
-          });
+          last = kit::RunFormWithHelp(
+              kit::kHelpEntryForm,
+              {.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
+               .place = toolkit::FullBufferPlace(
+                   {.top = kFormTop, .left = kFormLeft, .height = rows, .width = cols}),
+               .askIfChanged = kAskIfChanged,
+               .keyFlags = kEntryFormKeyFlags,
+               .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)});
           return IsListAction(last.action) && last.result != -1 ? 0 : last.result;
         },
         checks);

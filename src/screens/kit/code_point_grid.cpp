@@ -148,15 +148,13 @@ bool CodePointGrid::ShowOnce() {
   if (startField > 0 && startField < fieldCount()) {
     StartFormOn(fields[static_cast<std::size_t>(startField)]);
   }
-  const toolkit::FormHelpScope help(kHelpCodePointGrid);
-  const FormEnd end = RunFormForAction([&] {
-    return toolkit::RunForm(
-        {.titleMsg = form_.titleMsg,
-         .place = toolkit::FullBufferPlace(
-             {.top = form_.top, .left = form_.left, .height = form_.height, .width = form_.width}),
-         .askIfChanged = form_.askIfChanged,
-         .keyFlags = form_.keyFlags});
-  });
+  const FormEnd end = RunFormWithHelp(
+      kHelpCodePointGrid,
+      {.titleMsg = form_.titleMsg,
+       .place = toolkit::FullBufferPlace(
+           {.top = form_.top, .left = form_.left, .height = form_.height, .width = form_.width}),
+       .askIfChanged = form_.askIfChanged,
+       .keyFlags = form_.keyFlags});
   shown_ = end.result != -1;
   return shown_ && end.action != frame::kFormActionNone;
 }

@@ -8,6 +8,7 @@
 //   if (end.action == frame::kFormActionNext) ...
 
 #include "frame/form_keys.h"
+#include "toolkit/forms/forms.h"
 
 namespace quentaro::screens::kit {
 
@@ -22,6 +23,13 @@ FormEnd RunFormForAction(Run run) {
   frame::FormAction = frame::kFormActionNone;
   const int result = run();
   return {result, frame::FormAction};
+}
+
+// RunForm under the help context helpContext (the form's own kind, as toolkit::FormHelpScope
+// names it), with the key that ended it.
+inline FormEnd RunFormWithHelp(int helpContext, const toolkit::FormRun& run) {
+  const toolkit::FormHelpScope help(helpContext);
+  return RunFormForAction([&run] { return toolkit::RunForm(run); });
 }
 
 // For a field action that ends its form (or has it shown again) as a key routine would: the run
