@@ -185,15 +185,13 @@ PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
                             .buffer = working,
                             .allowed = screens::Text(msg::kHexDigitCharacters)});
   for (;;) {
-    const FormEnd end = RunFormForAction([&] {
-      return toolkit::RunForm(
-          {.titleMsg = shape.titleMsg,
-           .place = toolkit::FullBufferPlace(
-               {.top = shape.top, .left = shape.left, .height = kPopupRows, .width = width}),
-           .askIfChanged = kAskIfChanged,
-           .keyFlags = kEnterFormKeyFlags,
-           .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
-    });
+    const FormEnd end = RunFormForAction(
+        {.titleMsg = shape.titleMsg,
+         .place = toolkit::FullBufferPlace(
+             {.top = shape.top, .left = shape.left, .height = kPopupRows, .width = width}),
+         .askIfChanged = kAskIfChanged,
+         .keyFlags = kEnterFormKeyFlags,
+         .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
     int result = end.result;
     const bool enter = end.action == frame::kFormActionSelect;
     if (result == -1)

@@ -4,7 +4,7 @@
 // is read right after the run, so that no editor reads the global later or after another run has
 // changed it, and a field action that ends its form with an action sets it here.
 //
-//   const kit::FormEnd end = kit::RunFormForAction([&] { return toolkit::RunForm(...); });
+//   const kit::FormEnd end = kit::RunFormForAction({.titleMsg = ..., .place = ..., ...});
 //   if (end.action == frame::kFormActionNext) ...
 
 #include "frame/form_keys.h"
@@ -17,11 +17,10 @@ struct FormEnd {
   int action = frame::kFormActionNone;  // the filtered key that ended it, kFormActionNone else
 };
 
-// Clears the action, runs the form (run returns its result) and gives both back.
-template <class Run>
-FormEnd RunFormForAction(Run run) {
+// Clears the action, runs the form and gives its result and the action back.
+inline FormEnd RunFormForAction(const toolkit::FormRun& run) {
   frame::FormAction = frame::kFormActionNone;
-  const int result = run();
+  const int result = toolkit::RunForm(run);
   return {result, frame::FormAction};
 }
 
@@ -29,7 +28,7 @@ FormEnd RunFormForAction(Run run) {
 // names it), with the key that ended it.
 inline FormEnd RunFormWithHelp(int helpContext, const toolkit::FormRun& run) {
   const toolkit::FormHelpScope help(helpContext);
-  return RunFormForAction([&run] { return toolkit::RunForm(run); });
+  return RunFormForAction(run);
 }
 
 // For a field action that ends its form (or has it shown again) as a key routine would: the run
