@@ -1,5 +1,6 @@
 #pragma once
-// The key filter that turns the editing keys of a form into actions.
+// The key filter that turns the editing keys of a form into actions, and the flags the
+// program's forms and their fields run with.
 
 #include "toolkit/forms/forms.h"
 
@@ -28,6 +29,20 @@ enum FormFilterFlag : int {
   kFilterPrevious = 0x10,
   kFilterNext = 0x20,
 };
+
+// RunForm's asking: a form left with Escape after a change asks whether to keep it.
+inline constexpr int kAskIfChanged = 16;
+
+// The flags of an entry field: its standard display left-aligned (0x80), and for a field whose
+// check routine must agree before its form is accepted, kFieldVerified too.
+inline constexpr int kPlainFieldFlags = 0x80;
+inline constexpr int kVerifiedFieldFlags = kPlainFieldFlags | toolkit::kFieldVerified;
+
+// RunForm's key flags for the forms that show one entry of a list, and for the small forms that
+// Enter ends. Neither sets a bit that lets a typed function key end the form: only the keys the
+// form key filter makes of Ins, Del, Enter, PgUp and PgDn end them.
+inline constexpr int kEntryFormKeyFlags = 0x3F;
+inline constexpr int kEnterFormKeyFlags = 0x1D;
 
 // Maps one logical key (kKey... of logical_keys.h) and sets FormAction:
 //   Escape                      FormAction 0, key unchanged

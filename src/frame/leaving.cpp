@@ -16,6 +16,7 @@
 #include "frame/busy_count.h"
 #include "frame/common_services.h"
 #include "frame/file_names.h"
+#include "frame/form_keys.h"
 #include "frame/put_back.h"
 #include "store/alert_file.h"
 #include "toolkit/forms/forms.h"
@@ -36,8 +37,6 @@ constexpr int kNameFormRows = 5;
 constexpr int kOverwriteFormRows = 7;
 constexpr int kNameFieldWidth = 35;
 constexpr int kNameBufferBytes = 50;
-constexpr int kNameFieldFlags = 0x84;
-constexpr int kNameFormKeyFlags = 0x1D;
 
 int RunLeaveMenu() {
   const toolkit::ItemListScope list;
@@ -54,7 +53,7 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
   toolkit::AppendTextField({.row = 0,
                             .col = 1,
                             .width = kNameFieldWidth,
-                            .flags = kNameFieldFlags,
+                            .flags = kVerifiedFieldFlags,
                             .buffer = name.data(),
                             .allowed = Text(msg::kCharacterData)});
   ShowKeyHelp(kKeyHelpNameForm);
@@ -65,8 +64,8 @@ bool RunNameForm(std::array<char, kNameBufferBytes>& name) {
                                                                           .left = menuCol - 19,
                                                                           .height = kNameFormRows,
                                                                           .width = kNameFormWidth}),
-                                       .askIfChanged = 16,
-                                       .keyFlags = kNameFormKeyFlags,
+                                       .askIfChanged = kAskIfChanged,
+                                       .keyFlags = kEnterFormKeyFlags,
                                        .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return result == 1 || FormAction == kFormActionSelect;
 }
@@ -115,7 +114,7 @@ bool ConfirmOverwrite(const std::vector<std::string>& lines) {
       {.titleMsg = msg::kAttentionTitle,
        .place = toolkit::FullBufferPlace(
            {.top = kNameFormTop, .left = menuCol - width / 2, .height = rows, .width = width}),
-       .keyFlags = kNameFormKeyFlags,
+       .keyFlags = kEnterFormKeyFlags,
        .keyRoutine = FormKeyFilterRoutine(kFilterSelect)});
   return !escaped && FormAction == kFormActionSelect && answer == 1;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ending_signals.h"
 #include "frame/program.h"
 
 namespace quentaro::frame {
@@ -53,13 +54,8 @@ bool Slot(int signal) { return signal > 0 && signal < kSignalSlots; }
 
 // Made once, before any handler is installed.
 const std::vector<int>& EndingSignals() {
-  static const std::vector<int> signals = [] {
-    std::vector<int> list(kFixedEndingSignals.begin(), kFixedEndingSignals.end());
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal) {
-      list.push_back(signal);
-    }
-    return list;
-  }();
+  static const std::vector<int> signals =
+      common::WithRealTimeSignals(kFixedEndingSignals, kSignalSlots);
   return signals;
 }
 

@@ -191,6 +191,8 @@ int SelfDefiningTextRefusal(const char* text) {
                                                                    : msg::kTextCharacterNotAllowed;
 }
 
+int FeSubfieldKeyRefusal(int key) { return key == 0 ? msg::kSubfieldKeyNotZero : -1; }
+
 int LanguageIdRefusal(const char* language) {
   if (language[0] == '\0')
     return msg::kTextRequired;

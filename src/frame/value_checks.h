@@ -65,6 +65,9 @@ ValueRefusal SoftwareProductRefusal(const char* name, const char* version, const
 // A hierarchy or resource name: the characters of resource names.
 int ResourceNameRefusal(const char* name);
 
+// The key of an X'FE' subfield: any but 00 (an entry's key may be 00).
+int FeSubfieldKeyRefusal(int key);
+
 // The self-defining text (its line breaks do not count) and its language ID.
 int SelfDefiningTextRefusal(const char* text);
 int LanguageIdRefusal(const char* language);

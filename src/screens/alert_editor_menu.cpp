@@ -350,7 +350,7 @@ void ShowMenuLegend() {
     int col = 1;
     for (const int msg : {msg::kLegendLabel, msg::kLegendDefined, msg::kLegendRequired,
                           msg::kLegendRequiredCauses}) {
-      const int length = static_cast<int>(std::strlen(Text(msg)));
+      const int length = TextLength(msg);
       toolkit::WriteText(0, col, Text(msg), length);
       col += length + 2;
     }

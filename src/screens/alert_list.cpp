@@ -187,12 +187,11 @@ bool AskFindText(std::array<char, 33>& text) {
                             .flags = kVerifiedFieldFlags,
                             .buffer = text.data(),
                             .allowed = Text(msg::kCharacterData)});
-  const kit::FormEnd end = kit::RunFormForAction([] {
-    return toolkit::RunForm({.titleMsg = msg::kFindTitle,
+  const kit::FormEnd end =
+      kit::RunFormForAction({.titleMsg = msg::kFindTitle,
                              .place = kFindPlace,
                              .keyFlags = kEnterFormKeyFlags,
                              .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
-  });
   return end.result != -1 && end.action == frame::kFormActionSelect && text[0] != '\0';
 }
 

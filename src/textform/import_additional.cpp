@@ -1,5 +1,6 @@
 // Import of the additional (X'FE') subvectors and their subfields.
 
+#include "frame/value_checks.h"
 #include "store/derived_counts.h"
 #include "textform/import_reader.h"
 
@@ -59,8 +60,8 @@ bool Importer::FeSubfield(Members& members, FeEntry& entry) {
   if (!FeFields(members, *sub))
     return false;
   bool good = true;
-  if (check_ && sub->key == 0) {
-    problems_.Add(members.path().Member(f::kKey), msg::kValueNotZero);
+  if (const int refusal = check_ ? frame::FeSubfieldKeyRefusal(sub->key) : -1; refusal != -1) {
+    problems_.Add(members.path().Member(f::kKey), refusal);
     good = false;
   }
   store::SettleFeSubEntry(*sub);

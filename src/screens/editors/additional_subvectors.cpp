@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/common_services.h"
+#include "frame/value_checks.h"
 #include "messages/program_messages.h"
 #include "screens/kit/chain_cursor.h"
 #include "screens/kit/choice_table.h"
@@ -245,17 +246,14 @@ kit::FormEnd SubEntryForm::Show() {
   const toolkit::FormField* data = kit::AppendLongTextField(5, 2, form_.display(), descriptor);
   if (form_.startOnData())
     kit::StartFormOn(data);
-  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-  const kit::FormEnd end = kit::RunFormForAction([&] {
-    return toolkit::RunForm(
-        {.titleMsg = msg::kSubfieldTitle,
-         .place = toolkit::FullBufferPlace({.top = 12, .left = 16, .height = 10, .width = w}),
-         .askIfChanged = kAskIfChanged,
-         .keyFlags = kEntryFormKeyFlags,
-         .keyRoutine =
-             frame::FormKeyFilterRoutine(several ? kit::kEntryKeys : kit::kInsertDeleteKeys)});
-  });
-  return end;
+  return kit::RunFormWithHelp(
+      kit::kHelpEntryForm,
+      {.titleMsg = msg::kSubfieldTitle,
+       .place = toolkit::FullBufferPlace({.top = 12, .left = 16, .height = 10, .width = w}),
+       .askIfChanged = kAskIfChanged,
+       .keyFlags = kEntryFormKeyFlags,
+       .keyRoutine =
+           frame::FormKeyFilterRoutine(several ? kit::kEntryKeys : kit::kInsertDeleteKeys)});
 }
 
 // Checks the texts and stores them; false after showing why they were refused.
@@ -264,8 +262,8 @@ bool SubEntryForm::Store() {
       {[this] { return form_.KeyEmpty(); }, msg::kSubfieldKeyLabel, nullptr, msg::kValueRequired},
       {[this] { return form_.KeyNotHexadecimal(); }, msg::kSubfieldKeyLabel, nullptr,
        msg::kOnlyHexDigits},
-      {[this] { return form_.KeyValue() == 0; }, msg::kSubfieldKeyLabel, nullptr,
-       msg::kSubfieldKeyNotZero},
+      {[this] { return frame::FeSubfieldKeyRefusal(form_.KeyValue()) != -1; },
+       msg::kSubfieldKeyLabel, nullptr, msg::kSubfieldKeyNotZero},
   };
   const std::size_t keyChecks = checks.size();
   for (kit::InputCheck& check : form_.DataChecks())
@@ -557,15 +555,13 @@ kit::FormEnd EntryEditor::ShowEntry() {
     const toolkit::FormField* data = kit::AppendLongTextField(6, 2, form_.display(), descriptor);
     if (errorShown_ && form_.startOnData())
       kit::StartFormOn(data);
-    const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-    end = kit::RunFormForAction([&] {
-      return toolkit::RunForm(
-          {.titleMsg = msg::kAdditionalSubvectorTitle,
-           .place = toolkit::FullBufferPlace({.top = 7, .left = 5, .height = 11, .width = w}),
-           .askIfChanged = kAskIfChanged,
-           .keyFlags = kEntryFormKeyFlags,
-           .keyRoutine = frame::FormKeyFilterRoutine(kit::kEntryKeys)});
-    });
+    end = kit::RunFormWithHelp(
+        kit::kHelpEntryForm,
+        {.titleMsg = msg::kAdditionalSubvectorTitle,
+         .place = toolkit::FullBufferPlace({.top = 7, .left = 5, .height = 11, .width = w}),
+         .askIfChanged = kAskIfChanged,
+         .keyFlags = kEntryFormKeyFlags,
+         .keyRoutine = frame::FormKeyFilterRoutine(kit::kEntryKeys)});
   }
   if (!errorShown_)
     frame::CloseInputError();

@@ -288,17 +288,14 @@ kit::FormEnd EditDetailedDataElement(DetailedDataElement& element, const char* c
       kit::CopyLongTextStart(display.data(), data, kDataShownChars);
       frame::ShowKeyHelp(keyHelpFlags);
       // With an entry number Ins, Del and the page keys act on the elements.
-      const toolkit::FormHelpScope help(entryNumber != 0 ? kit::kHelpEntryForm
-                                                         : toolkit::kHelpForm);
-      last = kit::RunFormForAction([&] {
-        return toolkit::RunForm(
-            {.titleMsg = msg::kDataElementTitle,
-             .place = toolkit::FullBufferPlace(
-                 {.top = top, .left = left, .height = kFormRows, .width = kFormCols}),
-             .askIfChanged = kAskIfChanged,
-             .keyFlags = keyFlags,
-             .keyRoutine = filter});
-      });
+      last = kit::RunFormWithHelp(
+          entryNumber != 0 ? kit::kHelpEntryForm : toolkit::kHelpForm,
+          {.titleMsg = msg::kDataElementTitle,
+           .place = toolkit::FullBufferPlace(
+               {.top = top, .left = left, .height = kFormRows, .width = kFormCols}),
+           .askIfChanged = kAskIfChanged,
+           .keyFlags = keyFlags,
+           .keyRoutine = filter});
       return last.result;
     };
     const kit::InputCheck checks[] = {

@@ -208,9 +208,9 @@ class ListEditor : kit::EntryPager {
   kit::FormEnd RunEntryForm() {
     const kit::FormScope form;
     const bool names = IsNamesList(key_);
-    const int entryLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryLabel)));
-    const int totalLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryTotalLabel)));
-    const int typeLabel = static_cast<int>(std::strlen(ToolkitText(msg::kEntryTypeLabel)));
+    const int entryLabel = TextLength(msg::kEntryLabel);
+    const int totalLabel = TextLength(msg::kEntryTotalLabel);
+    const int typeLabel = TextLength(msg::kEntryTypeLabel);
     const std::string number = std::to_string(cursor_.number());
     const std::string count = std::to_string(list_->count());
 
@@ -269,16 +269,14 @@ class ListEditor : kit::EntryPager {
     // form is checked.
     const int checked = kit::RunCheckedForm(
         [&] {
-          const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-          last = kit::RunFormForAction([&] {
-            return toolkit::RunForm(
-                {.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
-                 .place = toolkit::FullBufferPlace(
-                     {.top = kFormTop, .left = kFormLeft, .height = rows, .width = cols}),
-                 .askIfChanged = kAskIfChanged,
-                 .keyFlags = kEntryFormKeyFlags,
-                 .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)});
-          });
+          last = kit::RunFormWithHelp(
+              kit::kHelpEntryForm,
+              {.titleMsg = names ? msg::kNamesListTitle : msg::kResourceListTitle,
+               .place = toolkit::FullBufferPlace(
+                   {.top = kFormTop, .left = kFormLeft, .height = rows, .width = cols}),
+               .askIfChanged = kAskIfChanged,
+               .keyFlags = kEntryFormKeyFlags,
+               .keyRoutine = frame::FormKeyFilterRoutine(filterFlags)});
           return IsListAction(last.action) && last.result != -1 ? 0 : last.result;
         },
         checks);

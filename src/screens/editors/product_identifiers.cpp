@@ -352,19 +352,17 @@ kit::FormEnd IdentifierEditor::ShowEntry() {
   // A new identifier must be stored or abandoned before the operator moves on: its form leaves
   // Ins, PgUp and PgDn to the form itself.
   const int filter = IsNew() ? frame::kFilterDelete : kit::kEntryKeys;
-  const toolkit::FormHelpScope help(kit::kHelpEntryForm);
-  const kit::FormEnd end = kit::RunFormForAction([&] {
-    return toolkit::RunForm({.titleMsg = form_.titleMsg(),
-                             .place = {.top = 7,
-                                       .left = 23,
-                                       .height = form_.height(),
-                                       .width = 55,
-                                       .virtualRows = 16,
-                                       .virtualCols = 55},
-                             .askIfChanged = kAskIfChanged,
-                             .keyFlags = kEntryFormKeyFlags,
-                             .keyRoutine = frame::FormKeyFilterRoutine(filter)});
-  });
+  const kit::FormEnd end = kit::RunFormWithHelp(
+      kit::kHelpEntryForm, {.titleMsg = form_.titleMsg(),
+                            .place = {.top = 7,
+                                      .left = 23,
+                                      .height = form_.height(),
+                                      .width = 55,
+                                      .virtualRows = 16,
+                                      .virtualCols = 55},
+                            .askIfChanged = kAskIfChanged,
+                            .keyFlags = kEntryFormKeyFlags,
+                            .keyRoutine = frame::FormKeyFilterRoutine(filter)});
   frame::CloseInputError();
   refused_ = false;
   return end;

@@ -145,9 +145,9 @@ class TextEditor {
 
  private:
   void BuildForm() {
-    const int codeSetCol = static_cast<int>(std::strlen(ToolkitText(msg::kCodeSetLabel))) + 2;
-    const int languageCol = static_cast<int>(std::strlen(ToolkitText(msg::kLanguageIdLabel))) + 2;
-    const int senderCol = static_cast<int>(std::strlen(ToolkitText(msg::kSenderIdLabel))) + 2;
+    const int codeSetCol = TextLength(msg::kCodeSetLabel) + 2;
+    const int languageCol = TextLength(msg::kLanguageIdLabel) + 2;
+    const int senderCol = TextLength(msg::kSenderIdLabel) + 2;
     toolkit::AppendFormLabel({.row = 0, .col = 0}, ToolkitText(msg::kCodeSetLabel));
     toolkit::AppendFormLabel({.row = 0, .col = codeSetCol},
                              ToolkitText(msg::kDefaultCharacterSetId));

@@ -148,15 +148,13 @@ bool CodePointGrid::ShowOnce() {
   if (startField > 0 && startField < fieldCount()) {
     StartFormOn(fields[static_cast<std::size_t>(startField)]);
   }
-  const toolkit::FormHelpScope help(kHelpCodePointGrid);
-  const FormEnd end = RunFormForAction([&] {
-    return toolkit::RunForm(
-        {.titleMsg = form_.titleMsg,
-         .place = toolkit::FullBufferPlace(
-             {.top = form_.top, .left = form_.left, .height = form_.height, .width = form_.width}),
-         .askIfChanged = form_.askIfChanged,
-         .keyFlags = form_.keyFlags});
-  });
+  const FormEnd end = RunFormWithHelp(
+      kHelpCodePointGrid,
+      {.titleMsg = form_.titleMsg,
+       .place = toolkit::FullBufferPlace(
+           {.top = form_.top, .left = form_.left, .height = form_.height, .width = form_.width}),
+       .askIfChanged = form_.askIfChanged,
+       .keyFlags = form_.keyFlags});
   shown_ = end.result != -1;
   return shown_ && end.action != frame::kFormActionNone;
 }
@@ -187,15 +185,13 @@ PopupOutcome RunCodePointPopup(const CodePointPopup& shape, char* working) {
                             .buffer = working,
                             .allowed = screens::Text(msg::kHexDigitCharacters)});
   for (;;) {
-    const FormEnd end = RunFormForAction([&] {
-      return toolkit::RunForm(
-          {.titleMsg = shape.titleMsg,
-           .place = toolkit::FullBufferPlace(
-               {.top = shape.top, .left = shape.left, .height = kPopupRows, .width = width}),
-           .askIfChanged = kAskIfChanged,
-           .keyFlags = kEnterFormKeyFlags,
-           .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
-    });
+    const FormEnd end = RunFormForAction(
+        {.titleMsg = shape.titleMsg,
+         .place = toolkit::FullBufferPlace(
+             {.top = shape.top, .left = shape.left, .height = kPopupRows, .width = width}),
+         .askIfChanged = kAskIfChanged,
+         .keyFlags = kEnterFormKeyFlags,
+         .keyRoutine = frame::FormKeyFilterRoutine(frame::kFilterSelect)});
     int result = end.result;
     const bool enter = end.action == frame::kFormActionSelect;
     if (result == -1)

@@ -4,10 +4,11 @@
 // is read right after the run, so that no editor reads the global later or after another run has
 // changed it, and a field action that ends its form with an action sets it here.
 //
-//   const kit::FormEnd end = kit::RunFormForAction([&] { return toolkit::RunForm(...); });
+//   const kit::FormEnd end = kit::RunFormForAction({.titleMsg = ..., .place = ..., ...});
 //   if (end.action == frame::kFormActionNext) ...
 
 #include "frame/form_keys.h"
+#include "toolkit/forms/forms.h"
 
 namespace quentaro::screens::kit {
 
@@ -16,12 +17,18 @@ struct FormEnd {
   int action = frame::kFormActionNone;  // the filtered key that ended it, kFormActionNone else
 };
 
-// Clears the action, runs the form (run returns its result) and gives both back.
-template <class Run>
-FormEnd RunFormForAction(Run run) {
+// Clears the action, runs the form and gives its result and the action back.
+inline FormEnd RunFormForAction(const toolkit::FormRun& run) {
   frame::FormAction = frame::kFormActionNone;
-  const int result = run();
+  const int result = toolkit::RunForm(run);
   return {result, frame::FormAction};
+}
+
+// RunForm under the help context helpContext (the form's own kind, as toolkit::FormHelpScope
+// names it), with the key that ended it.
+inline FormEnd RunFormWithHelp(int helpContext, const toolkit::FormRun& run) {
+  const toolkit::FormHelpScope help(helpContext);
+  return RunFormForAction(run);
 }
 
 // For a field action that ends its form (or has it shown again) as a key routine would: the run

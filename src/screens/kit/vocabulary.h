@@ -4,26 +4,19 @@
 // names, built from the line's flags.
 
 #include "frame/common_screen.h"
-#include "toolkit/forms/forms.h"
+#include "frame/form_keys.h"
 
 namespace quentaro::screens {
 
 using frame::Text;
 using frame::TextLength;
 
-// RunForm's asking: a form left with Escape after a change asks whether to keep it.
-inline constexpr int kAskIfChanged = 16;
-
-// The flags of an entry field: its standard display left-aligned (0x80), and for a field whose
-// check routine must agree before its form is accepted, kFieldVerified too.
-inline constexpr int kPlainFieldFlags = 0x80;
-inline constexpr int kVerifiedFieldFlags = kPlainFieldFlags | toolkit::kFieldVerified;
-
-// RunForm's key flags for the forms that show one entry of a list, and for the small forms that
-// Enter ends. Neither sets a bit that lets a typed function key end the form: only the keys the
-// form key filter makes of Ins, Del, Enter, PgUp and PgDn end them.
-inline constexpr int kEntryFormKeyFlags = 0x3F;
-inline constexpr int kEnterFormKeyFlags = 0x1D;
+// The forms' asking and the flags of the forms and their fields (frame/form_keys.h).
+using frame::kAskIfChanged;
+using frame::kEnterFormKeyFlags;
+using frame::kEntryFormKeyFlags;
+using frame::kPlainFieldFlags;
+using frame::kVerifiedFieldFlags;
 
 // Key-help sets. A form or menu always offers Escape, Enter, F1 and the arrows
 // (frame::kKeyHelpMenus); an editor of entries adds the keys that insert and delete one and

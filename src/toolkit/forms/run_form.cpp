@@ -1,5 +1,6 @@
 // RunForm: the loop that moves through a form's fields, hands keys to their edit routines and
 // ends the form.
+#include <initializer_list>
 #include <vector>
 
 #include "toolkit/forms/forms.h"
@@ -106,18 +107,14 @@ void FillNeighbours(const std::vector<FormField*>& fields) {
     FormField* before = fields[(i + n - 1) % n];
     FormField* after = fields[(i + 1) % n];
     FormField& field = *fields[i];
-    if (field.previous == nullptr)
-      field.previous = before;
-    if (field.up == nullptr)
-      field.up = before;
-    if (field.left == nullptr)
-      field.left = before;
-    if (field.next == nullptr)
-      field.next = after;
-    if (field.down == nullptr)
-      field.down = after;
-    if (field.right == nullptr)
-      field.right = after;
+    for (FormField* FormField::*link : {&FormField::previous, &FormField::up, &FormField::left}) {
+      if (field.*link == nullptr)
+        field.*link = before;
+    }
+    for (FormField* FormField::*link : {&FormField::next, &FormField::down, &FormField::right}) {
+      if (field.*link == nullptr)
+        field.*link = after;
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "common/ending_signals.h"
+
 namespace quentaro::toolkit {
 namespace {
 
@@ -28,13 +30,8 @@ constexpr int kSignalSlots = 65;
 
 // The list is made once, before any handler is installed, and never changes.
 const std::vector<int>& EndingSignals() {
-  static const std::vector<int> signals = [] {
-    std::vector<int> list(kFixedEndingSignals.begin(), kFixedEndingSignals.end());
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kSignalSlots; ++signal) {
-      list.push_back(signal);
-    }
-    return list;
-  }();
+  static const std::vector<int> signals =
+      common::WithRealTimeSignals(kFixedEndingSignals, kSignalSlots);
   return signals;
 }
 
