@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "memory_files.h"
 #include "store/alert_file.h"
 #include "store/file_fidelity.h"
 #include "textform/definition_form.h"
 
 namespace {
 
+using quentaro::fuzz_files::WriteOf;
 using quentaro::store::AlertList;
 using quentaro::store::Byte;
 
@@ -52,19 +54,6 @@ int ReadFrom(const Byte* data, std::size_t size, AlertList& list,
 
 bool SameError(const quentaro::store::ReadError& a, const quentaro::store::ReadError& b) {
   return a.fault == b.fault && a.offset == b.offset && a.description == b.description;
-}
-
-std::vector<Byte> WriteOf(AlertList& list, int& result, quentaro::store::WriteProblem& problem) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  if (out == nullptr)
-    std::abort();
-  result = quentaro::store::WriteAlertFile(out, list, &problem);
-  std::fclose(out);
-  std::vector<Byte> bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
 }
 
 void Fail(const char* what) {

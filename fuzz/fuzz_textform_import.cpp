@@ -12,11 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "memory_files.h"
 #include "store/alert_file.h"
 #include "textform/definition_form.h"
 
 namespace {
 
+using quentaro::fuzz_files::WriteOf;
 using quentaro::store::AlertList;
 using quentaro::store::Byte;
 namespace textform = quentaro::textform;
@@ -42,19 +44,6 @@ std::vector<textform::ImportProblem> Import(std::string_view json, AlertList& li
   if (problems.size() > options.problemLimit)
     Fail("more problems than the limit");
   return problems;
-}
-
-std::vector<Byte> WriteOf(AlertList& list, int& result, quentaro::store::WriteProblem& problem) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  if (out == nullptr)
-    std::abort();
-  result = quentaro::store::WriteAlertFile(out, list, &problem);
-  std::fclose(out);
-  std::vector<Byte> bytes(buffer, buffer + size);
-  std::free(buffer);
-  return bytes;
 }
 
 int ReadOf(std::vector<Byte> bytes, AlertList& list, quentaro::store::ReadError& error) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "sample_builder.h"
+#include "seed_lists.h"
 #include "store/alert_file.h"
 
 namespace {
@@ -26,24 +26,10 @@ int main(int argc, char** argv) {
     std::fputs("Usage: make_seeds_fuzz_alert_file DIR\n", stderr);
     return 2;
   }
-  namespace samples = quentaro::samples;
-  namespace store = quentaro::store;
   const std::string dir = std::string(argv[1]) + "/";
-  int failures = 0;
-
-  store::AlertList empty;
-  failures += WriteSeed(dir + "seed-empty.adf", empty);
-
-  store::AlertList sample;
-  samples::BuildSampleList(sample);
-  failures += WriteSeed(dir + "seed-sample.adf", sample);
-
-  store::AlertList everyBlock;
-  store::AppendDefinition(everyBlock, samples::BuildEveryBlockDefinition(1));
-  failures += WriteSeed(dir + "seed-every-block.adf", everyBlock);
-
-  store::AlertList smallest;
-  samples::AddDefinition(smallest, "", "SMALLEST", "");
-  failures += WriteSeed(dir + "seed-smallest.adf", smallest);
+  const int failures = quentaro::fuzz_seeds::WriteSeedLists(
+      [&](const std::string& name, quentaro::store::AlertList& list) {
+        return WriteSeed(dir + name + ".adf", list);
+      });
   return failures == 0 ? 0 : 1;
 }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,107 +25,83 @@ using Bytes = std::vector<std::uint8_t>;
 // The editor menu's items (its messages 160 to 185 without the separators).
 constexpr int kEditorMenuItems = 23;
 
-void Add(Bytes& bytes, Key key, int times = 1) {
-  for (int i = 0; i < times; ++i)
-    bytes.push_back(keys::ByteOfKey(key));
+// One step of a key script: a key pressed one or more times, or a text typed.
+struct Step {
+  // Implicit, so that a script lists its keys and texts as they come.
+  Step(Key pressed, int count = 1) : key(pressed), times(count) {}
+  Step(const char* typed) : text(typed) {}
+  Key key = Key::kEnter;
+  int times = 0;
+  const char* text = nullptr;
+};
+
+void Add(Bytes& bytes, std::initializer_list<Step> steps) {
+  for (const Step& step : steps) {
+    for (int i = 0; i < step.times; ++i)
+      bytes.push_back(keys::ByteOfKey(step.key));
+    if (step.text != nullptr)
+      bytes.insert(bytes.end(), step.text, step.text + std::strlen(step.text));
+  }
 }
 
-void AddText(Bytes& bytes, const std::string& text) {
-  bytes.insert(bytes.end(), text.begin(), text.end());
-}
-
-// Out of whatever screen the keys reached, back to the main menu, then saved or not.
+// Out of whatever screen the keys reached, back to the main menu (its Escape opens the leave
+// menu), then saved or not.
 void Leave(Bytes& bytes, bool save) {
-  Add(bytes, Key::kEscape, 8);
-  Add(bytes, Key::kEscape);  // the leave menu
+  Add(bytes, {{Key::kEscape, 9}});
   if (!save)
-    Add(bytes, Key::kDown);
-  Add(bytes, Key::kEnter);
+    Add(bytes, {Key::kDown});
+  Add(bytes, {Key::kEnter});
 }
 
 // Inside an editor: a value typed into a field, a new entry, a deleted one, a page turned.
 void Edit(Bytes& bytes) {
-  Add(bytes, Key::kEnter);
-  AddText(bytes, "1A2B");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kInsert);
-  AddText(bytes, "0101");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown);
-  Add(bytes, Key::kDelete);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kPageDown);
-  Add(bytes, Key::kTab);
-  AddText(bytes, "text");
-  Add(bytes, Key::kF10);
-  Add(bytes, Key::kEnter);
+  Add(bytes,
+      {Key::kEnter, "1A2B", Key::kEnter, Key::kInsert, "0101", Key::kEnter, Key::kDown,
+       Key::kDelete, Key::kEnter, Key::kPageDown, Key::kTab, "text", Key::kF10, Key::kEnter});
 }
 
 // Inside an editor of entries: through its count window into the entries, paged both ways, one
 // added from the form and one from the count window, one deleted (Yes), each form kept.
 void WalkEntries(Bytes& bytes) {
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kPageDown, 3);
-  Add(bytes, Key::kPageUp);
-  Add(bytes, Key::kInsert);
-  Add(bytes, Key::kDown, 3);
-  AddText(bytes, "01");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kInsert);
-  AddText(bytes, "AB");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kPageDown);
-  Add(bytes, Key::kDelete);
-  Add(bytes, Key::kDown);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kPageUp);
-  Add(bytes, Key::kDelete);
-  Add(bytes, Key::kEnter);
+  Add(bytes,
+      {Key::kEnter, {Key::kPageDown, 3}, Key::kPageUp, Key::kInsert, {Key::kDown, 3}, "01",
+       Key::kEnter, Key::kEscape,        Key::kEnter,  Key::kEscape, Key::kInsert,    "AB",
+       Key::kEnter, Key::kEscape,        Key::kEnter,  Key::kEnter,  Key::kPageDown,  Key::kDelete,
+       Key::kDown,  Key::kEnter,         Key::kPageUp, Key::kDelete, Key::kEnter});
 }
 
 // Inside a code point grid: code points whose third digit asks for a chain of two detailed data
-// elements (paged between) and for a product index element.
+// elements (paged between), for a product index element, and for one element.
 void WalkCodePointDetails(Bytes& bytes) {
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEnter);
-  AddText(bytes, "12C5");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown, 3);
-  AddText(bytes, "01");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown);
-  Add(bytes, Key::kEnter);
-  AddText(bytes, "0A 1B");
-  Add(bytes, Key::kF10);
-  Add(bytes, Key::kPageDown);
-  Add(bytes, Key::kPageUp);
-  Add(bytes, Key::kPageDown);
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown, 4);
-  Add(bytes, Key::kEnter);
-  AddText(bytes, "20E1");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown);
-  AddText(bytes, "3");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kUp, 4);
-  Add(bytes, Key::kEnter);
-  AddText(bytes, "12A0");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEscape);
+  Add(bytes, {Key::kEnter,
+              Key::kEnter,
+              "12C5",
+              Key::kEnter,
+              {Key::kDown, 3},
+              "01",
+              Key::kEnter,
+              Key::kDown,
+              Key::kEnter,
+              "0A 1B",
+              Key::kF10,
+              Key::kPageDown,
+              Key::kPageUp,
+              Key::kPageDown,
+              Key::kEscape,
+              Key::kEnter});
+  Add(bytes, {{Key::kDown, 4},
+              Key::kEnter,
+              "20E1",
+              Key::kEnter,
+              Key::kEnter,
+              Key::kDown,
+              Key::kEnter,
+              Key::kDown,
+              "3",
+              Key::kEnter,
+              Key::kEscape,
+              Key::kEnter});
+  Add(bytes, {{Key::kUp, 4}, Key::kEnter, "12A0", Key::kEnter, Key::kEnter, Key::kEscape});
 }
 
 // A new definition typed from the alert list, with its generic alert data, a probable cause, a
@@ -131,36 +109,13 @@ void WalkCodePointDetails(Bytes& bytes) {
 // undetermined causes; saved.
 Bytes NewDefinitionWithCauses() {
   Bytes bytes = {0};
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kInsert);
-  AddText(bytes, "NEW");
-  Add(bytes, Key::kEnter);
-  AddText(bytes, "DEF");
-  Add(bytes, Key::kEnter);
-  AddText(bytes, "typed in");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown);
-  AddText(bytes, "5678");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEnter);
-  AddText(bytes, "0A01");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kDown, 4);
+  Add(bytes, {Key::kEnter, Key::kInsert, "NEW", Key::kEnter, "DEF", Key::kEnter, "typed in",
+              Key::kEnter, Key::kEscape, Key::kEnter});
+  Add(bytes, {Key::kEnter, Key::kDown, "5678", Key::kEnter, Key::kEscape, Key::kEnter});
+  Add(bytes,
+      {Key::kDown, Key::kEnter, Key::kEnter, "0A01", Key::kEnter, Key::kEscape, {Key::kDown, 4}});
   WalkCodePointDetails(bytes);
-  Add(bytes, Key::kDown);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEnter);
-  AddText(bytes, "30B1");
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEscape);
+  Add(bytes, {Key::kDown, Key::kEnter, Key::kEnter, "30B1", Key::kEnter, Key::kEscape});
   Leave(bytes, true);
   return bytes;
 }
@@ -170,61 +125,41 @@ Bytes NewDefinitionWithCauses() {
 // the fullest list and a resource; saved.
 Bytes ListEditorsOnTheSample() {
   Bytes bytes = {0};
-  auto dataId = [&](const char* id) {
-    Add(bytes, Key::kDown, 3);
-    AddText(bytes, id);
-    Add(bytes, Key::kEnter);
-    Add(bytes, Key::kEscape);
-    Add(bytes, Key::kEnter);
+  const auto dataId = [&](const char* id) {
+    Add(bytes, {{Key::kDown, 3}, id, Key::kEnter, Key::kEscape, Key::kEnter});
   };
-  auto nameAndType = [&](const char* name, const char* type) {
-    AddText(bytes, name);
-    Add(bytes, Key::kEnter);
-    AddText(bytes, type);
-    Add(bytes, Key::kEnter);
-    Add(bytes, Key::kEscape);
-    Add(bytes, Key::kEnter);
+  const auto nameAndType = [&](const char* name, const char* type) {
+    Add(bytes, {name, Key::kEnter, type, Key::kEnter, Key::kEscape, Key::kEnter});
   };
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown, 8);
-  Add(bytes, Key::kEnter);
+  Add(bytes, {Key::kEnter, Key::kEnter, {Key::kDown, 8}, Key::kEnter});
   dataId("01");
-  Add(bytes, Key::kInsert);
+  Add(bytes, {Key::kInsert});
   dataId("02");
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kInsert);
+  Add(bytes, {Key::kEscape, Key::kInsert});
   dataId("03");
-  for (const Key key : {Key::kEscape, Key::kEnter, Key::kPageDown, Key::kDelete, Key::kDown,
-                        Key::kEnter, Key::kEscape, Key::kEscape, Key::kDown, Key::kEnter})
-    Add(bytes, key);
-  AddText(bytes, "FRA");
-  for (const Key key : {Key::kEnter, Key::kEnter, Key::kDown, Key::kEnter, Key::kEnter})
-    Add(bytes, key);
-  AddText(bytes, "LINE DOWN");
-  for (const Key key : {Key::kF10, Key::kEscape, Key::kEnter, Key::kDelete, Key::kDown, Key::kEnter,
-                        Key::kEnter, Key::kDown, Key::kDown, Key::kEnter})
-    Add(bytes, key);
-  AddText(bytes, "GONE");
-  for (const Key key :
-       {Key::kF10, Key::kEscape, Key::kEnter, Key::kEnter, Key::kDown, Key::kDown, Key::kEnter})
-    Add(bytes, key);
-  Add(bytes, Key::kBackspace, 4);
-  for (const Key key :
-       {Key::kF10, Key::kEscape, Key::kEnter, Key::kUp, Key::kUp, Key::kEnter, Key::kEnter})
-    Add(bytes, key);
+  Add(bytes, {Key::kEscape, Key::kEnter, Key::kPageDown, Key::kDelete, Key::kDown, Key::kEnter,
+              Key::kEscape, Key::kEscape});
+  Add(bytes, {Key::kDown, Key::kEnter, "FRA", Key::kEnter, Key::kEnter, Key::kDown, Key::kEnter,
+              Key::kEnter, "LINE DOWN", Key::kF10, Key::kEscape, Key::kEnter});
+  Add(bytes, {Key::kDelete, Key::kDown, Key::kEnter, Key::kEnter, Key::kDown, Key::kDown,
+              Key::kEnter, "GONE", Key::kF10, Key::kEscape, Key::kEnter});
+  Add(bytes, {Key::kEnter,
+              Key::kDown,
+              Key::kDown,
+              Key::kEnter,
+              {Key::kBackspace, 4},
+              Key::kF10,
+              Key::kEscape,
+              Key::kEnter});
+  Add(bytes, {Key::kUp, Key::kUp, Key::kEnter, Key::kEnter});
   nameAndType("N1", "01");
   for (const char* name : {"N2", "N3", "N4"}) {
-    Add(bytes, Key::kInsert);
+    Add(bytes, {Key::kInsert});
     nameAndType(name, "02");
   }
-  Add(bytes, Key::kInsert);
-  Add(bytes, Key::kEscape);
-  Add(bytes, Key::kDown);
-  Add(bytes, Key::kEnter);
+  Add(bytes, {Key::kInsert, Key::kEscape, Key::kDown, Key::kEnter});
   nameAndType("R1", "05");
-  for (const Key key : {Key::kEscape, Key::kUp, Key::kInsert, Key::kEscape, Key::kEscape})
-    Add(bytes, key);
+  Add(bytes, {Key::kEscape, Key::kUp, Key::kInsert, Key::kEscape, Key::kEscape});
   Leave(bytes, true);
   return bytes;
 }
@@ -232,9 +167,7 @@ Bytes ListEditorsOnTheSample() {
 // The sample's first definition, the editor menu's item, a walk inside it, then out.
 Bytes OnEditorItem(int item, void (*walk)(Bytes&), bool save) {
   Bytes bytes = {0};
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kEnter);
-  Add(bytes, Key::kDown, item);
+  Add(bytes, {Key::kEnter, Key::kEnter, {Key::kDown, item}});
   walk(bytes);
   Leave(bytes, save);
   return bytes;
@@ -259,30 +192,19 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, error);
   bool written = true;
   for (const bool save : {false, true}) {
+    const std::string saved = save ? "-saved" : "";
+    // The sample file: the alert list, its first definition, the editor menu's item.
     for (int item = 0; item < kEditorMenuItems; ++item) {
-      // The sample file: the alert list, its first definition, the editor menu's item.
-      Bytes bytes = {0};
-      Add(bytes, Key::kEnter);
-      Add(bytes, Key::kEnter);
-      Add(bytes, Key::kDown, item);
-      Edit(bytes);
-      Leave(bytes, save);
-      written =
-          Write(dir / ("seed-editor-" + std::to_string(item) + (save ? "-saved" : "")), bytes) &&
-          written;
+      written = Write(dir / ("seed-editor-" + std::to_string(item) + saved),
+                      OnEditorItem(item, Edit, save)) &&
+                written;
     }
     // The file without definitions: a new one, named, then its editor menu.
     Bytes empty = {1};
-    Add(empty, Key::kEnter);
-    Add(empty, Key::kInsert);
-    AddText(empty, "NEW");
-    Add(empty, Key::kTab);
-    AddText(empty, "ONE");
-    Add(empty, Key::kEnter);
+    Add(empty, {Key::kEnter, Key::kInsert, "NEW", Key::kTab, "ONE", Key::kEnter});
     Edit(empty);
     Leave(empty, save);
-    written =
-        Write(dir / (std::string("seed-empty-file") + (save ? "-saved" : "")), empty) && written;
+    written = Write(dir / ("seed-empty-file" + saved), empty) && written;
   }
   // Deeper walks on every item: the entries behind the count windows, and the code point details
   // behind the cause grids.
@@ -299,13 +221,10 @@ int main(int argc, char** argv) {
   // The report, plain and with descriptions.
   for (const Key answer : {Key::kEnter, Key::kF10}) {
     Bytes report = {0};
-    Add(report, Key::kDown, 2);
-    Add(report, Key::kEnter);
-    Add(report, answer);
+    Add(report, {{Key::kDown, 2}, Key::kEnter, answer});
     Leave(report, false);
     written =
-        Write(dir / (std::string("seed-report") + (answer == Key::kF10 ? "-descriptions" : "")),
-              report) &&
+        Write(dir / (answer == Key::kF10 ? "seed-report-descriptions" : "seed-report"), report) &&
         written;
   }
   if (!written) {

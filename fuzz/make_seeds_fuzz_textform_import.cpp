@@ -1,10 +1,10 @@
 // make_seeds_fuzz_textform_import DIR: writes the seed corpus of fuzz_textform_import, the JSON
-// form of the sample builder's lists: the sample, a definition with every block, the smallest.
+// form of the seed lists (seed_lists.h).
 
 #include <cstdio>
 #include <string>
 
-#include "sample_builder.h"
+#include "seed_lists.h"
 #include "store/alert_file.h"
 #include "textform/definition_form.h"
 
@@ -29,24 +29,10 @@ int main(int argc, char** argv) {
     std::fputs("Usage: make_seeds_fuzz_textform_import DIR\n", stderr);
     return 2;
   }
-  namespace samples = quentaro::samples;
-  namespace store = quentaro::store;
   const std::string dir = std::string(argv[1]) + "/";
-  int failures = 0;
-
-  store::AlertList empty;
-  failures += WriteSeed(dir + "seed-empty.json", empty);
-
-  store::AlertList sample;
-  samples::BuildSampleList(sample);
-  failures += WriteSeed(dir + "seed-sample.json", sample);
-
-  store::AlertList everyBlock;
-  store::AppendDefinition(everyBlock, samples::BuildEveryBlockDefinition(1));
-  failures += WriteSeed(dir + "seed-every-block.json", everyBlock);
-
-  store::AlertList smallest;
-  samples::AddDefinition(smallest, "", "SMALLEST", "");
-  failures += WriteSeed(dir + "seed-smallest.json", smallest);
+  const int failures = quentaro::fuzz_seeds::WriteSeedLists(
+      [&](const std::string& name, quentaro::store::AlertList& list) {
+        return WriteSeed(dir + name + ".json", list);
+      });
   return failures == 0 ? 0 : 1;
 }
