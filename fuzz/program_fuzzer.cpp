@@ -68,6 +68,22 @@ Files FilesIn(const fs::path& folder) {
   return files;
 }
 
+// The names of the files that one of the two has and the other has not, or has otherwise.
+std::string FilesDiffering(const Files& a, const Files& b) {
+  std::string names;
+  auto note = [&](const std::string& name) { names += (names.empty() ? "" : ", ") + name; };
+  for (const auto& [name, bytes] : a) {
+    const auto other = b.find(name);
+    if (other == b.end() || other->second != bytes)
+      note(name);
+  }
+  for (const auto& [name, bytes] : b) {
+    if (a.count(name) == 0)
+      note(name);
+  }
+  return names;
+}
+
 // The scratch folder of this process, made once and removed when the process ends; each run
 // starts in it afresh.
 class ScratchFolder {
@@ -173,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail("a save left no file");
     CheckSavedFile(scratch / "alerts.adf");
   } else if (after != before) {
-    Fail("a run that did not save changed the files");
+    Fail("a run that did not save changed the files: " + FilesDiffering(before, after));
   }
   return 0;
 }

@@ -205,8 +205,13 @@ EndingSignalsScope::EndingSignalsScope() {
   action.sa_flags = 0;
   for (const int signal : EndingSignals()) {
     g_savedValid[signal] = sigaction(signal, nullptr, &g_saved[signal]) == 0;
-    if (g_savedValid[signal] && g_saved[signal].sa_handler == SIG_IGN)
-      continue;  // nohup's wish
+    // Only a signal whose default action stands ends the process. An ignored one is nohup's
+    // wish; one that the host process handles goes on to its handler, which may return: the
+    // files put back under a run that goes on would be removed by the run's own end.
+    if (g_savedValid[signal] &&
+        ((g_saved[signal].sa_flags & SA_SIGINFO) != 0 || g_saved[signal].sa_handler != SIG_DFL)) {
+      continue;
+    }
     sigaction(signal, &action, nullptr);
   }
 }

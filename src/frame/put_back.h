@@ -41,7 +41,8 @@ void KeepPutBackReady(const Session* session);
 // Installs, for the life of the object, the handler of the signals that end the process without
 // a crash (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,
 // SIGVTALRM, SIGPROF, the real-time signals and the like): it carries out the ready copy, then lets
-// the signal end the process as it would have. Signals that were ignored stay ignored. Install it
+// the signal end the process as it would have. Signals that were ignored stay ignored, and those
+// the host process handles stay its own (its handler may let the run go on). Install it
 // before the toolkit starts: the terminal's own handler then runs first and hands over to this one.
 class EndingSignalsScope {
  public:

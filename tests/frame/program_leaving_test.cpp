@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 
 #include "support/program_test.h"
@@ -160,6 +161,29 @@ TEST_F(LeavingTest, DiscardDoesNotMoveAnOlderBackupThisRunDidNotMake) {
   test_support::WriteFileBytes(Work("alerts.bk2"), "left from before");
   const DiskState before = Disk();
   RunAddingADefinition(std::string("alerts.adf"), kDiscard);
+  EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
+}
+
+volatile std::sig_atomic_t hostSignals = 0;
+extern "C" void CountHostSignal(int /*signal*/) { hostSignals = hostSignals + 1; }
+
+// A signal that the host process handles (a fuzzer's timer, a profiler's tick) goes to its
+// handler, which returns: the run goes on, so the files must still be the run's when it ends.
+TEST_F(LeavingTest, SignalTheHostHandlesLeavesTheFilesToTheRun) {
+  test_support::WriteFileBytes(Work("alerts.adf"), test_support::SampleFileBytes());
+  const DiskState before = Disk();
+  struct sigaction host {};
+  host.sa_handler = CountHostSignal;
+  sigemptyset(&host.sa_mask);
+  struct sigaction saved {};
+  ASSERT_EQ(sigaction(SIGUSR1, &host, &saved), 0);
+  hostSignals = 0;
+  onAlertList = [](Session&) { std::raise(SIGUSR1); };
+  const Script script = {kEnter, kEsc, kDown, kEnter};
+  const test_support::RunResult result = Run(std::string("alerts.adf"), script, Probes());
+  sigaction(SIGUSR1, &saved, nullptr);
+  ExpectOrderlyEnd(result, script);
+  EXPECT_EQ(hostSignals, 1);
   EXPECT_EQ(Disk(), before) << "on disk:\n" << Describe(Disk());
 }
 
