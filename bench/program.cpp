@@ -344,8 +344,12 @@ void BenchSize(const std::string& program, int count, int rounds, const std::str
       if (descriptions != 0)
         command.push_back("--descriptions");
       command.push_back(file);
+      // Each side starts with nothing of the other's waiting for the disk, so neither pays for
+      // the other's writing back.
+      ::sync();
       reportTime[descriptions].push_back(RunCommand(command).seconds);
       reportBytes[descriptions] = FileSize(report);
+      ::sync();
       reportCp[descriptions].push_back(RunCommand({"cp", report, reportCopy}).seconds);
       std::remove(report.c_str());
     }
