@@ -158,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int importedResult = 0;
     const std::vector<Byte> rewritten = WriteOf(imported, importedResult, problem);
     if (importedResult != 0 || rewritten != written) {
+      quentaro::fuzz_files::TellWhereTheyDiffer(written, rewritten);
       Fail("export then import does not give back the bytes a save writes");
     }
   }

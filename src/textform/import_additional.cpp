@@ -78,7 +78,9 @@ void Importer::AdditionalSubvectors(dom::element value, const Path& path, AlertB
   auto block = std::make_unique<FeBlock>();
   const bool good = ForEachObject(array, path, {.items = "subvectors"},
                                   [&](Members& entry) { return FeEntryOf(entry, *block); });
-  if (good && !block->entries.empty())
+  // The member stands for the block, as export writes it: a block without entries, which the
+  // reader gives and a save keeps, comes back too.
+  if (good)
     body.feBlock = std::move(block);
 }
 

@@ -131,6 +131,14 @@ TEST_F(DefinitionForm, RoundTripsTheKindsOfFile) {
     ExpectRoundTrip(FileOf(every));
   }
   {
+    // An X'FE' block without entries, which the reader gives and a save keeps.
+    AlertList emptyBlock;
+    store::AppendDefinition(emptyBlock, CheckedEveryBlock(4));
+    emptyBlock.head()->body->feBlock->entries.Clear();
+    samples::Finish(*emptyBlock.head()->body);
+    ExpectRoundTrip(FileOf(emptyBlock));
+  }
+  {
     // Names of code page 437 letters and pictures: each byte comes back as it was.
     AlertList named;
     store::AppendDefinition(named, CheckedEveryBlock(3));
