@@ -561,8 +561,18 @@ int DecodeRecordBatch(const RecordBatch& batch, ReadError* error,
   const std::span<const Byte> bytes(batch.bytes);
   std::size_t at = 0;
   for (std::size_t i = 0; i < batch.count; ++i) {
-    // Every length was checked as the batch was read: each record lies whole in the bytes.
-    const std::size_t length = bytes[at] | (std::size_t{bytes[at + 1]} << 8);
+    // Every length was checked as the batch was read, so each record lies whole in the bytes; a
+    // batch whose bytes were changed since is refused rather than read past its end.
+    const std::size_t length =
+        bytes.size() - at < 2 ? 0 : bytes[at] | (std::size_t{bytes[at + 1]} << 8);
+    if (length < 2 || length > bytes.size() - at) {
+      if (error != nullptr) {
+        error->fault = ReadFault::kDamaged;
+        error->offset = batch.offset + at;
+        error->description = "the record's length passes the end of its batch";
+      }
+      return 1;
+    }
     RecordFault fault;
     if (!DecodeAndUse(bytes.subspan(at, length), batch.offset + at, fault, use)) {
       if (error != nullptr) {

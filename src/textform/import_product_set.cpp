@@ -140,7 +140,8 @@ void Importer::ProductSet(Members& members, AlertBody& body) {
   kept.Byte1(f::kReserved, set->reserved);
   if (!good)
     return;
-  if (EncodedProductSetLength(*set) < 0 || EncodedProductSetLength(*set) >= kProductSetAreaBytes) {
+  const int length = EncodedProductSetLength(*set);
+  if (length < 0 || length >= kProductSetAreaBytes) {
     problems_.Add(listPath, msg::kJsonTooLong, "the product set does not fit its 128 bytes");
     return;
   }

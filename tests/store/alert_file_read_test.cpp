@@ -439,5 +439,27 @@ TEST(ReadAlertFile, EveryCutOfAValidFileIsRefused) {
   }
 }
 
+// A batch is decoded as the reader checked it; one whose bytes no longer hold its records whole is
+// refused at the record, never read past its end.
+TEST(DecodeRecordBatch, ABatchWhoseRecordPassesItsEndIsDamaged) {
+  struct Case {
+    const char* name;
+    std::vector<Byte> bytes;
+  };
+  const Case cases[] = {{"length past the end", {0xFF, 0x00, 0x01}},
+                        {"length below its own word", {0x01, 0x00}},
+                        {"one byte of a length", {0x05}},
+                        {"no bytes", {}}};
+  for (const Case& c : cases) {
+    RecordBatch batch{.bytes = c.bytes, .offset = 40, .count = 1};
+    ReadError error;
+    int used = 0;
+    EXPECT_EQ(DecodeRecordBatch(batch, &error, [&](const AlertEntry&) { ++used; }), 1) << c.name;
+    EXPECT_EQ(error.fault, ReadFault::kDamaged) << c.name;
+    EXPECT_EQ(error.offset, 40u) << c.name;
+    EXPECT_EQ(used, 0) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quentaro::store
